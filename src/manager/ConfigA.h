@@ -1,0 +1,85 @@
+// The model configuration interface: the connected phone's family, model
+// name and ordered e-mail setting, the seven static predicates, and the
+// process-wide current model that SetModelInfo sets. The predicates and the
+// model groups answer from the process-wide ModelConfiguration that the host
+// (or pimconv) loads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "manager/ModelGroups.h"
+#include "platform/CString.h"
+
+enum PHONE_MODEL_ : std::int32_t {
+    PHONE_FAMILY_0 = 0x50000,
+    PHONE_FAMILY_1 = 0x50001,
+    PHONE_FAMILY_2 = 0x50002,
+    PHONE_FAMILY_3 = 0x50003,
+    PHONE_FAMILY_4 = 0x50004,
+    PHONE_FAMILY_5 = 0x50005,
+    PHONE_MODEL_HSP = 0x50006,
+};
+
+enum class ModelPredicate : int {
+    IsUseUTCA,
+    IsUseTimeZoneProperty,
+    ISTaskHaveDesc,
+    IsAbleToTaskNoDateEnc,
+    ISRRuleEnc_FullApply,
+    IsTarn3OfQuillBased,
+    IsTarn25OfQuillBased,
+    Count
+};
+
+const char* ModelPredicateKey(ModelPredicate predicate);
+ModelPredicate ModelPredicateFromKey(const char* key);  // Count when none
+
+class CConfigA {
+public:
+    CConfigA() = default;
+    CConfigA(PHONE_MODEL_ model, const CString& name, std::int32_t orderedEmail = 0)
+        : m_nPhoneModel(model), m_strModelName(name), m_nOrderedEmail(orderedEmail) {}
+
+    void SetMemoSupport(int support) { m_nMemoSupport = support; }
+
+    static int IsUseUTCA(PHONE_MODEL_ model, CString name);
+    static int IsUseTimeZoneProperty(PHONE_MODEL_ model, CString name);
+    static int ISTaskHaveDesc(PHONE_MODEL_ model, CString name);
+    static int IsAbleToTaskNoDateEnc(PHONE_MODEL_ model, CString name);
+    static int ISRRuleEnc_FullApply(PHONE_MODEL_ model, CString name);
+    static int IsTarn3OfQuillBased(PHONE_MODEL_ model, CString name);
+    static int IsTarn25OfQuillBased(PHONE_MODEL_ model, CString name);
+
+    PHONE_MODEL_ m_nPhoneModel = PHONE_FAMILY_0;
+    CString m_strModelName;
+    std::int32_t m_nOrderedEmail = 0;
+    std::int32_t m_nMemoSupport = 0;
+};
+
+// The current model: the CConfigA last passed to SetModelInfo, or null.
+CConfigA* GetCurrentModel();
+void SetCurrentModel(CConfigA* config);
+
+// Configuration data of the model library: for each predicate and each group
+// the model names it holds for, and an optional catalogue of models.
+struct ModelConfiguration {
+    struct Model {
+        std::string name;
+        PHONE_MODEL_ family = PHONE_FAMILY_0;
+        std::int32_t orderedEmail = 0;
+    };
+    std::array<std::unordered_set<std::string>, size_t(ModelPredicate::Count)> predicates;
+    std::array<std::unordered_set<std::string>, size_t(ModelGroup::Count)> groups;
+    std::vector<Model> models;
+
+    const Model* FindModel(const std::string& name) const;
+};
+
+// Replaces the process-wide configuration (an empty one holds for no model).
+void SetModelConfiguration(std::shared_ptr<const ModelConfiguration> config);
+const ModelConfiguration& GetModelConfiguration();

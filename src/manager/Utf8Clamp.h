@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/CString.h"
+
+// The first `limit` UTF-16 code units of a UTF-8 text, as UTF-8. A character
+// outside the Basic Multilingual Plane whose second half would fall past the
+// limit is dropped whole, so the result is always valid UTF-8. Invalid input
+// sequences come out as U+FFFD. A limit of 0 or less gives an empty text.
+CString Utf8Clamp(const CString& text, int limit);

@@ -1,0 +1,32 @@
+#include "platform/Debug.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+void DefaultSink(const char* psz) {
+    static const bool enabled = [] {
+        const char* v = std::getenv("PIMCONV_TRACE");
+        return v && std::strcmp(v, "1") == 0;
+    }();
+    if (enabled) std::fprintf(stderr, "%s\n", psz);
+}
+
+TraceSink& Sink() {
+    static TraceSink sink;
+    return sink;
+}
+}  // namespace
+
+void OutputDebugStringA(const char* psz) {
+    if (!psz) return;
+    if (Sink()) Sink()(psz);
+    else DefaultSink(psz);
+}
+
+TraceSink SetTraceSink(TraceSink sink) {
+    TraceSink old = std::move(Sink());
+    Sink() = std::move(sink);
+    return old;
+}

@@ -1,0 +1,13 @@
+#include "vobject/VCalParser.h"
+
+#include "capability/ContentsCap.h"
+
+CVCalParser::CVCalParser() = default;
+
+CVCalParser::~CVCalParser() { delete m_pCap; }
+
+void CVCalParser::SetCapability(CContentsCap* pCap) {
+    if (pCap == m_pCap) return;
+    delete m_pCap;
+    m_pCap = pCap;
+}

@@ -1,0 +1,13 @@
+#include "vobject/VCardParser.h"
+
+#include "capability/ContentsCap.h"
+
+CVCardParser::CVCardParser() = default;
+
+CVCardParser::~CVCardParser() { delete m_pCap; }
+
+void CVCardParser::SetCapability(CContentsCap* pCap) {
+    if (pCap == m_pCap) return;
+    delete m_pCap;
+    m_pCap = pCap;
+}
