@@ -1,5 +1,6 @@
 #include "vobject/VCalParser.h"
 
-// Placeholder until the vCalendar parser and calendar readers land: failure.
-int CVCalParser::ParseToCalendar(CString, CVCalItem*) { return 1; }
-int CVCalParser::ParseToCalendar12(CString, CVCalItem*) { return 1; }
+// Placeholders until the calendar readers land: failure.
+int CVCalParser::PostParseProcess(CVCalItem*) { return 1; }
+int CVCalParser::PostParseProcess_HSP(CVCalItem*) { return 1; }
+int CVCalParser::PostParseProcess12(CVCalItem*) { return 1; }

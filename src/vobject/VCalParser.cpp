@@ -11,3 +11,7 @@ void CVCalParser::SetCapability(CContentsCap* pCap) {
     delete m_pCap;
     m_pCap = pCap;
 }
+
+// Placeholders until the tokenizer lands: a parse that fails.
+int CVCalParser::ParseToCalendar(CString, CVCalItem*) { return 1; }
+int CVCalParser::ParseToCalendar12(CString, CVCalItem*) { return 1; }

@@ -33,6 +33,12 @@ public:
     int ParseToCalendar(CString strText, CVCalItem* pItem);
     int ParseToCalendar12(CString strText, CVCalItem* pItem);
 
+    // Readers of the parsed property list (0 filled, non-zero failure);
+    // defined in calendar/. The HSP twin runs before the ordinary reader.
+    int PostParseProcess(CVCalItem* pItem);
+    int PostParseProcess_HSP(CVCalItem* pItem);
+    int PostParseProcess12(CVCalItem* pItem);
+
     CContentsCap* m_pCap = nullptr;
     std::int32_t m_bBegin = 0;
     std::int32_t m_bEnd = 0;

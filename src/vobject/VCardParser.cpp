@@ -11,3 +11,7 @@ void CVCardParser::SetCapability(CContentsCap* pCap) {
     delete m_pCap;
     m_pCap = pCap;
 }
+
+// Placeholders until the tokenizer lands: a parse that fails.
+int CVCardParser::ParseToContact(CString, CContactItem*) { return 1; }
+int CVCardParser::ParseToContact12(CString, CContactItem*) { return 1; }

@@ -34,6 +34,12 @@ public:
     int ParseToContact(CString strText, CContactItem* pItem);
     int ParseToContact12(CString strText, CContactItem* pItem);
 
+    // Readers of the parsed property list (0 filled, non-zero failure);
+    // defined in contact/reader/.
+    int PostParseProcess(CContactItem* pItem);
+    int PostParseProcess_HSP(CContactItem* pItem);
+    int PostParseProcess12(CContactItem* pItem);
+
     CContentsCap* m_pCap = nullptr;
     std::int32_t m_bBegin = 0;
     std::int32_t m_bEnd = 0;

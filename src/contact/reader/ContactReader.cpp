@@ -1,5 +1,6 @@
 #include "vobject/VCardParser.h"
 
-// Placeholder until the vCard parser and contact readers land: failure.
-int CVCardParser::ParseToContact(CString, CContactItem*) { return 1; }
-int CVCardParser::ParseToContact12(CString, CContactItem*) { return 1; }
+// Placeholders until the contact readers land: failure.
+int CVCardParser::PostParseProcess(CContactItem*) { return 1; }
+int CVCardParser::PostParseProcess_HSP(CContactItem*) { return 1; }
+int CVCardParser::PostParseProcess12(CContactItem*) { return 1; }
