@@ -3,4 +3,3 @@
 // Placeholders until the calendar readers land: failure.
 int CVCalParser::PostParseProcess(CVCalItem*) { return 1; }
 int CVCalParser::PostParseProcess_HSP(CVCalItem*) { return 1; }
-int CVCalParser::PostParseProcess12(CVCalItem*) { return 1; }

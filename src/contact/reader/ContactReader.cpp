@@ -3,4 +3,3 @@
 // Placeholders until the contact readers land: failure.
 int CVCardParser::PostParseProcess(CContactItem*) { return 1; }
 int CVCardParser::PostParseProcess_HSP(CContactItem*) { return 1; }
-int CVCardParser::PostParseProcess12(CContactItem*) { return 1; }

@@ -3,4 +3,3 @@
 // Placeholder until the contact writers land: failure, output untouched.
 int CVCardParser::ContactToVCard(CContactItem*, CString&) { return 1; }
 int CVCardParser::ContactToVCard_HSP(CContactItem*, CString&) { return 1; }
-int CVCardParser::ContactToVCard12(CContactItem*, CString&) { return 1; }
