@@ -1,0 +1,26 @@
+// The vCalendar date-time texts. Written: "20080701T100000Z" (UTC) or
+// "20080701T120000" (local). Read by fixed columns: year 0-3, month 4-5,
+// day 6-7, hour 9-10, minute 11-12, second 13-14.
+#pragma once
+
+#include "datetime/DateTimeValue.h"
+#include "platform/CString.h"
+
+// The current model decides: a UTC model gets the UTC form, the families
+// 0x50000, 0x50001 and 0x50004 the local form, every other model "".
+CString FormatDateTimeForModel(const DateTimeValue& value);
+// Always ends in "Z"; converted to UTC only when toUtc is non-zero.
+CString FormatDateTimeForProfile(const DateTimeValue& value, int toUtc);
+
+// A local value from a phone's date-time text; invalid when the text names
+// no real date or time (month 13, day 32, February 30, hour 25).
+DateTimeValue ParseDateTimeForModel(const CString& text);
+DateTimeValue ParseDateTimeForProfile(const CString& text, int fromUtc);
+
+// The fixed-column reading shared by both: the value as the text states it,
+// without any zone conversion.
+DateTimeValue ParseDateTimeColumns(const CString& text);
+
+// The host's standard offset from UTC for the TZ property: "+09:00",
+// "-05:00", "-00:00" for UTC; daylight saving is not applied.
+CString FormatUtcOffset();
