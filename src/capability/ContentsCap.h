@@ -59,6 +59,42 @@ public:
     CContentsCap(const CContentsCap&) = delete;
     CContentsCap& operator=(const CContentsCap&) = delete;
 
+    // 1 when a property of this name is declared (with the value among its
+    // enumerated values when a value is given) together with both parameter
+    // texts; an empty parameter text needs no match. Data type and size come
+    // from the matching property; encoding and charset from the parameters
+    // met on the way, even on properties that did not match.
+    int FindProperty(const CString& name, const CString& value, const CString& param1, const CString& param2,
+                     CString& dataType, UINT& size, CONTENTS_ENCODING_TYPE& encoding,
+                     CONTENTS_CHARSET_TYPE& charset) const;
+
+    // The declared size of a field (the last matching declaration wins), or
+    // defaultSize when none declares one.
+    UINT GetFieldSize(const CString& name, const CString& param1, const CString& param2, UINT defaultSize) const;
+
+    // Property line builders: append
+    //   [group.]name[;param1][;param2][;CHARSET=...][;ENCODING=QUOTED-PRINTABLE]:value CR LF
+    // to line. valueKind "tel" filters the number first. size is not used:
+    // the writers shorten values before the call. Always return 1.
+    // MakePropertyLine encodes with EncodeQP (the current model decides the
+    // escape set), MakePropertyLine12 with EncodeQPByMode(decodeMode) and the
+    // short telephone filter, and leaves an AALARM value unencoded.
+    int MakePropertyLine(CString& line, const CString& value, const CString& name, const CString& group,
+                         const CString& param1, const CString& param2, const CString& valueKind, UINT size,
+                         CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset) const;
+    int MakePropertyLine12(char decodeMode, CString& line, const CString& value, const CString& name,
+                           const CString& group, const CString& param1, const CString& param2,
+                           const CString& valueKind, UINT size, CONTENTS_ENCODING_TYPE encoding,
+                           CONTENTS_CHARSET_TYPE charset) const;
+
+    // The characters a phone dials: leading "+", digits, "#", "*", pauses
+    // ("P" or ",") as " P"; after a leading "+", a bracketed trunk prefix
+    // loses its zeros ("+44 (0) 20" -> "+4420").
+    static CString FilterTelNumber(const CString& number);
+    // The profile-driven path's filter: the same characters, but brackets are
+    // simply dropped and every digit inside them kept.
+    static CString FilterTelNumberShort(const CString& number);
+
     CString m_strContentType;
     CPtrList m_listProperty{10};  // owned CContentsProperty*
 };
