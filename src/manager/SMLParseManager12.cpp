@@ -1,0 +1,137 @@
+#include "manager/SMLParseManager12.h"
+
+#include "capability/BuiltInCapability.h"
+#include "capability/ContentsCap.h"
+#include "manager/ItemRecords.h"
+#include "manager/Utf8Clamp.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+// Category codes of the working item on this path: no category mapping for
+// calendar items, the task code for tasks.
+constexpr int kCalendarCode = 0;
+constexpr int kTaskCode = 2;
+
+}  // namespace
+
+CSMLParseManager12::CSMLParseManager12() = default;
+
+CSMLParseManager12::~CSMLParseManager12() = default;
+
+void CSMLParseManager12::InitDeviceProfile(CDeviceProfile* pProfile)
+{
+    m_pConfig = nullptr;
+    m_pProfile = pProfile;
+}
+
+int CSMLParseManager12::SetContentsCapablity(CString strContentType)
+{
+    if (strContentType.Compare("text/x-vcard") == 0) {
+        m_vCard.m_pProfile = m_pProfile;
+        // The parser object deletes the capability it held before.
+        m_vCard.SetCapability(CreateBuiltInVCardCapability());
+        return 1;
+    }
+    if (strContentType.Compare("text/x-vcalendar") == 0) {
+        m_vCal.m_pProfile = m_pProfile;
+        return 1;
+    }
+    return 0;
+}
+
+int CSMLParseManager12::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrItems, CString& strOut)
+{
+    if (type < SYNC_ITEM_CONTACT || type > SYNC_ITEM_CONTACT2) return 0;
+    if (arrItems.GetSize() == 0) AfxThrowInvalidArgException();
+    // Every conversion reads the profile; without one there is nothing to go by.
+    if (m_pProfile == nullptr) return 0;
+    void* pRecord = arrItems.GetAt(0);
+    if (pRecord == nullptr) return 0;
+
+    switch (type) {
+    case SYNC_ITEM_CONTACT:
+    case SYNC_ITEM_CONTACT2:
+        return m_vCard.ContactToVCard12(static_cast<CContactItem*>(pRecord), strOut) == 0 ? 1 : 0;
+    case SYNC_ITEM_CALENDAR: {
+        CVCalItem item;
+        item.m_nCategory = kCalendarCode;
+        item.m_calendar = *static_cast<CCalendarItem*>(pRecord);
+        return m_vCal.CalItemToVCal12(&item, strOut) == 0 ? 1 : 0;
+    }
+    case SYNC_ITEM_TASK: {
+        CVCalItem item;
+        item.m_nCategory = kTaskCode;
+        item.m_task = *static_cast<CTaskItem*>(pRecord);
+        return m_vCal.CalItemToVCal12(&item, strOut) == 0 ? 1 : 0;
+    }
+    case SYNC_ITEM_MEMO:
+        strOut = Utf8Clamp(static_cast<CMemoItem*>(pRecord)->m_strText, int(m_pProfile->m_nMemoLengthLimit));
+        return 1;
+    }
+    return 0;
+}
+
+int CSMLParseManager12::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem)
+{
+    if (type < SYNC_ITEM_CONTACT || type > SYNC_ITEM_CONTACT2) return 0;
+    if (m_pProfile == nullptr || ppItem == nullptr) return 0;
+    // Decode mode '0' makes the tokenizer and the value splitter follow the
+    // current model; without one the parse would read nothing.
+    if (type != SYNC_ITEM_MEMO && m_pProfile->m_cDecodeMode == '0' && GetCurrentModel() == nullptr) return 0;
+
+    switch (type) {
+    case SYNC_ITEM_CONTACT:
+    case SYNC_ITEM_CONTACT2: {
+        auto* pContact = new CContactItem;
+        if (m_vCard.ParseToContact12(strText, pContact) != 0) {
+            delete pContact;
+            return 0;
+        }
+        *ppItem = pContact;
+        return 1;
+    }
+    case SYNC_ITEM_CALENDAR: {
+        auto* pCalendar = new CCalendarItem;
+        CVCalItem item;
+        // The profile-driven reader fills only calendar (0) and task (2)
+        // items, so the event is parsed as this path's writer writes it.
+        item.m_nCategory = kCalendarCode;
+        if (m_vCal.ParseToCalendar12(strText, &item) != 0) {
+            delete pCalendar;
+            return 0;
+        }
+        *pCalendar = item.m_calendar;
+        *ppItem = pCalendar;
+        return 1;
+    }
+    case SYNC_ITEM_TASK: {
+        auto* pTask = new CTaskItem;
+        CVCalItem item;
+        item.m_nCategory = kTaskCode;
+        if (m_vCal.ParseToCalendar12(strText, &item) != 0) {
+            delete pTask;
+            return 0;
+        }
+        *pTask = item.m_task;
+        *ppItem = pTask;
+        return 1;
+    }
+    case SYNC_ITEM_MEMO: {
+        auto* pMemo = new CMemoItem;
+        pMemo->m_strText = strText;
+        *ppItem = pMemo;
+        return 1;
+    }
+    }
+    return 0;
+}
+
+CDevSchCategory* CSMLParseManager12::GetValidSchInfoFromCatg(CString strCategory, CString& strNameUsed)
+{
+    if (m_pProfile == nullptr) {
+        strNameUsed.Empty();
+        return nullptr;
+    }
+    return m_pProfile->FindScheduleCategory(strCategory, strNameUsed);
+}
