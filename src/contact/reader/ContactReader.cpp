@@ -1,5 +1,311 @@
+// The contact reader: fills a freshly constructed contact record from the
+// parsed property list of one vCard, following the current model's family,
+// model groups and ordered e-mail setting.
+#include <cstddef>
+
+#include "contact/reader/ContactReaderSupport.h"
+#include "manager/ConfigA.h"
+#include "manager/ItemRecords.h"
+#include "platform/Debug.h"
 #include "vobject/VCardParser.h"
 
-// Placeholders until the contact readers land: failure.
-int CVCardParser::PostParseProcess(CContactItem*) { return 1; }
-int CVCardParser::PostParseProcess_HSP(CContactItem*) { return 1; }
+using namespace contact_reader;
+
+namespace {
+
+using Field = CString CContactItem::*;
+
+// One try: the two keys a property must carry and the field it then fills.
+struct Try {
+    const char* key1;
+    const char* key2;
+    Field field;
+};
+
+// TEL;WORK;FAX:... and the rest: the first try that matches takes the number.
+// VOICE is tried before VIDEO, so TEL;VIDEO;VOICE is a primary phone.
+const Try kTelTries[] = {
+    {"WORK", "FAX", &CContactItem::m_strBusinessFax},
+    {"WORK", "CELL", &CContactItem::m_strBusinessMobile},
+    {"WORK", "", &CContactItem::m_strBusinessPhone},
+    {"FAX", "", &CContactItem::m_strBusinessFax},
+    {"HOME", "VOICE", &CContactItem::m_strHomePhone},
+    {"HOME", "CELL", &CContactItem::m_strMobilePhone},
+    {"HOME", "", &CContactItem::m_strHomePhone},
+    {"CELL", "", &CContactItem::m_strMobilePhone},
+    {"PAGER", "", &CContactItem::m_strPager},
+    {"PREF", "VIDEO", &CContactItem::m_strPager},
+    {"PREF", "", &CContactItem::m_strPrimaryPhone},
+    {"VOICE", "", &CContactItem::m_strPrimaryPhone},
+    {"ETC", "", &CContactItem::m_strPrimaryPhone},
+    {"VIDEO", "", &CContactItem::m_strPager},
+};
+
+// How a model reads EMAIL lines. Slot rules keep the first address of each
+// kind in e-mail 1 to 3; cascade rules let a later address of a kind
+// overwrite the earlier one. The slot rows other than the first read into
+// the ordered e-mail list instead when the model's ordered setting is on.
+enum class EmailRule { Slot, SlotOrOrdered, Cascade };
+
+struct EmailRow {
+    ModelGroup group;
+    EmailRule rule;
+    Try tries[3];
+};
+
+const EmailRow kEmailRows[] = {
+    {ModelGroup::SlotEmailModels, EmailRule::Slot,
+     {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
+      {"HOME", "INTERNET", &CContactItem::m_strEmail2},
+      {"CELL", "", &CContactItem::m_strEmail3}}},
+    {ModelGroup::CellSlotEmailModels, EmailRule::SlotOrOrdered,
+     {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
+      {"CELL", "", &CContactItem::m_strEmail2},
+      {"INTERNET", "", &CContactItem::m_strEmail3}}},
+    {ModelGroup::HomeSlotEmailModels, EmailRule::SlotOrOrdered,
+     {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
+      {"HOME", "INTERNET", &CContactItem::m_strEmail2},
+      {"CELL", "", &CContactItem::m_strEmail3}}},
+    {ModelGroup::InternetSlotEmailModels, EmailRule::SlotOrOrdered,
+     {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
+      {"HOME", "INTERNET", &CContactItem::m_strEmail2},
+      {"INTERNET", "", &CContactItem::m_strEmail3}}},
+    {ModelGroup::TypedInternetEmailModels, EmailRule::Cascade,
+     {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
+      {"HOME", "INTERNET", &CContactItem::m_strEmail2},
+      {"INTERNET", "", &CContactItem::m_strEmail3}}},
+    {ModelGroup::MailServiceEmailModels, EmailRule::Cascade,
+     {{"INTERNET", "", &CContactItem::m_strEmail1},
+      {"IBMMAIL", "", &CContactItem::m_strEmail2},
+      {"MCIMAIL", "", &CContactItem::m_strEmail3}}},
+    {ModelGroup::HomeFirstEmailModels, EmailRule::Cascade,
+     {{"HOME", "", &CContactItem::m_strEmail1},
+      {"WORK", "", &CContactItem::m_strEmail2},
+      {"", "", &CContactItem::m_strEmail1}}},
+    {ModelGroup::ExtendedCardModels, EmailRule::Cascade,
+     {{"WORK", "", &CContactItem::m_strEmail1},
+      {"HOME", "", &CContactItem::m_strEmail2},
+      {"INTERNET", "", &CContactItem::m_strEmail3}}},
+};
+
+const EmailRow kDefaultEmailRow = {ModelGroup::Count,
+                                   EmailRule::Cascade,
+                                   {{"WORK", "", &CContactItem::m_strEmail1},
+                                    {"HOME", "", &CContactItem::m_strEmail2},
+                                    {"", "", &CContactItem::m_strEmail1}}};
+
+// The ordered list reads every kind of address into e-mail 1 first.
+const char* const kOrderedKeys[][2] = {{"WORK", "INTERNET"}, {"HOME", "INTERNET"}, {"CELL", ""}, {"INTERNET", ""}};
+
+// Which ADR component feeds each address part; -1: the part is not read.
+struct AddressLayout {
+    ModelGroup group;
+    int extended, street, city, region, postalCode, country;
+};
+
+const AddressLayout kAddressLayouts[] = {
+    {ModelGroup::SlotEmailModels, -1, 1, -1, -1, 5, -1},
+    {ModelGroup::NoRegionAddressModels, 1, 2, 3, -1, 5, 6},
+    {ModelGroup::SecondLineAddressModels, 1, 2, 3, 4, 5, 6},
+};
+const AddressLayout kDefaultAddressLayout = {ModelGroup::Count, 0, 2, 3, 4, 5, 6};
+
+// A property with fewer components is not an address ("ADR;HOME:;;Main St").
+constexpr int kAddressComponents = 7;
+
+// Simple text properties: component 0 into one field, no keys.
+struct TextProperty {
+    const char* name;
+    Field field;
+};
+
+const TextProperty kTextProperties[] = {
+    {"X-KORVEL-MESSENGER", &CContactItem::m_strMessenger},
+    {"X-HOBBY", &CContactItem::m_strHobby},
+    {"NOTE", &CContactItem::m_strNote},
+    {"TITLE", &CContactItem::m_strJobTitle},
+    {"NICKNAME", &CContactItem::m_strNickname},
+};
+
+// The part of the current model the reader looks at; no current model reads
+// as a model of no family in no group.
+struct ModelView {
+    std::int32_t family = -1;
+    CString name;
+    bool ordered = false;
+
+    bool In(ModelGroup group) const { return family != -1 && IsInModelGroup(group, name); }
+};
+
+ModelView CurrentModelView() {
+    ModelView view;
+    if (const CConfigA* model = GetCurrentModel()) {
+        view.family = model->m_nPhoneModel;
+        view.name = model->m_strModelName;
+        view.ordered = model->m_nOrderedEmail == 1;
+    }
+    return view;
+}
+
+class ContactReading {
+public:
+    ContactReading(CContactItem& item, const ModelView& model) : m_item(item), m_model(model) {}
+
+    void Read(const CParsedProperty& prop);
+    void Finish();
+
+private:
+    bool TryInto(const Try& t, const CString& raw) { return TryDecode(m_params, t.key1, t.key2, raw, m_item.*t.field); }
+    void ReadTel(const CParsedProperty& prop);
+    void ReadEmail(const CParsedProperty& prop);
+    void ReadUrl(const CParsedProperty& prop);
+    void ReadAddress(const CParsedProperty& prop);
+
+    CContactItem& m_item;
+    const ModelView& m_model;
+    CStringArray m_params;
+    bool m_slotTaken[3] = {false, false, false};
+    CStringArray m_orderedEmail;
+};
+
+void ContactReading::Read(const CParsedProperty& prop) {
+    m_params = BuildParamTexts(prop);
+    const CString name = BaseName(prop);
+    if (name == "N") {
+        TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strLastName);
+        TryDecode(m_params, "", "", Component(prop, 1), m_item.m_strFirstName);
+    } else if (name == "FN") {
+        if (m_model.family != PHONE_FAMILY_4) TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strFullName);
+    } else if (name == "SOUND") {
+        if (m_model.In(ModelGroup::PhoneticNameModels)) {
+            TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strLastNameYomi);
+            TryDecode(m_params, "", "", Component(prop, 1), m_item.m_strFirstNameYomi);
+        }
+    } else if (name == "TEL") {
+        ReadTel(prop);
+    } else if (name == "EMAIL") {
+        ReadEmail(prop);
+    } else if (name == "URL") {
+        ReadUrl(prop);
+    } else if (name == "ORG") {
+        TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strCompany);
+        if (m_model.In(ModelGroup::DepartmentModels) && prop.m_arrValues.GetSize() > 1)
+            TryDecode(m_params, "", "", Component(prop, 1), m_item.m_strDepartment);
+    } else if (name == "BDAY") {
+        m_item.m_dtBirthday = ReadBirthday(Component(prop, 0));
+    } else if (name == "X-CLASS") {
+        CString value = Component(prop, 0);
+        value.Trim();
+        value.MakeUpper();
+        if (value == "PRIVATE") m_item.m_nSensitivity = 1;
+    } else if (name == "ADR") {
+        ReadAddress(prop);
+    } else {
+        for (const TextProperty& text : kTextProperties) {
+            if (name == text.name) {
+                TryDecode(m_params, "", "", Component(prop, 0), m_item.*text.field);
+                break;
+            }
+        }
+    }
+}
+
+void ContactReading::ReadTel(const CParsedProperty& prop) {
+    // A bare "TEL:5551234" says nothing about the kind of number.
+    if (prop.GetSize() < 2) return;
+    const CString raw = Component(prop, 0);
+    for (const Try& t : kTelTries)
+        if (TryInto(t, raw)) return;
+}
+
+void ContactReading::ReadEmail(const CParsedProperty& prop) {
+    const CString raw = Component(prop, 0);
+    const EmailRow* row = &kDefaultEmailRow;
+    for (const EmailRow& candidate : kEmailRows) {
+        if (m_model.In(candidate.group)) {
+            row = &candidate;
+            break;
+        }
+    }
+    if (row->rule == EmailRule::SlotOrOrdered && m_model.ordered) {
+        bool any = false;
+        for (const auto& keys : kOrderedKeys)
+            any = TryDecode(m_params, keys[0], keys[1], raw, m_item.m_strEmail1) || any;
+        // A line of none of these kinds carries no address for the list;
+        // adding e-mail 1 again would repeat the previous address and could
+        // push a later one out of the four places.
+        if (any) m_orderedEmail.Add(m_item.m_strEmail1);
+        return;
+    }
+    if (row->rule == EmailRule::Cascade) {
+        for (const Try& t : row->tries)
+            if (TryInto(t, raw)) return;
+        return;
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        if (m_slotTaken[slot]) continue;
+        if (TryInto(row->tries[slot], raw)) {
+            m_slotTaken[slot] = true;
+            return;
+        }
+    }
+}
+
+void ContactReading::ReadUrl(const CParsedProperty& prop) {
+    const CString raw = Component(prop, 0);
+    if (TryDecode(m_params, "WORK", "", raw, m_item.m_strBusinessUrl)) return;
+    if (TryDecode(m_params, "HOME", "", raw, m_item.m_strHomeUrl)) return;
+    if (!m_model.In(ModelGroup::TypedUrlModels)) TryDecode(m_params, "", "", raw, m_item.m_strBusinessUrl);
+}
+
+void ContactReading::ReadAddress(const CParsedProperty& prop) {
+    if (prop.m_arrValues.GetSize() < kAddressComponents) return;
+    const AddressLayout* layout = &kDefaultAddressLayout;
+    for (const AddressLayout& candidate : kAddressLayouts) {
+        if (m_model.In(candidate.group)) {
+            layout = &candidate;
+            break;
+        }
+    }
+    const struct {
+        int component;
+        Field home;
+        Field business;
+    } parts[] = {
+        {layout->extended, &CContactItem::m_strHomeExtended, &CContactItem::m_strBusinessExtended},
+        {layout->street, &CContactItem::m_strHomeStreet, &CContactItem::m_strBusinessStreet},
+        {layout->city, &CContactItem::m_strHomeCity, &CContactItem::m_strBusinessCity},
+        {layout->region, &CContactItem::m_strHomeRegion, &CContactItem::m_strBusinessRegion},
+        {layout->postalCode, &CContactItem::m_strHomePostalCode, &CContactItem::m_strBusinessPostalCode},
+        {layout->country, &CContactItem::m_strHomeCountry, &CContactItem::m_strBusinessCountry},
+    };
+    for (const auto& part : parts) {
+        if (part.component < 0) continue;
+        const CString raw = Component(prop, part.component);
+        if (!TryDecode(m_params, "HOME", "", raw, m_item.*part.home))
+            TryDecode(m_params, "WORK", "", raw, m_item.*part.business);
+    }
+}
+
+void ContactReading::Finish() {
+    if (!m_model.ordered) return;
+    Field slots[] = {&CContactItem::m_strEmail1, &CContactItem::m_strEmail2, &CContactItem::m_strEmail3,
+                     &CContactItem::m_strEmail4};
+    for (int i = 0; i < 4 && i < m_orderedEmail.GetSize(); ++i) m_item.*slots[i] = m_orderedEmail.GetAt(i);
+    m_orderedEmail.RemoveAll();
+}
+
+}  // namespace
+
+int CVCardParser::PostParseProcess(CContactItem* pItem) {
+    OutputDebugStringA("Tessaly : PostParseProcess(Vcard)");
+    if (pItem) {
+        const ModelView model = CurrentModelView();
+        ContactReading reading(*pItem, model);
+        for (POSITION pos = m_listProperty.GetHeadPosition(); pos;)
+            reading.Read(*static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos)));
+        reading.Finish();
+    }
+    OutputDebugStringA("Tessaly : ~PostParseProcess(Vcard)");
+    return 0;
+}

@@ -1,0 +1,121 @@
+// The contact reader of the HSP family (0x50006): a smaller set of
+// properties, no model groups, and its own telephone and e-mail rules.
+#include "contact/reader/ContactReaderSupport.h"
+#include "manager/ItemRecords.h"
+#include "platform/Debug.h"
+#include "vobject/VCardParser.h"
+
+using namespace contact_reader;
+
+namespace {
+
+using Field = CString CContactItem::*;
+
+struct Try {
+    const char* key1;
+    const char* key2;
+    Field field;
+};
+
+// A TEL with only HOME or only WORK matches none of these and is dropped.
+const Try kHspTelTries[] = {
+    {"HOME", "VOICE", &CContactItem::m_strHomePhone},
+    {"WORK", "VOICE", &CContactItem::m_strBusinessPhone},
+    {"FAX", "", &CContactItem::m_strBusinessFax},
+    {"WORK", "CELL", &CContactItem::m_strBusinessMobile},
+    {"HOME", "CELL", &CContactItem::m_strMobilePhone},
+    {"CELL", "", &CContactItem::m_strMobilePhone},
+    {"PREF", "", &CContactItem::m_strPrimaryPhone},
+};
+
+const Try kHspEmailTries[] = {
+    {"HOME", "INTERNET", &CContactItem::m_strEmail1},
+    {"WORK", "INTERNET", &CContactItem::m_strEmail2},
+};
+
+const Try kHspUrlTries[] = {
+    {"WORK", "", &CContactItem::m_strBusinessUrl},
+    {"HOME", "", &CContactItem::m_strHomeUrl},
+};
+
+struct TextProperty {
+    const char* name;
+    Field field;
+};
+
+const TextProperty kHspTextProperties[] = {
+    {"NOTE", &CContactItem::m_strNote},
+    {"TITLE", &CContactItem::m_strJobTitle},
+    {"ORG", &CContactItem::m_strCompany},
+};
+
+constexpr int kAddressComponents = 7;
+
+bool FirstMatch(const CStringArray& params, const Try* tries, size_t count, const CString& raw, CContactItem& item) {
+    for (size_t i = 0; i < count; ++i)
+        if (TryDecode(params, tries[i].key1, tries[i].key2, raw, item.*tries[i].field)) return true;
+    return false;
+}
+
+template <size_t N>
+bool FirstMatch(const CStringArray& params, const Try (&tries)[N], const CString& raw, CContactItem& item) {
+    return FirstMatch(params, tries, N, raw, item);
+}
+
+void ReadHspAddress(const CParsedProperty& prop, const CStringArray& params, CContactItem& item) {
+    if (prop.m_arrValues.GetSize() < kAddressComponents) return;
+    const struct {
+        int component;
+        Field home;
+        Field business;
+    } parts[] = {
+        {1, &CContactItem::m_strHomeExtended, &CContactItem::m_strBusinessExtended},
+        {2, &CContactItem::m_strHomeStreet, &CContactItem::m_strBusinessStreet},
+        {3, &CContactItem::m_strHomeCity, &CContactItem::m_strBusinessCity},
+        {4, &CContactItem::m_strHomeRegion, &CContactItem::m_strBusinessRegion},
+        {5, &CContactItem::m_strHomePostalCode, &CContactItem::m_strBusinessPostalCode},
+        {6, &CContactItem::m_strHomeCountry, &CContactItem::m_strBusinessCountry},
+    };
+    for (const auto& part : parts) {
+        const CString raw = Component(prop, part.component);
+        if (!TryDecode(params, "HOME", "", raw, item.*part.home)) TryDecode(params, "WORK", "", raw, item.*part.business);
+    }
+}
+
+void ReadHspProperty(const CParsedProperty& prop, CContactItem& item) {
+    const CStringArray params = BuildParamTexts(prop);
+    const CString name = BaseName(prop);
+    if (name == "N") {
+        TryDecode(params, "", "", Component(prop, 0), item.m_strLastName);
+        TryDecode(params, "", "", Component(prop, 1), item.m_strFirstName);
+    } else if (name == "TEL") {
+        if (prop.GetSize() >= 2) FirstMatch(params, kHspTelTries, Component(prop, 0), item);
+    } else if (name == "EMAIL") {
+        FirstMatch(params, kHspEmailTries, Component(prop, 0), item);
+    } else if (name == "URL") {
+        FirstMatch(params, kHspUrlTries, Component(prop, 0), item);
+    } else if (name == "BDAY") {
+        item.m_dtBirthday = ReadBirthday(Component(prop, 0));
+    } else if (name == "ADR") {
+        ReadHspAddress(prop, params, item);
+    } else {
+        for (const TextProperty& text : kHspTextProperties) {
+            if (name == text.name) {
+                TryDecode(params, "", "", Component(prop, 0), item.*text.field);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int CVCardParser::PostParseProcess_HSP(CContactItem* pItem) {
+    OutputDebugStringA("Tessaly : PostParseProcess_HSP(Vcard)");
+    if (pItem) {
+        for (POSITION pos = m_listProperty.GetHeadPosition(); pos;)
+            ReadHspProperty(*static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos)), *pItem);
+    }
+    OutputDebugStringA("Tessaly : ~PostParseProcess_HSP(Vcard)");
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "contact/reader/ContactReaderSupport.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "vobject/ParsedProperty.h"
+#include "vobject/ValueDecoder.h"
+
+namespace contact_reader {
+
+CStringArray BuildParamTexts(const CParsedProperty& prop) {
+    CStringArray params;
+    for (int i = 0; i < prop.GetSize(); ++i) params.Add(prop.GetEntry(i)->m_strValue);
+    return params;
+}
+
+CString BaseName(const CParsedProperty& prop) {
+    CString name = prop.GetName();
+    int dot = name.ReverseFind('.');
+    if (dot < 0 || dot + 1 >= name.GetLength()) return name;
+    return name.Mid(dot + 1);
+}
+
+CString Component(const CParsedProperty& prop, int n) { return prop.m_arrValues.GetAt(n); }
+
+bool TryDecode(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CString& out) {
+    return MatchParamsAndDecode(params, CString(key1), CString(key2), raw, out) == 1;
+}
+
+DateTimeValue ReadBirthday(const CString& raw) {
+    CString text = raw;
+    text.Remove('-');
+    int year = 0, month = 0, day = 0;
+    DateTimeValue birthday(0.0, DateTimeValue::invalid);
+    if (std::sscanf(text.GetString(), "%04d%02d%02d", &year, &month, &day) != 3) return birthday;
+    // A day the month does not have stays invalid: the platform's conversion
+    // would roll February 30 into March, a birthday the phone never held.
+    birthday.SetDateTimeStrict(std::uint16_t(year), std::uint16_t(month), std::uint16_t(day), 0, 0, 0);
+    return birthday;
+}
+
+}  // namespace contact_reader
