@@ -1,5 +1,312 @@
+// ContactToVCard: one contact record as the vCard 2.1 text of the current
+// model's family. Three layouts: the family-4 layout (a fixed set, few
+// capability questions), the basic-platform layout of the 0x50000/0x50001
+// phones that are not platform-based (TYPE= forms), and the general layout
+// (nearly every line only when the capability declares it). The telephone,
+// e-mail, web, messenger and address steps live in files of their own.
+#include "capability/ContentsCap.h"
+#include "contact/writer/ContactLineWriter.h"
+#include "manager/ConfigA.h"
+#include "manager/ItemRecords.h"
+#include "platform/Debug.h"
 #include "vobject/VCardParser.h"
 
-// Placeholder until the contact writers land: failure, output untouched.
-int CVCardParser::ContactToVCard(CContactItem*, CString&) { return 1; }
-int CVCardParser::ContactToVCard_HSP(CContactItem*, CString&) { return 1; }
+namespace {
+
+constexpr const char* kBegin = "BEGIN:VCARD\r\nVERSION:2.1\r\n";
+constexpr const char* kEnd = "END:VCARD\r\n";
+
+using W = CContactLineWriter;
+
+bool HasBirthday(const CContactItem& item) { return item.m_dtBirthday.m_dt != kNoDateValue; }
+
+CString BirthdayText(const CContactItem& item, const char* format) {
+    CString text;
+    text.Format(format, item.m_dtBirthday.GetYear(), item.m_dtBirthday.GetMonth(), item.m_dtBirthday.GetDay());
+    return text;
+}
+
+// N:family;given;;; (five components).
+void WriteName(W& w, const CContactItem& item) {
+    const CString& last = item.m_strLastName;
+    const CString& first = item.m_strFirstName;
+    if (last.IsEmpty() && first.IsEmpty()) return;
+    switch (w.GetLayout()) {
+    case W::LayoutFamily4:
+        // The whole value, separators included, is encoded by the builder.
+        w.TextLine(w.ClampAndEscape(last, 20) + ";" + w.ClampAndEscape(first, 20) + ";;;", "N", "", "", "chr");
+        return;
+    case W::LayoutBasic:
+        w.Line(w.QP(last, 40) + ";" + w.QP(first, 40) + ";;;", "N", "", "", "chr",
+               CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
+        return;
+    default: {
+        if (!w.Check("N")) return;
+        const CString kind = w.m_strKind;
+        const UINT limit = w.Size("N", "", "", w.In(ModelGroup::ShortNameModels) ? 20 : 50);
+        w.Line(w.QP(last, limit) + ";" + w.QP(first, limit) + ";;;", "N", "", "", kind,
+               CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
+        return;
+    }
+    }
+}
+
+// SOUND;X-IRMC-N: the phonetic names in the N component order.
+void WriteSound(W& w, const CContactItem& item) {
+    if (item.m_strLastNameYomi.IsEmpty() && item.m_strFirstNameYomi.IsEmpty()) return;
+    w.Line(w.QP(item.m_strLastNameYomi, 50) + ";" + w.QP(item.m_strFirstNameYomi, 50) + ";;;", "SOUND",
+           "X-IRMC-N", "", "", CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
+}
+
+bool IsCellOrHomeSlot(const W& w) {
+    return w.In(ModelGroup::CellSlotEmailModels) || w.In(ModelGroup::HomeSlotEmailModels);
+}
+
+void WriteFullName(W& w, const CContactItem& item) {
+    if (item.m_strFullName.IsEmpty() || IsCellOrHomeSlot(w) || !w.Check("FN")) return;
+    w.TextLine(w.ClampAndEscape(item.m_strFullName, 50), "FN", "", "", w.m_strKind);
+}
+
+// ORG:company;department;; (four components, each already encoded).
+void WriteOrgWithDepartment(W& w, const CContactItem& item) {
+    if (item.m_strCompany.IsEmpty() && item.m_strDepartment.IsEmpty()) return;
+    if (!w.Check("ORG")) return;
+    const CString kind = w.m_strKind;
+    UINT limit = 50;
+    if (w.GetLayout() == W::LayoutFamily4 || !w.In(ModelGroup::FixedCompanySizeModels))
+        limit = w.Size("ORG", "", "", 50);
+    w.Line(w.QP(item.m_strCompany, limit) + ";" + w.QP(item.m_strDepartment, limit) + ";;", "ORG", "", "", kind,
+           CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
+}
+
+// ORG with the company alone; the department is not written.
+void WriteOrgCompany(W& w, const CContactItem& item) {
+    if (item.m_strCompany.IsEmpty() || !w.Check("ORG")) return;
+    UINT limit = 20;
+    if (w.In(ModelGroup::InternetSlotEmailModels))
+        limit = 32;
+    else if (IsCellOrHomeSlot(w))
+        limit = 64;
+    else if (w.In(ModelGroup::MidLengthCompanyModels))
+        limit = 50;
+    w.TextLine(w.ClampAndEscape(item.m_strCompany, limit), "ORG", "", "", w.m_strKind);
+}
+
+void WriteTitle(W& w, const CContactItem& item, bool companyForm) {
+    if (item.m_strJobTitle.IsEmpty() || !w.Check("TITLE")) return;
+    const CString kind = w.m_strKind;
+    const UINT limit = companyForm ? w.Size("TITLE", "", "", 20) : 50;
+    w.TextLine(w.ClampAndEscape(item.m_strJobTitle, limit), "TITLE", "", "", kind);
+}
+
+void WriteNickname(W& w, const CContactItem& item) {
+    if (item.m_strNickname.IsEmpty() || !w.Check("NICKNAME")) return;
+    w.TextLine(w.ClampAndEscape(item.m_strNickname, 50), "NICKNAME", "", "", w.m_strKind);
+}
+
+void WriteNote(W& w, const CContactItem& item) {
+    if (item.m_strNote.IsEmpty()) return;
+    switch (w.GetLayout()) {
+    case W::LayoutFamily4:
+        w.TextLine(w.ClampAndEscape(item.m_strNote, 50), "NOTE", "", "", "chr");
+        return;
+    case W::LayoutBasic: {
+        const UINT limit = w.Size("NOTE", "", "", w.In(ModelGroup::LongNoteModels) ? 100 : 50);
+        w.TextLine(w.ClampAndEscape(item.m_strNote, limit), "NOTE", "", "", "chr");
+        return;
+    }
+    default: {
+        if (!w.Check("NOTE")) return;
+        UINT limit = 100;
+        if (w.In(ModelGroup::InternetSlotEmailModels))
+            limit = 256;
+        else if (IsCellOrHomeSlot(w))
+            limit = 512;
+        w.TextLine(w.ClampAndEscape(item.m_strNote, limit), "NOTE", "", "", w.m_strKind);
+        return;
+    }
+    }
+}
+
+// BDAY:19991231 (no separators, no time).
+void WriteBirthday(W& w, const CContactItem& item) {
+    if (!HasBirthday(item)) return;
+    const CString value = BirthdayText(item, "%04d%02d%02d");
+    if (w.GetLayout() != W::LayoutGeneral) {
+        w.Line(value, "BDAY", "", "", "", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE);
+        return;
+    }
+    if (w.Check("BDAY")) w.DeclaredLine(value, "BDAY");
+}
+
+void WriteHobby(W& w, const CContactItem& item) {
+    if (item.m_strHobby.IsEmpty()) return;
+    const UINT limit = w.Size("X-HOBBY", "", "", w.Size("X-HOBBY", "", "", 100));
+    w.TextLine(w.ClampAndEscape(item.m_strHobby, limit), "X-HOBBY", "", "", "");
+}
+
+void WriteClass(W& w, const CContactItem& item) {
+    w.Line(item.m_nSensitivity == 0 ? "PUBLIC" : "PRIVATE", "X-CLASS", "", "", "", CONTENTS_ENCODING_NONE,
+           CONTENTS_CHARSET_NONE);
+}
+
+void WriteFamily4(W& w, const CContactItem& item) {
+    WriteName(w, item);
+    w.WriteTelephones(item);
+    w.WriteEmails(item);
+    WriteNote(w, item);
+    WriteBirthday(w, item);
+    if (!w.In(ModelGroup::ExtendedCardModels)) return;
+    WriteOrgWithDepartment(w, item);
+    WriteTitle(w, item, false);
+    WriteNickname(w, item);
+    w.WriteUrls(item);
+    w.WriteAddresses(item);
+}
+
+void WriteBasic(W& w, const CContactItem& item) {
+    if (w.In(ModelGroup::EarlyBirthdayModels)) {
+        WriteBirthday(w, item);
+        w.WriteAddresses(item);
+    }
+    WriteName(w, item);
+    w.WriteTelephones(item);
+    w.WriteEmails(item);
+    WriteNote(w, item);
+    w.WriteUrls(item);
+    if (w.In(ModelGroup::MessengerModels)) w.WriteMessenger(item);
+}
+
+void WriteGeneral(W& w, const CContactItem& item) {
+    WriteName(w, item);
+    if (w.In(ModelGroup::PhoneticNameModels)) WriteSound(w, item);
+    w.WriteGeneralHomeFax(item);
+    WriteFullName(w, item);
+    w.WriteGeneralTelephones(item);
+    w.WriteEmails(item);
+    w.WriteUrls(item);
+    if (w.In(ModelGroup::DepartmentWritingModels)) {
+        WriteOrgWithDepartment(w, item);
+        WriteTitle(w, item, false);
+        WriteNickname(w, item);
+    } else {
+        WriteOrgCompany(w, item);
+        WriteNickname(w, item);
+        WriteTitle(w, item, true);
+    }
+    w.WriteAddresses(item);
+    WriteBirthday(w, item);
+    WriteNote(w, item);
+    if (!w.In(ModelGroup::TypedUrlModels)) return;
+    WriteHobby(w, item);
+    WriteClass(w, item);
+}
+
+// HSP: one fixed property set, every line but the primary phone only when
+// declared; the birthday in the dashed form.
+void WriteHSP(W& w, const CContactItem& item) {
+    const CString& last = item.m_strLastName;
+    const CString& first = item.m_strFirstName;
+    if ((!last.IsEmpty() || !first.IsEmpty()) && w.Check("N")) {
+        const CString kind = w.m_strKind;
+        const UINT limit = w.Size("N", "", "", 50);
+        w.Line(w.QP(last, limit) + ";" + w.QP(first, limit) + ";;;", "N", "", "", kind,
+               CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
+    }
+
+    // TEL rows: the field, the parameter the capability is asked for, and
+    // the parameters of the line written.
+    struct TelRow {
+        CString CContactItem::*field;
+        const char* checked;
+        const char* param1;
+        const char* param2;
+    };
+    static const TelRow kTelRows[] = {
+        {&CContactItem::m_strBusinessFax, "FAX", "FAX", ""},
+        {&CContactItem::m_strBusinessPhone, "WORK", "WORK", "VOICE"},
+        {&CContactItem::m_strHomePhone, "HOME", "HOME", "VOICE"},
+        {&CContactItem::m_strMobilePhone, "CELL", "HOME", "CELL"},
+        {&CContactItem::m_strBusinessMobile, "CELL", "WORK", "CELL"},
+    };
+    for (const TelRow& row : kTelRows) {
+        const CString& number = item.*row.field;
+        if (number.IsEmpty() || !w.Check("TEL", row.checked)) continue;
+        w.TelLine(w.ClampAndEscape(number, w.Size("TEL", row.checked, "", 40)), row.param1, row.param2, true);
+    }
+    // The primary phone is written unasked, marked as the last check left it.
+    if (!item.m_strPrimaryPhone.IsEmpty())
+        w.TelLine(w.ClampAndEscape(item.m_strPrimaryPhone, w.Size("TEL", "", "ETC", 40)), "PREF", "", true);
+
+    const UINT emailLimit = w.Size("EMAIL", "", "", 50);
+    if (!item.m_strEmail1.IsEmpty() && w.Check("EMAIL", "HOME"))
+        w.TextLine(w.ClampAndEscape(item.m_strEmail1, emailLimit), "EMAIL", "HOME", "INTERNET", w.m_strKind);
+    if (!item.m_strEmail2.IsEmpty() && w.Check("EMAIL", "WORK"))
+        w.TextLine(w.ClampAndEscape(item.m_strEmail2, emailLimit), "EMAIL", "WORK", "INTERNET", w.m_strKind);
+
+    const struct {
+        const CString& url;
+        const char* param;
+    } urls[] = {{item.m_strBusinessUrl, "WORK"}, {item.m_strHomeUrl, "HOME"}};
+    for (const auto& u : urls) {
+        if (u.url.IsEmpty() || !w.Check("URL", u.param)) continue;
+        CString address = u.url;
+        address.Remove('<');
+        address.Remove('>');
+        const CString kind = w.m_strKind;
+        w.TextLine(w.ClampAndEscape(address, w.Size("URL", u.param, "", 100)), "URL", u.param, "", kind);
+    }
+
+    if (!item.m_strCompany.IsEmpty()) {
+        if (w.Check("ORG")) {
+            const CString kind = w.m_strKind;
+            w.TextLine(w.ClampAndEscape(item.m_strCompany, w.Size("ORG", "", "", 50)), "ORG", "", "", kind);
+        }
+        if (!item.m_strJobTitle.IsEmpty() && w.Check("TITLE")) {
+            const CString kind = w.m_strKind;
+            w.TextLine(w.ClampAndEscape(item.m_strJobTitle, w.Size("TITLE", "", "", 50)), "TITLE", "", "", kind);
+        }
+    }
+
+    w.WriteAddresses(item);
+
+    if (HasBirthday(item) && w.Check("BDAY")) w.DeclaredLine(BirthdayText(item, "%04d-%02d-%02d"), "BDAY");
+
+    if (!item.m_strNote.IsEmpty() && w.Check("NOTE")) {
+        const CString kind = w.m_strKind;
+        w.TextLine(w.ClampAndEscape(item.m_strNote, w.Size("NOTE", "", "", 100)), "NOTE", "", "", kind);
+    }
+}
+
+// The shared frame: trace line, capability and model present, BEGIN and
+// VERSION, the layout's lines, END. The output changes only on success.
+int WriteCard(CContentsCap* pCap, CContactItem* pItem, CString& strOut, bool hsp) {
+    OutputDebugStringA(hsp ? "Tessaly : ContactToVCard_HSP" : "Tessaly : ContactToVCard");
+    if (!pCap) return 1;
+    // Without a record or a current model there is nothing to lay out.
+    const CConfigA* pModel = GetCurrentModel();
+    if (!pItem || !pModel) return 1;
+
+    W w(*pCap, *pModel);
+    if (hsp) w.SetLayout(W::LayoutHSP);
+    w.Text() = kBegin;
+    switch (w.GetLayout()) {
+    case W::LayoutFamily4: WriteFamily4(w, *pItem); break;
+    case W::LayoutBasic: WriteBasic(w, *pItem); break;
+    case W::LayoutGeneral: WriteGeneral(w, *pItem); break;
+    case W::LayoutHSP: WriteHSP(w, *pItem); break;
+    }
+    w.Text() += kEnd;
+    strOut = w.Text();
+    return 0;
+}
+
+}  // namespace
+
+int CVCardParser::ContactToVCard(CContactItem* pItem, CString& strOut) {
+    return WriteCard(m_pCap, pItem, strOut, false);
+}
+
+int CVCardParser::ContactToVCard_HSP(CContactItem* pItem, CString& strOut) {
+    return WriteCard(m_pCap, pItem, strOut, true);
+}
