@@ -10,7 +10,17 @@ const char* const kTaskLineKeys[DEV_TASK_LINE_COUNT] = {
     "DTSTART", "DUE", "SUMMARY", "AALARM", "STATUS", "DESCRIPTION", "PRIORITY",
 };
 
+// The vCard property each contact field is usually written as.
+const char* const kContactFieldNames[DEV_FIELD_COUNT] = {
+    "EMAIL", "EMAIL", "EMAIL", "TEL", "TEL", "TEL", "TEL", "TEL", "TEL", "FN", "TEL",
+    "N", "URL", "URL", "ORG", "TITLE", "NICKNAME", "ADR", "ADR", "BDAY", "NOTE",
+};
+
 }  // namespace
+
+const char* DevContactFieldName(DEV_CONTACT_FIELD field) {
+    return (field >= 0 && field < DEV_FIELD_COUNT) ? kContactFieldNames[field] : "";
+}
 
 const char* DevCalLineKey(DEV_CAL_LINE line) {
     return (line >= 0 && line < DEV_CAL_LINE_COUNT) ? kCalLineKeys[line] : "";
@@ -23,6 +33,7 @@ const char* DevTaskLineKey(DEV_TASK_LINE line) {
 CDeviceProfile::CDeviceProfile() {
     for (int i = 0; i < DEV_CAL_LINE_COUNT; ++i) m_calendarLines[i].m_strName = kCalLineKeys[i];
     for (int i = 0; i < DEV_TASK_LINE_COUNT; ++i) m_taskLines[i].m_strName = kTaskLineKeys[i];
+    for (int i = 0; i < DEV_FIELD_COUNT; ++i) m_contactFields[i].m_strName = kContactFieldNames[i];
 }
 
 CDeviceProfile::~CDeviceProfile() { RemoveAllScheduleCategories(); }

@@ -130,6 +130,10 @@ enum DEV_CONTACT_FIELD : int {
     DEV_FIELD_COUNT
 };
 
+// The vCard property a contact field is usually written as (its default
+// name): EMAIL, TEL, FN, N, URL, ORG, TITLE, NICKNAME, ADR, BDAY or NOTE.
+const char* DevContactFieldName(DEV_CONTACT_FIELD field);
+
 // The parts of a postal address, in vCard component order after the
 // post-office box.
 enum DEV_ADDRESS_PART : int {
@@ -163,8 +167,9 @@ struct DEV_CONTACT_CAPACITIES {
 
 class CDeviceProfile {
 public:
-    // Line names start as the vCalendar property names; everything else
-    // starts empty, 0 or disabled.
+    // Line names start as the vCalendar property names and field names as
+    // the usual vCard property names; everything else starts empty, 0 or
+    // disabled.
     CDeviceProfile();
     ~CDeviceProfile();
     CDeviceProfile(const CDeviceProfile&) = delete;
