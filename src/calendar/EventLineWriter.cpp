@@ -1,0 +1,49 @@
+#include "calendar/EventLineWriter.h"
+
+#include <climits>
+
+bool CEventLineWriter::IsDeclared(const CString& name) const
+{
+    CString dataType;
+    UINT size = 0;
+    CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
+    CONTENTS_CHARSET_TYPE charset = CONTENTS_CHARSET_NONE;
+    return m_cap.FindProperty(name, "", "", "", dataType, size, encoding, charset) != 0;
+}
+
+void CEventLineWriter::WriteDeclared(const CString& name, const CString& value)
+{
+    CString dataType;
+    UINT size = 0;
+    CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
+    CONTENTS_CHARSET_TYPE charset = CONTENTS_CHARSET_NONE;
+    if (m_cap.FindProperty(name, "", "", "", dataType, size, encoding, charset) == 0) return;
+    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, encoding, charset);
+}
+
+void CEventLineWriter::WriteUndeclaredDefault(const CString& name, const CString& value)
+{
+    CString dataType;
+    UINT size = 0;
+    CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
+    CONTENTS_CHARSET_TYPE charset = CONTENTS_CHARSET_NONE;
+    m_cap.FindProperty(name, "", "", "", dataType, size, encoding, charset);
+    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, encoding, charset);
+}
+
+void CEventLineWriter::WriteFixed(const CString& name, const CString& value)
+{
+    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", 15, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
+}
+
+void CEventLineWriter::WritePlain(const CString& name, const CString& value, UINT size,
+                                  CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset)
+{
+    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, encoding, charset);
+}
+
+int CEventLineWriter::FieldSize(const CString& name, int defaultSize) const
+{
+    const UINT size = m_cap.GetFieldSize(name, "", "", UINT(defaultSize));
+    return size > UINT(INT_MAX) ? INT_MAX : int(size);
+}

@@ -1,0 +1,42 @@
+// The line mechanics the event and task writers share: ask the phone's
+// capability about a property, build its line, and cut declared sizes to the
+// character limits EscapeForModel takes. One writer object builds one
+// vCalendar object into its own text; the caller appends it on success.
+#pragma once
+
+#include "capability/ContentsCap.h"
+#include "platform/CString.h"
+
+class CEventLineWriter {
+public:
+    explicit CEventLineWriter(const CContentsCap& cap) : m_cap(cap) {}
+
+    // Whether the phone declares the property (no value, no parameters).
+    bool IsDeclared(const CString& name) const;
+
+    // Writes the line with the declaration's encoding and charset when the
+    // phone declares the property; otherwise writes nothing.
+    void WriteDeclared(const CString& name, const CString& value);
+    // Writes the line whether or not the phone declares it, with the encoding
+    // and charset that the capability lookup left.
+    void WriteUndeclaredDefault(const CString& name, const CString& value);
+    // Writes "name;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:value" without
+    // asking the capability.
+    void WriteFixed(const CString& name, const CString& value);
+    // Writes the line with value kind "chr" and the given encoding and charset
+    // without asking the capability.
+    void WritePlain(const CString& name, const CString& value, UINT size, CONTENTS_ENCODING_TYPE encoding,
+                    CONTENTS_CHARSET_TYPE charset);
+    // Appends literal text ("BEGIN:VEVENT\r\n").
+    void Append(const char* text) { m_text += text; }
+
+    // The declared size of the property, or the default, as a character
+    // limit (sizes beyond the int range count as the largest int).
+    int FieldSize(const CString& name, int defaultSize) const;
+
+    CString& Text() { return m_text; }
+
+private:
+    const CContentsCap& m_cap;
+    CString m_text;
+};

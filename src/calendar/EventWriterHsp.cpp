@@ -1,0 +1,148 @@
+// The HSP layout of the event and task writer (CalItemToVCal_HSP): the
+// mechanics of CalItemToVCal without model groups and with fewer properties;
+// alarms are the run time alone.
+#include "calendar/EventLineWriter.h"
+#include "calendar/EventWriterHelpers.h"
+#include "calendar/EventWriterInternal.h"
+#include "datetime/DateTimeForms.h"
+#include "datetime/KeywordTables.h"
+#include "datetime/RecurrenceCodec.h"
+#include "manager/ConfigA.h"
+#include "manager/ItemRecords.h"
+
+namespace {
+
+const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[property]; }
+
+CString HspRecurrenceValue(const CCalendarItem& cal, const CConfigA& model)
+{
+    CString end;
+    if (cal.m_dtPatternEnd.GetValue() != kNoDateValue)
+        end = FormatDateTimeForModel(cal.m_dtPatternEnd);
+    else
+        end.Format("#%d", cal.m_nOccurrences);
+
+    const int n = cal.m_nInterval;
+    CString value;
+    switch (cal.m_nRecurrenceType) {
+    case 1:
+        value.Format("D%d %s", n, end.GetString());
+        break;
+    case 2: {
+        const CString days = WeekdayMaskToList(cal.m_nDayOfWeekMask);
+        // Every working day of every week is the phone's W0 form; only the
+        // interval-1 rule is that, so "W10" stays as it is.
+        if (n == 1 && days == "MO TU WE TH FR")
+            value.Format("W0 %s %s", days.GetString(), end.GetString());
+        else
+            value.Format("W%d %s %s", n, days.GetString(), end.GetString());
+        break;
+    }
+    case 3:
+        if (CConfigA::ISRRuleEnc_FullApply(model.m_nPhoneModel, model.m_strModelName))
+            value.Format("MD%d %d %s", n, cal.m_nDayOfMonth, end.GetString());
+        else
+            value.Format("MD%d %s", n, end.GetString());
+        break;
+    case 4:
+        value.Format("MD%d %s", n, end.GetString());
+        break;
+    case 5:
+    case 6:
+        value.Format("YD%d %s", n, end.GetString());
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+void WriteHspEvent(CEventLineWriter& w, const CConfigA& model, const CVCalItem& item)
+{
+    const CCalendarItem& cal = item.m_calendar;
+    w.Append("BEGIN:VEVENT\r\n");
+
+    const CString& categoryName = PropertyName(VCAL_CATEGORIES);
+    const CString word = CategoryWordOf(item.m_nCategory);
+    if (!word.IsEmpty()) {
+        if (w.IsDeclared(categoryName))
+            w.WriteDeclared(categoryName, word);
+        else
+            w.WriteUndeclaredDefault(categoryName, word);
+    }
+
+    w.WriteDeclared(PropertyName(VCAL_DTSTART), FormatDateTimeForModel(cal.m_dtStart));
+    w.WriteDeclared(PropertyName(VCAL_DTEND), FormatDateTimeForModel(cal.m_dtEnd));
+
+    const struct {
+        VCalProperty property;
+        const CString& text;
+        int defaultSize;
+    } texts[] = {
+        {VCAL_LOCATION, cal.m_strLocation, 15},
+        {VCAL_DESCRIPTION, cal.m_strBody, 500},
+        {VCAL_SUMMARY, cal.m_strSubject, 15},
+    };
+    for (const auto& t : texts) {
+        if (t.text.IsEmpty()) continue;
+        const CString& name = PropertyName(t.property);
+        w.WriteDeclared(name, EscapeForModel(t.text, w.FieldSize(name, t.defaultSize)));
+    }
+
+    if (cal.m_bReminderSet) w.WriteDeclared(PropertyName(VCAL_AALARM), FormatDateTimeForModel(ReminderRunTime(cal)));
+    if (cal.m_bIsRecurring) w.WriteDeclared(PropertyName(VCAL_RRULE), HspRecurrenceValue(cal, model));
+    w.Append("END:VEVENT\r\n");
+}
+
+void WriteHspTask(CEventLineWriter& w, const CConfigA& model, const CVCalItem& item)
+{
+    const CTaskItem& task = item.m_task;
+    w.Append("BEGIN:VTODO\r\n");
+
+    const bool skipMissing = CConfigA::IsAbleToTaskNoDateEnc(model.m_nPhoneModel, model.m_strModelName) != 0;
+    const struct {
+        VCalProperty property;
+        const DateTimeValue& value;
+    } dates[] = {{VCAL_DTSTART, task.m_dtStart}, {VCAL_DUE, task.m_dtDue}};
+    for (const auto& d : dates) {
+        if (skipMissing && d.value.GetValue() == kNoDateValue) continue;
+        w.WriteDeclared(PropertyName(d.property), FormatTaskDate(d.value, 0));
+    }
+
+    const CString& summaryName = PropertyName(VCAL_SUMMARY);
+    if (!task.m_strSubject.IsEmpty())
+        w.WriteDeclared(summaryName, EscapeForModel(task.m_strSubject, w.FieldSize(summaryName, 15)));
+    if (task.m_bReminderSet) w.WriteDeclared(PropertyName(VCAL_AALARM), FormatDateTimeForModel(task.m_dtReminder));
+    w.WriteDeclared(PropertyName(VCAL_STATUS), g_strStatusWords[task.m_bComplete ? STATUS_COMPLETED : STATUS_NEEDS_ACTION]);
+    const CString& descriptionName = PropertyName(VCAL_DESCRIPTION);
+    if (!task.m_strBody.IsEmpty() && CConfigA::ISTaskHaveDesc(model.m_nPhoneModel, model.m_strModelName))
+        w.WriteDeclared(descriptionName, EscapeForModel(task.m_strBody, w.FieldSize(descriptionName, 100)));
+    CString priority;
+    priority.Format("%d", task.m_nPriority);
+    w.WriteDeclared(PropertyName(VCAL_PRIORITY), priority);
+    w.Append("END:VTODO\r\n");
+}
+
+}  // namespace
+
+int WriteHspObject(const CContentsCap& cap, CVCalItem& item, CString& strOut)
+{
+    const CConfigA* model = GetCurrentModel();
+    if (model == nullptr) return 1;
+    const int category = item.m_nCategory;
+    const bool task = category == CATEGORY_TASK;
+    const bool event = category == CATEGORY_NONE || category == CATEGORY_APPOINTMENT ||
+                       category == CATEGORY_ANNIVERSARY ||
+                       (category >= CATEGORY_HOLIDAY && category < kCategoryWordCount);
+    if (!task && !event) return 1;
+
+    CEventLineWriter w(cap);
+    w.Append("BEGIN:VCALENDAR\r\nPROGID:TESSALY SYNCML BRANTIS\r\nVERSION:1.0\r\n");
+    if (task)
+        WriteHspTask(w, *model, item);
+    else
+        WriteHspEvent(w, *model, item);
+    w.Append("END:VCALENDAR\r\n");
+    strOut += w.Text();
+    return 0;
+}
