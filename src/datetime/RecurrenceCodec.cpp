@@ -1,0 +1,524 @@
+#include "datetime/RecurrenceCodec.h"
+
+#include <climits>
+
+#include "datetime/DateTimeForms.h"
+#include "datetime/KeywordTables.h"
+#include "manager/ConfigA.h"
+
+namespace {
+
+// Recurrence types of the record.
+enum : std::int32_t {
+    RECUR_NONE = 0,
+    RECUR_DAILY = 1,
+    RECUR_WEEKLY = 2,
+    RECUR_MONTHLY_DAY = 3,
+    RECUR_MONTHLY_POSITION = 4,
+    RECUR_YEARLY_DAY = 5,
+    RECUR_YEARLY_MONTH = 6,
+    RECUR_EVERY_WEEKDAY = 7,
+};
+
+constexpr std::int32_t kLastWeek = 5;
+constexpr std::int32_t kMondayToFridayMask = 2 | 4 | 8 | 16 | 32;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits at the start of text + first, like atoi but saturating at
+// the 32-bit range so that a phone's "D99999999999" cannot overflow.
+std::int32_t LeadingNumber(const CString& text, int first = 0) {
+    long long v = 0;
+    for (int i = first; i < text.GetLength() && IsDigit(text[i]); ++i) {
+        v = v * 10 + (text[i] - '0');
+        if (v > INT_MAX) return INT_MAX;
+    }
+    return std::int32_t(v);
+}
+
+std::int32_t ClampToInt32(std::int64_t v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return std::int32_t(v);
+}
+
+PHONE_MODEL_ CurrentFamily(bool* hasModel = nullptr) {
+    const CConfigA* model = GetCurrentModel();
+    if (hasModel) *hasModel = model != nullptr;
+    return model ? model->m_nPhoneModel : PHONE_MODEL_(0);
+}
+
+bool CurrentFullApply() {
+    const CConfigA* model = GetCurrentModel();
+    return model && CConfigA::ISRRuleEnc_FullApply(model->m_nPhoneModel, model->m_strModelName);
+}
+
+CString PositionText(std::int32_t weekOfMonth) {
+    CString s;
+    if (weekOfMonth == kLastWeek)
+        s = "1-";
+    else
+        s.Format("%d+", int(weekOfMonth));
+    return s;
+}
+
+// The interval token of a weekly rule is its first token: "W1" in
+// "W1 MO TU WE TH FR #0". Only that token is swapped, so "W12 ..." keeps its
+// interval of 12.
+void SwapIntervalToken(CString& value, const char* from, const char* to) {
+    if (value == from || value.Left(3) == CString(from) + " ") value = CString(to) + value.Mid(2);
+}
+
+// Weekday index of a token's first two letters, -1 when they are no code.
+int WeekdayIndexOf(const CString& token) {
+    if (token.GetLength() < 2) return -1;
+    const CString code = token.Left(2);
+    for (int i = 0; i < kWeekdayCodeCount; ++i)
+        if (code == g_strWeekdayCodes[i]) return i;
+    return -1;
+}
+
+bool IsDateTimeToken(const CString& token) { return token.GetLength() >= 15 && token[8] == 'T'; }
+
+// Splits "D1 #5 20081231T000000" into the first token and the rest.
+void SplitTokens(const CString& value, CString& first, CStringArray& rest) {
+    CString v = value;
+    v.Trim();
+    const int space = v.Find(' ');
+    first = space < 0 ? v : v.Left(space);
+    CString tail = space < 0 ? CString() : v.Mid(space + 1);
+    tail.Trim();
+    int pos = 0;
+    while (pos < tail.GetLength()) {
+        int next = tail.Find(' ', pos);
+        if (next < 0) next = tail.GetLength();
+        CString token = tail.Mid(pos, next - pos);
+        token.Trim();
+        if (!token.IsEmpty()) rest.Add(token);
+        pos = next + 1;
+    }
+}
+
+// The frequency token: type and interval. Letters then digits: "D2",
+// "W1", "MP1", "MD1", "YM1". Returns RECUR_NONE for anything else.
+std::int32_t FrequencyForModel(const CString& token, std::int32_t& interval) {
+    const char c0 = token[0], c1 = token[1], c2 = token[2];
+    interval = 0;
+    if (c0 == 'D' && IsDigit(c1)) {
+        interval = LeadingNumber(token, 1);
+        return RECUR_DAILY;
+    }
+    if (token == "W0") return RECUR_EVERY_WEEKDAY;
+    if (c0 == 'W' && IsDigit(c1)) {
+        interval = LeadingNumber(token, 1);
+        return RECUR_WEEKLY;
+    }
+    if (c0 == 'M') {
+        if (IsDigit(c1)) {
+            interval = LeadingNumber(token, 1);
+            return RECUR_MONTHLY_DAY;
+        }
+        if (c1 != '\0' && IsDigit(c2)) {
+            interval = LeadingNumber(token, 2);
+            return c1 == 'P' ? RECUR_MONTHLY_POSITION : RECUR_MONTHLY_DAY;
+        }
+        return RECUR_NONE;
+    }
+    if (c0 == 'Y') {
+        if (IsDigit(c1)) {
+            interval = LeadingNumber(token, 1);
+            return RECUR_YEARLY_DAY;
+        }
+        if ((c1 == 'D' || c1 == 'M') && IsDigit(c2)) {
+            interval = LeadingNumber(token, 2);
+            return c1 == 'D' ? RECUR_YEARLY_DAY : RECUR_YEARLY_MONTH;
+        }
+    }
+    return RECUR_NONE;
+}
+
+// The profile form: "D", "W", "M" and "Y", at most one further letter for
+// "M" (P: by position) and "Y", then a digit. "W0" is a weekly rule here.
+std::int32_t FrequencyForProfile(const CString& token, std::int32_t& interval) {
+    const char c0 = token[0], c1 = token[1];
+    interval = 0;
+    int digits = 1;
+    std::int32_t type = RECUR_NONE;
+    switch (c0) {
+    case 'D': type = RECUR_DAILY; break;
+    case 'W': type = RECUR_WEEKLY; break;
+    case 'M':
+        type = RECUR_MONTHLY_DAY;
+        if (c1 == 'P') type = RECUR_MONTHLY_POSITION;
+        if (c1 != '\0' && !IsDigit(c1)) digits = 2;
+        break;
+    case 'Y':
+        type = RECUR_YEARLY_DAY;
+        if (c1 != '\0' && !IsDigit(c1)) digits = 2;
+        break;
+    default: return RECUR_NONE;
+    }
+    if (!IsDigit(token[digits])) return RECUR_NONE;
+    interval = LeadingNumber(token, digits);
+    return type;
+}
+
+bool ReadCount(const CString& token, CCalendarItem& record) {
+    if (token[0] != '#' || !IsDigit(token[1])) return false;
+    record.m_nOccurrences = LeadingNumber(token, 1);
+    return true;
+}
+
+// A week position "2+" (second) or "1-" (last); 0 when the token is none.
+// Weeks 1 to 5 only: another digit would give the record a week that does
+// not exist.
+int PositionDigit(const CString& token, char sign) {
+    if (token.GetLength() < 2 || token[1] != sign || token[0] < '1' || token[0] > '5') return 0;
+    return token[0] - '0';
+}
+
+int MonthKey(const DateTimeValue& v) { return v.GetYear() * 12 + v.GetMonth(); }
+
+CString DurationText(std::int32_t unit, std::int32_t lead) {
+    CString s;
+    switch (unit) {
+    case 1: s.Format("-PT%dM", int(lead)); break;
+    case 2: s.Format("-PT%dH", int(lead)); break;
+    case 3: s.Format("-P%dD", int(lead)); break;
+    case 4: s.Format("-P%dW", int(lead)); break;
+    default: break;
+    }
+    return s;
+}
+
+DateTimeSpan LeadSpan(std::int32_t unit, std::int32_t lead) {
+    DateTimeSpan span;
+    switch (unit) {
+    case 1: span.Set(0, 0, lead, 0); break;
+    case 2: span.Set(0, lead, 0, 0); break;
+    case 3: span.Set(lead, 0, 0, 0); break;
+    case 4:
+        // A week count past the 32-bit day range is far outside the span range.
+        if (lead <= INT_MAX / 7 && lead >= INT_MIN / 7)
+            span.Set(lead * 7, 0, 0, 0);
+        else
+            span = DateTimeSpan(double(lead) * 7.0);
+        break;
+    default: break;
+    }
+    return span;
+}
+
+// Unit and count of a duration "-PT15M", "-P2W": the last letter gives the
+// unit, the count follows the prefix ("PT" for minutes and hours, "P" for
+// days and weeks), 1 when the prefix is missing.
+void ReadDuration(const CString& duration, std::int32_t& unit, std::int32_t& lead) {
+    const char last = duration[duration.GetLength() - 1];
+    const char* prefix = nullptr;
+    switch (last) {
+    case 'M': unit = 1; prefix = "PT"; break;
+    case 'H': unit = 2; prefix = "PT"; break;
+    case 'D': unit = 3; prefix = "P"; break;
+    case 'W': unit = 4; prefix = "P"; break;
+    default: unit = 0; break;
+    }
+    const int at = prefix ? duration.Find(prefix) : -1;
+    lead = at < 0 ? 1 : LeadingNumber(duration, at + int(std::char_traits<char>::length(prefix)));
+}
+
+}  // namespace
+
+CString WeekdayMaskToList(std::int32_t mask) {
+    CString s;
+    for (int i = 0; i < kWeekdayCodeCount; ++i) {
+        if (mask & (1 << i)) {
+            if (!s.IsEmpty()) s += ' ';
+            s += g_strWeekdayCodes[i];
+        }
+    }
+    return s;
+}
+
+CString BuildRRuleForModel(const CCalendarItem& record) {
+    const PHONE_MODEL_ family = CurrentFamily();
+    const bool fullApply = CurrentFullApply();
+    const int n = record.m_nInterval;
+    const CString days = WeekdayMaskToList(record.m_nDayOfWeekMask);
+    const bool mondayToFriday = days == "MO TU WE TH FR";
+    CString count;
+    count.Format("#%d", int(record.m_nOccurrences));
+    const CString end = record.m_dtPatternEnd.m_dt != kNoDateValue ? FormatDateTimeForModel(record.m_dtPatternEnd)
+                                                                   : count;
+    CString value;
+    switch (record.m_nRecurrenceType) {
+    case RECUR_DAILY: value.Format("D%d %s", n, end.GetString()); break;
+    case RECUR_WEEKLY:
+        if (family == PHONE_FAMILY_0)
+            value.Format("W%d %s", n, end.GetString());
+        else
+            value.Format("W%d %s %s", n, days.GetString(), end.GetString());
+        // Monday to Friday every week is sent as "every weekday" (W0), except
+        // to the models that want it spelled as a weekly rule.
+        if (mondayToFriday) SwapIntervalToken(value, "W1", "W0");
+        if (mondayToFriday &&
+            (family == PHONE_FAMILY_0 || family == PHONE_FAMILY_1 || family == PHONE_FAMILY_4) &&
+            IsCurrentModelIn(ModelGroup::WeekdayW1Models))
+            SwapIntervalToken(value, "W0", "W1");
+        break;
+    case RECUR_MONTHLY_DAY:
+        if (fullApply)
+            value.Format("MD%d %d %s", n, int(record.m_nDayOfMonth), end.GetString());
+        else
+            value.Format("MD%d %s", n, end.GetString());
+        break;
+    case RECUR_MONTHLY_POSITION:
+        if (fullApply)
+            value.Format("MP%d %s %s %s", n, PositionText(record.m_nInstance).GetString(), days.GetString(),
+                         end.GetString());
+        else
+            value.Format("MD%d %s", n, end.GetString());
+        break;
+    case RECUR_YEARLY_DAY:
+    case RECUR_YEARLY_MONTH: value.Format("YD%d %s", n, end.GetString()); break;
+    default: break;
+    }
+    // These models take the end as a count whenever there is one.
+    if (IsCurrentModelIn(ModelGroup::ClassAndCountModels) && record.m_nOccurrences > 0) {
+        switch (record.m_nRecurrenceType) {
+        case RECUR_DAILY: value.Format("D%d %s", n, count.GetString()); break;
+        case RECUR_WEEKLY: value.Format("W%d %s %s", n, days.GetString(), count.GetString()); break;
+        case RECUR_MONTHLY_DAY: value.Format("MD%d %s", n, count.GetString()); break;
+        case RECUR_MONTHLY_POSITION:
+            value.Format("MP%d %s %s %s", n, PositionText(record.m_nInstance).GetString(), days.GetString(),
+                         count.GetString());
+            break;
+        case RECUR_YEARLY_DAY:
+        case RECUR_YEARLY_MONTH: value.Format("YD%d %s", n, count.GetString()); break;
+        default: break;
+        }
+    }
+    return value;
+}
+
+CString BuildRRuleForProfile(const CCalendarItem& record, int toUtc) {
+    const int n = record.m_nInterval;
+    const CString days = WeekdayMaskToList(record.m_nDayOfWeekMask);
+    const CString until = (record.m_dtPatternEnd.m_dt != kNoDateValue && record.m_dtPatternEnd.IsValid())
+                              ? FormatDateTimeForProfile(record.m_dtPatternEnd, toUtc)
+                              : CString();
+    CString count;
+    count.Format("#%d", int(record.m_nOccurrences));
+    CString value;
+    switch (record.m_nRecurrenceType) {
+    case RECUR_DAILY: value.Format("D%d %s %s", n, until.GetString(), count.GetString()); break;
+    case RECUR_WEEKLY:
+        value.Format("W%d %s %s %s", n, days.GetString(), until.GetString(), count.GetString());
+        break;
+    case RECUR_MONTHLY_DAY:
+        value.Format("MD%d %d %s %s", n, int(record.m_nDayOfMonth), until.GetString(), count.GetString());
+        break;
+    case RECUR_MONTHLY_POSITION:
+        value.Format("MP%d %s %s %s %s", n, PositionText(record.m_nInstance).GetString(), days.GetString(),
+                     until.GetString(), count.GetString());
+        break;
+    case RECUR_YEARLY_DAY:
+    case RECUR_YEARLY_MONTH:
+        value.Format("YM%d %d %s %s", n, int(record.m_nMonthOfYear), until.GetString(), count.GetString());
+        break;
+    default: break;
+    }
+    return value;
+}
+
+CString BuildEventAlarmForModel(const CCalendarItem& record) {
+    if (!record.m_bReminderSet) return CString();
+    const std::int32_t unit = record.m_nReminderUnit, lead = record.m_nReminderLead;
+    const CString runTime = FormatDateTimeForModel(record.m_dtStart - LeadSpan(unit, lead));
+    const PHONE_MODEL_ family = CurrentFamily();
+    if (family == PHONE_FAMILY_0 || family == PHONE_FAMILY_1 || family == PHONE_FAMILY_3)
+        return runTime + ";" + DurationText(unit, lead) + ";1;";
+    return runTime + ";;1;";
+}
+
+CString BuildEventAlarmForProfile(const DateTimeValue& start, std::int32_t unit, std::int32_t lead,
+                                  int withDuration, int toUtc) {
+    const CString runTime = FormatDateTimeForProfile(start - LeadSpan(unit, lead), toUtc);
+    if (withDuration) return runTime + ";" + DurationText(unit, lead) + ";1;";
+    return runTime + ";;1;";
+}
+
+CString BuildTaskAlarmForModel(const CTaskItem& task, bool* pbWriteDAlarm) {
+    if (pbWriteDAlarm) *pbWriteDAlarm = false;
+    if (!task.m_bReminderSet) return CString();
+    const CString runTime = FormatDateTimeForModel(task.m_dtReminder);
+    if (CurrentFamily() == PHONE_FAMILY_2 && IsCurrentModelIn(ModelGroup::TaskDAlarmModels)) {
+        if (pbWriteDAlarm) *pbWriteDAlarm = true;
+        return runTime + ";;;";
+    }
+    return runTime + ";;1;";
+}
+
+int DayShiftOf(const DateTimeValue& start, const DateTimeValue& shiftedStart) {
+    if (!start.IsValid() || !shiftedStart.IsValid()) return 0;
+    const std::int64_t a = std::int64_t(start.GetYear()) * 10000 + start.GetMonth() * 100 + start.GetDay();
+    const std::int64_t b =
+        std::int64_t(shiftedStart.GetYear()) * 10000 + shiftedStart.GetMonth() * 100 + shiftedStart.GetDay();
+    return b > a ? 1 : (b < a ? -1 : 0);
+}
+
+void ParseRRuleForModel(const CString& value, CCalendarItem& record, const DateTimeValue& shiftedStart) {
+    record.m_dtPatternEnd = DateTimeValue(kNoDateValue);
+    record.m_bIsRecurring = 1;
+    CString first;
+    CStringArray tokens;
+    SplitTokens(value, first, tokens);
+    std::int32_t interval = 0;
+    const std::int32_t type = FrequencyForModel(first, interval);
+    record.m_nRecurrenceType = type;
+    if (type == RECUR_NONE) {
+        record.m_bIsRecurring = 0;
+        return;
+    }
+    record.m_nInterval = interval;
+
+    const int shift = DayShiftOf(record.m_dtStart, shiftedStart);
+    const bool laterMonth = shift != 0 && MonthKey(shiftedStart) > MonthKey(record.m_dtStart);
+    const bool earlierMonth = shift != 0 && MonthKey(shiftedStart) < MonthKey(record.m_dtStart);
+    for (int i = 0; i < tokens.GetSize(); ++i) {
+        const CString& token = tokens.GetAt(i);
+        if (ReadCount(token, record)) continue;
+        if (IsDateTimeToken(token)) {
+            record.m_dtPatternEnd = ParseDateTimeForModel(token);
+            continue;
+        }
+        switch (type) {
+        case RECUR_WEEKLY:
+        case RECUR_MONTHLY_POSITION: {
+            if (type == RECUR_MONTHLY_POSITION) {
+                if (int d = PositionDigit(token, '+')) {
+                    record.m_nInstance = laterMonth ? kLastWeek : d;
+                    continue;
+                }
+                if (int d = PositionDigit(token, '-')) {
+                    record.m_nInstance = earlierMonth ? d : kLastWeek;
+                    continue;
+                }
+            }
+            const int day = WeekdayIndexOf(token);
+            if (day < 0) break;
+            int moved = day + shift;
+            if (moved < 0) moved += 7;
+            if (moved > 6) moved -= 7;
+            record.m_nDayOfWeekMask |= 1 << moved;
+            // A weekday that crosses the week's edge moves the week of the
+            // month with it; the week stays within 1 (first) and 5 (last).
+            if (type == RECUR_MONTHLY_POSITION) {
+                if (day + shift < 0 && record.m_nInstance > 1) record.m_nInstance -= 1;
+                if (day + shift > 6 && record.m_nInstance < kLastWeek) record.m_nInstance += 1;
+            }
+            break;
+        }
+        case RECUR_MONTHLY_DAY:
+            if (IsDigit(token[0])) record.m_nDayOfMonth = LeadingNumber(token);
+            break;
+        case RECUR_YEARLY_DAY:
+        case RECUR_YEARLY_MONTH:
+            if (IsDigit(token[0])) record.m_nMonthOfYear = LeadingNumber(token);
+            break;
+        default: break;
+        }
+    }
+}
+
+int ParseRRuleForProfile(const CString& value, CCalendarItem& record, int fromUtc) {
+    record.m_dtPatternEnd = DateTimeValue(kNoDateValue);
+    CString first;
+    CStringArray tokens;
+    SplitTokens(value, first, tokens);
+    std::int32_t interval = 0;
+    const std::int32_t type = FrequencyForProfile(first, interval);
+    record.m_nRecurrenceType = type;
+    if (type == RECUR_NONE) {
+        record.m_bIsRecurring = 0;
+        return 0;
+    }
+    record.m_bIsRecurring = 1;
+    record.m_nInterval = interval;
+    for (int i = 0; i < tokens.GetSize(); ++i) {
+        const CString& token = tokens.GetAt(i);
+        if (ReadCount(token, record)) continue;
+        if (IsDateTimeToken(token)) {
+            record.m_dtPatternEnd = ParseDateTimeForProfile(token, fromUtc);
+            continue;
+        }
+        if (type == RECUR_MONTHLY_POSITION) {
+            if (int d = PositionDigit(token, '+')) {
+                record.m_nInstance = d;
+                continue;
+            }
+            if (PositionDigit(token, '-')) {
+                record.m_nInstance = kLastWeek;
+                continue;
+            }
+        }
+        if (type == RECUR_WEEKLY || type == RECUR_MONTHLY_POSITION) {
+            const int day = WeekdayIndexOf(token);
+            if (day >= 0) record.m_nDayOfWeekMask |= 1 << day;
+            continue;
+        }
+        if (type == RECUR_MONTHLY_DAY && IsDigit(token[0])) record.m_nDayOfMonth = LeadingNumber(token);
+        if (type == RECUR_YEARLY_DAY && IsDigit(token[0])) record.m_nMonthOfYear = LeadingNumber(token);
+    }
+    return 1;
+}
+
+void ParseAlarmForModel(const CStringArray& components, CVCalItem& item) {
+    const std::int32_t category = item.m_nCategory;
+    const bool isTask = category == CATEGORY_TASK;
+    const bool isEvent = category == CATEGORY_NONE || category == CATEGORY_APPOINTMENT ||
+                         category == CATEGORY_ANNIVERSARY ||
+                         (category >= CATEGORY_HOLIDAY && category <= CATEGORY_X_ANNIVERSARY) ||
+                         category == CATEGORY_IMPORTANT || category == CATEGORY_PRIVATE;
+    if (!isTask && !isEvent) return;
+    const DateTimeValue runTime = ParseDateTimeForModel(components.GetAt(0));
+    const CString duration = components.GetAt(1);
+    if (isTask) {
+        // An unreadable run time is no reminder: storing it would give the
+        // task a reminder at no real time.
+        if (!runTime.IsValid()) return;
+        item.m_task.m_bReminderSet = 1;
+        item.m_task.m_dtReminder = runTime;
+        return;
+    }
+    CCalendarItem& event = item.m_calendar;
+    if (!duration.IsEmpty()) {
+        event.m_bReminderSet = 1;
+        ReadDuration(duration, event.m_nReminderUnit, event.m_nReminderLead);
+        return;
+    }
+    if (event.m_dtStart.m_dt == kNoDateValue) {
+        event.m_bReminderSet = 1;
+        event.m_nReminderUnit = 1;
+        return;
+    }
+    // Without a duration the lead time is the distance from the run time to
+    // the start; with no readable run time there is none.
+    if (!runTime.IsValid() || !event.m_dtStart.IsValid()) return;
+    event.m_bReminderSet = 1;
+    event.m_nReminderUnit = 1;
+    event.m_nReminderLead = ClampToInt32((event.m_dtStart - runTime).GetTotalMinutes());
+}
+
+int ParseAlarmForProfile(const CString& runTime, const CString& duration, const DateTimeValue& start, int fromUtc,
+                         CReminderValue& reminder) {
+    reminder.m_dtRunTime = ParseDateTimeForProfile(runTime, fromUtc);
+    if (duration.IsEmpty()) {
+        if (start.m_dt == kNoDateValue) return 0;
+        if (!reminder.m_dtRunTime.IsValid() || !start.IsValid()) return 0;
+        reminder.m_nUnit = 1;
+        reminder.m_nLead = ClampToInt32((start - reminder.m_dtRunTime).GetTotalMinutes());
+        return 1;
+    }
+    ReadDuration(duration, reminder.m_nUnit, reminder.m_nLead);
+    return reminder.m_nUnit == 0 ? 0 : 1;
+}
