@@ -1,6 +1,10 @@
 #include "vobject/VCalParser.h"
 
 #include "capability/ContentsCap.h"
+#include "manager/ConfigA.h"
+#include "platform/DeviceProfile.h"
+#include "vobject/DecodeMode.h"
+#include "vobject/ParserHandlers.h"
 
 CVCalParser::CVCalParser() = default;
 
@@ -12,6 +16,30 @@ void CVCalParser::SetCapability(CContentsCap* pCap) {
     m_pCap = pCap;
 }
 
-// Placeholders until the tokenizer lands: a parse that fails.
-int CVCalParser::ParseToCalendar(CString, CVCalItem*) { return 1; }
-int CVCalParser::ParseToCalendar12(CString, CVCalItem*) { return 1; }
+int CVCalParser::Parse(CString strText) { return vobject_detail::Parse(*this, strText); }
+
+void CVCalParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams) {
+    vobject_detail::OnPropertyBegin(*this, pszName, pParams);
+}
+
+void CVCalParser::OnPropertyValue(const char* pBytes, int nLength) {
+    vobject_detail::OnPropertyValue(*this, pBytes, nLength, "VCALENDAR");
+}
+
+int CVCalParser::ParseToCalendar(CString strText, CVCalItem* pItem) {
+    if (!pItem) return 1;
+    SetDecodeMode('0');
+    if (Parse(strText) != 0) return 1;
+    // The HSP phones' own calendar forms are read first; the ordinary reader
+    // then fills the rest of the same item and its result counts.
+    const CConfigA* pModel = GetCurrentModel();
+    if (pModel && pModel->m_nPhoneModel == PHONE_MODEL_HSP) PostParseProcess_HSP(pItem);
+    return PostParseProcess(pItem);
+}
+
+int CVCalParser::ParseToCalendar12(CString strText, CVCalItem* pItem) {
+    if (!pItem || !m_pProfile) return 1;
+    SetDecodeMode(m_pProfile->m_cDecodeMode);
+    if (Parse(strText) != 0) return 1;
+    return PostParseProcess12(pItem);
+}

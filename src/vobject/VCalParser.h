@@ -12,6 +12,7 @@
 class CContentsCap;
 class CVCalItem;
 class CDeviceProfile;
+struct VOBJ_PARAM;
 
 class CVCalParser {
 public:
@@ -29,7 +30,18 @@ public:
     int CalItemToVCal_HSP(CVCalItem* pItem, CString& strOut);
     int CalItemToVCal12(CVCalItem* pItem, CString& strOut);
 
-    // Parse entries (0 success, non-zero failure).
+    // Tokenizes the text under the decode mode of the running parse
+    // (GetDecodeMode) into m_listProperty: one property per line of the last
+    // item in the text. 0 success, 1 when the tokenizer reported an error.
+    int Parse(CString strText);
+
+    // The tokenizer's callbacks (user data = this parser object).
+    void OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams);
+    void OnPropertyValue(const char* pBytes, int nLength);
+
+    // Parse entries (0 success, non-zero failure). The model-driven entry
+    // parses with decode mode '0'; the profile-driven one with the device
+    // profile's character and fails without a profile.
     int ParseToCalendar(CString strText, CVCalItem* pItem);
     int ParseToCalendar12(CString strText, CVCalItem* pItem);
 
@@ -45,4 +57,10 @@ public:
     CParsedProperty m_curProperty;
     CParsedPropertyList m_listProperty;
     CDeviceProfile* m_pProfile = nullptr;
+
+    // Per-parse state: the item-ended flag (set by the END of the frame,
+    // cleared by its BEGIN) and the value-stored flag (0 until the current
+    // property's value is stored, then 1, or 2 for an empty value).
+    std::int32_t m_bItemEnded = 0;
+    std::int32_t m_nValueStored = 0;
 };

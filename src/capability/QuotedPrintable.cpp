@@ -1,0 +1,104 @@
+#include "capability/QuotedPrintable.h"
+
+#include "manager/ConfigA.h"
+
+namespace {
+
+enum class EscapeSet { None, Basic, Extended };
+
+// Bytes are taken as signed characters, so 0x80-0xFF count as control
+// characters and are escaped with 0x00-0x1F (TAB excepted), "=" and DEL.
+bool InBasicSet(unsigned char b) {
+    return (b < 0x20 && b != 0x09) || b >= 0x7F || b == '=';
+}
+
+bool InExtendedSet(unsigned char b) {
+    switch (b) {
+    case '[': case '\\': case ']': case '@': case '(': case ')':
+    case '<': case '>': case ':': case ';': case ',': case '.':
+        return true;
+    default:
+        return InBasicSet(b);
+    }
+}
+
+CString Encode(const CString& strText, EscapeSet set) {
+    static const char kHex[] = "0123456789ABCDEF";
+    CString strOut;
+    if (set == EscapeSet::None) return strOut;
+    std::string& out = strOut.str();
+    out.reserve(size_t(strText.GetLength()));
+    for (unsigned char b : strText.str()) {
+        bool escape = set == EscapeSet::Extended ? InExtendedSet(b) : InBasicSet(b);
+        if (escape) {
+            out += '=';
+            out += kHex[b >> 4];
+            out += kHex[b & 0x0F];
+        } else {
+            out += char(b);
+        }
+    }
+    return strOut;
+}
+
+EscapeSet SetForCurrentModel() {
+    const CConfigA* pModel = GetCurrentModel();
+    if (!pModel) return EscapeSet::None;
+    switch (pModel->m_nPhoneModel) {
+    case PHONE_FAMILY_0:
+    case PHONE_FAMILY_1:
+        return (CConfigA::IsTarn3OfQuillBased(pModel->m_nPhoneModel, pModel->m_strModelName) ||
+                CConfigA::IsTarn25OfQuillBased(pModel->m_nPhoneModel, pModel->m_strModelName))
+                   ? EscapeSet::Extended
+                   : EscapeSet::Basic;
+    case PHONE_FAMILY_2:
+    case PHONE_FAMILY_3:
+    case PHONE_FAMILY_5:
+    case PHONE_MODEL_HSP:
+        return EscapeSet::Extended;
+    case PHONE_FAMILY_4:
+        return EscapeSet::Basic;
+    }
+    return EscapeSet::None;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+CString EncodeQP(CString strText) { return Encode(strText, SetForCurrentModel()); }
+
+CString EncodeQPByMode(CString strText, char cMode) {
+    return Encode(strText, (cMode == 'A' || cMode == 'C') ? EscapeSet::Extended : EscapeSet::Basic);
+}
+
+CString DecodeQP(CString strText) {
+    strText.Replace("=\n", "");
+    const std::string& in = strText.str();
+    CString strOut;
+    std::string& out = strOut.str();
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        int hi = -1, lo = -1;
+        if (c == '=' && i + 2 < in.size()) {
+            hi = HexDigit(in[i + 1]);
+            lo = HexDigit(in[i + 2]);
+        }
+        if (hi < 0 || lo < 0) {
+            // Not an escape ("?a=b", a trailing "="): the "=" is text.
+            out += c;
+            continue;
+        }
+        char b = char(hi * 16 + lo);
+        i += 2;
+        if (b == '\n') out += "\r\n";
+        else if (b != '\r') out += b;
+    }
+    return strOut;
+}

@@ -1,0 +1,21 @@
+// The quoted-printable codec of property values. The encoders escape a set
+// of bytes chosen by the phone: EncodeQP asks the current model, and
+// EncodeQPByMode follows the decode-mode character of the profile-driven
+// path. Both write one line: no soft breaks, no length limit. The decoder is
+// shared by every reader.
+#pragma once
+
+#include "platform/CString.h"
+
+// Escapes the text for the current model's family. A family outside the
+// seven known ones (or no current model) writes nothing for any byte.
+CString EncodeQP(CString strText);
+
+// Escapes the text with the set the decode mode selects: 'A' and 'C' the
+// extended set, any other character the basic set. No model is consulted.
+CString EncodeQPByMode(CString strText, char cMode);
+
+// Undoes quoted-printable: "=" LF soft breaks are removed; "=" and two
+// hexadecimal digits give one byte (an escaped LF becomes CR LF, an escaped
+// CR is dropped); an "=" that does not start such an escape stays as it is.
+CString DecodeQP(CString strText);

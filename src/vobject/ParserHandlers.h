@@ -1,0 +1,111 @@
+// The property collection shared by CVCardParser and CVCalParser: Parse and
+// the two tokenizer handlers. The parsers differ only in their frame word
+// ("VCARD" or "VCALENDAR"), so both instantiate these templates over their
+// own members. Internal to vobject/.
+#pragma once
+
+#include <cstring>
+#include <strings.h>
+
+#include "vobject/DecodeMode.h"
+#include "vobject/ParsedProperty.h"
+#include "vobject/SplitValue.h"
+#include "vobject/Tokenizer.h"
+
+namespace vobject_detail {
+
+// Entry 0 names the property; a parameter without a value is bare.
+inline void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
+    prop.ClearProperty();
+    prop.Add(new PARAM_ENTRY{CString(), CString(pszName), 1});
+    for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) {
+        if (p->pszValue) prop.Add(new PARAM_ENTRY{CString(p->pszName), CString(p->pszValue), 0});
+        else prop.Add(new PARAM_ENTRY{CString(), CString(p->pszName), 1});
+    }
+}
+
+inline void StoreCurrentProperty(CParsedProperty& cur, CParsedPropertyList& list) {
+    auto* pCopy = new CParsedProperty;
+    for (int i = 0; i < cur.GetSize(); ++i) pCopy->Add(new PARAM_ENTRY(*cur.GetEntry(i)));
+    pCopy->m_arrValues.Copy(cur.m_arrValues);
+    list.AddTail(pCopy);
+    cur.ClearProperty();
+}
+
+template <class TParser>
+void OnPropertyBegin(TParser& parser, const char* pszName, const VOBJ_PARAM* pParams) {
+    parser.m_bBegin = 0;
+    parser.m_bEnd = 0;
+    if (strcasecmp(pszName, "BEGIN") == 0) {
+        parser.m_bBegin = 1;
+        return;
+    }
+    if (strcasecmp(pszName, "END") == 0) {
+        parser.m_bEnd = 1;
+        return;
+    }
+    if (parser.m_bItemEnded) return;
+    SetNameAndParams(parser.m_curProperty, pszName, pParams);
+    parser.m_nValueStored = 0;
+}
+
+template <class TParser>
+void StoreValue(TParser& parser, const CString& strValue) {
+    if (GetDecodeMode() == '0') SplitValueByModel(strValue, parser.m_curProperty.m_arrValues);
+    else SplitValue(strValue, parser.m_curProperty.m_arrValues);
+    StoreCurrentProperty(parser.m_curProperty, parser.m_listProperty);
+}
+
+template <class TParser>
+void OnPropertyValue(TParser& parser, const char* pBytes, int nLength, const char* pszFrame) {
+    // A decoded zero byte ends the value.
+    CString strValue;
+    if (pBytes && nLength > 0) strValue = CString(pBytes, int(strnlen(pBytes, std::size_t(nLength))));
+    if (parser.m_bBegin) {
+        // BEGIN:VEVENT and BEGIN:VTODO inside a vCalendar leave no trace.
+        if (!strValue.IsEmpty() && strValue.CompareNoCase(pszFrame) == 0) {
+            parser.m_listProperty.ClearPropertyList();
+            parser.m_bItemEnded = 0;
+        }
+        return;
+    }
+    if (parser.m_bEnd) {
+        if (!strValue.IsEmpty() && strValue.CompareNoCase(pszFrame) == 0) parser.m_bItemEnded = 1;
+        return;
+    }
+    if (parser.m_bItemEnded) return;
+    if (!strValue.IsEmpty()) {
+        StoreValue(parser, strValue);
+        parser.m_nValueStored = 1;
+    } else if (parser.m_nValueStored == 0) {
+        StoreValue(parser, strValue);
+        parser.m_nValueStored = 2;
+    }
+}
+
+template <class TParser>
+int Parse(TParser& parser, const CString& strText) {
+    parser.m_listProperty.ClearPropertyList();
+    parser.m_curProperty.ClearProperty();
+    parser.m_bBegin = 0;
+    parser.m_bEnd = 0;
+    parser.m_bItemEnded = 0;
+    parser.m_nValueStored = 0;
+
+    VOBJ_TOKENIZER* pCtx = VObjTokenizerNew(GetDecodeMode());
+    if (!pCtx) return 1;
+    VObjSetUserData(pCtx, &parser);
+    VObjSetPropertyHandler(pCtx, [](void* p, const char* pszName, const VOBJ_PARAM* pParams) {
+        static_cast<TParser*>(p)->OnPropertyBegin(pszName, pParams);
+    });
+    VObjSetValueHandler(pCtx, [](void* p, const char* pBytes, int nLength) {
+        static_cast<TParser*>(p)->OnPropertyValue(pBytes, nLength);
+    });
+    int ok = 1;
+    if (!strText.IsEmpty()) ok = VObjParse(pCtx, strText.GetString(), strText.GetLength(), 0);
+    if (ok) ok = VObjParse(pCtx, "", 0, 1);
+    VObjTokenizerFree(pCtx);
+    return ok ? 0 : 1;
+}
+
+}  // namespace vobject_detail

@@ -1,0 +1,489 @@
+#include "vobject/Tokenizer.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "manager/ConfigA.h"
+
+namespace {
+
+VOBJ_REALLOC_FN g_pfnRealloc = nullptr;
+
+void* Realloc(void* p, std::size_t nSize) { return g_pfnRealloc ? g_pfnRealloc(p, nSize) : std::realloc(p, nSize); }
+
+void Free(void* p) { std::free(p); }
+
+constexpr std::int32_t kFirstCapacity = 128;
+// A buffer beyond this size is released at the next reset, so a large photo
+// does not pin its memory for the rest of the parse.
+constexpr std::int32_t kKeptCapacity = 1024;
+constexpr std::int32_t kKeptParamCapacity = 64;
+
+// Grows a block to hold at least nNeeded elements of nElement bytes. The
+// capacity doubles, so a value of a few megabytes costs linear time.
+bool Grow(void*& p, std::int32_t& nCapacity, std::int64_t nNeeded, std::size_t nElement) {
+    if (nNeeded <= nCapacity) return true;
+    std::int64_t nNew = nCapacity > 0 ? nCapacity : kFirstCapacity;
+    while (nNew < nNeeded) nNew *= 2;
+    if (nNew > INT_MAX / std::int64_t(nElement)) nNew = INT_MAX / std::int64_t(nElement);
+    if (nNew < nNeeded) return false;
+    void* pNew = Realloc(p, std::size_t(nNew) * nElement);
+    if (!pNew) return false;
+    p = pNew;
+    nCapacity = std::int32_t(nNew);
+    return true;
+}
+
+bool Reserve(VOBJ_TOKENIZER* t, std::int32_t nExtra) {
+    void* p = t->pBuffer;
+    if (Grow(p, t->nCapacity, std::int64_t(t->nLength) + nExtra, 1)) {
+        t->pBuffer = static_cast<char*>(p);
+        return true;
+    }
+    // A failed growth leaves no buffer behind.
+    Free(t->pBuffer);
+    t->pBuffer = nullptr;
+    t->nCapacity = 0;
+    t->nLength = 0;
+    return false;
+}
+
+inline bool Append(VOBJ_TOKENIZER* t, char c) {
+    if (t->nLength >= t->nCapacity && !Reserve(t, 1)) return false;
+    t->pBuffer[t->nLength++] = c;
+    return true;
+}
+
+bool AddParam(VOBJ_TOKENIZER* t) {
+    void* p = t->pParamOffsets;
+    if (!Grow(p, t->nParamCapacity, (std::int64_t(t->nParamCount) + 1) * 2, sizeof(std::int32_t))) return false;
+    t->pParamOffsets = static_cast<std::int32_t*>(p);
+    t->pParamOffsets[t->nParamCount * 2] = t->nLength;
+    t->pParamOffsets[t->nParamCount * 2 + 1] = 0;
+    ++t->nParamCount;
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+int Base64Digit(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// Decodes one group of four characters into up to three bytes: the first
+// always, the second unless the third character is "=", the third unless the
+// fourth is "=". Returns the byte count, or -1 when a character that carries
+// a needed value is outside the alphabet.
+int DecodeBase64Group(const char g[4], unsigned char out[3]) {
+    int a = Base64Digit(g[0]), b = Base64Digit(g[1]);
+    if (a < 0 || b < 0) return -1;
+    out[0] = static_cast<unsigned char>((a << 2) | (b >> 4));
+    if (g[2] == '=') return g[3] == '=' ? 1 : -1;
+    int c = Base64Digit(g[2]);
+    if (c < 0) return -1;
+    out[1] = static_cast<unsigned char>(((b & 0x0F) << 4) | (c >> 2));
+    if (g[3] == '=') return 2;
+    int d = Base64Digit(g[3]);
+    if (d < 0) return -1;
+    out[2] = static_cast<unsigned char>(((c & 0x03) << 6) | d);
+    return 3;
+}
+
+bool AppendBytes(VOBJ_TOKENIZER* t, const unsigned char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!Append(t, char(p[i]))) return false;
+    return true;
+}
+
+bool TokenizerDecodesQP(const VOBJ_TOKENIZER* t) {
+    if (t->cDecodeMode == 'P') return true;
+    if (t->cDecodeMode != '0') return false;
+    const CConfigA* pModel = GetCurrentModel();
+    return pModel && pModel->m_nPhoneModel == PHONE_FAMILY_4;
+}
+
+// A held "=" or "=X" that turned out not to be an escape is text.
+bool FlushQPPending(VOBJ_TOKENIZER* t) {
+    bool ok = true;
+    if (t->nQPPending) {
+        ok = Append(t, '=');
+        if (ok && t->nGroupCount > 0) ok = Append(t, t->groupBytes[0]);
+    }
+    t->nQPPending = 0;
+    t->nGroupCount = 0;
+    return ok;
+}
+
+// End of the name and parameter part: the parameter table is handed over
+// and the encoding of the value is known from here on.
+int EndProperty(VOBJ_TOKENIZER* t) {
+    if (!Append(t, '\0')) return 0;
+    void* p = t->pParams;
+    if (!Grow(p, t->nParamTableCapacity, std::int64_t(t->nParamCount) + 1, sizeof(VOBJ_PARAM))) return 0;
+    t->pParams = static_cast<VOBJ_PARAM*>(p);
+    for (std::int32_t i = 0; i < t->nParamCount; ++i) {
+        const char* pszName = t->pBuffer + t->pParamOffsets[i * 2];
+        std::int32_t nValue = t->pParamOffsets[i * 2 + 1];
+        const char* pszValue = nValue ? t->pBuffer + nValue : nullptr;
+        t->pParams[i] = {pszName, pszValue};
+        const char* pszText = strcasecmp(pszName, "ENCODING") == 0 ? pszValue : pszName;
+        if (!pszText) continue;
+        if (strcasecmp(pszText, "QUOTED-PRINTABLE") == 0) t->nEncoding = VOBJ_ENCODING_QP;
+        else if (strcasecmp(pszText, "BASE64") == 0) t->nEncoding = VOBJ_ENCODING_BASE64;
+        else if (strcasecmp(pszText, "8BIT") == 0) t->nEncoding = VOBJ_ENCODING_8BIT;
+    }
+    t->pParams[t->nParamCount] = {nullptr, nullptr};
+    t->nDecodeQP = t->nEncoding == VOBJ_ENCODING_QP && TokenizerDecodesQP(t);
+    if (t->pfnProperty) t->pfnProperty(t->pUserData, t->pBuffer, t->pParams);
+    t->nLength = 0;
+    t->nState = VOBJ_STATE_VALUE;
+    return 1;
+}
+
+int DecodedQPChar(VOBJ_TOKENIZER* t, char c) {
+    if (t->nQPPending) {
+        if (HexDigit(c) >= 0) {
+            if (t->nGroupCount == 0) {
+                t->groupBytes[0] = c;
+                t->nGroupCount = 1;
+                return 1;
+            }
+            char b = char(HexDigit(t->groupBytes[0]) * 16 + HexDigit(c));
+            t->nQPPending = 0;
+            t->nGroupCount = 0;
+            return Append(t, b);
+        }
+        // "=" not followed by two hexadecimal digits ("?a=b"): keep it as
+        // text and read the character as an ordinary one.
+        if (!FlushQPPending(t)) return 0;
+    }
+    if (c == '=') {
+        t->nQPPending = 1;
+        t->nGroupCount = 0;
+        return 1;
+    }
+    if (t->nFolding && c == ' ') return 1;
+    return Append(t, c);
+}
+
+int ValueChar(VOBJ_TOKENIZER* t, char c) {
+    if (t->nSkipSpaces) {
+        if (c == ' ') return 1;
+        t->nSkipSpaces = 0;
+    }
+    if (!t->pfnValue) return 1;
+    switch (t->nEncoding) {
+    case VOBJ_ENCODING_QP:
+        if (t->nDecodeQP) return DecodedQPChar(t, c);
+        if (t->nFolding && c == ' ') return 1;
+        return Append(t, c);
+    case VOBJ_ENCODING_BASE64: {
+        if (c == ' ') return 1;
+        t->groupBytes[t->nGroupCount++] = c;
+        if (t->nGroupCount < 4) return 1;
+        t->nGroupCount = 0;
+        unsigned char out[3];
+        int n = DecodeBase64Group(t->groupBytes, out);
+        return n >= 0 && AppendBytes(t, out, n);
+    }
+    default:
+        return Append(t, c);
+    }
+}
+
+int EndValue(VOBJ_TOKENIZER* t) {
+    int ok = 1;
+    if (t->pfnValue) {
+        if (t->nEncoding == VOBJ_ENCODING_BASE64 && t->nGroupCount > 0) {
+            while (t->nGroupCount < 4) t->groupBytes[t->nGroupCount++] = '=';
+            unsigned char out[3];
+            int n = DecodeBase64Group(t->groupBytes, out);
+            // An undecodable last group is dropped; the bytes before it stay.
+            if (n > 0) ok = AppendBytes(t, out, n);
+        }
+        if (ok && t->nDecodeQP) ok = FlushQPPending(t);
+        if (ok) {
+            if (t->nLength > 0) t->pfnValue(t->pUserData, t->pBuffer, t->nLength);
+            t->pfnValue(t->pUserData, nullptr, 0);
+        }
+    }
+    VObjTokenizerReset(t);
+    return ok;
+}
+
+// The text as the line assembly reads it: every "=" CR LF (a quoted-printable
+// soft break) removed, then every CR LF space (a fold) removed, each in one
+// left-to-right pass that does not rescan its own result. Both passes run
+// lazily, one character ahead of the tokenizer, because a soft break can only
+// be told from Base64 padding at a line end when the current property's
+// encoding is known: "PHOTO;ENCODING=BASE64:QUJD" CR LF " RA==" CR LF "TEL:1"
+// keeps its "=" CR LF, so TEL stays a line of its own.
+struct PrePass {
+    const char* s;
+    std::size_t n;
+    std::size_t pos;
+    char la[3];  // characters the fold pass has taken but not yet delivered
+    int nla;
+};
+
+// Whether an "=" arriving now, after the undelivered characters, would be a
+// character of a Base64 value rather than the first of a new line.
+bool InBase64Value(const VOBJ_TOKENIZER* t, const PrePass& pp) {
+    std::int32_t nLineStart = t->nLineStart, nFolding = t->nFolding;
+    for (int i = 0; i < pp.nla; ++i) {
+        char c = pp.la[i];
+        if (!nLineStart) {
+            if (c == '\n') {
+                nLineStart = 1;
+                nFolding = 0;
+            }
+            // A CR inside the line leaves a value unchanged.
+        } else if (c == '\n') {
+        } else if (c == ' ' && !nFolding) {
+            nFolding = 1;
+        } else {
+            nLineStart = 0;
+            if (!nFolding) return false;  // a new line begins
+        }
+    }
+    if (nLineStart && !nFolding) return false;
+    return t->nState == VOBJ_STATE_VALUE && t->nEncoding == VOBJ_ENCODING_BASE64;
+}
+
+int SoftBreakPassNext(const VOBJ_TOKENIZER* t, PrePass& pp) {
+    while (pp.pos < pp.n) {
+        if (pp.s[pp.pos] == '=' && pp.pos + 2 < pp.n && pp.s[pp.pos + 1] == '\r' && pp.s[pp.pos + 2] == '\n' &&
+            !InBase64Value(t, pp)) {
+            pp.pos += 3;
+            continue;
+        }
+        return static_cast<unsigned char>(pp.s[pp.pos++]);
+    }
+    return -1;
+}
+
+int PopLookahead(PrePass& pp) {
+    int c = static_cast<unsigned char>(pp.la[0]);
+    pp.la[0] = pp.la[1];
+    pp.la[1] = pp.la[2];
+    --pp.nla;
+    return c;
+}
+
+int FoldPassNext(const VOBJ_TOKENIZER* t, PrePass& pp) {
+    for (;;) {
+        if (pp.nla == 0) {
+            int c = SoftBreakPassNext(t, pp);
+            if (c < 0) return -1;
+            pp.la[pp.nla++] = char(c);
+        }
+        if (pp.la[0] != '\r') return PopLookahead(pp);
+        if (pp.nla < 2) {
+            int c = SoftBreakPassNext(t, pp);
+            if (c < 0) return PopLookahead(pp);
+            pp.la[pp.nla++] = char(c);
+        }
+        if (pp.la[1] != '\n') return PopLookahead(pp);
+        if (pp.nla < 3) {
+            int c = SoftBreakPassNext(t, pp);
+            if (c < 0) return PopLookahead(pp);
+            pp.la[pp.nla++] = char(c);
+        }
+        if (pp.la[2] != ' ') return PopLookahead(pp);
+        pp.nla = 0;
+    }
+}
+
+// Line assembly: a line is finished only when the first character of the
+// next line that is not a continuation arrives (or at the final call).
+int LineChar(VOBJ_TOKENIZER* t, char c) {
+    if (!t->nLineStart) {
+        if (c == '\n') {
+            t->nLineStart = 1;
+            t->nFolding = 0;
+            return 1;
+        }
+        return VObjParseChar(t, c);
+    }
+    if (c == '\n') return 1;
+    if (c == ' ' && !t->nFolding) {
+        t->nFolding = 1;
+        return 1;
+    }
+    t->nLineStart = 0;
+    if (!t->nFolding) {
+        if (!VObjParseChar(t, '\n')) return 0;
+    } else {
+        if (t->nEncoding == VOBJ_ENCODING_QP) {
+            // "=" LF space is a soft break; an "=X" before it is text.
+            if (t->nQPPending && t->nGroupCount > 0) {
+                if (!FlushQPPending(t)) return 0;
+            }
+            t->nQPPending = 0;
+            t->nGroupCount = 0;
+        }
+        // A folded plain value keeps one space where its line was broken:
+        // "NOTE:abc" LF " def" gives "abc def".
+        if (t->nState == VOBJ_STATE_VALUE && !t->nSkipSpaces && t->pfnValue &&
+            t->nEncoding != VOBJ_ENCODING_QP && t->nEncoding != VOBJ_ENCODING_BASE64) {
+            if (!Append(t, ' ')) return 0;
+        }
+    }
+    return VObjParseChar(t, c);
+}
+
+}  // namespace
+
+VOBJ_TOKENIZER* VObjTokenizerNew(char cDecodeMode) {
+    auto* t = static_cast<VOBJ_TOKENIZER*>(Realloc(nullptr, sizeof(VOBJ_TOKENIZER)));
+    if (!t) return nullptr;
+    std::memset(t, 0, sizeof(*t));
+    t->nLineStart = 1;
+    t->nSkipSpaces = 1;
+    t->cDecodeMode = cDecodeMode;
+    return t;
+}
+
+void VObjTokenizerFree(VOBJ_TOKENIZER* pCtx) {
+    if (!pCtx) return;
+    Free(pCtx->pBuffer);
+    Free(pCtx->pParamOffsets);
+    Free(pCtx->pParams);
+    Free(pCtx);
+}
+
+void VObjSetUserData(VOBJ_TOKENIZER* pCtx, void* pUserData) { pCtx->pUserData = pUserData; }
+void VObjSetPropertyHandler(VOBJ_TOKENIZER* pCtx, VOBJ_PROPERTY_HANDLER pfn) { pCtx->pfnProperty = pfn; }
+void VObjSetValueHandler(VOBJ_TOKENIZER* pCtx, VOBJ_VALUE_HANDLER pfn) { pCtx->pfnValue = pfn; }
+
+void VObjTokenizerReset(VOBJ_TOKENIZER* t) {
+    t->nState = VOBJ_STATE_NAME;
+    t->nLength = 0;
+    t->nParamCount = 0;
+    t->nEscape = 0;
+    t->nEncoding = VOBJ_ENCODING_NONE;
+    t->nDecodeQP = 0;
+    t->nQPPending = 0;
+    std::memset(t->groupBytes, 0, sizeof(t->groupBytes));
+    t->nGroupCount = 0;
+    t->nSkipSpaces = 1;
+    if (t->nCapacity > kKeptCapacity) {
+        Free(t->pBuffer);
+        t->pBuffer = nullptr;
+        t->nCapacity = 0;
+    }
+    if (t->nParamCapacity > kKeptParamCapacity * 2) {
+        Free(t->pParamOffsets);
+        t->pParamOffsets = nullptr;
+        t->nParamCapacity = 0;
+    }
+    if (t->nParamTableCapacity > kKeptParamCapacity) {
+        Free(t->pParams);
+        t->pParams = nullptr;
+        t->nParamTableCapacity = 0;
+    }
+}
+
+int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
+    switch (t->nState) {
+    case VOBJ_STATE_NAME:
+        switch (c) {
+        case '\n': VObjTokenizerReset(t); return 1;  // a line without ":" is dropped
+        case '\r': case ' ': return 1;
+        case ':': return EndProperty(t);
+        case ';':
+            if (!Append(t, '\0')) return 0;
+            t->nState = VOBJ_STATE_BEFORE_PARAM;
+            return 1;
+        default: return Append(t, c);
+        }
+    case VOBJ_STATE_BEFORE_PARAM:
+        if (c == ':') {  // "TEL;:123"
+            VObjTokenizerReset(t);
+            return 0;
+        }
+        if (c == ' ') return 1;
+        if (!AddParam(t)) return 0;
+        t->nState = VOBJ_STATE_PARAM_NAME;
+        return Append(t, c);
+    case VOBJ_STATE_PARAM_NAME:
+        switch (c) {
+        case ':': return EndProperty(t);
+        case ';':
+            if (!Append(t, '\0')) return 0;
+            t->nState = VOBJ_STATE_BEFORE_PARAM;
+            return 1;
+        case '=':
+            if (!Append(t, '\0')) return 0;
+            t->nState = VOBJ_STATE_BEFORE_PARAM_VALUE;
+            return 1;
+        case ' ': return 1;
+        default: return Append(t, c);
+        }
+    case VOBJ_STATE_BEFORE_PARAM_VALUE:
+        if (c == ':' || c == ';') {  // "TEL;TYPE=:123"
+            VObjTokenizerReset(t);
+            return 0;
+        }
+        if (c == ' ') return 1;
+        t->pParamOffsets[(t->nParamCount - 1) * 2 + 1] = t->nLength;
+        t->nState = VOBJ_STATE_PARAM_VALUE;
+        return Append(t, c);
+    case VOBJ_STATE_PARAM_VALUE:
+        switch (c) {
+        case ':': return EndProperty(t);
+        case ';':
+            if (t->nEscape) {
+                t->nEscape = 0;
+                return Append(t, ';');
+            }
+            if (!Append(t, '\0')) return 0;
+            t->nState = VOBJ_STATE_BEFORE_PARAM;
+            return 1;
+        case ' ': return 1;
+        case '\\':
+            if (t->nEscape) {
+                t->nEscape = 0;
+                return Append(t, '\\');
+            }
+            t->nEscape = 1;
+            return 1;
+        default: return Append(t, c);
+        }
+    case VOBJ_STATE_VALUE:
+        if (c == '\n') return EndValue(t);
+        if (c == '\r') return 1;
+        return ValueChar(t, c);
+    }
+    return 0;
+}
+
+int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int /*nLength*/, int bFinal) {
+    if (!pCtx) return 0;
+    if (pszText) {
+        PrePass pp{pszText, std::strlen(pszText), 0, {0, 0, 0}, 0};
+        for (int c; (c = FoldPassNext(pCtx, pp)) >= 0;) {
+            if (!LineChar(pCtx, char(c))) return 0;
+        }
+    }
+    if (bFinal) return VObjParseChar(pCtx, '\n');
+    return 1;
+}
+
+VOBJ_REALLOC_FN VObjSetReallocFunction(VOBJ_REALLOC_FN pfn) {
+    VOBJ_REALLOC_FN previous = g_pfnRealloc;
+    g_pfnRealloc = pfn;
+    return previous;
+}

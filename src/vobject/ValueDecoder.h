@@ -1,0 +1,30 @@
+// Decoding of a parsed property's value for a record field. A reader builds
+// the parameter-text array of a property (element 0 the property name, then
+// each parameter's value text: "CELL" for a bare CELL, "HOME" for TYPE=HOME)
+// and hands one value component to one of these operations, which reads the
+// ENCODING and CHARSET texts, undoes quoted-printable where the tokenizer
+// has not, and turns ISO-8859-1 text into UTF-8.
+#pragma once
+
+#include "platform/Collections.h"
+#include "platform/CString.h"
+
+// Contact readers: delivers the decoded value into strOut and returns 1 when
+// both keys are among the parameter texts (an empty key always matches);
+// otherwise returns 0 and leaves strOut untouched. Whether quoted-printable
+// is still to be decoded follows the current model's family.
+int MatchParamsAndDecode(const CStringArray& arrParams, CString strKey1, CString strKey2, CString strValue,
+                         CString& strOut);
+
+// The same for the profile-driven reader: the decode mode of the running
+// parse tells whether the tokenizer has decoded quoted-printable already.
+int MatchParamsAndDecode12(const CStringArray& arrParams, CString strKey1, CString strKey2, CString strValue,
+                           CString& strOut);
+
+// Calendar readers: the same decoding without keys; always returns 1.
+int DecodeCalendarValue(const CStringArray& arrParams, CString strValue, CString& strOut);
+int DecodeCalendarValue12(const CStringArray& arrParams, CString strValue, CString& strOut);
+
+// Reads the text as Windows code page 1252 and writes it as UTF-8 (the euro
+// sign 0x80 becomes E2 82 AC). An empty text is returned as it is.
+CString Latin1ToUtf8(CString strText);
