@@ -1,0 +1,150 @@
+// The property line builders and the telephone filters of CContentsCap.
+#include "capability/ContentsCap.h"
+#include "capability/QuotedPrintable.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool HasLineBreak(const CString& value) { return value.FindOneOf("\r\n") >= 0; }
+
+// A value the caller says is quoted-printable already may still hold raw
+// line breaks; escaping just those keeps the line whole and decodes back to
+// the same text.
+CString EscapeLineBreaks(const CString& value) {
+    CString out;
+    for (int i = 0; i < value.GetLength(); ++i) {
+        const char c = value.GetAt(i);
+        if (c == '\r')
+            out += "=0D";
+        else if (c == '\n')
+            out += "=0A";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void AppendCharset(CString& line, CONTENTS_CHARSET_TYPE charset) {
+    if (charset == CONTENTS_CHARSET_UTF8)
+        line += ";CHARSET=UTF-8";
+    else if (charset == CONTENTS_CHARSET_LATIN1)
+        line += ";CHARSET=ISO-8859-1";
+}
+
+// Name, optional group prefix and the two parameter texts.
+CString StartLine(const CString& group, const CString& name, const CString& param1, const CString& param2) {
+    // vCard 2.1 writes a group as a prefix of the name ("A.TEL"), the form
+    // the readers keep as one property name.
+    CString line = group.IsEmpty() ? name : group + "." + name;
+    // Each parameter text stands on its own: a second one is written even
+    // when the first is empty, so that no declared parameter is lost.
+    if (!param1.IsEmpty()) {
+        line += ";";
+        line += param1;
+    }
+    if (!param2.IsEmpty()) {
+        line += ";";
+        line += param2;
+    }
+    return line;
+}
+
+constexpr const char* kQPParam = ";ENCODING=QUOTED-PRINTABLE";
+
+}  // namespace
+
+CString CContentsCap::FilterTelNumber(const CString& number) {
+    CString out;
+    const int n = number.GetLength();
+    const bool international = n > 0 && number.GetAt(0) == '+';
+    if (international) out += '+';
+    for (int i = 0; i < n; ++i) {
+        const char c = number.GetAt(i);
+        if (IsDigit(c) || c == '#' || c == '*') {
+            out += c;
+        } else if (c == 'P' || c == ',') {
+            out += " P";
+        } else if (c == '(' && international) {
+            const int close = number.Find(')', i + 1);
+            if (close < 0) continue;  // an unclosed bracket is dropped
+            // "+44 (0) 20": the bracketed trunk prefix is not dialled from
+            // abroad, so its zeros go; anything else inside stays as it is.
+            int first = i + 1;
+            while (first < close && number.GetAt(first) == '0') ++first;
+            if (first < close) out += number.Mid(first, close - first);
+            i = close;
+        }
+        // Spaces, separators, letters and ")" are dropped; the leading "+"
+        // has been written already.
+    }
+    return out;
+}
+
+CString CContentsCap::FilterTelNumberShort(const CString& number) {
+    CString out;
+    const int n = number.GetLength();
+    if (n > 0 && number.GetAt(0) == '+') out += '+';
+    for (int i = 0; i < n; ++i) {
+        const char c = number.GetAt(i);
+        if (IsDigit(c) || c == '#' || c == '*')
+            out += c;
+        else if (c == 'P' || c == ',')
+            out += " P";
+    }
+    return out;
+}
+
+int CContentsCap::MakePropertyLine(CString& line, const CString& value, const CString& name,
+                                   const CString& group, const CString& param1, const CString& param2,
+                                   const CString& valueKind, UINT /*size*/, CONTENTS_ENCODING_TYPE encoding,
+                                   CONTENTS_CHARSET_TYPE charset) const {
+    CString text = valueKind == "tel" ? FilterTelNumber(value) : value;
+    CString out = StartLine(group, name, param1, param2);
+    AppendCharset(out, charset);
+    if (encoding == CONTENTS_ENCODING_QP) {
+        out += kQPParam;
+        text = EncodeQP(text);
+    } else if (encoding == CONTENTS_ENCODING_QP_APPLIED) {
+        out += kQPParam;
+        text = EscapeLineBreaks(text);
+    } else if (HasLineBreak(text)) {
+        // A raw line break would end the line here and let the rest of the
+        // value pass as lines of its own (a note could add a TEL or close
+        // the card); vCard 2.1 carries line breaks in quoted-printable.
+        out += kQPParam;
+        text = EncodeQP(text);
+    }
+    out += ":";
+    out += text;
+    out += "\r\n";
+    line += out;
+    return 1;
+}
+
+int CContentsCap::MakePropertyLine12(char decodeMode, CString& line, const CString& value, const CString& name,
+                                     const CString& group, const CString& param1, const CString& param2,
+                                     const CString& valueKind, UINT /*size*/, CONTENTS_ENCODING_TYPE encoding,
+                                     CONTENTS_CHARSET_TYPE charset) const {
+    CString text = valueKind == "tel" ? FilterTelNumberShort(value) : value;
+    CString out = StartLine(group, name, param1, param2);
+    AppendCharset(out, charset);
+    // Phones of this path take an alarm value only as plain text.
+    const bool encode = encoding == CONTENTS_ENCODING_QP && name != "AALARM";
+    if (encode) {
+        out += kQPParam;
+        text = EncodeQPByMode(text, decodeMode);
+    } else if (encoding == CONTENTS_ENCODING_QP_APPLIED) {
+        out += kQPParam;
+        text = EscapeLineBreaks(text);
+    } else if (HasLineBreak(text)) {
+        // As in MakePropertyLine: keep the value on its own line.
+        out += kQPParam;
+        text = EncodeQPByMode(text, decodeMode);
+    }
+    out += ":";
+    out += text;
+    out += "\r\n";
+    line += out;
+    return 1;
+}
