@@ -1,4 +1,199 @@
+// The contact reader of the profile-driven path. The device profile says
+// which contact fields the phone supports and which parameter texts (and for
+// some fields which property name) identify each in the phone's vCard, for
+// example a mobile-phone descriptor TEL with CELL reads "TEL;CELL:0123". It
+// writes no trace lines.
+#include <cstdio>
+
+#include "manager/ItemRecords.h"
+#include "platform/DeviceProfile.h"
+#include "vobject/ValueDecoder.h"
 #include "vobject/VCardParser.h"
 
-// Placeholder until the profile-driven contact reader lands: failure.
-int CVCardParser::PostParseProcess12(CContactItem*) { return 1; }
+namespace {
+
+class ProfileContactReader {
+public:
+    ProfileContactReader(const CDeviceProfile& profile, CContactItem& record) : m_profile(profile), m_record(record)
+    {
+    }
+
+    void Read(const CParsedProperty& property);
+
+private:
+    const DEV_FIELD_DESCRIPTOR& Field(DEV_CONTACT_FIELD f) const { return m_profile.m_contactFields[f]; }
+    bool Enabled(DEV_CONTACT_FIELD f) const { return Field(f).IsEnabled(); }
+
+    // Delivers the component when both of the descriptor's parameter texts
+    // are present.
+    bool Try(DEV_CONTACT_FIELD f, int component, CString& out) const
+    {
+        return MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, Component(component),
+                                      out) != 0;
+    }
+
+    CString Component(int i) const { return m_pProperty->m_arrValues.GetAt(i); }
+    int ComponentCount() const { return m_pProperty->m_arrValues.GetSize(); }
+
+    void ReadTelephone();
+    void ReadEmail();
+    void ReadUrl();
+    void ReadBirthday();
+    // Components 1 to 6 into the six parts of an address; false when the
+    // descriptor's keys are not among the parameters.
+    bool ReadAddress(DEV_CONTACT_FIELD f, CString* const (&parts)[DEV_ADR_PART_COUNT]);
+
+    const CDeviceProfile& m_profile;
+    CContactItem& m_record;
+    const CParsedProperty* m_pProperty = nullptr;
+    CStringArray m_params;
+    // Each e-mail slot keeps the first address that fits it.
+    bool m_bEmailTaken[3] = {false, false, false};
+};
+
+void ProfileContactReader::Read(const CParsedProperty& property)
+{
+    m_pProperty = &property;
+    m_params.RemoveAll();
+    for (int i = 0; i < property.GetSize(); ++i) m_params.Add(property.GetEntry(i)->m_strValue);
+    const CString name = property.GetName();
+    const DEV_CONTACT_CAPACITIES& caps = m_profile.m_contactCapacities;
+
+    if (name == "N") {
+        if (caps.m_nFamilyName > 0) MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strLastName);
+        if (caps.m_nGivenName > 0) MatchParamsAndDecode12(m_params, "", "", Component(1), m_record.m_strFirstName);
+        return;
+    }
+    if (name == "FN" && caps.m_nFullName > 0) {
+        MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strFullName);
+        return;
+    }
+    if (name == "TEL") return ReadTelephone();
+    if (name == "EMAIL") return ReadEmail();
+    if (name == "URL") return ReadUrl();
+    if (name == "NOTE" && Enabled(DEV_FIELD_NOTE)) {
+        Try(DEV_FIELD_NOTE, 0, m_record.m_strNote);
+        return;
+    }
+    if (name == "TITLE" && Enabled(DEV_FIELD_JOB_TITLE)) {
+        Try(DEV_FIELD_JOB_TITLE, 0, m_record.m_strJobTitle);
+        return;
+    }
+    if (Enabled(DEV_FIELD_NICKNAME) && name == Field(DEV_FIELD_NICKNAME).m_strName) {
+        Try(DEV_FIELD_NICKNAME, 0, m_record.m_strNickname);
+        return;
+    }
+    if (Enabled(DEV_FIELD_COMPANY) && name == Field(DEV_FIELD_COMPANY).m_strName) {
+        Try(DEV_FIELD_COMPANY, 0, m_record.m_strCompany);
+        return;
+    }
+    if (Enabled(DEV_FIELD_BIRTHDAY) && name == Field(DEV_FIELD_BIRTHDAY).m_strName) return ReadBirthday();
+
+    CContactItem& r = m_record;
+    CString* const home[DEV_ADR_PART_COUNT] = {&r.m_strHomeExtended, &r.m_strHomeStreet,     &r.m_strHomeCity,
+                                               &r.m_strHomeRegion,   &r.m_strHomePostalCode, &r.m_strHomeCountry};
+    CString* const work[DEV_ADR_PART_COUNT] = {&r.m_strBusinessExtended, &r.m_strBusinessStreet,
+                                               &r.m_strBusinessCity,     &r.m_strBusinessRegion,
+                                               &r.m_strBusinessPostalCode, &r.m_strBusinessCountry};
+    if (Enabled(DEV_FIELD_HOME_ADDRESS) && name == Field(DEV_FIELD_HOME_ADDRESS).m_strName) {
+        if (ComponentCount() < 7) return;
+        // Phones commonly name both addresses ADR and tell them apart by
+        // their parameters: an address whose parameters are not the home
+        // address's is offered to the work address, not dropped.
+        if (ReadAddress(DEV_FIELD_HOME_ADDRESS, home)) return;
+    }
+    if (Enabled(DEV_FIELD_WORK_ADDRESS) && name == Field(DEV_FIELD_WORK_ADDRESS).m_strName && ComponentCount() >= 7)
+        ReadAddress(DEV_FIELD_WORK_ADDRESS, work);
+}
+
+void ProfileContactReader::ReadTelephone()
+{
+    if (m_pProperty->GetSize() < 2) return;  // TEL without parameters
+    CContactItem& r = m_record;
+    // The tries in order; the first that delivers ends the property.
+    const struct {
+        DEV_CONTACT_FIELD field;
+        CString* out;
+    } kTries[] = {
+        {DEV_FIELD_FAX, &r.m_strBusinessFax},
+        {DEV_FIELD_WORK_MOBILE, &r.m_strBusinessMobile},
+        {DEV_FIELD_WORK_PHONE, &r.m_strBusinessPhone},
+        {DEV_FIELD_HOME_PHONE, &r.m_strHomePhone},
+        {DEV_FIELD_MOBILE_PHONE, &r.m_strMobilePhone},
+    };
+    for (const auto& t : kTries) {
+        if (!Enabled(t.field)) continue;
+        // The work phone is known by its first parameter text alone.
+        const CString key2 = t.field == DEV_FIELD_WORK_PHONE ? CString() : Field(t.field).m_strParam2;
+        if (MatchParamsAndDecode12(m_params, Field(t.field).m_strParam1, key2, Component(0), *t.out)) return;
+    }
+    if (m_profile.m_contactCapacities.m_nPager > 0 &&
+        MatchParamsAndDecode12(m_params, "PAGER", "", Component(0), r.m_strPager))
+        return;
+    if (Enabled(DEV_FIELD_OTHER_PHONE)) Try(DEV_FIELD_OTHER_PHONE, 0, r.m_strPrimaryPhone);
+}
+
+void ProfileContactReader::ReadEmail()
+{
+    if (!Enabled(DEV_FIELD_EMAIL1)) return;
+    if (!m_bEmailTaken[0] && Try(DEV_FIELD_EMAIL1, 0, m_record.m_strEmail1)) {
+        m_bEmailTaken[0] = true;
+        return;
+    }
+    if (Enabled(DEV_FIELD_EMAIL2)) {
+        if (!m_bEmailTaken[1] && Try(DEV_FIELD_EMAIL2, 0, m_record.m_strEmail2)) m_bEmailTaken[1] = true;
+        return;
+    }
+    // The third slot is only used by phones whose profile has no second.
+    if (Enabled(DEV_FIELD_EMAIL3) && !m_bEmailTaken[2] && Try(DEV_FIELD_EMAIL3, 0, m_record.m_strEmail3))
+        m_bEmailTaken[2] = true;
+}
+
+void ProfileContactReader::ReadUrl()
+{
+    const CString first = m_params.GetSize() > 1 ? m_params.GetAt(1) : CString();
+    if (Enabled(DEV_FIELD_WORK_WEB_PAGE) && Field(DEV_FIELD_WORK_WEB_PAGE).m_strParam1 == first) {
+        Try(DEV_FIELD_WORK_WEB_PAGE, 0, m_record.m_strBusinessUrl);
+    } else if (Enabled(DEV_FIELD_HOME_WEB_PAGE) && Field(DEV_FIELD_HOME_WEB_PAGE).m_strParam1 == first) {
+        Try(DEV_FIELD_HOME_WEB_PAGE, 0, m_record.m_strHomeUrl);
+    } else {
+        MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strBusinessUrl);
+    }
+}
+
+void ProfileContactReader::ReadBirthday()
+{
+    // "1980-05-17" and "19800517" both give 17 May 1980.
+    CString text = Component(0);
+    text.Remove('-');
+    int year = 0, month = 0, day = 0;
+    DateTimeValue birthday;
+    if (std::sscanf(text.GetString(), "%04d%02d%02d", &year, &month, &day) == 3 && year >= 0 && year <= 0xFFFF &&
+        month >= 0 && month <= 0xFFFF && day >= 0 && day <= 0xFFFF &&
+        birthday.SetDateTime(std::uint16_t(year), std::uint16_t(month), std::uint16_t(day), 0, 0, 0) == 0) {
+        m_record.m_dtBirthday = birthday;
+    } else {
+        m_record.m_dtBirthday = DateTimeValue(0.0, DateTimeValue::invalid);
+    }
+}
+
+bool ProfileContactReader::ReadAddress(DEV_CONTACT_FIELD f, CString* const (&parts)[DEV_ADR_PART_COUNT])
+{
+    bool matched = false;
+    for (int i = 0; i < DEV_ADR_PART_COUNT; ++i) matched = Try(f, i + 1, *parts[i]) || matched;
+    return matched;
+}
+
+}  // namespace
+
+int CVCardParser::PostParseProcess12(CContactItem* pItem)
+{
+    if (m_pProfile == nullptr || pItem == nullptr) return 1;
+    ProfileContactReader reader(*m_pProfile, *pItem);
+    POSITION pos = m_listProperty.GetHeadPosition();
+    while (pos != nullptr) {
+        const auto* pProperty = static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos));
+        if (pProperty != nullptr && pProperty->GetSize() > 0) reader.Read(*pProperty);
+    }
+    return 0;
+}
