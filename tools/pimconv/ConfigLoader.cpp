@@ -1,2 +1,231 @@
-// Model configuration loader (filled in by the foundation work).
-#include "manager/ConfigA.h"
+#include "pimconv/ConfigLoader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace pimconv {
+namespace {
+
+using nlohmann::json;
+
+struct FamilyEntry {
+    const char* name;
+    PHONE_MODEL_ value;
+};
+const FamilyEntry kFamilies[] = {
+    {"PHONE_FAMILY_0", PHONE_FAMILY_0}, {"PHONE_FAMILY_1", PHONE_FAMILY_1}, {"PHONE_FAMILY_2", PHONE_FAMILY_2},
+    {"PHONE_FAMILY_3", PHONE_FAMILY_3}, {"PHONE_FAMILY_4", PHONE_FAMILY_4}, {"PHONE_FAMILY_5", PHONE_FAMILY_5},
+    {"PHONE_MODEL_HSP", PHONE_MODEL_HSP},
+};
+
+// Fills a name list from a JSON array of strings.
+bool ReadNameList(const json& value, const std::string& where, std::unordered_set<std::string>& names,
+                  std::string& error)
+{
+    if (!value.is_array()) {
+        error = where + ": expected an array of model names";
+        return false;
+    }
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_string()) {
+            error = where + "/" + std::to_string(i) + ": expected a string";
+            return false;
+        }
+        names.insert(value[i].get<std::string>());
+    }
+    return true;
+}
+
+// The groups that the model library defines as unions of others; their
+// lists are stored on their own and checked against the parts.
+struct UnionRule {
+    ModelGroup whole;
+    std::vector<ModelGroup> parts;
+};
+const UnionRule kUnions[] = {
+    {ModelGroup::PhoneticNameModels,
+     {ModelGroup::SlotEmailModels, ModelGroup::CellSlotEmailModels, ModelGroup::HomeSlotEmailModels,
+      ModelGroup::InternetSlotEmailModels}},
+    {ModelGroup::TypedUrlModels,
+     {ModelGroup::CellSlotEmailModels, ModelGroup::HomeSlotEmailModels, ModelGroup::InternetSlotEmailModels}},
+    {ModelGroup::TaskDateModels, {ModelGroup::TaskLocalDateModels, ModelGroup::TaskMidnightDateModels}},
+};
+
+void CheckUnions(const ModelConfiguration& config, const std::string& name, std::vector<std::string>& warnings)
+{
+    for (const UnionRule& rule : kUnions) {
+        std::set<std::string> expected;
+        for (ModelGroup part : rule.parts)
+            expected.insert(config.groups[size_t(part)].begin(), config.groups[size_t(part)].end());
+        const auto& held = config.groups[size_t(rule.whole)];
+        std::set<std::string> actual(held.begin(), held.end());
+        if (actual != expected) {
+            std::string parts;
+            for (ModelGroup part : rule.parts) parts += std::string(parts.empty() ? "" : ", ") + ModelGroupKey(part);
+            warnings.push_back(name + ": /groups/" + ModelGroupKey(rule.whole) + ": is not the union of " + parts);
+        }
+    }
+}
+
+bool ReadModel(const json& value, const std::string& where, ModelConfiguration::Model& model, std::string& error)
+{
+    if (!value.is_object()) {
+        error = where + ": expected an object";
+        return false;
+    }
+    bool haveName = false, haveFamily = false;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const std::string path = where + "/" + it.key();
+        if (it.key() == "name") {
+            if (!it->is_string()) { error = path + ": expected a string"; return false; }
+            model.name = it->get<std::string>();
+            haveName = true;
+        } else if (it.key() == "family") {
+            std::string text;
+            if (it->is_string()) text = it->get<std::string>();
+            else if (it->is_number_integer()) text = std::to_string(it->get<long long>());
+            else { error = path + ": expected a family name or number"; return false; }
+            if (!ParseFamily(text, model.family)) { error = path + ": unknown family \"" + text + "\""; return false; }
+            haveFamily = true;
+        } else if (it.key() == "orderedEmail") {
+            if (it->is_boolean()) model.orderedEmail = it->get<bool>() ? 1 : 0;
+            else if (it->is_number_integer() && (it->get<long long>() == 0 || it->get<long long>() == 1))
+                model.orderedEmail = std::int32_t(it->get<long long>());
+            else { error = path + ": expected 0 or 1"; return false; }
+        } else {
+            error = path + ": unknown key";
+            return false;
+        }
+    }
+    if (!haveName) { error = where + ": missing \"name\""; return false; }
+    if (!haveFamily) { error = where + ": missing \"family\""; return false; }
+    return true;
+}
+
+}  // namespace
+
+bool ParseFamily(const std::string& text, PHONE_MODEL_& family)
+{
+    for (const FamilyEntry& f : kFamilies)
+        if (text == f.name) { family = f.value; return true; }
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 0);
+    if (errno != 0 || end == text.c_str() || *end != '\0') return false;
+    for (const FamilyEntry& f : kFamilies)
+        if (value == f.value) { family = f.value; return true; }
+    return false;
+}
+
+const char* FamilyName(PHONE_MODEL_ family)
+{
+    for (const FamilyEntry& f : kFamilies)
+        if (family == f.value) return f.name;
+    return "unknown family";
+}
+
+std::string LineColumnOf(const std::string& text, size_t offset)
+{
+    offset = std::min(offset, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') { ++line; column = 1; }
+        else ++column;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool ReadFile(const std::string& path, std::string& contents, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot read";
+        return false;
+    }
+    contents = buffer.str();
+    return true;
+}
+
+bool ParseModelConfigurationJson(const std::string& text, const std::string& name, ModelConfiguration& out,
+                                 std::vector<std::string>& warnings, std::string& error)
+{
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        const size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        error = name + ": " + LineColumnOf(text, offset) + ": not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = name + ": /: expected an object";
+        return false;
+    }
+    ModelConfiguration config;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string path = "/" + it.key();
+        if (it.key() == "predicates" || it.key() == "groups") {
+            const bool predicates = it.key() == "predicates";
+            if (!it->is_object()) { error = name + ": " + path + ": expected an object"; return false; }
+            for (auto entry = it->begin(); entry != it->end(); ++entry) {
+                const std::string where = path + "/" + entry.key();
+                std::unordered_set<std::string>* names = nullptr;
+                if (predicates) {
+                    ModelPredicate p = ModelPredicateFromKey(entry.key().c_str());
+                    if (p == ModelPredicate::Count) { error = name + ": " + where + ": unknown predicate"; return false; }
+                    names = &config.predicates[size_t(p)];
+                } else {
+                    ModelGroup g = ModelGroupFromKey(entry.key().c_str());
+                    if (g == ModelGroup::Count) { error = name + ": " + where + ": unknown group"; return false; }
+                    names = &config.groups[size_t(g)];
+                }
+                std::string why;
+                if (!ReadNameList(*entry, where, *names, why)) { error = name + ": " + why; return false; }
+            }
+        } else if (it.key() == "models") {
+            if (!it->is_array()) { error = name + ": /models: expected an array"; return false; }
+            for (size_t i = 0; i < it->size(); ++i) {
+                ModelConfiguration::Model model;
+                std::string why;
+                if (!ReadModel((*it)[i], "/models/" + std::to_string(i), model, why)) {
+                    error = name + ": " + why;
+                    return false;
+                }
+                if (config.FindModel(model.name)) {
+                    error = name + ": /models/" + std::to_string(i) + "/name: model \"" + model.name + "\" listed twice";
+                    return false;
+                }
+                config.models.push_back(std::move(model));
+            }
+        } else {
+            error = name + ": " + path + ": unknown key";
+            return false;
+        }
+    }
+    CheckUnions(config, name, warnings);
+    out = std::move(config);
+    return true;
+}
+
+bool LoadModelConfigurationFile(const std::string& path, ModelConfiguration& out,
+                                std::vector<std::string>& warnings, std::string& error)
+{
+    std::string text;
+    if (!ReadFile(path, text, error)) return false;
+    return ParseModelConfigurationJson(text, path, out, warnings, error);
+}
+
+}  // namespace pimconv

@@ -1,0 +1,30 @@
+// Loads the model configuration file (JSON) into a ModelConfiguration.
+// Every error names the file, the JSON path (or the line and column of a
+// syntax error) and the reason, on one line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "manager/ConfigA.h"
+
+namespace pimconv {
+
+bool LoadModelConfigurationFile(const std::string& path, ModelConfiguration& out,
+                                std::vector<std::string>& warnings, std::string& error);
+bool ParseModelConfigurationJson(const std::string& text, const std::string& nameForErrors,
+                                 ModelConfiguration& out, std::vector<std::string>& warnings,
+                                 std::string& error);
+
+// A family as a name (PHONE_FAMILY_0 ... PHONE_FAMILY_5, PHONE_MODEL_HSP) or
+// a number ("0x50004", "327684").
+bool ParseFamily(const std::string& text, PHONE_MODEL_& family);
+const char* FamilyName(PHONE_MODEL_ family);
+
+// Reads a whole file; false with "FILE: cannot read (reason)" in error.
+bool ReadFile(const std::string& path, std::string& contents, std::string& error);
+
+// "line L, column C" of a byte offset into a text.
+std::string LineColumnOf(const std::string& text, size_t offset);
+
+}  // namespace pimconv

@@ -1,0 +1,140 @@
+#include "pimconv/Phone.h"
+
+#include <cstdlib>
+
+#include "manager/ItemRecords.h"
+#include "pimconv/ConfigLoader.h"
+#include "pimconv/DevInfLoader.h"
+
+namespace pimconv {
+
+std::string DataDirectory()
+{
+    if (const char* dir = std::getenv("PIMCONV_DATA_DIR"); dir && *dir) return dir;
+    return PIMCONV_SOURCE_DIR_DEFAULT;
+}
+
+Phone::Phone() : m_modelConfiguration(std::make_shared<ModelConfiguration>()) {}
+
+Phone::~Phone() = default;
+
+bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, std::string& error)
+{
+    auto configuration = std::make_shared<ModelConfiguration>();
+    if (!options.configPath.empty() &&
+        !LoadModelConfigurationFile(options.configPath, *configuration, warnings, error))
+        return false;
+    m_modelConfiguration = configuration;
+
+    const ModelConfiguration::Model* listed = configuration->FindModel(options.model);
+    PHONE_MODEL_ family = PHONE_FAMILY_0;
+    if (!options.family.empty()) {
+        if (!ParseFamily(options.family, family)) {
+            error = "--family: unknown family \"" + options.family +
+                    "\" (PHONE_FAMILY_0 ... PHONE_FAMILY_5, PHONE_MODEL_HSP or a number such as 0x50004)";
+            return false;
+        }
+    } else if (listed) {
+        family = listed->family;
+    } else if (options.model.empty()) {
+        error = "no phone given: use --family, or --model with a model of the configuration's \"models\"";
+        return false;
+    } else {
+        error = "--model: \"" + options.model + "\" is not in the configuration's \"models\"; give --family";
+        return false;
+    }
+    std::int32_t ordered = listed ? listed->orderedEmail : 0;
+    if (options.orderedEmail >= 0) ordered = options.orderedEmail;
+    m_config = CConfigA(family, CString(options.model.c_str()), ordered);
+
+    m_manager = std::make_unique<CSMLParseManager>();
+    Activate();
+    if (!options.profilePath.empty()) {
+        error = "--profile: the profile-driven entry class is not available in this build";
+        return false;
+    }
+    const std::string devinf =
+        options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
+    DevInfCapabilities caps;
+    if (!LoadDevInfFile(devinf, caps, error)) return false;
+    if (caps.vcard) m_manager->SetContentsCapablity(caps.vcard.release());
+    if (caps.vcalendar) m_manager->SetContentsCapablity(caps.vcalendar.release());
+    return true;
+}
+
+void Phone::Activate()
+{
+    SetModelConfiguration(m_modelConfiguration);
+    if (m_manager) m_manager->SetModelInfo(&m_config);
+}
+
+namespace {
+
+template <class R>
+bool ExportRecord(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const nlohmann::json& value,
+                  const std::string& path, std::string& text, std::string& error)
+{
+    R record;
+    if (!RecordFromJson(value, path, record, error)) return false;
+    CPtrArray items;
+    items.Add(&record);
+    CString out;
+    if (manager.LoadDataFromOutlook(type, items, out) != 1) {
+        error = "not converted";
+        return false;
+    }
+    text = out.str();
+    return true;
+}
+
+template <class R>
+bool ImportRecord(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const std::string& text,
+                  nlohmann::ordered_json& out)
+{
+    void* item = nullptr;
+    if (manager.ParseDataToOutlook(type, CString(text.data(), int(text.size())), &item) != 1 || item == nullptr)
+        return false;
+    std::unique_ptr<R> record(static_cast<R*>(item));
+    out = RecordToJson(*record);
+    return true;
+}
+
+SYNC_ITEM_TYPE TypeOf(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Contact: return SYNC_ITEM_CONTACT;
+    case ItemKind::Event: return SYNC_ITEM_CALENDAR;
+    case ItemKind::Task: return SYNC_ITEM_TASK;
+    case ItemKind::Memo: return SYNC_ITEM_MEMO;
+    }
+    return SYNC_ITEM_MEMO;
+}
+
+}  // namespace
+
+bool Phone::Export(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& text,
+                   std::string& error)
+{
+    Activate();
+    switch (kind) {
+    case ItemKind::Contact: return ExportRecord<CContactItem>(*m_manager, TypeOf(kind), record, path, text, error);
+    case ItemKind::Event: return ExportRecord<CCalendarItem>(*m_manager, TypeOf(kind), record, path, text, error);
+    case ItemKind::Task: return ExportRecord<CTaskItem>(*m_manager, TypeOf(kind), record, path, text, error);
+    case ItemKind::Memo: return ExportRecord<CMemoItem>(*m_manager, TypeOf(kind), record, path, text, error);
+    }
+    return false;
+}
+
+bool Phone::Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record)
+{
+    Activate();
+    switch (kind) {
+    case ItemKind::Contact: return ImportRecord<CContactItem>(*m_manager, TypeOf(kind), text, record);
+    case ItemKind::Event: return ImportRecord<CCalendarItem>(*m_manager, TypeOf(kind), text, record);
+    case ItemKind::Task: return ImportRecord<CTaskItem>(*m_manager, TypeOf(kind), text, record);
+    case ItemKind::Memo: return ImportRecord<CMemoItem>(*m_manager, TypeOf(kind), text, record);
+    }
+    return false;
+}
+
+}  // namespace pimconv

@@ -1,0 +1,62 @@
+// One phone as pimconv drives it: the model configuration, the chosen
+// model, the capabilities (DevInf) or device profile, and the entry class
+// set up for them. Conversions go item by item through the library's entry
+// points, exactly as a host calls them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "manager/ConfigA.h"
+#include "manager/SMLParseManager.h"
+#include "pimconv/RecordJson.h"
+
+namespace pimconv {
+
+struct PhoneOptions {
+    std::string configPath;   // model configuration JSON; empty: no groups
+    std::string family;       // overrides the catalogue
+    std::string model;
+    int orderedEmail = -1;    // -1: from the catalogue, else 0 / 1
+    std::string devinfPath;   // capabilities; empty: the default file
+    std::string profilePath;  // device profile: the profile-driven entry class
+};
+
+// Where pimconv finds config/capability-full.xml and the examples:
+// $PIMCONV_DATA_DIR, else the source tree it was built from.
+std::string DataDirectory();
+
+class Phone {
+public:
+    Phone();
+    ~Phone();
+    Phone(const Phone&) = delete;
+    Phone& operator=(const Phone&) = delete;
+
+    // false with a one-line error (file, position, reason); warnings are
+    // worth showing but do not stop.
+    bool Setup(const PhoneOptions& options, std::vector<std::string>& warnings, std::string& error);
+
+    // Makes this phone's configuration and model the process-wide current
+    // ones (several phones may live in one run).
+    void Activate();
+
+    // Record JSON -> text; false with a reason when the library did not
+    // convert the item.
+    bool Export(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& text,
+                std::string& error);
+    // Phone text -> record JSON; false when the library did not convert it.
+    bool Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record);
+
+    const CConfigA& Config() const { return m_config; }
+
+private:
+    std::shared_ptr<const ModelConfiguration> m_modelConfiguration;
+    CConfigA m_config;
+    std::unique_ptr<CSMLParseManager> m_manager;
+};
+
+}  // namespace pimconv

@@ -1,0 +1,37 @@
+// The record JSON of pimconv: keys are the member names without "m_" and
+// the type prefix, in lowerCamel; dates are local ISO 8601 text to the
+// second, null for the no-date value, "invalid" / "empty" for the two
+// non-valid statuses.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "manager/ItemRecords.h"
+
+namespace pimconv {
+
+enum class ItemKind { Contact, Event, Task, Memo };
+
+bool ParseItemKind(const std::string& text, ItemKind& kind);
+const char* ItemKindName(ItemKind kind);
+
+// Every member of the record, in member order.
+nlohmann::ordered_json RecordToJson(const CContactItem& item);
+nlohmann::ordered_json RecordToJson(const CCalendarItem& item);
+nlohmann::ordered_json RecordToJson(const CTaskItem& item);
+nlohmann::ordered_json RecordToJson(const CMemoItem& item);
+
+// Fills a record from a JSON object; members left out keep their values.
+// false with "JSON path: reason" in error for an unknown key or a wrong type.
+bool RecordFromJson(const nlohmann::json& value, const std::string& path, CContactItem& item, std::string& error);
+bool RecordFromJson(const nlohmann::json& value, const std::string& path, CCalendarItem& item, std::string& error);
+bool RecordFromJson(const nlohmann::json& value, const std::string& path, CTaskItem& item, std::string& error);
+bool RecordFromJson(const nlohmann::json& value, const std::string& path, CMemoItem& item, std::string& error);
+
+// A record date as JSON and back.
+nlohmann::ordered_json DateToJson(const DateTimeValue& value);
+bool DateFromJson(const nlohmann::json& value, DateTimeValue& out, std::string& reason);
+
+}  // namespace pimconv
