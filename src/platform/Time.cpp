@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -252,6 +253,18 @@ TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {
         tzi.StandardDate = RuleFromLocal(std::int64_t(*toStd) + dstOff);
     }
     const char* names[2] = {tzname[0], tzname[1]};
+    // tzdata marks some zones' winter time as daylight time with a negative
+    // saving (Europe/Dublin: IST in summer is "standard", GMT in winter
+    // "daylight"). The host reports such a zone the other way round, with
+    // the lower offset as standard time and a daylight bias of -60. Each
+    // rule is stated in the local time in force before it, so swapping the
+    // rules keeps their days and times.
+    if (tzi.DaylightBias > 0) {
+        tzi.Bias += tzi.DaylightBias;
+        tzi.DaylightBias = -tzi.DaylightBias;
+        std::swap(tzi.DaylightDate, tzi.StandardDate);
+        std::swap(names[0], names[1]);
+    }
     for (int k = 0; k < 2; ++k) {
         WCHAR* dst = k == 0 ? tzi.StandardName : tzi.DaylightName;
         for (int i = 0; names[k] && names[k][i] && i < 31; ++i) dst[i] = WCHAR(static_cast<unsigned char>(names[k][i]));
