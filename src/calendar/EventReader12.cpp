@@ -1,4 +1,168 @@
+// The calendar and task reader of the profile-driven path. Dates are read in
+// the profile's forms; which record member a DESCRIPTION or SUMMARY fills is
+// the field code the profile gives the property name: for a calendar item in
+// the table of its schedule category, for a task in the task property table.
+#include <cstdlib>
+
+#include "datetime/DateTimeForms.h"
+#include "datetime/RecurrenceCodec.h"
+#include "manager/ItemRecords.h"
+#include "platform/DeviceProfile.h"
+#include "vobject/ValueDecoder.h"
 #include "vobject/VCalParser.h"
 
-// Placeholder until the profile-driven calendar reader lands: failure.
-int CVCalParser::PostParseProcess12(CVCalItem*) { return 1; }
+namespace {
+
+constexpr int kCalendarCode = 0;
+constexpr int kTaskCode = 2;
+
+class ProfileEventReader {
+public:
+    ProfileEventReader(const CDeviceProfile& profile, CVCalItem& item) : m_profile(profile), m_item(item) {}
+
+    void Read(const CParsedProperty& property);
+
+private:
+    // The whole text of a value: a phone that does not escape ";" in a text
+    // has it split into components, which are joined again here.
+    CString Text() const
+    {
+        CString raw;
+        for (int i = 0; i < m_pProperty->m_arrValues.GetSize(); ++i) {
+            if (i > 0) raw += ';';
+            raw += m_pProperty->m_arrValues.GetAt(i);
+        }
+        CString out;
+        DecodeCalendarValue12(m_params, raw, out);
+        return out;
+    }
+    CString Component(int i) const { return m_pProperty->m_arrValues.GetAt(i); }
+
+    // The field code the profile gives a text property of this item.
+    std::int32_t FieldCode(const CString& name) const
+    {
+        if (m_item.m_nCategory == kTaskCode) return m_profile.m_tableTaskProperties.Lookup(name);
+        CString used;
+        const CDevSchCategory* category = m_profile.FindScheduleCategory(m_item.m_calendar.m_strCategories, used);
+        return category ? category->m_tableProperties.Lookup(name) : 0;
+    }
+
+    void ReadEvent(const CString& name);
+    void ReadTask(const CString& name);
+
+    const CDeviceProfile& m_profile;
+    CVCalItem& m_item;
+    const CParsedProperty* m_pProperty = nullptr;
+    CStringArray m_params;
+};
+
+void ProfileEventReader::Read(const CParsedProperty& property)
+{
+    m_pProperty = &property;
+    m_params.RemoveAll();
+    for (int i = 0; i < property.GetSize(); ++i) m_params.Add(property.GetEntry(i)->m_strValue);
+    const CString name = property.GetName();
+    if (m_item.m_nCategory != kCalendarCode && m_item.m_nCategory != kTaskCode) return;
+
+    if (name == "CLASS") {
+        CString value = Text();
+        value.Trim();
+        value.MakeUpper();
+        if (value == "PRIVATE") {
+            m_item.m_calendar.m_nSensitivity = 1;
+            m_item.m_task.m_nSensitivity = 1;
+        }
+        return;
+    }
+    if (m_item.m_nCategory == kCalendarCode) ReadEvent(name);
+    else ReadTask(name);
+}
+
+void ProfileEventReader::ReadEvent(const CString& name)
+{
+    CCalendarItem& e = m_item.m_calendar;
+    const int utc = m_profile.m_bCalendarUtc;
+    if (name == "DESCRIPTION" || name == "SUMMARY") {
+        const std::int32_t code = FieldCode(name);
+        if (code == kDevFieldBody) e.m_strBody = Text();
+        else if (code == kDevFieldSubject) e.m_strSubject = Text();
+    } else if (name == "DTSTART") {
+        e.m_dtStart = ParseDateTimeForProfile(Component(0), utc);
+    } else if (name == "DTEND") {
+        e.m_dtEnd = ParseDateTimeForProfile(Component(0), utc);
+    } else if (name == "RRULE") {
+        e.m_bIsRecurring = ParseRRuleForProfile(Component(0), e, utc) ? 1 : 0;
+    } else if (name == "AALARM") {
+        CReminderValue reminder;
+        e.m_bReminderSet = ParseAlarmForProfile(Component(0), Component(1), e.m_dtStart, utc, reminder);
+        if (e.m_bReminderSet) {
+            e.m_nReminderUnit = reminder.m_nUnit;
+            e.m_nReminderLead = reminder.m_nLead;
+        }
+    } else if (name == "LOCATION") {
+        e.m_strLocation = Text();
+    } else if (name == "CATEGORIES") {
+        DecodeCalendarValue12(m_params, Component(0), e.m_strCategories);
+    }
+}
+
+void ProfileEventReader::ReadTask(const CString& name)
+{
+    CTaskItem& t = m_item.m_task;
+    const int utc = m_profile.m_bTaskUtc;
+    if (name == "DESCRIPTION" || name == "SUMMARY") {
+        const std::int32_t code = FieldCode(name);
+        if (code == kDevFieldBody) t.m_strBody = Text();
+        else if (code == kDevFieldSubject) t.m_strSubject = Text();
+    } else if (name == "DTSTART") {
+        t.m_dtStart = ParseDateTimeForProfile(Component(0), utc);
+    } else if (name == "DTEND" || name == "DUE") {
+        t.m_dtDue = ParseDateTimeForProfile(Component(0), utc);
+    } else if (name == "AALARM") {
+        // A task keeps the absolute run time, with or without a duration.
+        CReminderValue reminder;
+        ParseAlarmForProfile(Component(0), Component(1), t.m_dtStart, utc, reminder);
+        t.m_dtReminder = reminder.m_dtRunTime;
+        t.m_bReminderSet = 1;
+    } else if (name == "PRIORITY") {
+        t.m_nPriority = std::atoi(Component(0).GetString());
+    } else if (name == "STATUS") {
+        t.m_strStatus = Text();
+        if (t.m_strStatus == "COMPLETED") t.m_bComplete = 1;
+    } else if (name == "COMPLETED") {
+        if (Component(0).IsEmpty()) {
+            t.m_bComplete = 0;
+        } else {
+            t.m_bComplete = 1;
+            t.m_dtCompleted = ParseDateTimeForProfile(Component(0), utc);
+        }
+    }
+}
+
+}  // namespace
+
+int CVCalParser::PostParseProcess12(CVCalItem* pItem)
+{
+    if (m_pProfile == nullptr || pItem == nullptr) return 1;
+    ProfileEventReader reader(*m_pProfile, *pItem);
+
+    // The category decides the field table of an event, so it is taken
+    // before the walk, whatever its place in the text.
+    POSITION pos = m_listProperty.GetHeadPosition();
+    while (pos != nullptr) {
+        const auto* pProperty = static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos));
+        if (pProperty != nullptr && pProperty->GetName().CompareNoCase("CATEGORIES") == 0) {
+            CStringArray params;
+            for (int i = 0; i < pProperty->GetSize(); ++i) params.Add(pProperty->GetEntry(i)->m_strValue);
+            DecodeCalendarValue12(params, pProperty->m_arrValues.GetAt(0), pItem->m_calendar.m_strCategories);
+            break;
+        }
+    }
+
+    pos = m_listProperty.GetHeadPosition();
+    while (pos != nullptr) {
+        const auto* pProperty = static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos));
+        if (pProperty != nullptr && pProperty->GetSize() > 0) reader.Read(*pProperty);
+    }
+    return 0;
+}
