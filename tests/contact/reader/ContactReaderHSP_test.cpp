@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "contact/reader/ReaderHarness.h"
+#include "support/TraceCapture.h"
+
+using namespace reader_test;
+
+namespace {
+
+struct HspCase {
+    const char* name;
+    const char* model;
+    const char* lines;
+    Fields expected;
+};
+
+void PrintTo(const HspCase& c, std::ostream* os) { *os << c.name; }
+
+class HspContactReaderTable : public ::testing::TestWithParam<HspCase> {};
+
+TEST_P(HspContactReaderTable, FillsExactlyTheseMembers) {
+    const HspCase& c = GetParam();
+    ModelScope scope(PHONE_MODEL_HSP, c.model);
+    auto item = ReadContact(Card(c.lines));
+    EXPECT_EQ(NonEmpty(c.expected), NonEmptyFields(*item));
+    EXPECT_EQ(0, item->m_nSensitivity);
+}
+
+const HspCase kHspCases[] = {
+    {"n_family_and_given", kPlain, "N:Doe;John;;;", {{"LastName", "Doe"}, {"FirstName", "John"}}},
+    {"n_one_part_clears_given_name", kPlain, "N:Doe;John\nN:Roe", {{"LastName", "Roe"}}},
+    {"tel_home_voice", kPlain, "TEL;HOME;VOICE:1", {{"HomePhone", "1"}}},
+    {"tel_home_alone_sets_nothing", kPlain, "TEL;HOME:1", {}},
+    {"tel_work_alone_sets_nothing", kPlain, "TEL;WORK:1", {}},
+    {"tel_voice_alone_sets_nothing", kPlain, "TEL;VOICE:1", {}},
+    {"tel_cell_home_is_mobile", kPlain, "TEL;CELL;HOME:2", {{"MobilePhone", "2"}}},
+    {"tel_work_fax", kPlain, "TEL;WORK;FAX:3", {{"BusinessFax", "3"}}},
+    {"tel_work_voice", kPlain, "TEL;WORK;VOICE:4", {{"BusinessPhone", "4"}}},
+    {"tel_work_cell", kPlain, "TEL;WORK;CELL:5", {{"BusinessMobile", "5"}}},
+    {"tel_cell_and_pref", kPlain, "TEL;CELL:6\nTEL;PREF:7", {{"MobilePhone", "6"}, {"PrimaryPhone", "7"}}},
+    {"tel_work_voice_fax_is_business_phone", kPlain, "TEL;WORK;VOICE;FAX:8", {{"BusinessPhone", "8"}}},
+    {"tel_pager_and_video_dropped", kPlain, "TEL;PAGER:1\nTEL;VIDEO:2\nTEL:3", {}},
+    {"email_internet_alone_sets_nothing", kPlain, "EMAIL;INTERNET:i", {}},
+    {"email_home_and_work_later_wins", kPlain,
+     "EMAIL;HOME;INTERNET:h1\nEMAIL;WORK;INTERNET:w\nEMAIL;HOME;INTERNET:h2",
+     {{"Email1", "h2"}, {"Email2", "w"}}},
+    {"url_untyped_dropped", kPlain, "URL:x\nURL;WORK:w\nURL;HOME:h", {{"BusinessUrl", "w"}, {"HomeUrl", "h"}}},
+    {"text_properties", kPlain, "NOTE:n\nTITLE:t\nORG:Acme;Sales",
+     {{"Note", "n"}, {"JobTitle", "t"}, {"Company", "Acme"}}},
+    {"no_model_groups", kDepartment, "ORG:Acme;Sales\nEMAIL;HOME;INTERNET:h", {{"Company", "Acme"}, {"Email1", "h"}}},
+    {"skipped_properties", kSlot,
+     "FN:John Doe\nSOUND:Yamada;Taro\nNICKNAME:k\nX-KORVEL-MESSENGER:m\nX-HOBBY:hb\nX-CLASS:PRIVATE", {}},
+    {"adr_extended_from_second_component", kPlain, "ADR;HOME:PO 7;Flat 2;Main St 1;Springfield;IL;12345;USA",
+     {{"HomeExtended", "Flat 2"},
+      {"HomeStreet", "Main St 1"},
+      {"HomeCity", "Springfield"},
+      {"HomeRegion", "IL"},
+      {"HomePostalCode", "12345"},
+      {"HomeCountry", "USA"}}},
+    {"adr_work", kSlot, "ADR;WORK:;Floor 3;1 Office Rd;Metropolis;NY;99999;USA",
+     {{"BusinessExtended", "Floor 3"},
+      {"BusinessStreet", "1 Office Rd"},
+      {"BusinessCity", "Metropolis"},
+      {"BusinessRegion", "NY"},
+      {"BusinessPostalCode", "99999"},
+      {"BusinessCountry", "USA"}}},
+    {"adr_short_or_untyped_dropped", kPlain, "ADR;HOME:;;S;C;R;Z\nADR:;E;S;C;R;Z;N", {}},
+    {"grouped_name", kPlain, "B.TEL;HOME;VOICE:1", {{"HomePhone", "1"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Hsp, HspContactReaderTable, ::testing::ValuesIn(kHspCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HspContactReader, WritesItsOwnTraceLines) {
+    ModelScope scope(PHONE_MODEL_HSP, kPlain);
+    TraceCapture trace;
+    auto item = ReadContact(Card("N:Doe"));
+    EXPECT_EQ((std::vector<std::string>{"Tessaly : PostParseProcess_HSP(Vcard)",
+                                        "Tessaly : ~PostParseProcess_HSP(Vcard)"}),
+              trace.Lines());
+}
+
+}  // namespace

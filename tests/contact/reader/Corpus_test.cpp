@@ -1,0 +1,149 @@
+// Real phone and desktop vCards through the manager, for every family and a
+// few model groups, as stored and with CR LF line ends. Skipped when the
+// corpus folder is absent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "contact/reader/ReaderHarness.h"
+#include "manager/SMLParseManager.h"
+
+using namespace reader_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCorpus = PIMCONV_CORPUS_DIR;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<fs::path> CorpusCards() {
+    std::vector<fs::path> files;
+    for (const char* folder : {"vcard21", "other"}) {
+        if (!fs::is_directory(kCorpus / folder)) continue;
+        for (const auto& entry : fs::directory_iterator(kCorpus / folder))
+            if (entry.path().extension() == ".vcf") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Imports one text; the record, or null when the manager reported 0.
+std::unique_ptr<CContactItem> Import(PHONE_MODEL_ family, const char* model, std::int32_t ordered,
+                                     const std::string& text, int* result = nullptr) {
+    ModelScope scope(family, model, ordered);
+    CSMLParseManager manager;
+    void* record = nullptr;
+    int r = manager.ParseDataToOutlook(SYNC_ITEM_CONTACT, CString(text), &record);
+    if (result) *result = r;
+    if (r == 0) {
+        EXPECT_EQ(nullptr, record);
+    }
+    return std::unique_ptr<CContactItem>(static_cast<CContactItem*>(record));
+}
+
+TEST(ContactCorpus, EveryCardEveryFamilyWithoutHarm) {
+    auto files = CorpusCards();
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << kCorpus;
+    const PHONE_MODEL_ families[] = {PHONE_FAMILY_0, PHONE_FAMILY_1, PHONE_FAMILY_2, PHONE_FAMILY_3,
+                                     PHONE_FAMILY_4, PHONE_FAMILY_5, PHONE_MODEL_HSP};
+    const struct {
+        const char* model;
+        std::int32_t ordered;
+    } models[] = {{kPlain, 0}, {kSlot, 0}, {kHomeSlot, 1}, {kExtendedCard, 0}, {kNoRegion, 0}};
+    for (const auto& file : files) {
+        const std::string stored = ReadFile(file);
+        for (const std::string& text : {stored, WithCrLf(stored)}) {
+            for (PHONE_MODEL_ family : families)
+                for (const auto& m : models) Import(family, m.model, m.ordered, text);
+        }
+    }
+}
+
+std::string Corpus(const char* name) {
+    fs::path path = kCorpus / "vcard21" / name;
+    if (!fs::exists(path)) return {};
+    return ReadFile(path);
+}
+
+TEST(ContactCorpus, SonyEricssonCard) {
+    const std::string stored = Corpus("gammu-vcards-se-1.vcf");
+    if (stored.empty()) GTEST_SKIP() << "no corpus";
+    const Fields common = {
+        {"LastName", "Laurent"},
+        {"FirstName", "Yves"},
+        {"Company", "CNRS"},
+        {"HomePhone", "+33476629472"},
+        {"BusinessPhone", "+33476514460"},
+        {"MobilePhone", "+33608270080"},
+        {"BusinessFax", "+33476635611"},
+        {"Email1", "yves@yclaurent.fr"},  // untyped addresses overwrite e-mail 1
+        {"BusinessUrl", "http://www.yclaurent.fr"},
+        {"HomeStreet", "5, Chemin du Marais"},
+        {"HomeCity", "Grenoble"},
+        {"HomePostalCode", "38100"},
+        {"HomeCountry", "France"},
+    };
+    // With bare line feeds the quoted-printable soft break of the work
+    // address is no soft break: the address ends after "Saint =" with too
+    // few components, and its second line ("Martin d'H=C3=A8res;;38402;")
+    // opens a parameter part that runs on into the BDAY line, so no
+    // birthday either.
+    auto lf = Import(PHONE_FAMILY_2, kPlain, 0, stored);
+    ASSERT_TRUE(lf);
+    EXPECT_EQ(common, NonEmptyFields(*lf));
+    EXPECT_EQ(kNoDateValue, lf->m_dtBirthday.GetValue());
+
+    Fields crlf = common;
+    crlf["BusinessStreet"] = "100 rue des Maths";
+    crlf["BusinessCity"] = "Saint Martin d'H\xC3\xA8res";
+    crlf["BusinessPostalCode"] = "38402";
+    auto joined = Import(PHONE_FAMILY_2, kPlain, 0, WithCrLf(stored));
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(crlf, NonEmptyFields(*joined));
+    EXPECT_EQ(19835.0, joined->m_dtBirthday.GetValue());
+    EXPECT_EQ(DateTimeValue::valid, joined->m_dtBirthday.GetStatus());
+
+    // An ordered-list model keeps all three addresses in text order.
+    auto ordered = Import(PHONE_FAMILY_2, kHomeSlot, 1, WithCrLf(stored));
+    ASSERT_TRUE(ordered);
+    EXPECT_EQ(CString("Yves.Laurent@ujf-grenoble.fr"), ordered->m_strEmail1);
+    EXPECT_EQ(CString("Yvalb.Laurent@free.fr"), ordered->m_strEmail2);
+    EXPECT_EQ(CString("yves@yclaurent.fr"), ordered->m_strEmail3);
+}
+
+TEST(ContactCorpus, TypedTelephonesAndBirthday) {
+    const std::string stored = Corpus("gammu-vcards-types2.vcf");
+    if (stored.empty()) GTEST_SKIP() << "no corpus";
+    for (const std::string& text : {stored, WithCrLf(stored)}) {
+        auto item = Import(PHONE_FAMILY_1, kPlain, 0, text);
+        ASSERT_TRUE(item);
+        EXPECT_EQ((Fields{{"LastName", "Nikdo"},
+                          {"FirstName", "Nikdovic"},
+                          {"MobilePhone", "0544813780"},
+                          {"HomePhone", "039562544"},
+                          {"BusinessPhone", "0549979552"}}),
+                  NonEmptyFields(*item));
+        EXPECT_EQ(25856.0, item->m_dtBirthday.GetValue());
+        EXPECT_EQ(DateTimeValue::valid, item->m_dtBirthday.GetStatus());
+    }
+}
+
+TEST(ContactCorpus, QuotedPrintableUtf8Name) {
+    const std::string stored = Corpus("gammu-vcards-quoted-printable-normal.vcf");
+    if (stored.empty()) GTEST_SKIP() << "no corpus";
+    for (PHONE_MODEL_ family : {PHONE_FAMILY_0, PHONE_FAMILY_4, PHONE_MODEL_HSP}) {
+        auto item = Import(family, kPlain, 0, WithCrLf(stored));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(CString("Bc. Zden\xC4\x9Bk \xC5\xBD\xC3\xA1k"), item->m_strLastName) << family;
+    }
+}
+
+}  // namespace
