@@ -53,6 +53,7 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
         error = "--profile: the profile-driven entry class is not available in this build";
         return false;
     }
+    if (!options.needsCapabilities && options.devinfPath.empty()) return true;
     const std::string devinf =
         options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
     DevInfCapabilities caps;

@@ -23,6 +23,7 @@ struct PhoneOptions {
     int orderedEmail = -1;    // -1: from the catalogue, else 0 / 1
     std::string devinfPath;   // capabilities; empty: the default file
     std::string profilePath;  // device profile: the profile-driven entry class
+    bool needsCapabilities = true;  // memos travel without any
 };
 
 // Where pimconv finds config/capability-full.xml and the examples:

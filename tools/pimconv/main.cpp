@@ -95,7 +95,9 @@ bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, std::string& 
     }
     if (!ApplyClock(o, error)) return false;
     std::vector<std::string> warnings;
-    const bool ok = phone.Setup(o.phone, warnings, error);
+    PhoneOptions phoneOptions = o.phone;
+    phoneOptions.needsCapabilities = kind != ItemKind::Memo;
+    const bool ok = phone.Setup(phoneOptions, warnings, error);
     for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
     return ok;
 }
