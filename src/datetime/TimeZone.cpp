@@ -1,8 +1,17 @@
 #include "datetime/TimeZone.h"
 
+#include <cmath>
+
 #include "platform/Time.h"
 
 namespace {
+
+// Time of the linear day line in whole seconds. Zone arithmetic in days
+// leaves rounding errors (01:00 UTC plus one hour may come out a hair before
+// 02:00), and the instant of a transition must not depend on them.
+std::int64_t SecondsOf(const DateTimeValue& v) {
+    return std::int64_t(std::llround(DateTimeValue::ToLinear(v.m_dt) * 86400.0));
+}
 
 // Narrows a calendar field for SetDateTime; a value no field can take
 // (negative, or past 16 bits) becomes one the conversion refuses.
@@ -40,8 +49,10 @@ bool InDaylightPeriod(const DateTimeValue& value, const TIME_ZONE_INFORMATION& t
     // The end instant itself already shows standard time: 03:00 on the day
     // the clocks go back from 03:00 to 02:00 exists only in standard time.
     if (standardTime) end += DateTimeSpan(tzi.DaylightBias / 1440.0);
-    if (crossesNewYear) return value >= start || value < end;
-    return value >= start && value < end;
+    if (!start.IsValid() || !end.IsValid()) return false;
+    const std::int64_t v = SecondsOf(value), from = SecondsOf(start), to = SecondsOf(end);
+    if (crossesNewYear) return v >= from || v < to;
+    return v >= from && v < to;
 }
 
 TIME_ZONE_INFORMATION ReadZone() {
