@@ -42,10 +42,7 @@ CString ExtendedCardWeekdays(std::int32_t mask)
 
 CString RecurrenceValue(const CCalendarItem& cal, int category, bool extendedCard, const CString& modelName)
 {
-    if (category == CATEGORY_ANNIVERSARY || category == CATEGORY_HOLIDAY) {
-        if (cal.m_nRecurrenceType == 5 || cal.m_nRecurrenceType == 6) return "YM1 #0";
-        return CString();
-    }
+    if (category == CATEGORY_ANNIVERSARY || category == CATEGORY_HOLIDAY) return "YM1 #0";
     CString end;
     if (cal.m_dtPatternEnd.GetValue() != kNoDateValue)
         end = FormatDateTimeForModel(cal.m_dtPatternEnd);
@@ -129,7 +126,11 @@ void WriteEvent(CEventLineWriter& w, CVCalItem& item, const CString& modelName)
     if (cal.m_bReminderSet) WritePlain(w, VCAL_AALARM, FormatDateTimeForModel(ReminderRunTime(cal)));
     if (!extendedCard)
         WritePlain(w, VCAL_CLASS, g_strClassWords[cal.m_nSensitivity != 0 ? CLASS_PRIVATE : CLASS_PUBLIC]);
-    if (cal.m_bIsRecurring) WritePlain(w, VCAL_RRULE, RecurrenceValue(cal, category, extendedCard, modelName));
+    // An anniversary or holiday repeats only yearly on this phone: no other
+    // rule is written for it.
+    const bool yearlyOnly = category == CATEGORY_ANNIVERSARY || category == CATEGORY_HOLIDAY;
+    if (cal.m_bIsRecurring && (!yearlyOnly || cal.m_nRecurrenceType == 5 || cal.m_nRecurrenceType == 6))
+        WritePlain(w, VCAL_RRULE, RecurrenceValue(cal, category, extendedCard, modelName));
     w.Append("END:VEVENT\r\n");
 }
 
