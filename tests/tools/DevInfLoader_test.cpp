@@ -59,6 +59,34 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+// The first property of that name, as Dump writes it (without the type line).
+std::string DumpOf(const CContentsCap& cap, const std::string& name) {
+    std::istringstream lines(Dump(cap));
+    std::string line, out;
+    bool in = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  ;", 0) == 0) {
+            if (in) out += line + "\n";
+            continue;
+        }
+        if (in) break;
+        if (line == name || line.rfind(name + " ", 0) == 0) {
+            in = true;
+            out = line + "\n";
+        }
+    }
+    return out;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 TEST(DevInfLoader, FlatLayoutDeclaresSeveralTypesInOneCTCap) {
     DevInfCapabilities caps;
     std::string error;
@@ -91,14 +119,14 @@ TEST(DevInfLoader, NestedLayoutTakesTheVersion21Declaration) {
     ASSERT_TRUE(caps.vcalendar);
     EXPECT_EQ("[text/x-vcard]\n"
               "N type=chr size=30\n"
-              "  ;CHARSET=UTF-8\n"
-              "  ;CHARSET=ISO-8859-1\n"
+              "  ;CHARSET=UTF-8 size=30\n"
+              "  ;CHARSET=ISO-8859-1 size=30\n"
               "TEL size=40\n"
-              "  ;TYPE enum=VOICE,HOME,CELL, VOICE\n"
-              "  ;VOICE\n"
-              "  ;HOME\n"
-              "  ;CELL\n"
-              "  ;PREF\n"
+              "  ;TYPE enum=VOICE,HOME,CELL, VOICE size=40\n"
+              "  ;VOICE size=40\n"
+              "  ;HOME size=40\n"
+              "  ;CELL size=40\n"
+              "  ;PREF size=40\n"
               "NOTE\n"
               "  ;ENCODING enum=QUOTED-PRINTABLE,BASE64\n",
               Dump(*caps.vcard));
@@ -128,6 +156,46 @@ TEST(DevInfLoader, LoadedCapabilityAnswersTheWritersQuestions) {
     EXPECT_EQ(20u, cap.GetFieldSize("TEL", "CELL", "", 99));
     EXPECT_EQ(30u, cap.GetFieldSize("N", "", "", 99));
     EXPECT_EQ(40u, caps.vcalendar->GetFieldSize("SUMMARY", "", "", 15));
+}
+
+// A 1.2 phone sizes a property, not its parameters; the size must still
+// reach the writers that ask with a parameter.
+TEST(DevInfLoader, NestedPropertySizeAppliesToItsParameters) {
+    DevInfCapabilities caps;
+    std::string error;
+    ASSERT_TRUE(LoadDevInfFile(kFixtures + "nested-1.2.xml", caps, error)) << error;
+    EXPECT_EQ(40u, caps.vcard->GetFieldSize("TEL", "CELL", "", 99));
+    EXPECT_EQ(40u, caps.vcard->GetFieldSize("TEL", "", "", 99));
+    EXPECT_EQ(30u, caps.vcard->GetFieldSize("N", "", "", 99));
+    EXPECT_EQ(99u, caps.vcard->GetFieldSize("NOTE", "", "", 99));
+}
+
+// The examples shipped for users, one per DevInf form.
+TEST(DevInfLoader, ShippedExamplesLoad) {
+    const std::string config = std::string(PIMCONV_SOURCE_DIR) + "/config/";
+    struct Case {
+        const char* file;
+        const char* vcardProperty;
+        const char* vcardDump;
+        const char* vcalProperty;
+        const char* vcalDump;
+    };
+    const Case cases[] = {
+        {"devinf-phone-1.1.xml", "TEL",
+         "TEL\n  ;HOME\n  ;WORK\n  ;CELL type=chr size=32\n  ;FAX\n  ;VOICE\n  ;PREF\n", "SUMMARY",
+         "SUMMARY\n  ;CHARSET=UTF-8\n  ;ENCODING enum=QUOTED-PRINTABLE\n"},
+        {"devinf-phone-1.2-syncml.xml", "EMAIL", "EMAIL\n  ;HOME\n  ;WORK\n", "SUMMARY", "SUMMARY size=30\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        DevInfCapabilities caps;
+        std::string error;
+        ASSERT_TRUE(LoadDevInfFile(config + c.file, caps, error)) << error;
+        ASSERT_TRUE(caps.vcard);
+        ASSERT_TRUE(caps.vcalendar);
+        EXPECT_EQ(c.vcardDump, DumpOf(*caps.vcard, c.vcardProperty));
+        EXPECT_EQ(c.vcalDump, DumpOf(*caps.vcalendar, c.vcalProperty));
+    }
 }
 
 TEST(DevInfLoader, FindsTheDevInfInsideACDataSectionOfASyncMLMessage) {
@@ -206,34 +274,6 @@ TEST(DevInfLoader, DocumentWithoutCapabilitiesLoadsEmpty) {
         << error;
     EXPECT_FALSE(caps.vcard);
     EXPECT_FALSE(caps.vcalendar);
-}
-
-// The first property of that name, as Dump writes it (without the type line).
-std::string DumpOf(const CContentsCap& cap, const std::string& name) {
-    std::istringstream lines(Dump(cap));
-    std::string line, out;
-    bool in = false;
-    while (std::getline(lines, line)) {
-        if (line.rfind("  ;", 0) == 0) {
-            if (in) out += line + "\n";
-            continue;
-        }
-        if (in) break;
-        if (line == name || line.rfind(name + " ", 0) == 0) {
-            in = true;
-            out = line + "\n";
-        }
-    }
-    return out;
-}
-
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 // Real device information from phones and sync servers, as stored and with

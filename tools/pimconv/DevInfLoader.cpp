@@ -44,7 +44,10 @@
 //   - CHARSET gives one bare parameter CHARSET=<value> per value, the form
 //     FindProperty recognises as the charset;
 //   - ENCODING keeps its values (FindProperty reads ENCODING=<value>);
-// - a parameter's own <DataType>, <Size>/<MaxSize> fill its members.
+// - a parameter's own <DataType>, <Size>/<MaxSize> fill its members; in the
+//   1.2 layout, which sizes properties only, a parameter without a size of
+//   its own takes the property's <MaxSize>, because GetFieldSize reads the
+//   size of a property with parameters from the parameter it matches.
 // Texts are trimmed; content types are compared without case.
 //
 // Which CTCap is taken: text/x-vcard, or text/vcard when there is no
@@ -238,6 +241,13 @@ public:
                     if (!ReadDetail(src, n, name, prop.head.name, prop.head)) return false;
                 }
             }
+            // 1.2 gives sizes per property only, but the lookups read the
+            // size of a property with parameters from the parameter matched.
+            for (ParamDecl& param : prop.params)
+                if (!param.sizeSet && prop.head.sizeSet) {
+                    param.size = prop.head.size;
+                    param.sizeSet = true;
+                }
             content.properties.push_back(std::move(prop));
         }
         out.push_back(std::move(content));
