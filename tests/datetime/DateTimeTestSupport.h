@@ -74,7 +74,7 @@ public:
         auto group = [&](ModelGroup g, std::initializer_list<const char*> names) {
             for (const char* n : names) config->groups[size_t(g)].insert(n);
         };
-        predicate(ModelPredicate::IsUseUTCA, {kUtcModel, kUtcFullApplyModel, kCapabilityLessModel});
+        predicate(ModelPredicate::IsUseUTCA, {kUtcModel, kUtcFullApplyModel, kCapabilityLessModel, kDAlarmModel});
         predicate(ModelPredicate::ISRRuleEnc_FullApply, {kFullApplyModel, kUtcFullApplyModel, kCountModel});
         group(ModelGroup::WeekdayW1Models, {kW1Model});
         group(ModelGroup::ClassAndCountModels, {kCountModel});
