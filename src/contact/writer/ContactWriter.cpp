@@ -18,7 +18,13 @@ constexpr const char* kEnd = "END:VCARD\r\n";
 
 using W = CContactLineWriter;
 
-bool HasBirthday(const CContactItem& item) { return item.m_dtBirthday.m_dt != kNoDateValue; }
+// A birthday is written unless it is the no-date value. A date that has no
+// calendar fields (status not valid, or outside the dates the platform
+// converts) would come out as "-001-1-1"; there is no birthday to send then.
+bool HasBirthday(const CContactItem& item) {
+    const DateTimeValue& dt = item.m_dtBirthday;
+    return dt.m_dt != kNoDateValue && dt.GetYear() >= 0 && dt.GetMonth() >= 0 && dt.GetDay() >= 0;
+}
 
 CString BirthdayText(const CContactItem& item, const char* format) {
     CString text;

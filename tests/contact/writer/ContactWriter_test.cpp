@@ -419,3 +419,33 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {QPLine("N", ";;;;"), "BDAY:20080229", QPLine("NOTE", "")}}),
     CaseName);
+
+// A birthday without calendar fields (status not valid, or a value outside
+// the dates the platform converts) writes no BDAY line rather than
+// "BDAY:-001-1-1"; the rest of the card is still written.
+TEST(ContactWriterBirthday, DateWithoutCalendarFieldsWritesNoLine) {
+    const struct {
+        const char* name;
+        Phone phone;
+        Writer writer;
+    } phones[] = {
+        {"Family4", kFamily4, Writer::Model},
+        {"BasicEarlyBirthday", {PHONE_FAMILY_0, {ModelGroup::EarlyBirthdayModels}}, Writer::Model},
+        {"General", kGeneral, Writer::Model},
+        {"HSP", {PHONE_MODEL_HSP}, Writer::HSP},
+    };
+    const DateTimeValue dates[] = {DateTimeValue(OleDate(2000, 1, 1), DateTimeValue::invalid),
+                                   DateTimeValue(OleDate(2000, 1, 1), DateTimeValue::null),
+                                   DateTimeValue(-700000.0)};
+    for (const auto& p : phones) {
+        for (const DateTimeValue& date : dates) {
+            SCOPED_TRACE(p.name);
+            CContactItem item;
+            item.m_dtBirthday = date;
+            item.m_strNote = "x";
+            const Result r = Write(p.phone, {{"BDAY"}, {"NOTE"}}, item, p.writer);
+            EXPECT_EQ(r.rc, 0);
+            EXPECT_EQ(r.text, Card({"NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x"}));
+        }
+    }
+}
