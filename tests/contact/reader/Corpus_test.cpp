@@ -147,3 +147,28 @@ TEST(ContactCorpus, QuotedPrintableUtf8Name) {
 }
 
 }  // namespace
+
+namespace {
+
+// A KDE address-book card on the HSP family: typed parameters in lower
+// case ("TYPE=work") match nothing, a TEL with only HOME or WORK sets
+// nothing there, and the last FAX number wins. The KEY value ends in "=="
+// right before the N line, so the soft-break pre-pass joins N onto the KEY
+// value and the card carries no name.
+TEST(ContactCorpus, DesktopCardOnHsp) {
+    const std::string stored = Corpus("os-kdepim-umlaute-2.1.vcf");
+    if (stored.empty()) GTEST_SKIP() << "no corpus";
+    auto item = Import(PHONE_MODEL_HSP, kPlain, 0, stored);
+    ASSERT_TRUE(item);
+    Fields fields = NonEmptyFields(*item);
+    fields.erase("Note");
+    EXPECT_EQ((Fields{{"BusinessFax", "fax"},
+                      {"MobilePhone", "mobilephone"},
+                      {"Company", "organization"}}),
+              fields);
+    EXPECT_EQ(0, item->m_strNote.Find("This is a multine note! \xC3\xB6\xC3\xA4\xC3\xA4"));
+    EXPECT_EQ(38409.0, item->m_dtBirthday.GetValue());
+    EXPECT_EQ(DateTimeValue::valid, item->m_dtBirthday.GetStatus());
+}
+
+}  // namespace
