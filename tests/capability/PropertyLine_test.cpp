@@ -111,6 +111,8 @@ TEST_F(PropertyLineTest, LineBreaksInAValueStayInsideTheLine) {
          CONTENTS_CHARSET_NONE, "PHOTO;ENCODING=QUOTED-PRINTABLE:QU=0D=0AJD\r\n"},
         {"value said to be encoded still holding a break", "a=3D\r\nb", "NOTE", "", "", "", "chr",
          CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_NONE, "NOTE;ENCODING=QUOTED-PRINTABLE:a=3D=0D=0Ab\r\n"},
+        {"break inside the bracketed part of a number", "+1 (5\n5) 1", "TEL", "", "CELL", "", "tel",
+         CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE, "TEL;CELL;ENCODING=QUOTED-PRINTABLE:+15=0A51\r\n"},
         {"encoded as asked", "a\r\nb", "NOTE", "", "", "", "chr", CONTENTS_ENCODING_QP, CONTENTS_CHARSET_NONE,
          "NOTE;ENCODING=QUOTED-PRINTABLE:a=0D=0Ab\r\n"},
     };

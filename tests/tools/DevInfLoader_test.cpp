@@ -257,6 +257,75 @@ TEST(DevInfLoader, BadFilesGiveOneLineWithFileElementAndLine) {
     }
 }
 
+// A hostile message may bury the DevInf under any depth of elements, or
+// nest messages in CDATA; neither may exhaust the stack.
+TEST(DevInfLoader, DeepNestingIsWalkedWithoutRecursion) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "<a>";
+    text += "<DevInf><CTCap><CTType>text/x-vcard</CTType><PropName>N</PropName></CTCap></DevInf>";
+    for (int i = 0; i < 100000; ++i) text += "</a>";
+    DevInfCapabilities caps;
+    std::string error;
+    ASSERT_TRUE(ParseDevInfText(text, "deep.xml", caps, error)) << error;
+    ASSERT_TRUE(caps.vcard);
+    EXPECT_EQ("[text/x-vcard]\nN\n", Dump(*caps.vcard));
+
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else out += c;
+    }
+    return out;
+}
+
+// A DevInf carried as text inside a message is parsed again; text inside
+// that text too, up to four levels, so that a crafted message cannot make
+// the loader parse without end.
+TEST(DevInfLoader, DevInfCarriedAsTextIsFoundUpToFourLevelsDeep) {
+    const std::string devinf =
+        "<DevInf><CTCap><CTType>text/x-vcard</CTType><PropName>TEL</PropName></CTCap></DevInf>";
+    std::string text = devinf;
+    for (int level = 1; level <= 5; ++level) {
+        // The first level in CDATA, the others escaped.
+        text = "<Data>" + (level == 1 ? "<![CDATA[" + text + "]]>" : Escaped(text)) + "</Data>";
+        SCOPED_TRACE(level);
+        DevInfCapabilities caps;
+        std::string error;
+        const bool ok = ParseDevInfText(text, "wrapped.xml", caps, error);
+        if (level <= 4) {
+            ASSERT_TRUE(ok) << error;
+            ASSERT_TRUE(caps.vcard);
+            EXPECT_EQ("[text/x-vcard]\nTEL\n", Dump(*caps.vcard));
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ("wrapped.xml: no <DevInf> element in the document (line 1)", error);
+        }
+    }
+}
+
+// Every cut of a real DevInf either loads or is refused with the file's
+// name; a refused one leaves no capability behind.
+TEST(DevInfLoader, TruncatedDocumentsAreLoadedOrRefusedCleanly) {
+    for (const char* file : {"flat-1.1.xml", "nested-1.2.xml", "syncml-cdata.xml"}) {
+        const std::string whole = ReadFile(kFixtures + file);
+        ASSERT_FALSE(whole.empty()) << file;
+        for (size_t n = 0; n < whole.size(); ++n) {
+            DevInfCapabilities caps;
+            std::string error;
+            if (!ParseDevInfText(whole.substr(0, n), file, caps, error)) {
+                ASSERT_EQ(0u, error.find(std::string(file) + ": ")) << file << " cut at " << n << ": " << error;
+                ASSERT_FALSE(caps.vcard);
+                ASSERT_FALSE(caps.vcalendar);
+            }
+        }
+    }
+}
+
 TEST(DevInfLoader, UnreadableFilesAreNamed) {
     DevInfCapabilities caps;
     std::string error;
