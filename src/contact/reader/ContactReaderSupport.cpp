@@ -1,5 +1,6 @@
 #include "contact/reader/ContactReaderSupport.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
@@ -32,6 +33,12 @@ DateTimeValue ReadBirthday(const CString& raw) {
     text.Remove('-');
     int year = 0, month = 0, day = 0;
     DateTimeValue birthday(0.0, DateTimeValue::invalid);
+    // "%04d%02d%02d" reads eight digits as year, month and day. With fewer
+    // digits before the first other character it would take digits of the
+    // day for the month ("2024-1-15" read as 2024-11-05), so such a text is
+    // no date.
+    for (int i = 0; i < 8; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text.GetAt(i)))) return birthday;
     if (std::sscanf(text.GetString(), "%04d%02d%02d", &year, &month, &day) != 3) return birthday;
     // A day the month does not have stays invalid: the platform's conversion
     // would roll February 30 into March, a birthday the phone never held.

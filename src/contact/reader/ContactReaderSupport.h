@@ -30,8 +30,8 @@ bool TryDecode(const CStringArray& params, const char* key1, const char* key2, c
 
 // The birthday of a BDAY value as it stands: every '-' removed, year, month
 // and day read with "%04d%02d%02d", the date at 00:00:00. Invalid when the
-// text gives no three numbers or names no day of the calendar (February 30
-// stays invalid rather than rolling into March).
+// text does not begin with those eight digits or names no day of the
+// calendar (February 30 stays invalid rather than rolling into March).
 DateTimeValue ReadBirthday(const CString& raw);
 
 }  // namespace contact_reader

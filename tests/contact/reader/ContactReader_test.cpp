@@ -199,6 +199,9 @@ const BirthdayCase kBirthdayCases[] = {
     {"month_13", "BDAY:19801317", 0.0, DateTimeValue::invalid},
     {"day_0", "BDAY:19800500", 0.0, DateTimeValue::invalid},
     {"before_year_100", "BDAY:0050-01-01", 0.0, DateTimeValue::invalid},
+    {"unpadded_month_not_misread", "BDAY:2024-1-15", 0.0, DateTimeValue::invalid},
+    {"seven_digits_not_misread", "BDAY:2024115", 0.0, DateTimeValue::invalid},
+    {"compact_date_time", "BDAY:19800517T040506", 29358.0, DateTimeValue::valid},
     {"value_not_decoded", "BDAY;ENCODING=QUOTED-PRINTABLE:1980=2D05=2D17", 0.0, DateTimeValue::invalid},
 };
 INSTANTIATE_TEST_SUITE_P(Birthday, ContactReaderBirthday, ::testing::ValuesIn(kBirthdayCases),
