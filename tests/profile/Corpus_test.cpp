@@ -1,0 +1,116 @@
+// Real phone texts through the profile-driven path: each is read as a
+// contact, an event and a task under every decode mode, as stored and with
+// CR LF line ends, and what is read is written back. Nothing may crash,
+// hang or trip the sanitizers; a parse that succeeds hands back a record the
+// writers take, and one that fails hands back nothing.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "manager/ItemRecords.h"
+#include "profile/ProfileFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> CorpusTexts()
+{
+    std::vector<fs::path> files;
+    for (const char* folder : {"vcard21", "vcal10", "other"}) {
+        const fs::path dir = fs::path(PIMCONV_CORPUS_DIR) / folder;
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+template <class RECORD>
+void ParseAndWriteBack(CSMLParseManager12& manager, SYNC_ITEM_TYPE type, const std::string& text)
+{
+    void* record = nullptr;
+    if (manager.ParseDataToOutlook(type, CString(text), &record) == 0) {
+        EXPECT_EQ(record, nullptr);
+        return;
+    }
+    ASSERT_NE(record, nullptr);
+    std::unique_ptr<RECORD> owned(static_cast<RECORD*>(record));
+    CPtrArray items;
+    items.Add(owned.get());
+    CString out;
+    EXPECT_EQ(manager.LoadDataFromOutlook(type, items, out), 1);
+}
+
+TEST(ProfileCorpus, EveryTextUnderEveryDecodeMode)
+{
+    const auto files = CorpusTexts();
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << PIMCONV_CORPUS_DIR;
+
+    // Decode mode '0' follows the current model; the family that makes the
+    // tokenizer decode quoted-printable and one that does not.
+    profiletest::CurrentModel model(PHONE_FAMILY_4);
+    std::vector<std::unique_ptr<CDeviceProfile>> profiles;
+    profiles.push_back(profiletest::LoadExample("example-p.json"));
+    profiles.push_back(profiletest::LoadExample("example-0.json"));
+    for (char mode : {'A', 'C', 'M', 'X'}) {
+        profiles.push_back(profiletest::LoadExample("example-p.json"));
+        profiles.back()->m_cDecodeMode = mode;
+    }
+
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& text : {stored, WithCrLf(stored)}) {
+            for (auto& profile : profiles) {
+                SCOPED_TRACE(file.filename().string() + " mode " + profile->m_cDecodeMode);
+                CSMLParseManager12 manager;
+                profiletest::SetUp(manager, profile.get());
+                ParseAndWriteBack<CContactItem>(manager, SYNC_ITEM_CONTACT, text);
+                ParseAndWriteBack<CCalendarItem>(manager, SYNC_ITEM_CALENDAR, text);
+                ParseAndWriteBack<CTaskItem>(manager, SYNC_ITEM_TASK, text);
+            }
+        }
+    }
+}
+
+// One card of the corpus read field by field, to show the path reads what
+// real phones send.
+TEST(ProfileCorpus, QuotedPrintableCardFromAPhone)
+{
+    const fs::path file = fs::path(PIMCONV_CORPUS_DIR) / "vcard21" / "gammu-vcards-quoted-printable-normal.vcf";
+    if (!fs::exists(file)) GTEST_SKIP() << "no corpus at " << PIMCONV_CORPUS_DIR;
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto profile = profiletest::LoadExample("example-p.json");
+    CSMLParseManager12 manager;
+    profiletest::SetUp(manager, profile.get());
+    void* record = nullptr;
+    ASSERT_EQ(manager.ParseDataToOutlook(SYNC_ITEM_CONTACT, CString(WithCrLf(text)), &record), 1);
+    std::unique_ptr<CContactItem> contact(static_cast<CContactItem*>(record));
+    EXPECT_EQ(contact->m_strLastName, "Bc. Zden\xC4\x9Bk \xC5\xBD\xC3\xA1k");
+    EXPECT_EQ(contact->m_strFirstName, "");
+    EXPECT_EQ(contact->m_strMobilePhone, "444444444");
+    EXPECT_EQ(contact->m_strBusinessPhone, "555555555");
+    // The example profile's e-mail descriptors ask for INTERNET.
+    EXPECT_EQ(contact->m_strEmail1, "");
+}
+
+}  // namespace
