@@ -21,7 +21,6 @@ enum : std::int32_t {
 };
 
 constexpr std::int32_t kLastWeek = 5;
-constexpr std::int32_t kMondayToFridayMask = 2 | 4 | 8 | 16 | 32;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
