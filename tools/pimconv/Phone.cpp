@@ -5,6 +5,7 @@
 #include "manager/ItemRecords.h"
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/DevInfLoader.h"
+#include "pimconv/ProfileLoader.h"
 
 namespace pimconv {
 
@@ -27,7 +28,9 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     m_modelConfiguration = configuration;
 
     const ModelConfiguration::Model* listed = configuration->FindModel(options.model);
+    const bool profileDriven = !options.profilePath.empty();
     PHONE_MODEL_ family = PHONE_FAMILY_0;
+    m_hasModel = true;
     if (!options.family.empty()) {
         if (!ParseFamily(options.family, family)) {
             error = "--family: unknown family \"" + options.family +
@@ -37,8 +40,13 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     } else if (listed) {
         family = listed->family;
     } else if (options.model.empty()) {
-        error = "no phone given: use --family, or --model with a model of the configuration's \"models\"";
-        return false;
+        if (!profileDriven) {
+            error = "no phone given: use --family, or --model with a model of the configuration's \"models\"";
+            return false;
+        }
+        // The profile describes the phone; the model is only read by the
+        // decode mode that follows it.
+        m_hasModel = false;
     } else {
         error = "--model: \"" + options.model + "\" is not in the configuration's \"models\"; give --family";
         return false;
@@ -47,12 +55,20 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     if (options.orderedEmail >= 0) ordered = options.orderedEmail;
     m_config = CConfigA(family, CString(options.model.c_str()), ordered);
 
+    if (profileDriven) {
+        auto profile = std::make_unique<CDeviceProfile>();
+        if (!LoadDeviceProfileFile(options.profilePath, *profile, error)) return false;
+        m_profile = std::move(profile);
+        m_manager12 = std::make_unique<CSMLParseManager12>();
+        m_manager12->InitDeviceProfile(m_profile.get());
+        m_manager12->SetContentsCapablity(CString("text/x-vcard"));
+        m_manager12->SetContentsCapablity(CString("text/x-vcalendar"));
+        Activate();
+        return true;
+    }
+
     m_manager = std::make_unique<CSMLParseManager>();
     Activate();
-    if (!options.profilePath.empty()) {
-        error = "--profile: the profile-driven entry class is not available in this build";
-        return false;
-    }
     if (!options.needsCapabilities && options.devinfPath.empty()) return true;
     const std::string devinf =
         options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
@@ -67,12 +83,13 @@ void Phone::Activate()
 {
     SetModelConfiguration(m_modelConfiguration);
     if (m_manager) m_manager->SetModelInfo(&m_config);
+    else SetCurrentModel(m_hasModel ? &m_config : nullptr);
 }
 
 namespace {
 
-template <class R>
-bool ExportRecord(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const nlohmann::json& value,
+template <class R, class Manager>
+bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const nlohmann::json& value,
                   const std::string& path, std::string& text, std::string& error)
 {
     R record;
@@ -88,8 +105,8 @@ bool ExportRecord(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const nlohmann
     return true;
 }
 
-template <class R>
-bool ImportRecord(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const std::string& text,
+template <class R, class Manager>
+bool ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text,
                   nlohmann::ordered_json& out)
 {
     void* item = nullptr;
@@ -111,30 +128,48 @@ SYNC_ITEM_TYPE TypeOf(ItemKind kind)
     return SYNC_ITEM_MEMO;
 }
 
+template <class Manager>
+bool ExportWith(Manager& manager, ItemKind kind, const nlohmann::json& record, const std::string& path,
+                std::string& text, std::string& error)
+{
+    switch (kind) {
+    case ItemKind::Contact: return ExportRecord<CContactItem>(manager, TypeOf(kind), record, path, text, error);
+    case ItemKind::Event: return ExportRecord<CCalendarItem>(manager, TypeOf(kind), record, path, text, error);
+    case ItemKind::Task: return ExportRecord<CTaskItem>(manager, TypeOf(kind), record, path, text, error);
+    case ItemKind::Memo: return ExportRecord<CMemoItem>(manager, TypeOf(kind), record, path, text, error);
+    }
+    return false;
+}
+
+template <class Manager>
+bool ImportWith(Manager& manager, ItemKind kind, const std::string& text, nlohmann::ordered_json& record)
+{
+    switch (kind) {
+    case ItemKind::Contact: return ImportRecord<CContactItem>(manager, TypeOf(kind), text, record);
+    case ItemKind::Event: return ImportRecord<CCalendarItem>(manager, TypeOf(kind), text, record);
+    case ItemKind::Task: return ImportRecord<CTaskItem>(manager, TypeOf(kind), text, record);
+    case ItemKind::Memo: return ImportRecord<CMemoItem>(manager, TypeOf(kind), text, record);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Phone::Export(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& text,
                    std::string& error)
 {
     Activate();
-    switch (kind) {
-    case ItemKind::Contact: return ExportRecord<CContactItem>(*m_manager, TypeOf(kind), record, path, text, error);
-    case ItemKind::Event: return ExportRecord<CCalendarItem>(*m_manager, TypeOf(kind), record, path, text, error);
-    case ItemKind::Task: return ExportRecord<CTaskItem>(*m_manager, TypeOf(kind), record, path, text, error);
-    case ItemKind::Memo: return ExportRecord<CMemoItem>(*m_manager, TypeOf(kind), record, path, text, error);
-    }
+    if (m_manager12) return ExportWith(*m_manager12, kind, record, path, text, error);
+    if (m_manager) return ExportWith(*m_manager, kind, record, path, text, error);
+    error = "not converted";
     return false;
 }
 
 bool Phone::Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record)
 {
     Activate();
-    switch (kind) {
-    case ItemKind::Contact: return ImportRecord<CContactItem>(*m_manager, TypeOf(kind), text, record);
-    case ItemKind::Event: return ImportRecord<CCalendarItem>(*m_manager, TypeOf(kind), text, record);
-    case ItemKind::Task: return ImportRecord<CTaskItem>(*m_manager, TypeOf(kind), text, record);
-    case ItemKind::Memo: return ImportRecord<CMemoItem>(*m_manager, TypeOf(kind), text, record);
-    }
+    if (m_manager12) return ImportWith(*m_manager12, kind, text, record);
+    if (m_manager) return ImportWith(*m_manager, kind, text, record);
     return false;
 }
 

@@ -12,7 +12,9 @@
 
 #include "manager/ConfigA.h"
 #include "manager/SMLParseManager.h"
+#include "manager/SMLParseManager12.h"
 #include "pimconv/RecordJson.h"
+#include "platform/DeviceProfile.h"
 
 namespace pimconv {
 
@@ -38,26 +40,35 @@ public:
     Phone& operator=(const Phone&) = delete;
 
     // false with a one-line error (file, position, reason); warnings are
-    // worth showing but do not stop.
+    // worth showing but do not stop. With a profile the model is optional:
+    // without one there is no current model, and a conversion whose decode
+    // mode reads it is not converted.
     bool Setup(const PhoneOptions& options, std::vector<std::string>& warnings, std::string& error);
 
     // Makes this phone's configuration and model the process-wide current
-    // ones (several phones may live in one run).
+    // ones (several phones may live in one run, as in convert).
     void Activate();
 
     // Record JSON -> text; false with a reason when the library did not
-    // convert the item.
+    // convert the item ("not converted") or the record is not valid (a JSON
+    // path and what is wrong).
     bool Export(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& text,
                 std::string& error);
     // Phone text -> record JSON; false when the library did not convert it.
     bool Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record);
 
     const CConfigA& Config() const { return m_config; }
+    bool HasModel() const { return m_hasModel; }
+    bool UsesProfile() const { return m_manager12 != nullptr; }
 
 private:
     std::shared_ptr<const ModelConfiguration> m_modelConfiguration;
     CConfigA m_config;
+    bool m_hasModel = false;
     std::unique_ptr<CSMLParseManager> m_manager;
+    // The profile-driven path: the profile must outlive its entry class.
+    std::unique_ptr<CDeviceProfile> m_profile;
+    std::unique_ptr<CSMLParseManager12> m_manager12;
 };
 
 }  // namespace pimconv

@@ -279,4 +279,40 @@ bool RecordFromJson(const json& v, const std::string& p, CMemoItem& item, std::s
     return FromJson(v, p, item, MemoFields(), e);
 }
 
+namespace {
+
+template <class R>
+bool Complete(const json& value, const std::string& path, ordered_json& out, std::string& error)
+{
+    R item;
+    if (!RecordFromJson(value, path, item, error)) return false;
+    out = RecordToJson(item);
+    return true;
+}
+
+}  // namespace
+
+bool CompleteRecordJson(ItemKind kind, const json& value, const std::string& path, ordered_json& out,
+                        std::string& error)
+{
+    switch (kind) {
+    case ItemKind::Contact: return Complete<CContactItem>(value, path, out, error);
+    case ItemKind::Event: return Complete<CCalendarItem>(value, path, out, error);
+    case ItemKind::Task: return Complete<CTaskItem>(value, path, out, error);
+    case ItemKind::Memo: return Complete<CMemoItem>(value, path, out, error);
+    }
+    return false;
+}
+
+ordered_json DefaultRecordJson(ItemKind kind)
+{
+    switch (kind) {
+    case ItemKind::Contact: return RecordToJson(CContactItem());
+    case ItemKind::Event: return RecordToJson(CCalendarItem());
+    case ItemKind::Task: return RecordToJson(CTaskItem());
+    case ItemKind::Memo: return RecordToJson(CMemoItem());
+    }
+    return ordered_json::object();
+}
+
 }  // namespace pimconv

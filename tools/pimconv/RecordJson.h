@@ -30,6 +30,14 @@ bool RecordFromJson(const nlohmann::json& value, const std::string& path, CCalen
 bool RecordFromJson(const nlohmann::json& value, const std::string& path, CTaskItem& item, std::string& error);
 bool RecordFromJson(const nlohmann::json& value, const std::string& path, CMemoItem& item, std::string& error);
 
+// The whole record a JSON object stands for: every member, in member order,
+// members left out at their constructor values. false with "JSON path:
+// reason" as RecordFromJson.
+bool CompleteRecordJson(ItemKind kind, const nlohmann::json& value, const std::string& path,
+                        nlohmann::ordered_json& out, std::string& error);
+// A record of the kind as constructed, as JSON.
+nlohmann::ordered_json DefaultRecordJson(ItemKind kind);
+
 // A record date as JSON and back.
 nlohmann::ordered_json DateToJson(const DateTimeValue& value);
 bool DateFromJson(const nlohmann::json& value, DateTimeValue& out, std::string& reason);

@@ -4,17 +4,21 @@
 // Exit status: 0 every item converted; 1 some item did not convert (the
 // others are still written); 2 usage errors and unreadable files, when
 // nothing is converted.
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/ItemSplitter.h"
+#include "pimconv/LossReport.h"
 #include "pimconv/Phone.h"
+#include "pimconv/Progress.h"
 #include "pimconv/RecordJson.h"
 #include "platform/Time.h"
 
@@ -26,27 +30,57 @@ constexpr int kExitOk = 0;
 constexpr int kExitItemFailed = 1;
 constexpr int kExitUsage = 2;
 
-struct CommonOptions {
-    PhoneOptions phone;
+// The options every command shares besides its phones.
+struct RunOptions {
     std::string type;
     std::string input = "-";
     std::string tz;
     std::string now;
+    bool quiet = false;
 };
 
-void AddPhoneOptions(CLI::App& cmd, CommonOptions& o)
+struct CommonOptions {
+    PhoneOptions phone;
+    RunOptions run;
+};
+
+// convert and check: the phone the texts come from and the phone they go to.
+struct TwoPhoneOptions {
+    std::string config;
+    PhoneOptions from;
+    PhoneOptions to;
+    RunOptions run;
+    bool json = false;
+    bool text = false;
+};
+
+void AddRunOptions(CLI::App& cmd, RunOptions& o, const char* inputHelp)
 {
-    cmd.add_option("--type", o.type, "contact | event | task | memo")->required();
-    cmd.add_option("--config", o.phone.configPath, "model configuration JSON");
-    cmd.add_option("--family", o.phone.family, "PHONE_FAMILY_0 ... PHONE_FAMILY_5, PHONE_MODEL_HSP or 0x5000N");
-    cmd.add_option("--model", o.phone.model, "model name");
-    cmd.add_option("--ordered-email", o.phone.orderedEmail, "ordered e-mail setting (0 or 1)")
+    cmd.add_option("--type", o.type, "item type: contact, event, task or memo")->required();
+    cmd.add_option("--tz", o.tz, "host time zone, a tzdata name such as Europe/Berlin (default: the system zone)");
+    cmd.add_option("--now", o.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS, for reproducible output");
+    cmd.add_flag("-q,--quiet", o.quiet, "no progress line on standard error");
+    cmd.add_option("input", o.input, inputHelp);
+}
+
+// The options of one phone, with a prefix ("" or "from-" / "to-") and the
+// word naming the phone in the descriptions.
+void AddPhoneOptions(CLI::App& cmd, PhoneOptions& p, const std::string& prefix, const std::string& who,
+                     bool withConfig)
+{
+    if (withConfig)
+        cmd.add_option("--" + prefix + "config", p.configPath,
+                       "model configuration JSON" + std::string(prefix.empty() ? "" : " of " + who));
+    cmd.add_option("--" + prefix + "family", p.family,
+                   "family of " + who + ": PHONE_FAMILY_0 ... PHONE_FAMILY_5, PHONE_MODEL_HSP or 0x5000N");
+    cmd.add_option("--" + prefix + "model", p.model, "model name of " + who + " (its family from the configuration)");
+    cmd.add_option("--" + prefix + "ordered-email", p.orderedEmail, "ordered e-mail setting of " + who + " (0 or 1)")
         ->check(CLI::Range(0, 1));
-    auto* devinf = cmd.add_option("--devinf", o.phone.devinfPath, "SyncML DevInf XML of the phone");
-    cmd.add_option("--profile", o.phone.profilePath, "device profile JSON")->excludes(devinf);
-    cmd.add_option("--tz", o.tz, "host time zone (tzdata name)");
-    cmd.add_option("--now", o.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS");
-    cmd.add_option("input", o.input, "input file, - for standard input");
+    auto* devinf = cmd.add_option("--" + prefix + "devinf", p.devinfPath,
+                                  "SyncML DevInf XML of " + who + " (default: config/capability-full.xml)");
+    cmd.add_option("--" + prefix + "profile", p.profilePath,
+                   "device profile JSON of " + who + " (the profile-driven converters)")
+        ->excludes(devinf);
 }
 
 bool ReadInput(const std::string& path, std::string& text, std::string& error)
@@ -59,7 +93,7 @@ bool ReadInput(const std::string& path, std::string& text, std::string& error)
 }
 
 // Applies --tz and --now; false with an error line.
-bool ApplyClock(const CommonOptions& o, std::string& error)
+bool ApplyClock(const RunOptions& o, std::string& error)
 {
     if (!o.tz.empty() && !platform::SetSystemZoneName(o.tz.c_str())) {
         error = "--tz: unknown time zone \"" + o.tz + "\"";
@@ -87,68 +121,122 @@ bool ApplyClock(const CommonOptions& o, std::string& error)
     return true;
 }
 
-bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, std::string& error)
+bool ParseKind(const RunOptions& o, ItemKind& kind, std::string& error)
 {
-    if (!ParseItemKind(o.type, kind)) {
-        error = "--type: expected contact, event, task or memo, not \"" + o.type + "\"";
-        return false;
-    }
-    if (!ApplyClock(o, error)) return false;
+    if (ParseItemKind(o.type, kind)) return true;
+    error = "--type: expected contact, event, task or memo, not \"" + o.type + "\"";
+    return false;
+}
+
+// Sets up one phone; prefix names its options in errors ("--to-" ...).
+bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error)
+{
     std::vector<std::string> warnings;
-    PhoneOptions phoneOptions = o.phone;
-    phoneOptions.needsCapabilities = kind != ItemKind::Memo;
-    const bool ok = phone.Setup(phoneOptions, warnings, error);
+    options.needsCapabilities = kind != ItemKind::Memo;
+    const bool ok = phone.Setup(options, warnings, error);
     for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
+    // The phone's errors name the plain options; say which phone they are about.
+    if (!ok && !prefix.empty() && error.rfind("--", 0) == 0) error = "--" + prefix + error.substr(2);
+    else if (!ok && !prefix.empty() && error.rfind("no phone given", 0) == 0)
+        error = "no " + prefix.substr(0, prefix.size() - 1) + " phone given: use --" + prefix + "family, or --" +
+                prefix + "model with a model of the configuration's \"models\"";
     return ok;
 }
 
+bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, std::string& error)
+{
+    return ParseKind(o.run, kind, error) && ApplyClock(o.run, error) && SetupPhone(phone, o.phone, kind, "", error);
+}
+
 std::string NameOf(const std::string& input) { return input == "-" ? "<stdin>" : input; }
+
+bool ProgressWanted(const RunOptions& o) { return !o.quiet && StderrIsTerminal(); }
+
+// One error line about an item, with the progress line out of its way.
+void ItemError(Progress& progress, const std::string& line)
+{
+    progress.Clear();
+    std::cerr << "pimconv: " << line << "\n";
+}
+
+// The records of a JSON document: an array of them, or one.
+bool ParseRecords(const std::string& text, const std::string& input, nlohmann::json& doc,
+                  std::vector<std::pair<std::string, const nlohmann::json*>>& records, std::string& error)
+{
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = NameOf(input) + ": " + LineColumnOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
+        return false;
+    }
+    if (doc.is_array()) {
+        for (size_t i = 0; i < doc.size(); ++i) records.emplace_back("/" + std::to_string(i), &doc[i]);
+    } else {
+        records.emplace_back("", &doc);
+    }
+    return true;
+}
+
+// The items of a phone text; a memo file is always one item.
+std::vector<std::string_view> ItemsOf(ItemKind kind, const std::string& text)
+{
+    if (kind == ItemKind::Memo) return {std::string_view(text)};
+    return SplitItems(text, kind == ItemKind::Contact ? "VCARD" : "VCALENDAR");
+}
+
+// A memo is written as its bare text; a line end keeps several apart.
+void WriteText(std::ostream& out, ItemKind kind, const std::string& text)
+{
+    out << text;
+    if (kind == ItemKind::Memo) out << "\n";
+}
+
+std::string NotConvertedHint(const Phone& phone, ItemKind kind)
+{
+    if (phone.UsesProfile() && !phone.HasModel() && kind != ItemKind::Memo)
+        return " (without a model: give --family or --model when the profile's decode mode follows the model)";
+    return "";
+}
 
 int RunExport(const CommonOptions& o, std::ostream& out)
 {
     ItemKind kind;
     Phone phone;
     std::string error, text;
-    if (!Prepare(o, kind, phone, error) || !ReadInput(o.input, text, error)) {
+    if (!Prepare(o, kind, phone, error) || !ReadInput(o.run.input, text, error)) {
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::cerr << "pimconv: " << NameOf(o.input) << ": " << LineColumnOf(text, e.byte > 0 ? e.byte - 1 : 0)
-                  << ": not valid JSON\n";
+    std::vector<std::pair<std::string, const nlohmann::json*>> records;
+    if (!ParseRecords(text, o.run.input, doc, records, error)) {
+        std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
-    std::vector<std::pair<std::string, const nlohmann::json*>> records;
-    if (doc.is_array()) {
-        for (size_t i = 0; i < doc.size(); ++i) records.emplace_back("/" + std::to_string(i), &doc[i]);
-    } else {
-        records.emplace_back("", &doc);
-    }
-    // Records are checked before anything is written, so that a bad file
+    // Records are checked before anything is converted, so that a bad file
     // converts nothing.
-    std::vector<std::string> texts(records.size());
-    std::vector<bool> converted(records.size());
-    int failures = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        std::string why;
-        converted[i] = phone.Export(kind, *records[i].second, records[i].first, texts[i], why);
-        if (!converted[i] && why != "not converted") {
-            std::cerr << "pimconv: " << NameOf(o.input) << ": " << why << "\n";
+    for (const auto& [path, record] : records) {
+        nlohmann::ordered_json complete;
+        if (!CompleteRecordJson(kind, *record, path, complete, error)) {
+            std::cerr << "pimconv: " << NameOf(o.run.input) << ": " << error << "\n";
             return kExitUsage;
         }
     }
+    Progress progress(std::cerr, ProgressWanted(o.run), records.size());
+    int failures = 0;
     for (size_t i = 0; i < records.size(); ++i) {
-        if (converted[i]) {
-            out << texts[i];
-            if (kind == ItemKind::Memo) out << "\n";
+        std::string itemText, why;
+        const bool ok = phone.Export(kind, *records[i].second, records[i].first, itemText, why);
+        progress.Step(ok);
+        if (ok) {
+            WriteText(out, kind, itemText);
         } else {
             ++failures;
-            std::cerr << "pimconv: " << NameOf(o.input) << ": item " << i << ": not converted\n";
+            ItemError(progress, NameOf(o.run.input) + ": item " + std::to_string(i) + ": " + why +
+                                    NotConvertedHint(phone, kind));
         }
     }
+    progress.Finish();
     return failures ? kExitItemFailed : kExitOk;
 }
 
@@ -157,26 +245,151 @@ int RunImport(const CommonOptions& o, std::ostream& out)
     ItemKind kind;
     Phone phone;
     std::string error, text;
-    if (!Prepare(o, kind, phone, error) || !ReadInput(o.input, text, error)) {
+    if (!Prepare(o, kind, phone, error) || !ReadInput(o.run.input, text, error)) {
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
-    std::vector<std::string_view> items;
-    if (kind == ItemKind::Memo) items.push_back(text);
-    else items = SplitItems(text, kind == ItemKind::Contact ? "VCARD" : "VCALENDAR");
+    const std::vector<std::string_view> items = ItemsOf(kind, text);
+    Progress progress(std::cerr, ProgressWanted(o.run), items.size());
     nlohmann::ordered_json result = nlohmann::ordered_json::array();
     int failures = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         nlohmann::ordered_json record;
-        if (phone.Import(kind, std::string(items[i]), record)) {
+        const bool ok = phone.Import(kind, std::string(items[i]), record);
+        progress.Step(ok);
+        if (ok) {
             result.push_back(std::move(record));
         } else {
             ++failures;
-            std::cerr << "pimconv: " << NameOf(o.input) << ": item " << i << " (" << FirstLine(items[i])
-                      << "): not converted\n";
+            ItemError(progress, NameOf(o.run.input) + ": item " + std::to_string(i) + " (" + FirstLine(items[i]) +
+                                    "): not converted" + NotConvertedHint(phone, kind));
         }
     }
+    progress.Finish();
     out << result.dump(2) << "\n";
+    return failures ? kExitItemFailed : kExitOk;
+}
+
+// The phones of convert and check, with the shared --config as the default
+// of each one's own.
+bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std::string& error)
+{
+    if (!ParseKind(o.run, kind, error) || !ApplyClock(o.run, error)) return false;
+    if (o.from.configPath.empty()) o.from.configPath = o.config;
+    if (o.to.configPath.empty()) o.to.configPath = o.config;
+    if (from && !SetupPhone(*from, o.from, kind, "from-", error)) return false;
+    if (to && !SetupPhone(*to, o.to, kind, "to-", error)) return false;
+    return true;
+}
+
+// Texts of one phone to texts of another, through the records.
+int RunConvert(TwoPhoneOptions o, std::ostream& out)
+{
+    ItemKind kind;
+    Phone from, to;
+    std::string error, text;
+    if (!PrepareTwo(o, kind, &from, &to, error) || !ReadInput(o.run.input, text, error)) {
+        std::cerr << "pimconv: " << error << "\n";
+        return kExitUsage;
+    }
+    const std::vector<std::string_view> items = ItemsOf(kind, text);
+    Progress progress(std::cerr, ProgressWanted(o.run), items.size());
+    int failures = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string where = NameOf(o.run.input) + ": item " + std::to_string(i) + " (" + FirstLine(items[i]) + ")";
+        nlohmann::ordered_json record;
+        if (!from.Import(kind, std::string(items[i]), record)) {
+            ++failures;
+            progress.Step(false);
+            ItemError(progress, where + ": not read by the source phone" + NotConvertedHint(from, kind));
+            continue;
+        }
+        std::string itemText, why;
+        const bool ok = to.Export(kind, nlohmann::json(record), "/" + std::to_string(i), itemText, why);
+        progress.Step(ok);
+        if (ok) {
+            WriteText(out, kind, itemText);
+        } else {
+            ++failures;
+            ItemError(progress, where + ": " + why + " for the target phone" + NotConvertedHint(to, kind));
+        }
+    }
+    progress.Finish();
+    return failures ? kExitItemFailed : kExitOk;
+}
+
+// A record file starts with an object or an array; anything else is a text.
+bool LooksLikeRecords(const std::string& text)
+{
+    for (unsigned char c : text) {
+        if (std::isspace(c)) continue;
+        return c == '{' || c == '[';
+    }
+    return false;
+}
+
+int RunCheck(TwoPhoneOptions o, std::ostream& out)
+{
+    ItemKind kind;
+    std::string error, text;
+    if (!ParseKind(o.run, kind, error) || !ReadInput(o.run.input, text, error)) {
+        std::cerr << "pimconv: " << error << "\n";
+        return kExitUsage;
+    }
+    const bool records = !o.text && LooksLikeRecords(text);
+    Phone from, to;
+    if (!PrepareTwo(o, kind, records ? nullptr : &from, &to, error)) {
+        std::cerr << "pimconv: " << error << "\n";
+        return kExitUsage;
+    }
+    std::vector<ItemLoss> report;
+    int failures = 0;
+    if (records) {
+        nlohmann::json doc;
+        std::vector<std::pair<std::string, const nlohmann::json*>> list;
+        if (!ParseRecords(text, o.run.input, doc, list, error)) {
+            std::cerr << "pimconv: " << error << "\n";
+            return kExitUsage;
+        }
+        for (const auto& [path, record] : list) {
+            nlohmann::ordered_json complete;
+            if (!CompleteRecordJson(kind, *record, path, complete, error)) {
+                std::cerr << "pimconv: " << NameOf(o.run.input) << ": " << error << "\n";
+                return kExitUsage;
+            }
+        }
+        Progress progress(std::cerr, ProgressWanted(o.run), list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            ItemLoss item = CheckRecord(to, kind, *list[i].second, list[i].first);
+            item.index = i;
+            progress.Step(item.converted);
+            report.push_back(std::move(item));
+        }
+    } else {
+        const std::vector<std::string_view> items = ItemsOf(kind, text);
+        Progress progress(std::cerr, ProgressWanted(o.run), items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            nlohmann::ordered_json record;
+            ItemLoss item;
+            if (from.Import(kind, std::string(items[i]), record)) {
+                item = CheckRecord(to, kind, nlohmann::json(record), "/" + std::to_string(i));
+            } else {
+                item.error = "not read by the source phone";
+            }
+            item.index = i;
+            item.where = FirstLine(items[i]);
+            progress.Step(item.converted);
+            report.push_back(std::move(item));
+        }
+    }
+    for (const ItemLoss& item : report) {
+        if (item.converted) continue;
+        ++failures;
+        std::cerr << "pimconv: " << NameOf(o.run.input) << ": item " << item.index << " (" << item.where
+                  << "): " << item.error << "\n";
+    }
+    if (o.json) out << LossJson(report).dump(2) << "\n";
+    else out << LossTable(report);
     return failures ? kExitItemFailed : kExitOk;
 }
 
@@ -200,14 +413,15 @@ int RunDemo(const std::string& root)
     for (const Sample& s : kSamples) {
         for (const bool exporting : {true, false}) {
             CommonOptions o;
-            o.type = s.type;
+            o.run.type = s.type;
             o.phone.configPath = root + "/config/example.json";
             o.phone.family = s.family;
             o.phone.model = s.model;
-            o.tz = "Europe/Berlin";
-            o.now = "2024-06-01T12:00:00";
-            o.input = root + "/examples/" + (exporting ? s.records : s.text);
-            std::FILE* probe = std::fopen(o.input.c_str(), "rb");
+            o.run.tz = "Europe/Berlin";
+            o.run.now = "2024-06-01T12:00:00";
+            o.run.quiet = true;
+            o.run.input = root + "/examples/" + (exporting ? s.records : s.text);
+            std::FILE* probe = std::fopen(o.run.input.c_str(), "rb");
             if (!probe) continue;
             std::fclose(probe);
             std::cout << "== pimconv " << (exporting ? "export" : "import") << " --type " << s.type
@@ -227,14 +441,55 @@ int main(int argc, char** argv)
 {
     CLI::App app{"pimconv: personal-information records <-> vCard 2.1 / vCalendar 1.0 text for phones"};
     app.require_subcommand(1);
+    app.footer(
+        "Examples:\n"
+        "  pimconv import --type contact --config config/example.json --model Demo-F4 backup.vcf > contacts.json\n"
+        "  pimconv export --type contact --config config/example.json --model Demo-F4 contacts.json\n"
+        "  pimconv check --type contact --config config/example.json --to-model Sample-ShortName contacts.json\n"
+        "  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
+        "--to-model Sample-ShortName backup.vcf\n"
+        "Exit status: 0 every item converted, 1 some item not converted (the others are written),\n"
+        "2 usage error or unreadable file (nothing converted).");
+
     CommonOptions exportOptions, importOptions;
-    auto* exportCmd = app.add_subcommand("export", "records (JSON) to phone text");
-    AddPhoneOptions(*exportCmd, exportOptions);
-    auto* importCmd = app.add_subcommand("import", "phone text to records (JSON)");
-    AddPhoneOptions(*importCmd, importOptions);
+    auto* exportCmd = app.add_subcommand("export", "records (JSON) to phone text, one item per record");
+    AddPhoneOptions(*exportCmd, exportOptions.phone, "", "the phone", true);
+    AddRunOptions(*exportCmd, exportOptions.run, "record JSON file (one record or an array), - for standard input");
+    exportCmd->footer("Example:\n  pimconv export --type event --config config/example.json --model Demo-F4 "
+                      "--tz Europe/Berlin examples/event.json");
+
+    auto* importCmd = app.add_subcommand("import", "phone text (one or many items) to a JSON array of records");
+    AddPhoneOptions(*importCmd, importOptions.phone, "", "the phone", true);
+    AddRunOptions(*importCmd, importOptions.run, "phone text file, - for standard input");
+    importCmd->footer("Example:\n  pimconv import --type contact --config config/example.json --model Demo-F4 "
+                      "examples/contact.vcf");
+
+    TwoPhoneOptions convertOptions, checkOptions;
+    auto* convertCmd =
+        app.add_subcommand("convert", "texts of one phone to texts for another, through the records");
+    convertCmd->add_option("--config", convertOptions.config, "model configuration JSON of both phones");
+    AddPhoneOptions(*convertCmd, convertOptions.from, "from-", "the source phone", true);
+    AddPhoneOptions(*convertCmd, convertOptions.to, "to-", "the target phone", true);
+    AddRunOptions(*convertCmd, convertOptions.run, "text file of the source phone, - for standard input");
+    convertCmd->footer("Example:\n  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
+                       "--to-family PHONE_FAMILY_2 --to-model Sample-ShortName examples/contact.vcf");
+
+    auto* checkCmd = app.add_subcommand(
+        "check", "per item, the fields a target phone would not receive, or receive cut or changed");
+    checkCmd->add_option("--config", checkOptions.config, "model configuration JSON of both phones");
+    AddPhoneOptions(*checkCmd, checkOptions.to, "to-", "the target phone", true);
+    AddPhoneOptions(*checkCmd, checkOptions.from, "from-", "the phone a text input comes from", true);
+    AddRunOptions(*checkCmd, checkOptions.run,
+                  "record JSON, or a text of the --from- phone, - for standard input");
+    checkCmd->add_flag("--json", checkOptions.json, "write the report as JSON instead of a table");
+    checkCmd->add_flag("--text", checkOptions.text, "read the input as phone text even if it starts with { or [");
+    checkCmd->footer("Example:\n  pimconv check --type contact --config config/example.json --to-model "
+                     "Sample-ShortName --to-devinf phone-devinf.xml --json examples/contact.json");
+
     std::string root = DataDirectory();
-    auto* demoCmd = app.add_subcommand("demo", "convert the examples both ways");
-    demoCmd->add_option("--root", root, "source tree with config/ and examples/");
+    auto* demoCmd = app.add_subcommand("demo", "convert the files of examples/ both ways and print them");
+    demoCmd->add_option("--root", root, "source tree with config/ and examples/ (default: $PIMCONV_DATA_DIR)");
+    demoCmd->footer("Example:\n  pimconv demo --root .");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -243,6 +498,8 @@ int main(int argc, char** argv)
     }
     if (exportCmd->parsed()) return RunExport(exportOptions, std::cout);
     if (importCmd->parsed()) return RunImport(importOptions, std::cout);
+    if (convertCmd->parsed()) return RunConvert(convertOptions, std::cout);
+    if (checkCmd->parsed()) return RunCheck(checkOptions, std::cout);
     if (demoCmd->parsed()) return RunDemo(root);
     return kExitUsage;
 }

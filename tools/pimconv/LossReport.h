@@ -1,0 +1,66 @@
+// What a target phone does not receive of a record. The record is written
+// for the phone with the phone's own writer, exactly as export writes it,
+// and the text is read back with the phone's own reader; every member whose
+// value does not come back is reported. So the report follows the writers'
+// real decisions (a property the capability does not declare, a value cut
+// to its declared size, a field the family's layout does not write) instead
+// of a second list of rules that could drift from them.
+//
+// Members the record did not carry (still at their constructor values) and
+// the item store's own members (itemKey, itemTime, storeN) never travel and
+// are not reported.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pimconv/Phone.h"
+#include "pimconv/RecordJson.h"
+
+namespace pimconv {
+
+enum class FieldFate {
+    NotReceived,  // the value does not come back at all
+    Cut,          // a shorter beginning of the value comes back
+    Changed,      // something else comes back (a filtered number, another form)
+};
+
+const char* FieldFateName(FieldFate fate);  // "not received", "cut", "changed"
+
+struct FieldLoss {
+    std::string field;  // record JSON key
+    FieldFate fate = FieldFate::Changed;
+    nlohmann::ordered_json sent;      // the record's value
+    nlohmann::ordered_json received;  // the value read back
+    std::size_t sentLength = 0;       // characters, for text members; else 0
+    std::size_t receivedLength = 0;
+};
+
+struct ItemLoss {
+    std::size_t index = 0;
+    std::string where;      // JSON path of the record, or the item's first line
+    bool converted = false; // false: the writer (or the reader) did not convert it
+    std::string error;      // why not, when not converted
+    std::string text;       // the text the phone receives
+    std::vector<FieldLoss> fields;
+};
+
+// The number of characters of a UTF-8 text.
+std::size_t Utf8Length(const std::string& text);
+
+// Compares a record (complete JSON, every member) with what was read back.
+std::vector<FieldLoss> CompareRecords(ItemKind kind, const nlohmann::ordered_json& sent,
+                                      const nlohmann::ordered_json& received);
+
+// Writes the record for the phone and reads it back. A record that is not
+// valid JSON for its kind is reported as not converted with the JSON path.
+ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path);
+
+// The report: a table for people, JSON for programs.
+std::string LossTable(const std::vector<ItemLoss>& items);
+nlohmann::ordered_json LossJson(const std::vector<ItemLoss>& items);
+
+}  // namespace pimconv
