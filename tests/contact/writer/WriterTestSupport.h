@@ -52,6 +52,7 @@ public:
         SetCurrentModel(m_previousModel);
         SetModelConfiguration(m_previousConfig);
     }
+    CConfigA& Model() { return m_model; }
     PhoneScope(const PhoneScope&) = delete;
     PhoneScope& operator=(const PhoneScope&) = delete;
 
