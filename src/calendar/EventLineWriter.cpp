@@ -2,6 +2,21 @@
 
 #include <climits>
 
+namespace {
+
+// A line break inside a value that goes out unencoded would end the line
+// early: the rest of the text would be read as further property lines (an
+// "END:VEVENT" in a description would end the item). Such a value travels
+// quoted-printable instead, where its breaks are "=0D=0A".
+CONTENTS_ENCODING_TYPE SafeEncoding(const CString& value, CONTENTS_ENCODING_TYPE encoding)
+{
+    if (encoding != CONTENTS_ENCODING_NONE && encoding != CONTENTS_ENCODING_BASE64) return encoding;
+    if (value.Find('\r') < 0 && value.Find('\n') < 0) return encoding;
+    return CONTENTS_ENCODING_QP;
+}
+
+}  // namespace
+
 bool CEventLineWriter::IsDeclared(const CString& name) const
 {
     CString dataType;
@@ -18,7 +33,7 @@ void CEventLineWriter::WriteDeclared(const CString& name, const CString& value)
     CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
     CONTENTS_CHARSET_TYPE charset = CONTENTS_CHARSET_NONE;
     if (m_cap.FindProperty(name, "", "", "", dataType, size, encoding, charset) == 0) return;
-    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, encoding, charset);
+    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, SafeEncoding(value, encoding), charset);
 }
 
 void CEventLineWriter::WriteUndeclaredDefault(const CString& name, const CString& value)
@@ -28,7 +43,7 @@ void CEventLineWriter::WriteUndeclaredDefault(const CString& name, const CString
     CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
     CONTENTS_CHARSET_TYPE charset = CONTENTS_CHARSET_NONE;
     m_cap.FindProperty(name, "", "", "", dataType, size, encoding, charset);
-    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, encoding, charset);
+    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, SafeEncoding(value, encoding), charset);
 }
 
 void CEventLineWriter::WriteFixed(const CString& name, const CString& value)
@@ -39,7 +54,7 @@ void CEventLineWriter::WriteFixed(const CString& name, const CString& value)
 void CEventLineWriter::WritePlain(const CString& name, const CString& value, UINT size,
                                   CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset)
 {
-    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, encoding, charset);
+    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, SafeEncoding(value, encoding), charset);
 }
 
 int CEventLineWriter::FieldSize(const CString& name, int defaultSize) const

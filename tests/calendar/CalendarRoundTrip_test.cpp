@@ -151,6 +151,13 @@ const TripCase kCases[] = {
     {"Family5", Phone(PHONE_FAMILY_5, {}, {P::IsUseUTCA, P::ISTaskHaveDesc}),
      MeetingWith([](CCalendarItem& c) { c.m_strCategories = "APPOINTMENT"; }), {}, Report,
      {{"task.start", "2008-07-02 02:00:00"}, {"task.due", "2008-07-05 02:00:00"}}},
+    {"MultiLineTextsOnFamily5", Phone(PHONE_FAMILY_5, {}, {P::IsUseUTCA, P::ISTaskHaveDesc}),
+     MeetingWith([](CCalendarItem& c) {
+         c.m_strCategories = "APPOINTMENT";
+         c.m_strBody = "Line 1\r\nEND:VEVENT\r\nLine 3";
+     }),
+     {}, ReportWith([](CTaskItem& t) { t.m_strBody = "a\r\nb"; }),
+     {{"task.start", "2008-07-02 02:00:00"}, {"task.due", "2008-07-05 02:00:00"}}},
     {"Hsp", Phone(PHONE_MODEL_HSP, {}, {P::IsUseUTCA, P::ISTaskHaveDesc}),
      MeetingWith([](CCalendarItem& c) { c.m_strCategories = "HOLIDAY"; }), {}, Report,
      {{"task.start", "2008-07-02 02:00:00"}, {"task.due", "2008-07-05 02:00:00"}}},

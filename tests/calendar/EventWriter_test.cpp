@@ -222,6 +222,16 @@ const WriterCase kCases[] = {
      Appointment, {"DTSTART:20080701T030000Z", "TZ:+09:00"}, Cap{{"DTSTART"}}, TokyoZone()},
     {"UtcZoneOffsetIsWrittenAsMinusZero", {PHONE_FAMILY_1, {}, {P::IsUseTimeZoneProperty}}, Appointment,
      {"CATEGORIES:APPOINTMENT", "TZ:-00:00"}, Cap{}},
+    // A break in a value the phone takes unencoded would end the line early.
+    {"LineBreaksTravelQuotedPrintable", Phone(PHONE_FAMILY_2, {}, {P::IsUseUTCA}),
+     With([](CVCalItem& i) {
+         i.m_calendar.m_strBody = "a\r\nEND:VEVENT";
+         i.m_calendar.m_strSubject = "b\nc";
+         i.m_calendar.m_strLocation = "d\re";
+     }),
+     {"LOCATION;ENCODING=QUOTED-PRINTABLE:d=0De", "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:a=0D=0AEND=3AVEVENT",
+      "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:b=0Ac"},
+     Cap{{"LOCATION"}, {"DESCRIPTION"}, {"SUMMARY", 0, {{"CHARSET=UTF-8"}}}}},
     {"HspFamilyThroughTheGeneralWriter", {PHONE_MODEL_HSP, {}, {P::IsUseUTCA}},
      With([](CVCalItem& i) { i.m_calendar.m_strLocation = "a;b"; }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000Z", "DTEND:20080701T133000Z", "LOCATION:a;b",
@@ -246,6 +256,15 @@ const WriterCase kCases[] = {
      {"DTSTART:20080701T233000Z", "SUMMARY:Report", "STATUS:NEEDS ACTION", "PRIORITY:2"}, FullCap(), TokyoZone()},
     {"TaskMidnightDateModels", {PHONE_FAMILY_0, {G::TaskMidnightDateModels}}, Task,
      {"DTSTART:20080702T000000", "DUE:20080705T000000", "SUMMARY:Report", "STATUS:NEEDS ACTION", "PRIORITY:2"}},
+    {"TaskTodayModelsFillMissingDates", Phone(PHONE_FAMILY_1, {G::TaskTodayModels}),
+     TaskWith([](CVCalItem& i) {
+         i.m_task.m_dtStart = DateTimeValue(kNoDateValue);
+         i.m_task.m_dtDue = DateTimeValue(kNoDateValue);
+     }),
+     {"DTSTART:20080611T000000Z", "DUE:20080611T000000Z"}, Cap{{"DTSTART"}, {"DUE"}}, TokyoZone()},
+    {"TaskTodayAndMidnightModels", Phone(PHONE_FAMILY_0, {G::TaskTodayModels, G::TaskMidnightDateModels}),
+     TaskWith([](CVCalItem& i) { i.m_task.m_dtDue = DateTimeValue(kNoDateValue); }),
+     {"DTSTART:20080702T000000", "DUE:20080611T000000"}, Cap{{"DTSTART"}, {"DUE"}}, TokyoZone()},
     {"TaskSummaryModels", {PHONE_FAMILY_2, {G::TaskSummaryModels}, {P::IsAbleToTaskNoDateEnc}},
      TaskWith([](CVCalItem& i) { i.m_task.m_strSubject = k200.c_str(); }), {"SUMMARY:" + k200.substr(0, 100)},
      Cap{{"SUMMARY", 10}}},
@@ -284,6 +303,7 @@ TEST_P(EventWriter, WritesTheObject)
     const WriterCase& c = GetParam();
     PhoneScope phone(c.phone);
     ZoneScope zone(c.zone);
+    NowScope now(2008, 6, 10, 18, 30, 40);  // 2008-06-11 03:30:40 in Tokyo
     CVCalParser parser;
     parser.SetCapability(BuildCap(c.cap));
     CVCalItem item;
