@@ -142,6 +142,16 @@ const ParseCase kCases[] = {
     {"EmptyBeginLeavesNoTrace", F2, '0', B + "FN:a\r\nBEGIN:\r\nTEL:1\r\n" + E, 0, {"FN:[a]", "TEL:[1]"}},
     {"NulByteEndsText", F2, '0', std::string("FN:a\r\nTEL:1\0NOTE:x\r\n", 20), 0, {"FN:[a]", "TEL:[1]"}},
     {"EmptyText", F2, '0', "", 0, {}},
+
+    // Texts that end inside an escape, a soft break or a group.
+    {"SoftBreakAtEndOfText", F2, '0', "NOTE;QUOTED-PRINTABLE:abc=\r\n", 0, {"NOTE;QUOTED-PRINTABLE:[abc]"}},
+    {"DecodedSoftBreakAtEndOfText", F4, '0', "NOTE;QUOTED-PRINTABLE:abc=\r\n", 0, {"NOTE;QUOTED-PRINTABLE:[abc]"}},
+    {"Base64PaddingAtEndOfText", F2, '0', "PHOTO;BASE64:QUI=\r\n", 0, {"PHOTO;BASE64:[AB]"}},
+    {"Base64LoneEqualsAtEndOfText", F2, '0', "PHOTO;BASE64:QUJD=", 0, {"PHOTO;BASE64:[ABC]"}},
+    {"LoneEquals", F2, 'P', "=", 0, {}},
+    {"LoneSoftBreak", F2, 'P', "=\r\n", 0, {}},
+    {"EndsInsideParameters", F2, '0', "TEL;TYPE=HO", 0, {}},
+    {"EndsAfterCarriageReturn", F2, '0', "FN:a\r", 0, {"FN:[a]"}},
 };
 
 class VCardParseTest : public ::testing::TestWithParam<ParseCase> {};
