@@ -247,9 +247,12 @@ TEST(DateTimeValueTest, NowIsTheHostsLocalTimeInWholeSeconds) {
     const DateTimeValue summer = DateTimeValue::Now();
     platform::SetFixedNow(1768446245);  // 2026-01-15 03:04:05 UTC
     const DateTimeValue winter = DateTimeValue::Now();
+    platform::SetFixedNow(-86400);  // before 1970: the run-time clock cannot convert it
+    const DateTimeValue unconvertible = DateTimeValue::Now();
     platform::UseSystemClock();
     EXPECT_EQ(Text(summer), "2008-07-01 12:00:00");
     EXPECT_EQ(Text(winter), "2026-01-15 04:04:05");
+    EXPECT_EQ(Text(unconvertible), "invalid");
 }
 
 }  // namespace
