@@ -17,7 +17,11 @@ std::string DataDirectory()
 
 Phone::Phone() : m_modelConfiguration(std::make_shared<ModelConfiguration>()) {}
 
-Phone::~Phone() = default;
+Phone::~Phone()
+{
+    // The current model must not outlive the configuration it points to.
+    if (GetCurrentModel() == &m_config) SetCurrentModel(nullptr);
+}
 
 bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, std::string& error)
 {

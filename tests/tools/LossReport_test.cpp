@@ -1,0 +1,199 @@
+#include "pimconv/LossReport.h"
+
+#include <gtest/gtest.h>
+
+#include "ToolTestSupport.h"
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+using pimconv::FieldFate;
+using pimconv::ItemKind;
+
+ordered_json Complete(ItemKind kind, const char* text)
+{
+    ordered_json out;
+    std::string error;
+    EXPECT_TRUE(pimconv::CompleteRecordJson(kind, json::parse(text), "", out, error)) << error;
+    return out;
+}
+
+// One line per loss: "field: fate sent -> received".
+std::vector<std::string> Describe(const std::vector<pimconv::FieldLoss>& losses)
+{
+    std::vector<std::string> lines;
+    for (const auto& f : losses)
+        lines.push_back(f.field + ": " + pimconv::FieldFateName(f.fate) + " " + f.sent.dump() + " -> " +
+                        f.received.dump());
+    return lines;
+}
+
+TEST(CompareRecords, ClassifiesEveryDifferenceOfACarriedMember)
+{
+    struct Row {
+        const char* name;
+        ItemKind kind;
+        const char* sent;
+        const char* received;
+        std::vector<std::string> losses;
+    } rows[] = {
+        {"same value comes back", ItemKind::Contact, R"({"firstName": "Anna"})", R"({"firstName": "Anna"})", {}},
+        {"text not read back", ItemKind::Contact, R"({"company": "Nordlicht"})", R"({})",
+         {R"(company: not received "Nordlicht" -> "")"}},
+        {"beginning of the text", ItemKind::Contact, R"({"note": "Prefers e-mail"})", R"({"note": "Prefers"})",
+         {R"(note: cut "Prefers e-mail" -> "Prefers")"}},
+        {"filtered number", ItemKind::Contact, R"({"homePhone": "+49 40 1"})", R"({"homePhone": "+49401"})",
+         {R"(homePhone: changed "+49 40 1" -> "+49401")"}},
+        {"longer text is a change, not a cut", ItemKind::Contact, R"({"note": "ab"})", R"({"note": "abc"})",
+         {R"(note: changed "ab" -> "abc")"}},
+        {"flag back at its constructor value", ItemKind::Event, R"({"reminderSet": 1})", R"({})",
+         {"reminderSet: not received 1 -> 0"}},
+        {"count read as another number", ItemKind::Event, R"({"interval": 2})", R"({"interval": 1})",
+         {"interval: changed 2 -> 1"}},
+        {"date lost", ItemKind::Task, R"({"due": "2024-06-20T17:00:00"})", R"({})",
+         {R"(due: not received "2024-06-20T17:00:00" -> null)"}},
+        {"date moved", ItemKind::Task, R"({"due": "2024-06-20T17:00:00"})", R"({"due": "2024-06-20T15:00:00"})",
+         {R"(due: changed "2024-06-20T17:00:00" -> "2024-06-20T15:00:00")"}},
+        // Store members never travel; members the record did not carry
+        // cannot be lost, whatever the reader fills in for them.
+        {"store members and reader defaults", ItemKind::Task, R"({"itemKey": "k", "store4": 3})",
+         R"({"status": "NEEDS ACTION", "reminder": "1899-12-30T00:00:00"})", {}},
+        {"memo cut", ItemKind::Memo, R"({"text": "abcdef"})", R"({"text": "abc"})",
+         {R"(text: cut "abcdef" -> "abc")"}},
+    };
+    for (const Row& row : rows) {
+        const auto losses =
+            pimconv::CompareRecords(row.kind, Complete(row.kind, row.sent), Complete(row.kind, row.received));
+        EXPECT_EQ(row.losses, Describe(losses)) << row.name;
+    }
+}
+
+TEST(CompareRecords, LengthsCountCharactersNotBytes)
+{
+    const auto losses = pimconv::CompareRecords(ItemKind::Contact, Complete(ItemKind::Contact, R"({"homeStreet": "Hafenstraße 5"})"),
+                                                Complete(ItemKind::Contact, R"({"homeStreet": "Hafenstraße"})"));
+    ASSERT_EQ(1u, losses.size());
+    EXPECT_EQ(FieldFate::Cut, losses[0].fate);
+    EXPECT_EQ(13u, losses[0].sentLength);
+    EXPECT_EQ(11u, losses[0].receivedLength);
+}
+
+class CheckRecordTest : public tooltest::PhoneTest {};
+
+// The profile gives the family name 20 characters and has no pager field;
+// its telephone filter drops the spaces.
+TEST_F(CheckRecordTest, ProfilePhoneCutsDropsAndFiltersAsItsWriterDoes)
+{
+    pimconv::Phone phone;
+    SetUpPhone(phone, tooltest::ProfilePhone("example-0.json", "PHONE_FAMILY_0", "Profile-0"));
+    const json record = json::parse(
+        R"({"lastName": "Abcdefghijklmnopqrstuvwxyz", "firstName": "Anna", "homePhone": "+49 40 1234", "pager": "123", "note": "x"})");
+    const pimconv::ItemLoss item = pimconv::CheckRecord(phone, ItemKind::Contact, record, "/0");
+    ASSERT_TRUE(item.converted) << item.error;
+    EXPECT_EQ("/0", item.where);
+    EXPECT_EQ((std::vector<std::string>{
+                  R"(lastName: cut "Abcdefghijklmnopqrstuvwxyz" -> "Abcdefghijklmnopqrst")",
+                  R"(homePhone: changed "+49 40 1234" -> "+49401234")",
+                  R"(pager: not received "123" -> "")",
+              }),
+              Describe(item.fields));
+
+    // The report is about the very text export writes for the record.
+    std::string exported, error;
+    ASSERT_TRUE(phone.Export(ItemKind::Contact, record, "/0", exported, error)) << error;
+    EXPECT_EQ(exported, item.text);
+    EXPECT_EQ("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8:Abcdefghijklmnopqrst;Anna;;;\r\nTEL;HOME:+49401234\r\n"
+              "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x\r\nEND:VCARD\r\n",
+              exported);
+}
+
+TEST_F(CheckRecordTest, MemoCutToTheModelsLimit)
+{
+    pimconv::Phone phone;
+    SetUpPhone(phone, tooltest::ExamplePhone("", "Sample-Memo200"));
+    json record;
+    record["text"] = std::string(250, 'a');
+    const pimconv::ItemLoss item = pimconv::CheckRecord(phone, ItemKind::Memo, record, "");
+    ASSERT_TRUE(item.converted) << item.error;
+    EXPECT_EQ("/", item.where);
+    ASSERT_EQ(1u, item.fields.size());
+    EXPECT_EQ("text", item.fields[0].field);
+    EXPECT_EQ(FieldFate::Cut, item.fields[0].fate);
+    EXPECT_EQ(250u, item.fields[0].sentLength);
+    EXPECT_EQ(200u, item.fields[0].receivedLength);
+}
+
+TEST_F(CheckRecordTest, InvalidRecordIsNotConvertedWithItsPath)
+{
+    pimconv::Phone phone;
+    SetUpPhone(phone, tooltest::ExamplePhone("", "Sample-Memo200"));
+    const pimconv::ItemLoss item = pimconv::CheckRecord(phone, ItemKind::Memo, json::parse(R"({"txt": "a"})"), "/4");
+    EXPECT_FALSE(item.converted);
+    EXPECT_EQ("/4/txt: unknown key", item.error);
+    EXPECT_TRUE(item.fields.empty());
+}
+
+// A profile whose decode mode follows the model cannot read without one.
+TEST_F(CheckRecordTest, ProfileWithoutModelReportsTheReaderFailure)
+{
+    pimconv::Phone phone;
+    SetUpPhone(phone, tooltest::ProfilePhone("example-0.json"));
+    const pimconv::ItemLoss item =
+        pimconv::CheckRecord(phone, ItemKind::Contact, json::parse(R"({"firstName": "Anna"})"), "/0");
+    EXPECT_FALSE(item.converted);
+    EXPECT_EQ("written, but the phone's own reader does not read the text back", item.error);
+}
+
+std::vector<pimconv::ItemLoss> SampleReport()
+{
+    pimconv::ItemLoss whole;
+    whole.index = 0;
+    whole.converted = true;
+    pimconv::ItemLoss lossy;
+    lossy.index = 1;
+    lossy.converted = true;
+    pimconv::FieldLoss cut;
+    cut.field = "note";
+    cut.fate = FieldFate::Cut;
+    cut.sent = "Prefers e-mail; speaks English and Danish.";
+    cut.received = "Prefers";
+    cut.sentLength = 42;
+    cut.receivedLength = 7;
+    pimconv::FieldLoss lost;
+    lost.field = "reminderSet";
+    lost.fate = FieldFate::NotReceived;
+    lost.sent = 1;
+    lost.received = 0;
+    lossy.fields = {cut, lost};
+    pimconv::ItemLoss failed;
+    failed.index = 2;
+    failed.error = "not converted";
+    return {whole, lossy, failed};
+}
+
+TEST(LossTable, ColumnsClippedValuesAndSummary)
+{
+    EXPECT_EQ("ITEM  FIELD        LOSS           SENT                              RECEIVED\n"
+              "1     note         cut (42 -> 7)  \"Prefers e-mail; speaks Engli...  \"Prefers\"\n"
+              "1     reminderSet  not received   1                                 0\n"
+              "2     -            not converted  not converted\n"
+              "3 items: 1 received whole, 1 with losses, 1 not converted; fields: 1 not received, 1 cut, 0 changed\n",
+              pimconv::LossTable(SampleReport()));
+    EXPECT_EQ("0 items: 0 received whole, 0 with losses, 0 not converted; fields: 0 not received, 0 cut, 0 changed\n",
+              pimconv::LossTable({}));
+}
+
+TEST(LossJson, ItemsFieldsAndSummary)
+{
+    const ordered_json j = pimconv::LossJson(SampleReport());
+    EXPECT_EQ(R"({"index":1,"where":"","converted":true,"fields":[)"
+              R"({"field":"note","loss":"cut","sent":"Prefers e-mail; speaks English and Danish.","received":"Prefers","sentLength":42,"receivedLength":7},)"
+              R"({"field":"reminderSet","loss":"not received","sent":1,"received":0}]})",
+              j["items"][1].dump());
+    EXPECT_EQ(R"({"index":2,"where":"","converted":false,"error":"not converted","fields":[]})", j["items"][2].dump());
+    EXPECT_EQ(R"({"items":3,"receivedWhole":1,"withLosses":1,"notConverted":1,"fieldsNotReceived":1,"fieldsCut":1,"fieldsChanged":0})",
+              j["summary"].dump());
+}
+
+}  // namespace
