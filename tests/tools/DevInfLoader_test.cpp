@@ -335,6 +335,23 @@ TEST(DevInfLoader, UnreadableFilesAreNamed) {
     EXPECT_EQ(kFixtures + ": cannot be read: it is a directory", error);
 }
 
+TEST(DevInfLoader, ParameterKeywordsInLowerCaseAreRecognised) {
+    DevInfCapabilities caps;
+    std::string error;
+    ASSERT_TRUE(ParseDevInfText("<DevInf><CTCap><CTType>TEXT/X-VCARD </CTType><PropName>NOTE</PropName>"
+                                "<ParamName>charset</ParamName><ValEnum>UTF-8</ValEnum>"
+                                "<ParamName>encoding</ParamName><ValEnum>QUOTED-PRINTABLE</ValEnum>"
+                                "<PropName>TEL</PropName><ParamName>type</ParamName><ValEnum>CELL</ValEnum>"
+                                "</CTCap></DevInf>",
+                                "lower.xml", caps, error))
+        << error;
+    ASSERT_TRUE(caps.vcard);
+    EXPECT_EQ("[text/x-vcard]\n"
+              "NOTE\n  ;CHARSET=UTF-8\n  ;ENCODING enum=QUOTED-PRINTABLE\n"
+              "TEL\n  ;TYPE enum=CELL\n  ;CELL\n",
+              Dump(*caps.vcard));
+}
+
 TEST(DevInfLoader, DocumentWithoutCapabilitiesLoadsEmpty) {
     DevInfCapabilities caps;
     std::string error;

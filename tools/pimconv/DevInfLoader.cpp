@@ -48,7 +48,8 @@
 //   1.2 layout, which sizes properties only, a parameter without a size of
 //   its own takes the property's <MaxSize>, because GetFieldSize reads the
 //   size of a property with parameters from the parameter it matches.
-// Texts are trimmed; content types are compared without case.
+// Texts are trimmed; content types, and the names TYPE, CHARSET and
+// ENCODING, are compared without case.
 //
 // Which CTCap is taken: text/x-vcard, or text/vcard when there is no
 // text/x-vcard, for the vCard capability; text/x-vcalendar or text/calendar
@@ -334,10 +335,13 @@ std::unique_ptr<CContentsCap> BuildCapability(const ContentDecl& content, const 
                     if (!v.empty()) prop->m_listParam.AddTail(NewParam(pd, "CHARSET=" + v));
                 continue;
             }
-            CContentsParam* valued = NewParam(pd, pd.name);
+            // The lookups form "TYPE=" and "ENCODING=" texts in upper case.
+            const std::string lower = Lower(pd.name);
+            const std::string name = lower == "type" ? "TYPE" : lower == "encoding" ? "ENCODING" : pd.name;
+            CContentsParam* valued = NewParam(pd, name);
             prop->m_listParam.AddTail(valued);
             for (const auto& v : pd.values) valued->m_arrValEnum.Add(CString(v));
-            if (Lower(pd.name) == "type") {
+            if (lower == "type") {
                 std::vector<std::string> bare;
                 for (const auto& v : pd.values) SplitTypes(v, bare);
                 for (const auto& b : bare) prop->m_listParam.AddTail(NewParam(pd, b));
@@ -437,7 +441,8 @@ bool ParseInto(const std::string& text, const std::string& name, DevInfCapabilit
         error = name + ": no <DevInf> element in the document (line 1)";
         return false;
     }
-    const Source src{found.innerDoc ? found.innerText : text, found.firstLine};
+    const std::string& devinfText = found.innerDoc ? found.innerText : text;
+    const Source src{devinfText, found.firstLine};
 
     Reader reader(name, error);
     std::vector<ContentDecl> contents;
