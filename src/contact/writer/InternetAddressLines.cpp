@@ -155,6 +155,15 @@ CString WithoutAngleBrackets(CString address) {
     return address;
 }
 
+// A value written as it stands (not quoted-printable) must not carry a line
+// break: the line is not folded, so a CR or LF would end it early and start
+// a line of the record's own making.
+CString WithoutLineBreaks(CString value) {
+    value.Remove('\r');
+    value.Remove('\n');
+    return value;
+}
+
 // The address parts in the order of the record's fields.
 struct AddressFields {
     const CString& street;
@@ -201,7 +210,7 @@ CString SingleStringAddress(const W& w, const AddressFields& a) {
     const CString joined = w.ClampAndEscape(a.country, 20) + w.ClampAndEscape(a.region, 50) +
                            w.ClampAndEscape(a.city, 50) + w.ClampAndEscape(a.street, 50) +
                            w.ClampAndEscape(a.extended, 50);
-    return ";" + w.QP(joined, 50) + ";;;;" + w.ClampAndEscape(a.postalCode, 20) + ";";
+    return ";" + w.QP(joined, 50) + ";;;;" + WithoutLineBreaks(w.ClampAndEscape(a.postalCode, 20)) + ";";
 }
 
 void WriteAddress(W& w, const char* param, const CString& value) {
@@ -299,8 +308,9 @@ void CContactLineWriter::WriteUrls(const CContactItem& item) {
         for (const auto& u : urls) {
             if (u.url.IsEmpty()) continue;
             if (Check("URL", u.param)) {
-                Line(ClampAndEscape(WithoutAngleBrackets(u.url), limit), "URL", u.param, "", m_strKind, encoding,
-                     CONTENTS_CHARSET_UTF8);
+                CString value = ClampAndEscape(WithoutAngleBrackets(u.url), limit);
+                if (encoding == CONTENTS_ENCODING_NONE) value = WithoutLineBreaks(value);
+                Line(value, "URL", u.param, "", m_strKind, encoding, CONTENTS_CHARSET_UTF8);
             } else if (u.plainFallback && Check("URL")) {
                 TextLine(ClampAndEscape(u.url, 100), "URL", "", "", m_strKind);
             }
