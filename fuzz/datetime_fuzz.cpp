@@ -65,6 +65,7 @@ void CheckRule(const CCalendarItem& r) {
     if (r.m_bIsRecurring != 0 && (r.m_nRecurrenceType < 1 || r.m_nRecurrenceType > 7)) std::abort();
     if (r.m_nInterval < 0 || r.m_nDayOfWeekMask < 0 || r.m_nDayOfWeekMask > 0x7F) std::abort();
     if (r.m_nInstance < 0 || r.m_nInstance > 5) std::abort();
+    if (r.m_nDayOfMonth < 0 || r.m_nDayOfMonth > 31 || r.m_nMonthOfYear < 0 || r.m_nMonthOfYear > 12) std::abort();
     CheckDate(r.m_dtPatternEnd);
 }
 

@@ -176,6 +176,20 @@ int PositionDigit(const CString& token, char sign) {
     return token[0] - '0';
 }
 
+// A day of the month ("15", "15+") or a month ("6") of a rule, 0 when the
+// token is none. Phones also send numbers the record has no member for: the
+// last days counted back ("1-" in "MD1 1-") and days of the year ("141" in
+// "YD1 141 #17"); taking those as a day or a month would store a date the
+// user never chose, so they are left out.
+int NumberInRange(const CString& token, int highest) {
+    int end = 0;
+    while (IsDigit(token[end])) ++end;
+    if (end == 0 || end > 3) return 0;
+    if (end < token.GetLength() && !(token[end] == '+' && end + 1 == token.GetLength())) return 0;
+    const int n = LeadingNumber(token);
+    return n >= 1 && n <= highest ? n : 0;
+}
+
 int MonthKey(const DateTimeValue& v) { return v.GetYear() * 12 + v.GetMonth(); }
 
 CString DurationText(std::int32_t unit, std::int32_t lead) {
@@ -418,11 +432,11 @@ void ParseRRuleForModel(const CString& value, CCalendarItem& record, const DateT
             break;
         }
         case RECUR_MONTHLY_DAY:
-            if (IsDigit(token[0])) record.m_nDayOfMonth = LeadingNumber(token);
+            if (int day = NumberInRange(token, 31)) record.m_nDayOfMonth = day;
             break;
         case RECUR_YEARLY_DAY:
         case RECUR_YEARLY_MONTH:
-            if (IsDigit(token[0])) record.m_nMonthOfYear = LeadingNumber(token);
+            if (int month = NumberInRange(token, 12)) record.m_nMonthOfYear = month;
             break;
         default: break;
         }
@@ -465,8 +479,10 @@ int ParseRRuleForProfile(const CString& value, CCalendarItem& record, int fromUt
             if (day >= 0) record.m_nDayOfWeekMask |= 1 << day;
             continue;
         }
-        if (type == RECUR_MONTHLY_DAY && IsDigit(token[0])) record.m_nDayOfMonth = LeadingNumber(token);
-        if (type == RECUR_YEARLY_DAY && IsDigit(token[0])) record.m_nMonthOfYear = LeadingNumber(token);
+        if (type == RECUR_MONTHLY_DAY)
+            if (int day = NumberInRange(token, 31)) record.m_nDayOfMonth = day;
+        if (type == RECUR_YEARLY_DAY)
+            if (int month = NumberInRange(token, 12)) record.m_nMonthOfYear = month;
     }
     return 1;
 }
