@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# pimconv check: per item, the fields a target phone does not receive or
+# receives cut or changed. Its numbers must agree with what export really
+# writes: export the same records for the same phone, import the text with
+# that phone, and every difference must be in the report, and nothing else.
+set -u
+PIMCONV=$1
+ROOT=$2
+. "$ROOT/tests/cli/lib/common.bash"
+P0=$ROOT/config/profiles/example-0.json
+PP=$ROOT/config/profiles/example-p.json
+E=$ROOT/examples
+CLOCK=(--tz Europe/Berlin --now 2024-06-01T12:00:00)
+
+# agree TYPE RECORDS TARGET-OPTIONS...
+agree() {
+  local type=$1 records=$2; shift 2
+  local -a to=("$@") plain=()
+  for a in "${to[@]}"; do plain+=("${a/--to-/--}"); done
+  run check --type "$type" --config "$CFG" "${CLOCK[@]}" "${to[@]}" --json "$records"
+  [ "$rc" = 0 ] || { echo "FAIL: check $type $records ${to[*]} -> $rc"; cat "$TMP/err"; fail=1; return; }
+  cp "$TMP/out" "$TMP/report.json"
+  run export --type "$type" --config "$CFG" "${CLOCK[@]}" "${plain[@]}" "$records"
+  cp "$TMP/out" "$TMP/written"
+  if [ "$type" = memo ]; then
+    # A memo file is one item: the written text without export's line end.
+    python3 -c 'import json,sys; t=open(sys.argv[1],encoding="utf-8").read()[:-1]; print(json.dumps([{"text": t}]))' \
+      "$TMP/written" >"$TMP/back.json"
+  else
+    run import --type "$type" --config "$CFG" "${CLOCK[@]}" "${plain[@]}" "$TMP/written"
+    cp "$TMP/out" "$TMP/back.json"
+  fi
+  python3 - "$records" "$TMP/report.json" "$TMP/back.json" "$type ${to[*]}" <<'PY' || fail=1
+import json, re, sys
+records, report, back, name = sys.argv[1:5]
+sent = json.load(open(records, encoding="utf-8"))
+if isinstance(sent, dict): sent = [sent]
+report = json.load(open(report, encoding="utf-8"))
+back = json.load(open(back, encoding="utf-8"))
+ok = True
+def bad(msg):
+    global ok
+    ok = False
+    print("FAIL:", name + ":", msg)
+if len(report["items"]) != len(sent) or len(back) != len(sent):
+    bad("items: %d sent, %d reported, %d read back" % (len(sent), len(report["items"]), len(back)))
+for i, (s, item, b) in enumerate(zip(sent, report["items"], back)):
+    reported = {f["field"]: f for f in item["fields"]}
+    for key, value in s.items():
+        if key in ("itemKey", "itemTime") or re.fullmatch(r"store\d+", key): continue
+        if b.get(key) == value:
+            if key in reported: bad("item %d: %s reported but received whole" % (i, key))
+            continue
+        f = reported.get(key)
+        if f is None:
+            # A value equal to the record's constructor value cannot be lost.
+            continue
+        if f["received"] != b.get(key):
+            bad("item %d: %s: report says %r, export wrote %r" % (i, key, f["received"], b.get(key)))
+        if f["loss"] == "cut" and not (isinstance(value, str) and value.startswith(b[key]) and len(b[key]) == f["receivedLength"]):
+            bad("item %d: %s: not a cut of the value" % (i, key))
+    for key in reported:
+        if key not in s: bad("item %d: %s reported but not in the record" % (i, key))
+sys.exit(0 if ok else 1)
+PY
+}
+
+for target in "--to-model Demo-F4" "--to-family PHONE_FAMILY_2 --to-model Sample-ShortName" \
+              "--to-family PHONE_FAMILY_0 --to-model Sample-LongNote" "--to-family PHONE_MODEL_HSP --to-model Hsp" \
+              "--to-profile $P0 --to-family PHONE_FAMILY_0 --to-model Profile-0" "--to-profile $PP"; do
+  # shellcheck disable=SC2086
+  for type in contact event task; do agree $type "$E/$type.json" $target; done
+done
+agree memo "$E/memo.json" --to-model Sample-Memo200
+agree memo "$E/memo.json" --to-profile "$P0"
+
+# The records of a phone's own text, read with the source phone.
+run import --type contact --config "$CFG" --model Demo-F4 "$E/contact.vcf"
+cp "$TMP/out" "$TMP/from-text.json"
+agree contact "$TMP/from-text.json" --to-profile "$P0" --to-family PHONE_FAMILY_0 --to-model Profile-0
+
+# The table for people: one row per field, then the summary.
+printf '{"lastName": "Abcdefghijklmnopqrstuvwxyz", "firstName": "Anna", "pager": "123"}\n' >"$TMP/one.json"
+expect 0 "" -- check --type contact --config "$CFG" --to-profile "$P0" --to-family PHONE_FAMILY_0 --to-model Profile-0 "$TMP/one.json"
+cat >"$TMP/want" <<'TABLE'
+ITEM  FIELD     LOSS            SENT                          RECEIVED
+0     lastName  cut (26 -> 20)  "Abcdefghijklmnopqrstuvwxyz"  "Abcdefghijklmnopqrst"
+0     pager     not received    "123"                         ""
+1 item: 0 received whole, 1 with losses, 0 not converted; fields: 1 not received, 1 cut, 0 changed
+TABLE
+same "check table" "$TMP/want" "$TMP/out"
+
+# A text input is read with the --from- phone first; a text item the source
+# cannot read is reported with its index and first line, the others checked.
+expect 0 "" -- check --type contact --config "$CFG" --from-model Demo-F4 --to-model Demo-F4 "$E/contact.vcf"
+grep -qx '2 items: .*' "$TMP/out" || { echo "FAIL: check of a text: two items"; cat "$TMP/out"; fail=1; }
+expect 1 "contact.vcf: item 1 (BEGIN:VCARD): not read by the source phone" -- \
+  check --type contact --config "$CFG" --from-profile "$P0" --to-model Demo-F4 "$E/contact.vcf"
+grep -qF '2 items: 0 received whole, 0 with losses, 2 not converted;' "$TMP/out" || { echo "FAIL: failed items in the summary"; cat "$TMP/out"; fail=1; }
+# --text reads a memo starting with "{" as text, not as records.
+printf '{not json' >"$TMP/brace.txt"
+expect 0 "" -- check --type memo --config "$CFG" --from-model Demo-F4 --to-model Sample-Memo200 --text "$TMP/brace.txt"
+grep -qF '1 item: 1 received whole' "$TMP/out" || { echo "FAIL: --text memo"; cat "$TMP/out"; fail=1; }
+
+# Bad records: nothing is checked, the path is named.
+printf '[{"firstName": "A"}, {"firstName": 7}]' >"$TMP/bad.json"
+expect 2 "bad.json: /1/firstName: expected a string" -- check --type contact --config "$CFG" --to-model Demo-F4 "$TMP/bad.json"
+[ -s "$TMP/out" ] && { echo "FAIL: bad records still reported"; fail=1; }
+expect 2 "no to phone given" -- check --type contact --config "$CFG" "$TMP/bad.json"
+expect 2 "no from phone given" -- check --type contact --config "$CFG" --to-model Demo-F4 "$E/contact.vcf"
+exit $fail

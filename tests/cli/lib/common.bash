@@ -1,0 +1,38 @@
+# Helpers of the tool's script tests: run pimconv with a time limit, keep its
+# output, and fail on a wrong status or a sanitizer report.
+# Each script sources this file after setting PIMCONV and ROOT.
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fail=0
+CFG=$ROOT/config/example.json
+CORPUS=$ROOT/../shared/corpus
+
+# run ARGS...: runs pimconv, stdout to $TMP/out, stderr to $TMP/err, status in $rc.
+run() {
+  timeout 120 "$PIMCONV" "$@" >"$TMP/out" 2>"$TMP/err"
+  rc=$?
+  if grep -qE 'Sanitizer|runtime error:' "$TMP/err"; then
+    echo "FAIL: sanitizer report: pimconv $*"; cat "$TMP/err"; fail=1
+  fi
+}
+
+# expect STATUS STDERR-SUBSTRING -- ARGS...
+expect() {
+  local want=$1 msg=$2; shift 3
+  run "$@"
+  if [ "$rc" != "$want" ] || { [ -n "$msg" ] && ! grep -qF -- "$msg" "$TMP/err"; }; then
+    echo "FAIL: pimconv $* -> status $rc (want $want${msg:+, stderr with: $msg}), stderr:"; cat "$TMP/err"; fail=1
+  fi
+}
+
+# same NAME FILE-A FILE-B: the two files are byte for byte equal.
+same() {
+  if ! cmp -s "$2" "$3"; then
+    echo "FAIL: $1"; diff "$2" "$3" | head -20; fail=1
+  fi
+}
+
+# crlf FILE: the file with every LF turned into CR LF (CR LF kept as it is).
+crlf() {
+  sed 's/\r$//; s/$/\r/' "$1"
+}
