@@ -12,11 +12,19 @@
 
 #include "datetime/DateTimeValue.h"
 
+// UTC = local + standard bias (+ daylight bias in the daylight period).
 DateTimeValue LocalToUtc(const DateTimeValue& value);
+// Local = UTC - standard bias (- daylight bias when that standard-time value
+// lies in the daylight period, its end taken in standard time, so that the
+// hour after the clocks go back reads as standard time). A value that is not
+// valid stays not valid.
 DateTimeValue UtcToLocal(const DateTimeValue& value);
 
-// Whether the local value lies in the daylight period (both transition
-// instants included). The zone's daylight bias is handed back through
+// Whether the local value lies in the daylight period: from the daylight
+// rule's instant (included) to the standard rule's instant (excluded: at
+// 03:00 on the day the clocks go back from 03:00 to 02:00, standard time
+// already holds). A skipped local hour counts as daylight time, a repeated
+// one as its first pass. The zone's daylight bias is handed back through
 // pnDaylightBias when it is not null.
 bool IsInDaylightTime(const DateTimeValue& value, std::int32_t* pnDaylightBias = nullptr);
 
