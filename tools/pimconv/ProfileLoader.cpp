@@ -4,7 +4,9 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -294,6 +296,59 @@ void MoveProfile(CDeviceProfile& from, CDeviceProfile& to)
     for (int i = 0; i < DEV_FIELD_COUNT; ++i) to.m_contactFields[i] = from.m_contactFields[i];
 }
 
+// Finds a key given twice in one object, which the JSON reader would
+// otherwise resolve silently by keeping the last value.
+class DuplicateKeyCheck {
+public:
+    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed)
+    {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            m_frames.push_back(Frame{event == json::parse_event_t::array_start, ChildPath(), {}, 0, {}});
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            m_frames.pop_back();
+            Advance();
+            break;
+        case json::parse_event_t::key: {
+            Frame& frame = m_frames.back();
+            frame.key = parsed.get<std::string>();
+            if (!frame.keys.insert(frame.key).second) Fail(Child(frame.path, frame.key), "key given twice");
+            break;
+        }
+        case json::parse_event_t::value:
+            Advance();
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool isArray;
+        std::string path;
+        std::set<std::string> keys;
+        size_t index;
+        std::string key;
+    };
+
+    std::string ChildPath() const
+    {
+        if (m_frames.empty()) return "/";
+        const Frame& parent = m_frames.back();
+        return parent.isArray ? Child(parent.path, parent.index) : Child(parent.path, parent.key);
+    }
+
+    void Advance()
+    {
+        if (!m_frames.empty() && m_frames.back().isArray) ++m_frames.back().index;
+    }
+
+    std::vector<Frame> m_frames;
+};
+
 }  // namespace
 
 bool ParseDeviceProfileJson(const std::string& text, const std::string& nameForErrors, CDeviceProfile& out,
@@ -301,10 +356,13 @@ bool ParseDeviceProfileJson(const std::string& text, const std::string& nameForE
 {
     json root;
     try {
-        root = json::parse(text);
+        root = json::parse(text, DuplicateKeyCheck());
     } catch (const json::parse_error& e) {
         const size_t offset = e.byte > 0 ? e.byte - 1 : 0;
         error = nameForErrors + ": " + LineColumnOf(text, offset) + ": not valid JSON";
+        return false;
+    } catch (const ProfileError& e) {
+        error = nameForErrors + ": " + e.path + ": " + e.what;
         return false;
     }
     CDeviceProfile profile;
