@@ -442,14 +442,15 @@ int main(int argc, char** argv)
     CLI::App app{"pimconv: personal-information records <-> vCard 2.1 / vCalendar 1.0 text for phones"};
     app.require_subcommand(1);
     app.footer(
-        "Examples:\n"
-        "  pimconv import --type contact --config config/example.json --model Demo-F4 backup.vcf > contacts.json\n"
-        "  pimconv export --type contact --config config/example.json --model Demo-F4 contacts.json\n"
-        "  pimconv check --type contact --config config/example.json --to-model Sample-ShortName contacts.json\n"
+        "Examples (from the source tree):\n"
+        "  pimconv import --type contact --config config/example.json --model Demo-F4 examples/contact.vcf\n"
+        "  pimconv export --type contact --config config/example.json --model Demo-F4 examples/contact.json\n"
+        "  pimconv check --type contact --config config/example.json --to-model Sample-ShortName "
+        "examples/contact.json\n"
         "  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
-        "--to-model Sample-ShortName backup.vcf\n"
-        "Exit status: 0 every item converted, 1 some item not converted (the others are written),\n"
-        "2 usage error or unreadable file (nothing converted).");
+        "--to-model Sample-ShortName examples/contact.vcf\n"
+        "Each command's --help lists its options. Exit status: 0 every item converted, 1 some item not\n"
+        "converted (the others are written), 2 usage error or unreadable file (nothing converted).");
 
     CommonOptions exportOptions, importOptions;
     auto* exportCmd = app.add_subcommand("export", "records (JSON) to phone text, one item per record");
@@ -472,7 +473,7 @@ int main(int argc, char** argv)
     AddPhoneOptions(*convertCmd, convertOptions.to, "to-", "the target phone", true);
     AddRunOptions(*convertCmd, convertOptions.run, "text file of the source phone, - for standard input");
     convertCmd->footer("Example:\n  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
-                       "--to-family PHONE_FAMILY_2 --to-model Sample-ShortName examples/contact.vcf");
+                       "--to-model Sample-ShortName examples/contact.vcf");
 
     auto* checkCmd = app.add_subcommand(
         "check", "per item, the fields a target phone would not receive, or receive cut or changed");
@@ -483,8 +484,10 @@ int main(int argc, char** argv)
                   "record JSON, or a text of the --from- phone, - for standard input");
     checkCmd->add_flag("--json", checkOptions.json, "write the report as JSON instead of a table");
     checkCmd->add_flag("--text", checkOptions.text, "read the input as phone text even if it starts with { or [");
-    checkCmd->footer("Example:\n  pimconv check --type contact --config config/example.json --to-model "
-                     "Sample-ShortName --to-devinf phone-devinf.xml --json examples/contact.json");
+    checkCmd->footer("Examples:\n  pimconv check --type contact --config config/example.json --to-model "
+                     "Sample-ShortName --json examples/contact.json\n"
+                     "  pimconv check --type contact --config config/example.json --from-model Demo-F4 "
+                     "--to-profile config/profiles/example-p.json examples/contact.vcf");
 
     std::string root = DataDirectory();
     auto* demoCmd = app.add_subcommand("demo", "convert the files of examples/ both ways and print them");
