@@ -129,6 +129,29 @@ const WriterCase kWriterCases[] = {
          r.m_strBusinessPhone = "12-34-56";
      },
      HEAD "TEL;WORK;VOICE:12-3\r\nTEL;CELL:+4402012\r\n" TAIL},
+    {"EachFieldClampedToItsOwnCapacity", R"({"decodeMode": "P", "memoLengthLimit": 1,
+        "contactCapacities": {"homeFax": 1, "fax": 2, "workPhone": 3, "homePhone": 4, "mobilePhone": 5,
+                              "workMobile": 6, "otherPhone": 7, "fullName": 8},
+        "contactFields": {
+          "homeFax": {"param1": "HOME", "param2": "FAX", "capacity": 20},
+          "fullName": {"capacity": 20},
+          "fax": {"param1": "WORK", "param2": "FAX", "capacity": 20},
+          "workPhone": {"param1": "WORK", "capacity": 20},
+          "homePhone": {"param1": "HOME", "capacity": 20},
+          "mobilePhone": {"param1": "CELL", "capacity": 20},
+          "workMobile": {"param1": "WORK", "param2": "CELL", "capacity": 20},
+          "otherPhone": {"param1": "VOICE", "capacity": 20},
+          "jobTitle": {"capacity": 9}, "nickname": {"capacity": 10}}})",
+     [](CContactItem& r) {
+         const char* digits = "123456789abc";
+         for (CString* f : {&r.m_strHomeFax, &r.m_strFullName, &r.m_strBusinessFax, &r.m_strBusinessPhone,
+                            &r.m_strHomePhone, &r.m_strMobilePhone, &r.m_strBusinessMobile, &r.m_strPrimaryPhone,
+                            &r.m_strJobTitle, &r.m_strNickname})
+             *f = digits;
+     },
+     HEAD "TEL;HOME;FAX:1\r\nFN:12345678\r\nTEL;WORK;FAX:12\r\nTEL;WORK:123\r\nTEL;HOME:1234\r\n"
+          "TEL;CELL:12345\r\nTEL;WORK;CELL:123456\r\nTEL;VOICE:1234567\r\nTITLE:123456789\r\n"
+          "NICKNAME:123456789a\r\n" TAIL},
     // A 16-bit capacity of 0 empties the value; the descriptor still asks
     // for the line.
     {"ZeroPhoneCapacityWritesAnEmptyLine", R"({"decodeMode": "P", "memoLengthLimit": 1,
