@@ -5,22 +5,12 @@
 
 #include "contact/reader/ContactReaderSupport.h"
 #include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
 #include "platform/Debug.h"
 #include "vobject/VCardParser.h"
 
 using namespace contact_reader;
 
 namespace {
-
-using Field = CString CContactItem::*;
-
-// One try: the two keys a property must carry and the field it then fills.
-struct Try {
-    const char* key1;
-    const char* key2;
-    Field field;
-};
 
 // TEL;WORK;FAX:... and the rest: the first try that matches takes the number.
 // VOICE is tried before VIDEO, so TEL;VIDEO;VOICE is a primary phone.
@@ -155,7 +145,7 @@ public:
     void Finish();
 
 private:
-    bool TryInto(const Try& t, const CString& raw) { return TryDecode(m_params, t.key1, t.key2, raw, m_item.*t.field); }
+    bool TryInto(const Try& t, const CString& raw) { return TryDecode(m_params, t, raw, m_item); }
     void ReadTel(const CParsedProperty& prop);
     void ReadEmail(const CParsedProperty& prop);
     void ReadUrl(const CParsedProperty& prop);

@@ -1,21 +1,14 @@
 // The contact reader of the HSP family (0x50006): a smaller set of
 // properties, no model groups, and its own telephone and e-mail rules.
+#include <cstddef>
+
 #include "contact/reader/ContactReaderSupport.h"
-#include "manager/ItemRecords.h"
 #include "platform/Debug.h"
 #include "vobject/VCardParser.h"
 
 using namespace contact_reader;
 
 namespace {
-
-using Field = CString CContactItem::*;
-
-struct Try {
-    const char* key1;
-    const char* key2;
-    Field field;
-};
 
 // A TEL with only HOME or only WORK matches none of these and is dropped.
 const Try kHspTelTries[] = {
@@ -51,15 +44,11 @@ const TextProperty kHspTextProperties[] = {
 
 constexpr int kAddressComponents = 7;
 
-bool FirstMatch(const CStringArray& params, const Try* tries, size_t count, const CString& raw, CContactItem& item) {
-    for (size_t i = 0; i < count; ++i)
-        if (TryDecode(params, tries[i].key1, tries[i].key2, raw, item.*tries[i].field)) return true;
-    return false;
-}
-
+// Offers the value to the tries in order; the first that matches takes it.
 template <size_t N>
-bool FirstMatch(const CStringArray& params, const Try (&tries)[N], const CString& raw, CContactItem& item) {
-    return FirstMatch(params, tries, N, raw, item);
+void FirstMatch(const CStringArray& params, const Try (&tries)[N], const CString& raw, CContactItem& item) {
+    for (const Try& t : tries)
+        if (TryDecode(params, t, raw, item)) return;
 }
 
 void ReadHspAddress(const CParsedProperty& prop, const CStringArray& params, CContactItem& item) {

@@ -5,12 +5,23 @@
 #pragma once
 
 #include "datetime/DateTimeValue.h"
+#include "manager/ItemRecords.h"
 #include "platform/Collections.h"
 #include "platform/CString.h"
 
 class CParsedProperty;
 
 namespace contact_reader {
+
+using Field = CString CContactItem::*;
+
+// One try of a reader's rule table: the two parameter texts a property must
+// carry (an empty key always matches) and the record field it then fills.
+struct Try {
+    const char* key1;
+    const char* key2;
+    Field field;
+};
 
 // Element 0 the property name, then each parameter's value text in order
 // (TYPE=HOME contributes HOME, a bare CELL contributes CELL).
@@ -27,6 +38,9 @@ CString Component(const CParsedProperty& prop, int n);
 // One try: decodes raw into out when both keys are among the parameter texts
 // (an empty key always matches). Returns true when out was written.
 bool TryDecode(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CString& out);
+inline bool TryDecode(const CStringArray& params, const Try& t, const CString& raw, CContactItem& item) {
+    return TryDecode(params, t.key1, t.key2, raw, item.*t.field);
+}
 
 // The birthday of a BDAY value as it stands: every '-' removed, year, month
 // and day read with "%04d%02d%02d", the date at 00:00:00. Invalid when the
