@@ -344,6 +344,25 @@ int LineChar(VOBJ_TOKENIZER* t, char c) {
     return VObjParseChar(t, c);
 }
 
+// Inside a value that every character other than CR, LF and "=" joins as it
+// stands, a whole run of such characters is copied at once: neither pass of
+// the pre-pass nor the line assembly changes them.
+int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
+    if (pp.nla != 0 || t->nLineStart || t->nState != VOBJ_STATE_VALUE || t->nSkipSpaces || !t->pfnValue ||
+        t->nQPPending)
+        return 1;
+    const bool plain = t->nEncoding == VOBJ_ENCODING_NONE || t->nEncoding == VOBJ_ENCODING_8BIT ||
+                       (t->nEncoding == VOBJ_ENCODING_QP && !t->nFolding);
+    if (!plain) return 1;
+    const std::size_t run = std::strcspn(pp.s + pp.pos, "\r\n=");
+    if (run == 0) return 1;
+    if (run > std::size_t(INT_MAX) - std::size_t(t->nLength) || !Reserve(t, std::int32_t(run))) return 0;
+    std::memcpy(t->pBuffer + t->nLength, pp.s + pp.pos, run);
+    t->nLength += std::int32_t(run);
+    pp.pos += run;
+    return 1;
+}
+
 }  // namespace
 
 VOBJ_TOKENIZER* VObjTokenizerNew(char cDecodeMode) {
@@ -474,7 +493,10 @@ int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int /*nLength*/, int bF
     if (!pCtx) return 0;
     if (pszText) {
         PrePass pp{pszText, std::strlen(pszText), 0, {0, 0, 0}, 0};
-        for (int c; (c = FoldPassNext(pCtx, pp)) >= 0;) {
+        for (;;) {
+            if (!AppendPlainRun(pCtx, pp)) return 0;
+            int c = FoldPassNext(pCtx, pp);
+            if (c < 0) break;
             if (!LineChar(pCtx, char(c))) return 0;
         }
     }
