@@ -171,12 +171,14 @@ void ContactReading::Read(const CParsedProperty& prop) {
             TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strLastNameYomi);
             TryDecode(m_params, "", "", Component(prop, 1), m_item.m_strFirstNameYomi);
         }
-    } else if (name == "TEL") {
-        ReadTel(prop);
-    } else if (name == "EMAIL") {
-        ReadEmail(prop);
-    } else if (name == "URL") {
-        ReadUrl(prop);
+    } else if (name == "TEL" || name == "EMAIL" || name == "URL") {
+        // Phones send unused entries as empty lines ("EMAIL;INTERNET:"
+        // after the one real address). They carry no number or address, so
+        // they neither overwrite an earlier one nor take its place.
+        if (Component(prop, 0).IsEmpty()) return;
+        if (name == "TEL") ReadTel(prop);
+        else if (name == "EMAIL") ReadEmail(prop);
+        else ReadUrl(prop);
     } else if (name == "ORG") {
         TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strCompany);
         if (m_model.In(ModelGroup::DepartmentModels) && prop.m_arrValues.GetSize() > 1)

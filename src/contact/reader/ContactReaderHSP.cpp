@@ -77,12 +77,16 @@ void ReadHspProperty(const CParsedProperty& prop, CContactItem& item) {
     if (name == "N") {
         TryDecode(params, "", "", Component(prop, 0), item.m_strLastName);
         TryDecode(params, "", "", Component(prop, 1), item.m_strFirstName);
-    } else if (name == "TEL") {
-        if (prop.GetSize() >= 2) FirstMatch(params, kHspTelTries, Component(prop, 0), item);
-    } else if (name == "EMAIL") {
-        FirstMatch(params, kHspEmailTries, Component(prop, 0), item);
-    } else if (name == "URL") {
-        FirstMatch(params, kHspUrlTries, Component(prop, 0), item);
+    } else if (name == "TEL" || name == "EMAIL" || name == "URL") {
+        // An empty entry ("EMAIL;HOME;INTERNET:") carries nothing and does
+        // not overwrite an earlier number or address of its kind.
+        const CString raw = Component(prop, 0);
+        if (raw.IsEmpty()) return;
+        if (name == "TEL") {
+            if (prop.GetSize() >= 2) FirstMatch(params, kHspTelTries, raw, item);
+        } else {
+            FirstMatch(params, name == "EMAIL" ? kHspEmailTries : kHspUrlTries, raw, item);
+        }
     } else if (name == "BDAY") {
         item.m_dtBirthday = ReadBirthday(Component(prop, 0));
     } else if (name == "ADR") {

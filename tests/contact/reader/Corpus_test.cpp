@@ -119,6 +119,34 @@ TEST(ContactCorpus, SonyEricssonCard) {
     EXPECT_EQ(CString("yves@yclaurent.fr"), ordered->m_strEmail3);
 }
 
+// A Sony Ericsson card with one address and two empty EMAIL entries.
+TEST(ContactCorpus, EmptyEmailEntriesKeepTheAddress) {
+    const std::string stored = Corpus("gammu-vcards-bug-779.vcf");
+    if (stored.empty()) GTEST_SKIP() << "no corpus";
+    const struct {
+        PHONE_MODEL_ family;
+        const char* model;
+        std::int32_t ordered;
+        const char* field;
+    } cases[] = {
+        {PHONE_FAMILY_2, kPlain, 0, "Email1"},
+        {PHONE_FAMILY_3, kInternetSlot, 0, "Email3"},
+        {PHONE_FAMILY_3, kCellSlot, 1, "Email1"},
+        {PHONE_FAMILY_5, kMailService, 0, "Email1"},
+    };
+    for (const auto& c : cases) {
+        auto item = Import(c.family, c.model, c.ordered, WithCrLf(stored));
+        ASSERT_TRUE(item) << c.model;
+        Fields fields = NonEmptyFields(*item);
+        EXPECT_EQ((Fields{{"LastName", "DECHAMBRE"},
+                          {"FirstName", "Christelle"},
+                          {"MobilePhone", "+33685733244"},
+                          {c.field, "christelle.dechambre@intervet.com"}}),
+                  fields)
+            << c.model;
+    }
+}
+
 TEST(ContactCorpus, TypedTelephonesAndBirthday) {
     const std::string stored = Corpus("gammu-vcards-types2.vcf");
     if (stored.empty()) GTEST_SKIP() << "no corpus";
