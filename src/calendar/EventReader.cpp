@@ -190,6 +190,11 @@ void Walk(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& ite
     // send after them.
     const CParsedProperty* rrule = nullptr;
     const CParsedProperty* alarm = nullptr;
+    bool hasSummary = false;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
+        if (property->GetName() == PropertyName(VCAL_SUMMARY) && property->m_arrValues.GetSize() > 0) hasSummary = true;
+    }
 
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
@@ -249,11 +254,13 @@ void Walk(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& ite
             const CString text = DecodedText(*property);
             if (isTask) {
                 task.m_strBody = text;
-            } else if (withModelGroups &&
+            } else if (withModelGroups && !hasSummary &&
                        ((item.m_nCategory == CATEGORY_ANNIVERSARY && IsAnniversaryAsDescription()) ||
                         (item.m_nCategory == CATEGORY_MISCELLANEOUS && IsFamily01(model) &&
                          IsInModelGroup(ModelGroup::MiscDescriptionModels, model.m_strModelName)))) {
-                // The writer sends these items' summary under DESCRIPTION.
+                // These phones show such an item's title as its DESCRIPTION.
+                // An item that also has a SUMMARY keeps that as the subject
+                // and its DESCRIPTION as the body, so that neither is lost.
                 cal.m_strSubject = text;
             } else {
                 cal.m_strBody = text;

@@ -146,6 +146,21 @@ const TripCase kCases[] = {
     // DESCRIPTION.
     {"Family4", Phone(PHONE_FAMILY_4), Meeting, {{"cal.dayOfWeekMask", "2"}}, Report,
      {{"task.subject", ""}, {"task.body", "Report"}}},
+    // An anniversary that keeps its summary, and its description with it.
+    {"Family4AnniversaryEndAndSummaryKeep", Phone(PHONE_FAMILY_4, {G::AnniversaryEndModels, G::SummaryKeepModels}),
+     MeetingWith([](CCalendarItem& c) {
+         c.m_strCategories = "ANNIVERSARY";
+         const CCalendarItem plain;
+         c.m_bIsRecurring = plain.m_bIsRecurring;
+         c.m_nRecurrenceType = plain.m_nRecurrenceType;
+         c.m_nInterval = plain.m_nInterval;
+         c.m_nDayOfWeekMask = plain.m_nDayOfWeekMask;
+         c.m_dtPatternEnd = plain.m_dtPatternEnd;
+     }),
+     {}, Report, {{"task.subject", ""}, {"task.body", "Report"}}},
+    {"Family1MiscellaneousOnMiscDescriptionModels",
+     Phone(PHONE_FAMILY_1, {G::MiscDescriptionModels, G::MiscEndModels}, {P::ISTaskHaveDesc}),
+     MeetingWith([](CCalendarItem& c) { c.m_strCategories = "MISCELLANEOUS"; }), {}, Report, {}},
     {"Family4ExtendedCard", Phone(PHONE_FAMILY_4, {G::ExtendedCardModels}), Meeting, {}, Report, {},
      UtcZone()},
     {"Family5", Phone(PHONE_FAMILY_5, {}, {P::IsUseUTCA, P::ISTaskHaveDesc}),
