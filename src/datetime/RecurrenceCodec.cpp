@@ -23,6 +23,7 @@ enum : std::int32_t {
 constexpr std::int32_t kLastWeek = 5;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 // Decimal digits at the start of text + first, like atoi but saturating at
 // the 32-bit range so that a phone's "D99999999999" cannot overflow.
@@ -117,7 +118,7 @@ std::int32_t FrequencyForModel(const CString& token, std::int32_t& interval) {
             interval = LeadingNumber(token, 1);
             return RECUR_MONTHLY_DAY;
         }
-        if (c1 != '\0' && IsDigit(c2)) {
+        if (IsUpper(c1) && IsDigit(c2)) {
             interval = LeadingNumber(token, 2);
             return c1 == 'P' ? RECUR_MONTHLY_POSITION : RECUR_MONTHLY_DAY;
         }
@@ -149,11 +150,11 @@ std::int32_t FrequencyForProfile(const CString& token, std::int32_t& interval) {
     case 'M':
         type = RECUR_MONTHLY_DAY;
         if (c1 == 'P') type = RECUR_MONTHLY_POSITION;
-        if (c1 != '\0' && !IsDigit(c1)) digits = 2;
+        if (IsUpper(c1)) digits = 2;
         break;
     case 'Y':
         type = RECUR_YEARLY_DAY;
-        if (c1 != '\0' && !IsDigit(c1)) digits = 2;
+        if (IsUpper(c1)) digits = 2;
         break;
     default: return RECUR_NONE;
     }

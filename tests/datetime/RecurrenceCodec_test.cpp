@@ -229,7 +229,7 @@ TEST(ParseRRuleForModelTest, EachFormPhonesSend) {
 TEST(ParseRRuleForModelTest, RulesTheReaderDoesNotTake) {
     dttest::ScopedModel model(PHONE_FAMILY_1, dttest::kLocalModel);
     for (const char* value : {"", " ", "X1 #0", "D #0", "Dx1", "W #0", "WX1", "M", "MP #0", "MPX1", "Y", "YX1",
-                              "YDX", "d1 #5", "#5", "1 #5", "-D1"}) {
+                              "YDX", "M#1", "M 1", "d1 #5", "#5", "1 #5", "-D1"}) {
         SCOPED_TRACE(value);
         CCalendarItem record = FreshRecord();
         record.m_dtPatternEnd = Date(2009, 1, 1);
@@ -333,6 +333,7 @@ TEST(ParseRRuleForProfileTest, FormsAndRefusals) {
         {"letter without a digit", "Dx #5", 0, 0, "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
         {"unknown letter", "X1 #5", 0, 0, "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
         {"by position without a digit", "MP #5", 0, 0, "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"monthly with a sign", "M#1 #5", 0, 0, "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
         {"empty", "", 0, 0, "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
     };
     for (const auto& c : cases) {
