@@ -354,7 +354,14 @@ int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
     const bool plain = t->nEncoding == VOBJ_ENCODING_NONE || t->nEncoding == VOBJ_ENCODING_8BIT ||
                        (t->nEncoding == VOBJ_ENCODING_QP && !t->nFolding);
     if (!plain) return 1;
-    const std::size_t run = std::strcspn(pp.s + pp.pos, "\r\n=");
+    // Short runs are the common case (a name, a number); a long one (a note,
+    // a large value) is left to the C run-time's vectorised scan.
+    const char* const pStart = pp.s + pp.pos;
+    const char* const pEnd = pp.s + pp.n;
+    const char* p = pStart;
+    while (p < pEnd && p - pStart < 16 && *p != '\r' && *p != '\n' && *p != '=') ++p;
+    if (p - pStart == 16) p += std::strcspn(p, "\r\n=");
+    const std::size_t run = std::size_t(p - pStart);
     if (run == 0) return 1;
     if (run > std::size_t(INT_MAX) - std::size_t(t->nLength) || !Reserve(t, std::int32_t(run))) return 0;
     std::memcpy(t->pBuffer + t->nLength, pp.s + pp.pos, run);
