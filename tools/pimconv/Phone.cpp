@@ -1,6 +1,7 @@
 #include "pimconv/Phone.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "manager/ItemRecords.h"
 #include "pimconv/ConfigLoader.h"
@@ -9,9 +10,27 @@
 
 namespace pimconv {
 
+namespace {
+
+bool HasData(const std::string& dir)
+{
+    std::error_code ec;
+    return std::filesystem::exists(dir + "/config/capability-full.xml", ec);
+}
+
+}  // namespace
+
 std::string DataDirectory()
 {
     if (const char* dir = std::getenv("PIMCONV_DATA_DIR"); dir && *dir) return dir;
+    if (HasData(PIMCONV_SOURCE_DIR_DEFAULT)) return PIMCONV_SOURCE_DIR_DEFAULT;
+    // An installed tool without its source tree: bin/../share/pimconv.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::string installed = (self.parent_path().parent_path() / "share" / "pimconv").string();
+        if (HasData(installed)) return installed;
+    }
     return PIMCONV_SOURCE_DIR_DEFAULT;
 }
 

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# cmake --install of the build this pimconv belongs to, then the host
+# example (examples/host, its own CMake project) built with find_package
+# against the installed package, and the same program built with pkg-config.
+set -u
+PIMCONV=$1
+ROOT=$2
+. "$ROOT/tests/cli/lib/common.bash"
+BUILD=$(cd "$(dirname "$PIMCONV")/../.." && pwd)
+PREFIX=$TMP/prefix
+CXX=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+[ -n "$CXX" ] || CXX=c++
+
+if ! cmake --install "$BUILD" --prefix "$PREFIX" >"$TMP/install.log" 2>&1; then
+  echo "FAIL: cmake --install"; cat "$TMP/install.log"; exit 1
+fi
+for f in lib/libpimconv.a lib/cmake/pimconv/pimconvConfig.cmake lib/cmake/pimconv/pimconvConfigVersion.cmake \
+         lib/cmake/pimconv/pimconvTargets.cmake lib/pkgconfig/pimconv.pc include/pimconv/manager/SMLParseManager.h \
+         include/pimconv/manager/SMLParseManager12.h include/pimconv/platform/CString.h bin/pimconv \
+         share/pimconv/config/capability-full.xml share/pimconv/config/schema/contact.schema.json; do
+  [ -f "$PREFIX/$f" ] || { echo "FAIL: not installed: $f"; fail=1; }
+done
+# No source file and no test header among the installed headers.
+[ -z "$(find "$PREFIX/include" -type f ! -name '*.h')" ] || { echo "FAIL: non-headers installed"; fail=1; }
+
+cat >"$TMP/want" <<'OUT'
+BEGIN:VCARD
+VERSION:2.1
+N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Berg;Anna;;;
+TEL;TYPE=CELL:+46701234567
+END:VCARD
+read back: Anna Berg, +46701234567
+memo: 200 characters
+OUT
+
+# find_package(pimconv) and the imported target.
+if cmake -S "$ROOT/examples/host" -B "$TMP/host" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_CXX_COMPILER="$CXX" \
+     >"$TMP/host.log" 2>&1 && cmake --build "$TMP/host" >>"$TMP/host.log" 2>&1; then
+  "$TMP/host/pimconv_host" | tr -d '\r' >"$TMP/got"
+  same "host program built with find_package" "$TMP/want" "$TMP/got"
+else
+  echo "FAIL: host example does not build against the installed package"; cat "$TMP/host.log"; fail=1
+fi
+
+# pkg-config, from any prefix (the .pc file finds its own).
+if command -v pkg-config >/dev/null; then
+  export PKG_CONFIG_PATH=$PREFIX/lib/pkgconfig
+  [ "$(pkg-config --modversion pimconv)" = "$(sed -n 's/^project(pimconv VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")" ] ||
+    { echo "FAIL: pkg-config version"; fail=1; }
+  # shellcheck disable=SC2046
+  if "$CXX" $(pkg-config --cflags pimconv) "$ROOT/examples/host/main.cpp" -o "$TMP/host-pc" $(pkg-config --libs pimconv) \
+       2>"$TMP/pc.log"; then
+    "$TMP/host-pc" | tr -d '\r' >"$TMP/got"
+    same "host program built with pkg-config" "$TMP/want" "$TMP/got"
+  else
+    echo "FAIL: host example does not build with pkg-config"; cat "$TMP/pc.log"; fail=1
+  fi
+else
+  echo "pkg-config not installed: pkg-config case skipped"
+fi
+
+# The entry headers stand on their own.
+for h in manager/SMLParseManager.h manager/SMLParseManager12.h manager/ItemRecords.h manager/ConfigA.h \
+         capability/ContentsCap.h; do
+  echo "#include \"$h\"" | "$CXX" -std=c++20 -fsyntax-only -I"$PREFIX/include/pimconv" -x c++ - 2>"$TMP/h.log" ||
+    { echo "FAIL: installed $h does not compile alone"; cat "$TMP/h.log"; fail=1; }
+done
+
+# The installed tool finds its data beside itself.
+printf '{"text": "hello"}' >"$TMP/memo.json"
+(cd "$TMP" && env -u PIMCONV_DATA_DIR "$PREFIX/bin/pimconv" export --type memo \
+   --config "$PREFIX/share/pimconv/config/example.json" --model Demo-F4 memo.json >"$TMP/out" 2>"$TMP/err")
+[ "$(cat "$TMP/out")" = hello ] || { echo "FAIL: installed pimconv"; cat "$TMP/err"; fail=1; }
+exit $fail
