@@ -344,6 +344,26 @@ int LineChar(VOBJ_TOKENIZER* t, char c) {
     return VObjParseChar(t, c);
 }
 
+// A run of Base64 text up to the next CR, LF or "=" is decoded in one loop;
+// spaces in it are skipped as ValueChar skips them.
+int DecodeBase64Run(VOBJ_TOKENIZER* t, PrePass& pp) {
+    const char* p = pp.s + pp.pos;
+    const char* const pEnd = pp.s + pp.n;
+    for (; p < pEnd; ++p) {
+        const char c = *p;
+        if (c == '\r' || c == '\n' || c == '=') break;
+        if (c == ' ') continue;
+        t->groupBytes[t->nGroupCount++] = c;
+        if (t->nGroupCount < 4) continue;
+        t->nGroupCount = 0;
+        unsigned char out[3];
+        int n = DecodeBase64Group(t->groupBytes, out);
+        if (n < 0 || !AppendBytes(t, out, n)) return 0;
+    }
+    pp.pos = std::size_t(p - pp.s);
+    return 1;
+}
+
 // Inside a value that every character other than CR, LF and "=" joins as it
 // stands, a whole run of such characters is copied at once: neither pass of
 // the pre-pass nor the line assembly changes them.
@@ -351,6 +371,7 @@ int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
     if (pp.nla != 0 || t->nLineStart || t->nState != VOBJ_STATE_VALUE || t->nSkipSpaces || !t->pfnValue ||
         t->nQPPending)
         return 1;
+    if (t->nEncoding == VOBJ_ENCODING_BASE64) return DecodeBase64Run(t, pp);
     const bool plain = t->nEncoding == VOBJ_ENCODING_NONE || t->nEncoding == VOBJ_ENCODING_8BIT ||
                        (t->nEncoding == VOBJ_ENCODING_QP && !t->nFolding);
     if (!plain) return 1;
