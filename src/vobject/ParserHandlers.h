@@ -24,12 +24,19 @@ inline void SetNameAndParams(CParsedProperty& prop, const char* pszName, const V
     }
 }
 
-inline void StoreCurrentProperty(CParsedProperty& cur, CParsedPropertyList& list) {
-    auto* pCopy = new CParsedProperty;
-    for (int i = 0; i < cur.GetSize(); ++i) pCopy->Add(new PARAM_ENTRY(*cur.GetEntry(i)));
-    pCopy->m_arrValues.Copy(cur.m_arrValues);
-    list.AddTail(pCopy);
+// Appends the current property, with the components of the value, to the
+// list and leaves the current property empty. The stored property takes over
+// the current one's entries and gets the components directly, so a large
+// value is not copied once more.
+inline void StoreCurrentProperty(CParsedProperty& cur, CParsedPropertyList& list, const CString& strValue,
+                                 bool bByModel) {
+    auto* pStored = new CParsedProperty;
+    for (int i = 0; i < cur.GetSize(); ++i) pStored->Add(cur.GetAt(i));
+    cur.RemoveAll();  // the entries belong to the stored property now
     cur.ClearProperty();
+    if (bByModel) SplitValueByModel(strValue, pStored->m_arrValues);
+    else SplitValue(strValue, pStored->m_arrValues);
+    list.AddTail(pStored);
 }
 
 template <class TParser>
@@ -51,9 +58,7 @@ void OnPropertyBegin(TParser& parser, const char* pszName, const VOBJ_PARAM* pPa
 
 template <class TParser>
 void StoreValue(TParser& parser, const CString& strValue) {
-    if (GetDecodeMode() == '0') SplitValueByModel(strValue, parser.m_curProperty.m_arrValues);
-    else SplitValue(strValue, parser.m_curProperty.m_arrValues);
-    StoreCurrentProperty(parser.m_curProperty, parser.m_listProperty);
+    StoreCurrentProperty(parser.m_curProperty, parser.m_listProperty, strValue, GetDecodeMode() == '0');
 }
 
 template <class TParser>

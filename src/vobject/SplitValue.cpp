@@ -2,24 +2,40 @@
 
 #include "manager/ConfigA.h"
 
+namespace {
+
+// The end of the run of ordinary characters (neither backslash nor ';')
+// that starts at i; such runs are copied whole.
+size_t EndOfRun(const std::string& s, size_t i) {
+    while (i < s.size() && s[i] != '\\' && s[i] != ';') ++i;
+    return i;
+}
+
+}  // namespace
+
 void SplitValue(const CString& strValue, CStringArray& arrComponents) {
+    const std::string& s = strValue.str();
     std::string component;
     bool bEscape = false;
-    for (char c : strValue.str()) {
-        if (c == '\\') {
+    for (size_t i = 0; i < s.size();) {
+        size_t end = EndOfRun(s, i);
+        if (end > i) {
+            component.append(s, i, end - i);
+            bEscape = false;
+            i = end;
+            continue;
+        }
+        if (s[i] == '\\') {
             if (bEscape) component += '\\';
             bEscape = !bEscape;
-        } else if (c == ';') {
-            if (bEscape) component += ';';
-            else {
-                arrComponents.Add(CString(std::move(component)));
-                component.clear();
-            }
+        } else if (bEscape) {  // "\;"
+            component += ';';
             bEscape = false;
         } else {
-            component += c;
-            bEscape = false;
+            arrComponents.Add(CString(std::move(component)));
+            component.clear();
         }
+        ++i;
     }
     arrComponents.Add(CString(std::move(component)));
 }
@@ -34,16 +50,23 @@ void SplitValueByModel(const CString& strValue, CStringArray& arrComponents) {
     // carries a ';' inside a component.
     const std::string& s = strValue.str();
     std::string component;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '\\' && i + 1 < s.size() && s[i + 1] == ';') {
+    for (size_t i = 0; i < s.size();) {
+        size_t end = EndOfRun(s, i);
+        if (end > i) {
+            component.append(s, i, end - i);
+            i = end;
+            continue;
+        }
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == ';') {
             component += ';';
+            i += 2;
+        } else if (s[i] == '\\') {
+            component += '\\';
             ++i;
-        } else if (c == ';') {
+        } else {
             arrComponents.Add(CString(std::move(component)));
             component.clear();
-        } else {
-            component += c;
+            ++i;
         }
     }
     arrComponents.Add(CString(std::move(component)));
