@@ -266,7 +266,9 @@ int RunImport(const CommonOptions& o, std::ostream& out)
         }
     }
     progress.Finish();
-    out << result.dump(2) << "\n";
+    // A phone text may hold bytes that are not UTF-8 (a charset it did not
+    // declare); they come out as U+FFFD rather than ending the run.
+    out << result.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return failures ? kExitItemFailed : kExitOk;
 }
 
@@ -388,7 +390,7 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
         std::cerr << "pimconv: " << NameOf(o.run.input) << ": item " << item.index << " (" << item.where
                   << "): " << item.error << "\n";
     }
-    if (o.json) out << LossJson(report).dump(2) << "\n";
+    if (o.json) out << LossJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     else out << LossTable(report);
     return failures ? kExitItemFailed : kExitOk;
 }

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Phone texts with bytes that are not UTF-8 (a charset the phone did not
+# declare): import and check still print JSON, with U+FFFD for each such
+# byte, instead of stopping on the record's text.
+set -u
+PIMCONV=$1
+ROOT=$2
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fail=0
+CFG=$ROOT/config/example.json
+
+printf 'BEGIN:VCARD\r\nVERSION:2.1\r\nN:D\x80o;J\r\nTEL;CELL:1\r\nEND:VCARD\r\n' >"$TMP/bytes.vcf"
+"$PIMCONV" import --type contact --config "$CFG" --family PHONE_FAMILY_2 "$TMP/bytes.vcf" >"$TMP/out" 2>"$TMP/err"
+status=$?
+[ $status -eq 0 ] || { echo "FAIL: import -> status $status"; cat "$TMP/err"; fail=1; }
+grep -qF "\"lastName\": \"D$(printf '\xef\xbf\xbd')o\"" "$TMP/out" || { echo "FAIL: import lastName"; cat "$TMP/out"; fail=1; }
+grep -qF '"mobilePhone": "1"' "$TMP/out" || { echo "FAIL: import mobilePhone"; cat "$TMP/out"; fail=1; }
+
+printf 'BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Caf\xe9\r\nDTSTART:20080701T120000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$TMP/bytes.vcs"
+"$PIMCONV" import --type event --config "$CFG" --family PHONE_FAMILY_2 "$TMP/bytes.vcs" >"$TMP/out" 2>"$TMP/err"
+status=$?
+[ $status -eq 0 ] || { echo "FAIL: event import -> status $status"; cat "$TMP/err"; fail=1; }
+grep -qF "\"subject\": \"Caf$(printf '\xef\xbf\xbd')\"" "$TMP/out" || { echo "FAIL: event subject"; cat "$TMP/out"; fail=1; }
+exit $fail
