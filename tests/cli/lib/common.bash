@@ -1,6 +1,8 @@
 # Helpers of the tool's script tests: run pimconv with a time limit, keep its
 # output, and fail on a wrong status or a sanitizer report.
 # Each script sources this file after setting PIMCONV and ROOT.
+# Absolute, since some cases run from another directory.
+PIMCONV=$(cd "$(dirname "$PIMCONV")" && pwd)/$(basename "$PIMCONV")
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 fail=0
