@@ -57,7 +57,9 @@ nlohmann::ordered_json Parse(CSMLParseManager& manager, SYNC_ITEM_TYPE type, con
 // of a DescriptionSwapModels model travels with its summary as DESCRIPTION,
 // which the reader takes as the body; the body itself is written only when
 // the model's tasks carry DESCRIPTION, so without ISTaskHaveDesc the body
-// read back on one trip is gone on the next.
+// read back on one trip is gone on the next. A task on family 4 (but for the
+// extended-card models) travels the same way: its summary as DESCRIPTION and
+// no body at all.
 struct KnownLoss {
     ItemKind kind;
     const char* member;
@@ -68,6 +70,10 @@ const KnownLoss kKnownLosses[] = {
      [](const CConfigA& c) {
          return IsInModelGroup(ModelGroup::DescriptionSwapModels, c.m_strModelName) &&
                 !CConfigA::ISTaskHaveDesc(c.m_nPhoneModel, c.m_strModelName);
+     }},
+    {ItemKind::Task, "body",
+     [](const CConfigA& c) {
+         return c.m_nPhoneModel == PHONE_FAMILY_4 && !IsInModelGroup(ModelGroup::ExtendedCardModels, c.m_strModelName);
      }},
 };
 
@@ -117,8 +123,8 @@ void RoundTrip(CSMLParseManager& manager, const CConfigA& config, const Kind& ki
     for (auto it = second.begin(); it != second.end(); ++it) {
         if (StoreOnly(it.key()) || it.value() == empty[it.key()]) continue;
         if (third[it.key()] == empty[it.key()] && !KnownLossOf(kind.kind, it.key(), config)) {
-            std::fprintf(stderr, "member %s lost: %s\nwritten text:\n%s\nwritten again:\n%s\n",
-                         it.key().c_str(),
+            std::fprintf(stderr, "family 0x%X model %s: member %s lost: %s\nwritten text:\n%s\nwritten again:\n%s\n",
+                         unsigned(config.m_nPhoneModel), config.m_strModelName.str().c_str(), it.key().c_str(),
                          it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(),
                          written.str().c_str(), rewritten.str().c_str());
             std::abort();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Phone texts with bytes that are not UTF-8 (a charset the phone did not
-# declare): import and check still print JSON, with U+FFFD for each such
-# byte, instead of stopping on the record's text.
+# Hostile inputs of pimconv. Phone texts with bytes that are not UTF-8 (a
+# charset the phone did not declare): import still prints JSON, with U+FFFD
+# for each such byte, instead of stopping on the record's text. Record JSON
+# with a number beyond the double range: a one-line error, status 2.
 set -u
 PIMCONV=$1
 ROOT=$2
@@ -22,4 +23,10 @@ printf 'BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Caf\xe9\r\nDTS
 status=$?
 [ $status -eq 0 ] || { echo "FAIL: event import -> status $status"; cat "$TMP/err"; fail=1; }
 grep -qF "\"subject\": \"Caf$(printf '\xef\xbf\xbd')\"" "$TMP/out" || { echo "FAIL: event subject"; cat "$TMP/out"; fail=1; }
+
+echo '{"text": "a", "store1": 1e400}' >"$TMP/huge.json"
+"$PIMCONV" export --type memo --config "$CFG" --family PHONE_FAMILY_2 --model X "$TMP/huge.json" >"$TMP/out" 2>"$TMP/err"
+status=$?
+[ $status -eq 2 ] || { echo "FAIL: export of 1e400 -> status $status"; cat "$TMP/err"; fail=1; }
+grep -qF "huge.json: not valid JSON: number overflow parsing '1e400'" "$TMP/err" || { echo "FAIL: 1e400 message"; cat "$TMP/err"; fail=1; }
 exit $fail

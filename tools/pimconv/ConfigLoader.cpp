@@ -131,6 +131,14 @@ const char* FamilyName(PHONE_MODEL_ family)
     return "unknown family";
 }
 
+std::string JsonOutOfRangeReason(const std::exception& e)
+{
+    std::string what = e.what();
+    const size_t end = what.find("] ");  // after "[json.exception.out_of_range.406"
+    if (end != std::string::npos) what.erase(0, end + 2);
+    return "not valid JSON: " + what;
+}
+
 std::string LineColumnOf(const std::string& text, size_t offset)
 {
     offset = std::min(offset, text.size());
@@ -168,6 +176,9 @@ bool ParseModelConfigurationJson(const std::string& text, const std::string& nam
     } catch (const json::parse_error& e) {
         const size_t offset = e.byte > 0 ? e.byte - 1 : 0;
         error = name + ": " + LineColumnOf(text, offset) + ": not valid JSON";
+        return false;
+    } catch (const json::out_of_range& e) {
+        error = name + ": " + JsonOutOfRangeReason(e);
         return false;
     }
     if (!doc.is_object()) {

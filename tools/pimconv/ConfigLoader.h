@@ -3,6 +3,7 @@
 // syntax error) and the reason, on one line.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,10 @@ bool ReadFile(const std::string& path, std::string& contents, std::string& error
 
 // "line L, column C" of a byte offset into a text.
 std::string LineColumnOf(const std::string& text, size_t offset);
+
+// The reason of a JSON text the parser cannot hold (a number beyond the
+// double range, such as 1e400), which it reports without a position:
+// "not valid JSON: number overflow parsing '1e400'".
+std::string JsonOutOfRangeReason(const std::exception& e);
 
 }  // namespace pimconv

@@ -300,11 +300,16 @@ void MoveProfile(CDeviceProfile& from, CDeviceProfile& to)
 // otherwise resolve silently by keeping the last value.
 class DuplicateKeyCheck {
 public:
-    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed)
+    // A profile is a few levels deep; the paths kept per level would make a
+    // deeply nested text cost time and memory by the square of its depth.
+    static constexpr int kMaxDepth = 64;
+
+    bool operator()(int depth, json::parse_event_t event, json& parsed)
     {
         switch (event) {
         case json::parse_event_t::object_start:
         case json::parse_event_t::array_start:
+            if (depth >= kMaxDepth) Fail(ChildPath(), "nested more than 64 levels deep");
             m_frames.push_back(Frame{event == json::parse_event_t::array_start, ChildPath(), {}, 0, {}});
             break;
         case json::parse_event_t::object_end:
@@ -360,6 +365,9 @@ bool ParseDeviceProfileJson(const std::string& text, const std::string& nameForE
     } catch (const json::parse_error& e) {
         const size_t offset = e.byte > 0 ? e.byte - 1 : 0;
         error = nameForErrors + ": " + LineColumnOf(text, offset) + ": not valid JSON";
+        return false;
+    } catch (const json::out_of_range& e) {
+        error = nameForErrors + ": " + JsonOutOfRangeReason(e);
         return false;
     } catch (const ProfileError& e) {
         error = nameForErrors + ": " + e.path + ": " + e.what;

@@ -168,6 +168,9 @@ bool ParseRecords(const std::string& text, const std::string& input, nlohmann::j
     } catch (const nlohmann::json::parse_error& e) {
         error = NameOf(input) + ": " + LineColumnOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
         return false;
+    } catch (const nlohmann::json::out_of_range& e) {
+        error = NameOf(input) + ": " + JsonOutOfRangeReason(e);
+        return false;
     }
     if (doc.is_array()) {
         for (size_t i = 0; i < doc.size(); ++i) records.emplace_back("/" + std::to_string(i), &doc[i]);
