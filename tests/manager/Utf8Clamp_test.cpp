@@ -45,3 +45,30 @@ TEST(Utf8Clamp, InvalidInputDoesNotCrashOrLoop)
 }
 
 }  // namespace
+
+namespace {
+
+// The cut of valid text and the cut of text whose invalid bytes lie past the
+// limit both keep the original bytes; an invalid byte before the cut is
+// replaced wherever it stands.
+TEST(Utf8Clamp, KeepsOriginalBytesUpToTheCut)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    const ClampRow rows[] = {
+        {"invalid byte past the cut", "ab\xFF", 2, "ab"},
+        {"truncated sequence past the cut", "ab\xE2\x82", 2, "ab"},
+        {"surrogate encoding past the cut", "\xC3\xA4\xED\xA0\x80", 1, "\xC3\xA4"},
+        {"invalid byte before the cut", "\xFF\xC3\xA4z", 2, replacement + "\xC3\xA4"},
+        {"overlong form before the cut", "\xC0\xAFz", 5, replacement + replacement + "z"},
+        {"four-byte character exactly at the limit", "\xF0\x9F\x98\x80", 2, "\xF0\x9F\x98\x80"},
+        {"text exactly at the limit", "\xE2\x82\xAC" "ab", 3, "\xE2\x82\xAC" "ab"},
+    };
+    for (const ClampRow& row : rows)
+        EXPECT_EQ(row.expected, Utf8Clamp(CString(row.text.data(), int(row.text.size())), row.limit).str())
+            << row.name;
+    const std::string withNul("a\0b", 3);
+    EXPECT_EQ(withNul, Utf8Clamp(CString(withNul.data(), 3), 3).str());
+    EXPECT_EQ(std::string("a\0", 2), Utf8Clamp(CString(withNul.data(), 3), 2).str());
+}
+
+}  // namespace
