@@ -1,5 +1,7 @@
 #include "capability/ContentsCap.h"
 
+#include <string>
+
 CContentsProperty::CContentsProperty() = default;
 
 CContentsProperty::~CContentsProperty() {
@@ -13,6 +15,12 @@ CContentsCap::~CContentsCap() {
 }
 
 namespace {
+
+// Whether text reads "name=value", without building that text.
+bool IsJoined(const std::string& text, const std::string& name, const std::string& value) {
+    return text.size() == name.size() + 1 + value.size() && text.compare(0, name.size(), name) == 0 &&
+           text[name.size()] == '=' && text.compare(name.size() + 1, value.size(), value) == 0;
+}
 
 bool HoldsValue(const CStringArray& values, const CString& value) {
     for (int i = 0; i < values.GetSize(); ++i)
@@ -61,15 +69,18 @@ int CContentsCap::FindProperty(const CString& name, const CString& value, const 
                 else if (p->m_strName == "CHARSET=UTF-8")
                     charset = CONTENTS_CHARSET_UTF8;
             } else {
+                // Each enumerated value stands for the text "NAME=VALUE".
+                static const std::string kEncoding = "ENCODING", kQP = "QUOTED-PRINTABLE", kBase64 = "BASE64";
+                const std::string& paramName = p->m_strName.str();
                 for (int i = 0; i < p->m_arrValEnum.GetSize(); ++i) {
-                    const CString text = p->m_strName + "=" + p->m_arrValEnum.GetAt(i);
-                    if (text == wanted1)
+                    const std::string& enumerated = p->m_arrValEnum.ElementAt(i).str();
+                    if (IsJoined(wanted1.str(), paramName, enumerated))
                         matched1 = true;
-                    else if (text == wanted2)
+                    else if (IsJoined(wanted2.str(), paramName, enumerated))
                         matched2 = true;
-                    else if (text == "ENCODING=QUOTED-PRINTABLE")
+                    else if (paramName == kEncoding && enumerated == kQP)
                         encoding = CONTENTS_ENCODING_QP;
-                    else if (text == "ENCODING=BASE64")
+                    else if (paramName == kEncoding && enumerated == kBase64)
                         encoding = CONTENTS_ENCODING_BASE64;
                 }
             }

@@ -2,6 +2,8 @@
 #include "capability/ContentsCap.h"
 #include "capability/QuotedPrintable.h"
 
+#include <string>
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -33,22 +35,47 @@ void AppendCharset(CString& line, CONTENTS_CHARSET_TYPE charset) {
 }
 
 // Name, optional group prefix and the two parameter texts.
-CString StartLine(const CString& group, const CString& name, const CString& param1, const CString& param2) {
+void StartLine(std::string& line, const CString& group, const CString& name, const CString& param1,
+               const CString& param2) {
     // vCard 2.1 writes a group as a prefix of the name ("A.TEL"), the form
     // the readers keep as one property name.
-    CString line = group.IsEmpty() ? name : group + "." + name;
+    if (!group.IsEmpty()) {
+        line += group.str();
+        line += '.';
+    }
+    line += name.str();
     // Each parameter text stands on its own: a second one is written even
     // when the first is empty, so that no declared parameter is lost.
     if (!param1.IsEmpty()) {
-        line += ";";
-        line += param1;
+        line += ';';
+        line += param1.str();
     }
     if (!param2.IsEmpty()) {
-        line += ";";
-        line += param2;
+        line += ';';
+        line += param2.str();
     }
-    return line;
 }
+
+// The builders append straight to the caller's text; an argument that is
+// that text itself is read from a copy taken first.
+struct LineArguments {
+    LineArguments(const CString& line, const CString& group, const CString& name, const CString& param1,
+                  const CString& param2)
+        : group(Own(line, group, ownGroup)),
+          name(Own(line, name, ownName)),
+          param1(Own(line, param1, ownParam1)),
+          param2(Own(line, param2, ownParam2)) {}
+    static const CString& Own(const CString& line, const CString& arg, CString& copy) {
+        if (&arg != &line) return arg;
+        copy = arg;
+        return copy;
+    }
+    CString ownGroup, ownName, ownParam1, ownParam2;
+    const CString& group;
+    const CString& name;
+    const CString& param1;
+    const CString& param2;
+};
 
 constexpr const char* kQPParam = ";ENCODING=QUOTED-PRINTABLE";
 
@@ -57,6 +84,7 @@ constexpr const char* kQPParam = ";ENCODING=QUOTED-PRINTABLE";
 CString CContentsCap::FilterTelNumber(const CString& number) {
     CString out;
     const int n = number.GetLength();
+    out.str().reserve(size_t(n) + 1);
     const bool international = n > 0 && number.GetAt(0) == '+';
     if (international) out += '+';
     for (int i = 0; i < n; ++i) {
@@ -100,8 +128,10 @@ int CContentsCap::MakePropertyLine(CString& line, const CString& value, const CS
                                    const CString& valueKind, UINT /*size*/, CONTENTS_ENCODING_TYPE encoding,
                                    CONTENTS_CHARSET_TYPE charset) const {
     CString text = valueKind == "tel" ? FilterTelNumber(value) : value;
-    CString out = StartLine(group, name, param1, param2);
-    AppendCharset(out, charset);
+    const LineArguments args(line, group, name, param1, param2);
+    std::string& out = line.str();
+    StartLine(out, args.group, args.name, args.param1, args.param2);
+    AppendCharset(line, charset);
     if (encoding == CONTENTS_ENCODING_QP) {
         out += kQPParam;
         text = EncodeQP(text);
@@ -115,10 +145,9 @@ int CContentsCap::MakePropertyLine(CString& line, const CString& value, const CS
         out += kQPParam;
         text = EncodeQP(text);
     }
-    out += ":";
-    out += text;
+    out += ':';
+    out += text.str();
     out += "\r\n";
-    line += out;
     return 1;
 }
 
@@ -127,10 +156,12 @@ int CContentsCap::MakePropertyLine12(char decodeMode, CString& line, const CStri
                                      const CString& valueKind, UINT /*size*/, CONTENTS_ENCODING_TYPE encoding,
                                      CONTENTS_CHARSET_TYPE charset) const {
     CString text = valueKind == "tel" ? FilterTelNumberShort(value) : value;
-    CString out = StartLine(group, name, param1, param2);
-    AppendCharset(out, charset);
+    const LineArguments args(line, group, name, param1, param2);
+    std::string& out = line.str();
+    StartLine(out, args.group, args.name, args.param1, args.param2);
+    AppendCharset(line, charset);
     // Phones of this path take an alarm value only as plain text.
-    const bool encode = encoding == CONTENTS_ENCODING_QP && name != "AALARM";
+    const bool encode = encoding == CONTENTS_ENCODING_QP && args.name != "AALARM";
     if (encode) {
         out += kQPParam;
         text = EncodeQPByMode(text, decodeMode);
@@ -142,9 +173,8 @@ int CContentsCap::MakePropertyLine12(char decodeMode, CString& line, const CStri
         out += kQPParam;
         text = EncodeQPByMode(text, decodeMode);
     }
-    out += ":";
-    out += text;
+    out += ':';
+    out += text.str();
     out += "\r\n";
-    line += out;
     return 1;
 }

@@ -22,22 +22,37 @@ bool InExtendedSet(unsigned char b) {
     }
 }
 
-CString Encode(const CString& strText, EscapeSet set) {
-    static const char kHex[] = "0123456789ABCDEF";
-    CString strOut;
-    if (set == EscapeSet::None) return strOut;
-    std::string& out = strOut.str();
-    out.reserve(size_t(strText.GetLength()));
-    for (unsigned char b : strText.str()) {
-        bool escape = set == EscapeSet::Extended ? InExtendedSet(b) : InBasicSet(b);
-        if (escape) {
-            out += '=';
-            out += kHex[b >> 4];
-            out += kHex[b & 0x0F];
-        } else {
-            out += char(b);
+// The two escape sets as byte tables, built once from the predicates.
+struct EscapeTables {
+    EscapeTables() {
+        for (int b = 0; b < 256; ++b) {
+            basic[b] = InBasicSet((unsigned char)b);
+            extended[b] = InExtendedSet((unsigned char)b);
         }
     }
+    bool basic[256];
+    bool extended[256];
+};
+
+CString Encode(const CString& strText, EscapeSet set) {
+    static const char kHex[] = "0123456789ABCDEF";
+    static const EscapeTables kTables;
+    CString strOut;
+    if (set == EscapeSet::None) return strOut;
+    const bool* escapes = set == EscapeSet::Extended ? kTables.extended : kTables.basic;
+    const std::string& in = strText.str();
+    std::string& out = strOut.str();
+    out.reserve(in.size() + in.size() / 4 + 8);
+    size_t plain = 0;  // start of the run of bytes not yet copied
+    for (size_t i = 0; i < in.size(); ++i) {
+        const unsigned char b = (unsigned char)in[i];
+        if (!escapes[b]) continue;
+        out.append(in, plain, i - plain);
+        const char hex[3] = {'=', kHex[b >> 4], kHex[b & 0x0F]};
+        out.append(hex, 3);
+        plain = i + 1;
+    }
+    out.append(in, plain, std::string::npos);
     return strOut;
 }
 

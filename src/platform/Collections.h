@@ -47,6 +47,7 @@ public:
         m_items[size_t(i)] = s;
     }
     CString& ElementAt(int i) { return m_items.at(size_t(i)); }
+    const CString& ElementAt(int i) const { return m_items.at(size_t(i)); }
     CString operator[](int i) const { return GetAt(i); }
     CString& operator[](int i) { return ElementAt(i); }
     void InsertAt(int i, const CString& s) {

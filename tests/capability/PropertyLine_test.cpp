@@ -180,3 +180,27 @@ TEST_F(PropertyLineTest, MakePropertyLine12FollowsTheDecodeMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The builders append to the caller's text in place; a caller that passes
+// that same text as the value or a parameter gets the line of its old
+// contents.
+TEST(PropertyLineAliasing, TheLineItselfAsValueOrParameter) {
+    CConfigA model{PHONE_FAMILY_4, "Example-4A"};
+    SetCurrentModel(&model);
+    CContentsCap cap;
+    CString text("a=b");
+    cap.MakePropertyLine(text, text, "NOTE", "", "", "", "chr", 0, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
+    EXPECT_EQ("a=bNOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Db\r\n", text.str());
+    CString name("X-A");
+    cap.MakePropertyLine(name, "v", name, name, "", name, "chr", 0, CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE);
+    EXPECT_EQ("X-AX-A.X-A;X-A:v\r\n", name.str());
+    CString alarm("AALARM");
+    cap.MakePropertyLine12('P', alarm, "a;b", alarm, "", "", "", "chr", 0, CONTENTS_ENCODING_QP,
+                           CONTENTS_CHARSET_NONE);
+    EXPECT_EQ("AALARMAALARM:a;b\r\n", alarm.str());
+    SetCurrentModel(nullptr);
+}
+
+}  // namespace
