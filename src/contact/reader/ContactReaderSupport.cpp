@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "vobject/ParsedProperty.h"
 #include "vobject/ValueDecoder.h"
@@ -24,8 +25,29 @@ CString BaseName(const CParsedProperty& prop) {
 
 CString Component(const CParsedProperty& prop, int n) { return prop.m_arrValues.GetAt(n); }
 
+namespace {
+
+// Whether key is among the parameter texts after the name, skipping those
+// equal to `before` (the decoder takes such a text for the first key only).
+bool HasKey(const CStringArray& params, const char* key, const char* before) {
+    for (int i = 1; i < params.GetSize(); ++i) {
+        const std::string& text = params.ElementAt(i).str();
+        if (before && text == before) continue;
+        if (text == key) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool TryDecode(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CString& out) {
-    return MatchParamsAndDecode(params, CString(key1), CString(key2), raw, out) == 1;
+    // Most tries of a rule table do not match; answering those here spares
+    // the decoder's copies of the keys and the value.
+    const char* first = key1 ? key1 : "";
+    const char* second = key2 ? key2 : "";
+    if (*first && !HasKey(params, first, nullptr)) return false;
+    if (*second && !HasKey(params, second, first)) return false;
+    return MatchParamsAndDecode(params, CString(first), CString(second), raw, out) == 1;
 }
 
 DateTimeValue ReadBirthday(const CString& raw) {
