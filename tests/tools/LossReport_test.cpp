@@ -79,6 +79,41 @@ TEST(CompareRecords, LengthsCountCharactersNotBytes)
     EXPECT_EQ(11u, losses[0].receivedLength);
 }
 
+// A value the writer put into the text that the reader does not give back
+// is an asymmetry of the pair, not a field the phone never gets.
+TEST(CompareRecords, ValueInTheTextButNotReadBack)
+{
+    const char* text = "BEGIN:VCARD\r\nEMAIL:a@x.se\r\nEMAIL;ENCODING=QUOTED-PRINTABLE:b=40x.=\r\nse\r\n"
+                       "NOTE:two\\nlines\r\nEND:VCARD\r\n";
+    const auto losses = pimconv::CompareRecords(
+        ItemKind::Contact, Complete(ItemKind::Contact, R"({"email1": "a@x.se", "email2": "b@x.se", "email3": "c@x.se", "note": "two\nlines"})"),
+        Complete(ItemKind::Contact, R"({"email1": "a@x.se"})"), text);
+    EXPECT_EQ((std::vector<std::string>{
+                  R"(email2: not read back "b@x.se" -> "")",
+                  R"(email3: not received "c@x.se" -> "")",
+                  R"(note: not read back "two\nlines" -> "")",
+              }),
+              Describe(losses));
+}
+
+TEST(TextValueComponents, UnfoldsDecodesAndSplits)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+        std::vector<std::string> components;
+    } rows[] = {
+        {"components and the whole value", "N:Berg;Anna\r\n", {"Berg", "Anna", "Berg;Anna"}},
+        {"folded line", "NOTE:long\r\n  text\r\n", {"long text", "long text"}},
+        {"quoted-printable with a soft break", "NOTE;ENCODING=QUOTED-PRINTABLE:Caf=C3=\r\n=A9\r\n",
+         {"Caf\xC3\xA9", "Caf\xC3\xA9"}},
+        {"escaped separator", "NOTE:a\\;b\n", {"a;b", "a\\;b"}},
+        {"line without a colon is no value", "garbage\r\n", {}},
+        {"a plain line ending in = does not continue", "URL:http://x/?a=\r\nN:B\r\n", {"http://x/?a=", "http://x/?a=", "B", "B"}},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.components, pimconv::TextValueComponents(row.text)) << row.name;
+}
+
 class CheckRecordTest : public tooltest::PhoneTest {};
 
 // The profile gives the family name 20 characters and has no pager field;
@@ -178,9 +213,11 @@ TEST(LossTable, ColumnsClippedValuesAndSummary)
               "1     note         cut (42 -> 7)  \"Prefers e-mail; speaks Engli...  \"Prefers\"\n"
               "1     reminderSet  not received   1                                 0\n"
               "2     -            not converted  not converted\n"
-              "3 items: 1 received whole, 1 with losses, 1 not converted; fields: 1 not received, 1 cut, 0 changed\n",
+              "3 items: 1 received whole, 1 with losses, 1 not converted; fields: 1 not received, 0 not read back, 1 cut, "
+              "0 changed\n",
               pimconv::LossTable(SampleReport()));
-    EXPECT_EQ("0 items: 0 received whole, 0 with losses, 0 not converted; fields: 0 not received, 0 cut, 0 changed\n",
+    EXPECT_EQ("0 items: 0 received whole, 0 with losses, 0 not converted; fields: 0 not received, 0 not read back, "
+              "0 cut, 0 changed\n",
               pimconv::LossTable({}));
 }
 
@@ -188,11 +225,11 @@ TEST(LossJson, ItemsFieldsAndSummary)
 {
     const ordered_json j = pimconv::LossJson(SampleReport());
     EXPECT_EQ(R"({"index":1,"where":"","converted":true,"fields":[)"
-              R"({"field":"note","loss":"cut","sent":"Prefers e-mail; speaks English and Danish.","received":"Prefers","sentLength":42,"receivedLength":7},)"
+              R"({"field":"note","loss":"cut","sent":"Prefers e-mail; speaks English and Danish.","received":"Prefers","sentLength":42,"receivedLength":7,"inText":false},)"
               R"({"field":"reminderSet","loss":"not received","sent":1,"received":0}]})",
               j["items"][1].dump());
     EXPECT_EQ(R"({"index":2,"where":"","converted":false,"error":"not converted","fields":[]})", j["items"][2].dump());
-    EXPECT_EQ(R"({"items":3,"receivedWhole":1,"withLosses":1,"notConverted":1,"fieldsNotReceived":1,"fieldsCut":1,"fieldsChanged":0})",
+    EXPECT_EQ(R"({"items":3,"receivedWhole":1,"withLosses":1,"notConverted":1,"fieldsNotReceived":1,"fieldsNotReadBack":0,"fieldsCut":1,"fieldsChanged":0})",
               j["summary"].dump());
 }
 

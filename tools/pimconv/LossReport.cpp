@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace pimconv {
 namespace {
@@ -45,6 +46,7 @@ const char* FieldFateName(FieldFate fate)
 {
     switch (fate) {
     case FieldFate::NotReceived: return "not received";
+    case FieldFate::NotReadBack: return "not read back";
     case FieldFate::Cut: return "cut";
     case FieldFate::Changed: return "changed";
     }
@@ -59,9 +61,104 @@ std::size_t Utf8Length(const std::string& text)
     return n;
 }
 
-std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, const ordered_json& received)
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string DecodeQuotedPrintable(const std::string& value)
+{
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '=' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 && HexDigit(value[i + 2]) >= 0) {
+            out += char(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
+            i += 2;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+// A value split at unescaped ";", each component unescaped.
+void AddComponents(const std::string& value, std::vector<std::string>& out)
+{
+    std::string current;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\\' && i + 1 < value.size()) {
+            const char n = value[++i];
+            current += (n == 'n' || n == 'N') ? '\n' : n;
+        } else if (c == ';') {
+            out.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    out.push_back(current);
+    out.push_back(value);  // a value that holds ";" unescaped stands whole too
+}
+
+// A quoted-printable line ending in "=" goes on in the next line.
+bool SoftBreakAtEnd(const std::string& line)
+{
+    if (line.empty() || line.back() != '=') return false;
+    std::string head = line.substr(0, line.find(':'));
+    for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return head.find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> TextValueComponents(const std::string& text)
+{
+    // Logical lines: a line starting with a space or tab continues the one
+    // before; a quoted-printable line ending in "=" continues on the next.
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        pos = end + 1;
+        const bool continues = !line.empty() && (line[0] == ' ' || line[0] == '\t');
+        if (!lines.empty() && (continues || SoftBreakAtEnd(lines.back()))) {
+            if (!continues) lines.back().pop_back();  // the soft line break
+            lines.back() += continues ? line.substr(1) : line;
+        } else {
+            lines.push_back(line);
+        }
+    }
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string head = line.substr(0, colon);
+        for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
+        const std::string value = line.substr(colon + 1);
+        AddComponents(head.find("QUOTED-PRINTABLE") != std::string::npos ? DecodeQuotedPrintable(value) : value, out);
+    }
+    return out;
+}
+
+std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, const ordered_json& received,
+                                      const std::string& text)
 {
     const ordered_json defaults = DefaultRecordJson(kind);
+    const std::vector<std::string> components = TextValueComponents(text);
+    const auto inText = [&](const std::string& value) {
+        std::string crlf;  // the writers end note lines with CR LF
+        for (char c : value) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return std::find(components.begin(), components.end(), value) != components.end() ||
+               std::find(components.begin(), components.end(), crlf) != components.end();
+    };
     std::vector<FieldLoss> losses;
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
@@ -81,7 +178,8 @@ std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, c
             const std::string s = value.get<std::string>(), r = back.get<std::string>();
             loss.sentLength = Utf8Length(s);
             loss.receivedLength = Utf8Length(r);
-            if (r.empty() || backIsDefault) loss.fate = FieldFate::NotReceived;
+            loss.inText = inText(s);
+            if (r.empty() || backIsDefault) loss.fate = loss.inText ? FieldFate::NotReadBack : FieldFate::NotReceived;
             else if (r.size() < s.size() && s.compare(0, r.size(), r) == 0) loss.fate = FieldFate::Cut;
             else loss.fate = FieldFate::Changed;
         } else {
@@ -109,14 +207,14 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
         return item;
     }
     item.converted = true;
-    item.fields = CompareRecords(kind, sent, received);
+    item.fields = CompareRecords(kind, sent, received, item.text);
     return item;
 }
 
 namespace {
 
 struct Totals {
-    std::size_t whole = 0, withLosses = 0, notConverted = 0, notReceived = 0, cut = 0, changed = 0;
+    std::size_t whole = 0, withLosses = 0, notConverted = 0, notReceived = 0, notReadBack = 0, cut = 0, changed = 0;
 };
 
 Totals Count(const std::vector<ItemLoss>& items)
@@ -128,6 +226,7 @@ Totals Count(const std::vector<ItemLoss>& items)
         else ++t.withLosses;
         for (const FieldLoss& f : item.fields) {
             if (f.fate == FieldFate::NotReceived) ++t.notReceived;
+            else if (f.fate == FieldFate::NotReadBack) ++t.notReadBack;
             else if (f.fate == FieldFate::Cut) ++t.cut;
             else ++t.changed;
         }
@@ -170,7 +269,8 @@ std::string LossTable(const std::vector<ItemLoss>& items)
     const Totals t = Count(items);
     out += std::to_string(items.size()) + (items.size() == 1 ? " item: " : " items: ") + std::to_string(t.whole) +
            " received whole, " + std::to_string(t.withLosses) + " with losses, " + std::to_string(t.notConverted) +
-           " not converted; fields: " + std::to_string(t.notReceived) + " not received, " + std::to_string(t.cut) +
+           " not converted; fields: " + std::to_string(t.notReceived) + " not received, " +
+           std::to_string(t.notReadBack) + " not read back, " + std::to_string(t.cut) +
            " cut, " + std::to_string(t.changed) + " changed\n";
     return out;
 }
@@ -194,6 +294,7 @@ ordered_json LossJson(const std::vector<ItemLoss>& items)
             if (f.sent.is_string()) {
                 jf["sentLength"] = f.sentLength;
                 jf["receivedLength"] = f.receivedLength;
+                jf["inText"] = f.inText;
             }
             fields.push_back(std::move(jf));
         }
@@ -207,6 +308,7 @@ ordered_json LossJson(const std::vector<ItemLoss>& items)
     summary["withLosses"] = t.withLosses;
     summary["notConverted"] = t.notConverted;
     summary["fieldsNotReceived"] = t.notReceived;
+    summary["fieldsNotReadBack"] = t.notReadBack;
     summary["fieldsCut"] = t.cut;
     summary["fieldsChanged"] = t.changed;
     ordered_json out;

@@ -23,12 +23,15 @@
 namespace pimconv {
 
 enum class FieldFate {
-    NotReceived,  // the value does not come back at all
+    NotReceived,  // the value is not in the text at all
+    NotReadBack,  // the value is in the text, but the phone's reader does not
+                  // read it into this member (a reader/writer asymmetry)
     Cut,          // a shorter beginning of the value comes back
     Changed,      // something else comes back (a filtered number, another form)
 };
 
-const char* FieldFateName(FieldFate fate);  // "not received", "cut", "changed"
+// "not received", "not read back", "cut", "changed"
+const char* FieldFateName(FieldFate fate);
 
 struct FieldLoss {
     std::string field;  // record JSON key
@@ -37,6 +40,7 @@ struct FieldLoss {
     nlohmann::ordered_json received;  // the value read back
     std::size_t sentLength = 0;       // characters, for text members; else 0
     std::size_t receivedLength = 0;
+    bool inText = false;              // a text value stands whole in a property value of the text
 };
 
 struct ItemLoss {
@@ -51,9 +55,17 @@ struct ItemLoss {
 // The number of characters of a UTF-8 text.
 std::size_t Utf8Length(const std::string& text);
 
-// Compares a record (complete JSON, every member) with what was read back.
+// Compares a record (complete JSON, every member) with what was read back
+// from text (the written text; empty: no text to look into).
 std::vector<FieldLoss> CompareRecords(ItemKind kind, const nlohmann::ordered_json& sent,
-                                      const nlohmann::ordered_json& received);
+                                      const nlohmann::ordered_json& received, const std::string& text = "");
+
+// The value components of a vCard / vCalendar text, to tell a value the
+// writer left out from one the reader does not read back: lines unfolded,
+// quoted-printable decoded where the line says so, split at unescaped ";"
+// and unescaped. Only a hint for the report; the fates come from the
+// reader.
+std::vector<std::string> TextValueComponents(const std::string& text);
 
 // Writes the record for the phone and reads it back. A record that is not
 // valid JSON for its kind is reported as not converted with the JSON path.
