@@ -1,6 +1,7 @@
 #include "pimconv/Phone.h"
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 
 #include "manager/ItemRecords.h"
@@ -182,8 +183,15 @@ bool Phone::Export(ItemKind kind, const nlohmann::json& record, const std::strin
                    std::string& error)
 {
     Activate();
-    if (m_manager12) return ExportWith(*m_manager12, kind, record, path, text, error);
-    if (m_manager) return ExportWith(*m_manager, kind, record, path, text, error);
+    // A conversion that throws (out of memory on a huge item) fails that
+    // item only; the others still go.
+    try {
+        if (m_manager12) return ExportWith(*m_manager12, kind, record, path, text, error);
+        if (m_manager) return ExportWith(*m_manager, kind, record, path, text, error);
+    } catch (const std::exception& e) {
+        error = std::string("not converted (") + e.what() + ")";
+        return false;
+    }
     error = "not converted";
     return false;
 }
@@ -191,8 +199,12 @@ bool Phone::Export(ItemKind kind, const nlohmann::json& record, const std::strin
 bool Phone::Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record)
 {
     Activate();
-    if (m_manager12) return ImportWith(*m_manager12, kind, text, record);
-    if (m_manager) return ImportWith(*m_manager, kind, text, record);
+    try {
+        if (m_manager12) return ImportWith(*m_manager12, kind, text, record);
+        if (m_manager) return ImportWith(*m_manager, kind, text, record);
+    } catch (const std::exception&) {
+        return false;
+    }
     return false;
 }
 
