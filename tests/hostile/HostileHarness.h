@@ -7,6 +7,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,19 +27,41 @@ namespace hostile {
 using nlohmann::ordered_json;
 using pimconv::ItemKind;
 
-// The zone, the clock and an empty model configuration for one test.
+// A phone that declares names, a note, telephones, URLs, e-mail and the
+// event texts, none with an ENCODING or CHARSET parameter.
+inline const char* const kPlainDevInf = R"(<DevInf><CTCap>
+<CTType>text/x-vcard</CTType>
+<PropName>N</PropName><PropName>FN</PropName><PropName>NOTE</PropName><PropName>ORG</PropName>
+<PropName>TEL</PropName><ParamName>CELL</ParamName><ParamName>HOME</ParamName><ParamName>WORK</ParamName>
+<ParamName>VOICE</ParamName><ParamName>FAX</ParamName>
+<PropName>EMAIL</PropName><ParamName>INTERNET</ParamName>
+<PropName>URL</PropName><ParamName>HOME</ParamName><ParamName>WORK</ParamName>
+<CTType>text/x-vcalendar</CTType>
+<PropName>SUMMARY</PropName><PropName>DESCRIPTION</PropName><PropName>LOCATION</PropName>
+<PropName>DTSTART</PropName><PropName>DTEND</PropName><PropName>CATEGORIES</PropName><PropName>DUE</PropName>
+</CTCap></DevInf>)";
+
+// The zone, the clock and a model configuration for one test.
 class PhoneScope {
 public:
-    PhoneScope(PHONE_MODEL_ family, const char* model = "Plain")
+    // The model is in the given groups only. With plainCapability the phone
+    // declares the common properties without any encoding or charset, so
+    // the writers fall back to plain lines.
+    explicit PhoneScope(PHONE_MODEL_ family, std::initializer_list<ModelGroup> groups = {},
+                        bool plainCapability = false, const char* model = "Plain")
         : m_config(family, CString(model)), m_previous(GetCurrentModel()) {
-        SetModelConfiguration(std::make_shared<ModelConfiguration>());
+        auto configuration = std::make_shared<ModelConfiguration>();
+        for (ModelGroup g : groups) configuration->groups[size_t(g)].insert(model);
+        SetModelConfiguration(configuration);
         platform::SetFixedZone(platform::MakeZone(0, 0, platform::ZoneRule(0, 0, 0, 0), platform::ZoneRule(0, 0, 0, 0)));
         platform::SetFixedNow(1214678400);  // 2008-06-28 18:40 UTC
         m_manager.SetModelInfo(&m_config);
         pimconv::DevInfCapabilities caps;
         std::string error;
-        const bool loaded = pimconv::LoadDevInfFile(std::string(PIMCONV_SOURCE_DIR) + "/config/capability-full.xml",
-                                                    caps, error);
+        const bool loaded =
+            plainCapability
+                ? pimconv::ParseDevInfText(kPlainDevInf, "plain.xml", caps, error)
+                : pimconv::LoadDevInfFile(std::string(PIMCONV_SOURCE_DIR) + "/config/capability-full.xml", caps, error);
         EXPECT_TRUE(loaded) << error;
         if (caps.vcard) m_manager.SetContentsCapablity(caps.vcard.release());
         if (caps.vcalendar) m_manager.SetContentsCapablity(caps.vcalendar.release());
