@@ -1,6 +1,7 @@
 #include "contact/writer/ContactLineWriter.h"
 
 #include <climits>
+#include <string>
 
 #include "capability/QuotedPrintable.h"
 #include "manager/Utf8Clamp.h"
@@ -41,14 +42,19 @@ CString CContactLineWriter::ClampAndEscape(const CString& value, UINT limit) con
     // A declared size beyond int keeps the whole value.
     const CString clamped = Utf8Clamp(value, limit > UINT(INT_MAX) ? INT_MAX : int(limit));
     if (m_escape == EscapeNothing) return clamped;
+    const std::string& in = clamped.str();
+    const auto marks = [this](char ch) {
+        return m_escape == EscapeSemicolon ? ch == ';' : (ch == ':' || ch == ';' || ch == ',' || ch == '\\');
+    };
+    bool any = false;
+    for (const char ch : in) any = any || marks(ch);
+    if (!any) return clamped;
     CString out;
-    for (int i = 0; i < clamped.GetLength(); ++i) {
-        const char ch = clamped[i];
-        const bool mark = m_escape == EscapeSemicolon
-                              ? ch == ';'
-                              : (ch == ':' || ch == ';' || ch == ',' || ch == '\\');
-        if (mark) out += '\\';
-        out += ch;
+    std::string& text = out.str();
+    text.reserve(in.size() + 8);
+    for (const char ch : in) {
+        if (marks(ch)) text += '\\';
+        text += ch;
     }
     return out;
 }
