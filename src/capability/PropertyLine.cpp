@@ -8,7 +8,11 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool HasLineBreak(const CString& value) { return value.FindOneOf("\r\n") >= 0; }
+bool HasLineBreak(const CString& value) {
+    for (const char c : value.str())
+        if (c == '\r' || c == '\n') return true;
+    return false;
+}
 
 // A value the caller says is quoted-printable already may still hold raw
 // line breaks; escaping just those keeps the line whole and decodes back to
@@ -82,31 +86,33 @@ constexpr const char* kQPParam = ";ENCODING=QUOTED-PRINTABLE";
 }  // namespace
 
 CString CContentsCap::FilterTelNumber(const CString& number) {
-    CString out;
-    const int n = number.GetLength();
-    out.str().reserve(size_t(n) + 1);
-    const bool international = n > 0 && number.GetAt(0) == '+';
+    CString result;
+    const std::string& in = number.str();
+    const size_t n = in.size();
+    std::string& out = result.str();
+    out.reserve(n + 1);
+    const bool international = n > 0 && in[0] == '+';
     if (international) out += '+';
-    for (int i = 0; i < n; ++i) {
-        const char c = number.GetAt(i);
+    for (size_t i = 0; i < n; ++i) {
+        const char c = in[i];
         if (IsDigit(c) || c == '#' || c == '*') {
             out += c;
         } else if (c == 'P' || c == ',') {
             out += " P";
         } else if (c == '(' && international) {
-            const int close = number.Find(')', i + 1);
-            if (close < 0) continue;  // an unclosed bracket is dropped
+            const size_t close = in.find(')', i + 1);
+            if (close == std::string::npos) continue;  // an unclosed bracket is dropped
             // "+44 (0) 20": the bracketed trunk prefix is not dialled from
             // abroad, so its zeros go; anything else inside stays as it is.
-            int first = i + 1;
-            while (first < close && number.GetAt(first) == '0') ++first;
-            if (first < close) out += number.Mid(first, close - first);
+            size_t first = i + 1;
+            while (first < close && in[first] == '0') ++first;
+            out.append(in, first, close - first);
             i = close;
         }
         // Spaces, separators, letters and ")" are dropped; the leading "+"
         // has been written already.
     }
-    return out;
+    return result;
 }
 
 CString CContentsCap::FilterTelNumberShort(const CString& number) {

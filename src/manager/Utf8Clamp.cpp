@@ -1,5 +1,7 @@
 #include "manager/Utf8Clamp.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -58,6 +60,15 @@ CString Utf8Clamp(const CString& text, int limit) {
     size_t i = 0;
     long units = 0;
     while (i < n) {
+        // A run of ASCII bytes, eight at a time while they fit the limit.
+        while (i + 8 <= n && units + 8 <= limit) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+            units += 8;
+        }
+        if (i >= n) break;
         if (s[i] < 0x80) {
             if (units + 1 > limit) break;
             ++units;
