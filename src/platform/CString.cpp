@@ -54,8 +54,12 @@ int CString::ReverseFind(char ch) const {
 
 int CString::FindOneOf(const char* pszSet) const {
     if (!pszSet) return -1;
-    size_t p = m_str.find_first_of(pszSet);
-    return p == std::string::npos ? -1 : int(p);
+    // One table look-up per byte instead of a search of the set per byte.
+    bool inSet[256] = {};
+    for (const char* p = pszSet; *p; ++p) inSet[static_cast<unsigned char>(*p)] = true;
+    for (size_t i = 0; i < m_str.size(); ++i)
+        if (inSet[static_cast<unsigned char>(m_str[i])]) return int(i);
+    return -1;
 }
 
 int CString::Replace(const char* pszOld, const char* pszNew) {
