@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "hostile/HostileHarness.h"
+#include "pimconv/ItemSplitter.h"
 
 using namespace hostile;
 
@@ -253,5 +254,23 @@ const ReadRow kSlow[] = {
      [] { return J{{"mobilePhone", "1"}, {"note", std::string(3'000'000, 'A')}}; }},
 };
 INSTANTIATE_TEST_SUITE_P(Slow, HostileRead, ::testing::ValuesIn(kSlow), RowName);
+
+}  // namespace
+
+namespace {
+
+// A backup of 100,000 cards splits into its 100,000 items, the last one
+// whole, and each item reads on its own.
+TEST(SlowSplit, HundredThousandItems) {
+    const std::string card = Card("N:Doe\nTEL;CELL:1\n");
+    const std::string text = Repeat(card, 99999) + Card("N:Last\n");
+    const std::vector<std::string_view> items = pimconv::SplitItems(text, "VCARD");
+    ASSERT_EQ(items.size(), 100000u);
+    EXPECT_EQ(items.front(), card);
+    EXPECT_EQ(items.back(), Card("N:Last\n"));
+    PhoneScope phone(PHONE_FAMILY_2);
+    const std::optional<ordered_json> last = Read(phone.Manager(), ItemKind::Contact, std::string(items.back()));
+    EXPECT_TRUE(last == std::optional<ordered_json>(J{{"lastName", "Last"}})) << Show(last);
+}
 
 }  // namespace
