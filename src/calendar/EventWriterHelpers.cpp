@@ -1,6 +1,7 @@
 #include "calendar/EventWriterHelpers.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "manager/ConfigA.h"
 #include "manager/ModelGroups.h"
@@ -18,15 +19,15 @@ bool IsTarnBased(const CConfigA& model)
 // A backslash before every character of `special`.
 CString EscapeChars(const CString& text, const char* special)
 {
+    bool marked[256] = {};
+    for (const char* p = special; *p; ++p) marked[static_cast<unsigned char>(*p)] = true;
+    const std::string& in = text.str();
     CString out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char ch = text[i];
-        for (const char* p = special; *p; ++p)
-            if (*p == ch) {
-                out += '\\';
-                break;
-            }
-        out += ch;
+    std::string& escaped = out.str();
+    escaped.reserve(in.size() + 8);
+    for (const char ch : in) {
+        if (marked[static_cast<unsigned char>(ch)]) escaped += '\\';
+        escaped += ch;
     }
     return out;
 }
