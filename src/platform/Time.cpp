@@ -1,6 +1,7 @@
 #include "platform/Time.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -325,6 +326,18 @@ int SystemTimeToVariantTime(const SYSTEMTIME* st, double* pvtime) {
 
 int VariantTimeToSystemTime(double vtime, SYSTEMTIME* st) {
     if (!st || !std::isfinite(vtime)) return 0;
+    // The converters ask for the year, month, day, hour, minute and second of
+    // one value in turn; the last answer is kept so that they cost one
+    // conversion. The conversion is a pure function of the value's bits.
+    static thread_local std::uint64_t lastBits = 0;
+    static thread_local SYSTEMTIME lastTime{};
+    static thread_local bool lastValid = false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &vtime, sizeof bits);
+    if (lastValid && bits == lastBits) {
+        *st = lastTime;
+        return 1;
+    }
     constexpr double kMin = -657434.0;            // 100-01-01
     constexpr double kMax = 2958465.999994213;     // 9999-12-31 23:59:59.5
     if (vtime < kMin - 0.999994213 || vtime > kMax) return 0;
@@ -343,6 +356,9 @@ int VariantTimeToSystemTime(double vtime, SYSTEMTIME* st) {
     CivilFromDays(civil, y, m, d);
     *st = SYSTEMTIME{WORD(y), WORD(m), WORD(WeekdayOfDays(civil)), WORD(d), WORD(secs / 3600), WORD(secs / 60 % 60),
                      WORD(secs % 60), 0};
+    lastBits = bits;
+    lastTime = *st;
+    lastValid = true;
     return 1;
 }
 
