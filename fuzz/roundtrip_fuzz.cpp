@@ -59,27 +59,41 @@ nlohmann::ordered_json Parse(CSMLParseManager& manager, SYNC_ITEM_TYPE type, con
 // the model's tasks carry DESCRIPTION, so without ISTaskHaveDesc the body
 // read back on one trip is gone on the next. A task on family 4 (but for the
 // extended-card models) travels the same way: its summary as DESCRIPTION and
-// no body at all.
+// no body at all. A weekly rule on Monday to Friday goes out as "W0 ...",
+// which the reader takes as recurrence type 7, for which the writers have
+// no RRULE form: the next trip writes an empty RRULE and the rule is gone.
 struct KnownLoss {
     ItemKind kind;
-    const char* member;
-    bool (*holds)(const CConfigA& config);
+    const char* member;  // null: every member
+    bool (*holds)(const CConfigA& config, const nlohmann::ordered_json& record);
 };
+
+bool IsRecurrenceMember(const std::string& key) {
+    return key == "isRecurring" || key == "recurrenceType" || key == "interval" || key == "occurrences" ||
+           key == "patternEnd" || key == "dayOfWeekMask" || key == "instance" || key == "monthOfYear" ||
+           key == "dayOfMonth";
+}
+
 const KnownLoss kKnownLosses[] = {
     {ItemKind::Task, "body",
-     [](const CConfigA& c) {
+     [](const CConfigA& c, const nlohmann::ordered_json&) {
          return IsInModelGroup(ModelGroup::DescriptionSwapModels, c.m_strModelName) &&
                 !CConfigA::ISTaskHaveDesc(c.m_nPhoneModel, c.m_strModelName);
      }},
     {ItemKind::Task, "body",
-     [](const CConfigA& c) {
+     [](const CConfigA& c, const nlohmann::ordered_json&) {
          return c.m_nPhoneModel == PHONE_FAMILY_4 && !IsInModelGroup(ModelGroup::ExtendedCardModels, c.m_strModelName);
      }},
+    {ItemKind::Event, nullptr,
+     [](const CConfigA&, const nlohmann::ordered_json& record) { return record["recurrenceType"] == 7; }},
 };
 
-bool KnownLossOf(ItemKind kind, const std::string& member, const CConfigA& config) {
-    for (const KnownLoss& loss : kKnownLosses)
-        if (loss.kind == kind && member == loss.member && loss.holds(config)) return true;
+bool KnownLossOf(ItemKind kind, const std::string& member, const CConfigA& config,
+                 const nlohmann::ordered_json& record) {
+    for (const KnownLoss& loss : kKnownLosses) {
+        if (loss.kind != kind || !loss.holds(config, record)) continue;
+        if (loss.member ? member == loss.member : IsRecurrenceMember(member)) return true;
+    }
     return false;
 }
 
@@ -122,7 +136,7 @@ void RoundTrip(CSMLParseManager& manager, const CConfigA& config, const Kind& ki
     const nlohmann::ordered_json empty = pimconv::DefaultRecordJson(kind.kind);
     for (auto it = second.begin(); it != second.end(); ++it) {
         if (StoreOnly(it.key()) || it.value() == empty[it.key()]) continue;
-        if (third[it.key()] == empty[it.key()] && !KnownLossOf(kind.kind, it.key(), config)) {
+        if (third[it.key()] == empty[it.key()] && !KnownLossOf(kind.kind, it.key(), config, second)) {
             std::fprintf(stderr, "family 0x%X model %s: member %s lost: %s\nwritten text:\n%s\nwritten again:\n%s\n",
                          unsigned(config.m_nPhoneModel), config.m_strModelName.str().c_str(), it.key().c_str(),
                          it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(),
