@@ -96,6 +96,12 @@ constexpr PHONE_MODEL_ F2 = PHONE_FAMILY_2;
 constexpr PHONE_MODEL_ F4 = PHONE_FAMILY_4;
 constexpr PHONE_MODEL_ HSP = PHONE_MODEL_HSP;
 
+// A literal with its zero bytes.
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
 auto Text(std::string text) {
     return [text] { return text; };
 }
@@ -148,9 +154,9 @@ const ReadRow kBytes[] = {
     {"utf8_clamped_name_on_family_4", kContact, F4, Text(Card("N;CHARSET=UTF-8:" + Repeat("\xC3\xA9", 40) + "\xC3;J\n")),
      [] { return J{{"firstName", "J"}, {"lastName", Repeat("\xC3\xA9", 40) + "\xC3"}}; }},
     // The text ends at its first zero byte, as the host hands it over.
-    {"nul_in_value", kContact, F2, Text(Card(std::string("N:Do\0e;John\nTEL;CELL:1\n", 23))), Members(J{{"lastName", "Do"}})},
-    {"nul_in_property_name", kContact, F2, Text(Card(std::string("TE\0L;CELL:1\nN:Doe\n", 18))), Members(J::object())},
-    {"nul_in_parameter", kContact, F2, Text(Card(std::string("TEL;CE\0LL:1\nN:Doe\n", 18))), Members(J::object())},
+    {"nul_in_value", kContact, F2, Text(Card(Bytes("N:Do\0e;John\nTEL;CELL:1\n"))), Members(J{{"lastName", "Do"}})},
+    {"nul_in_property_name", kContact, F2, Text(Card(Bytes("TE\0L;CELL:1\nN:Doe\n"))), Members(J::object())},
+    {"nul_in_parameter", kContact, F2, Text(Card(Bytes("TEL;CE\0LL:1\nN:Doe\n"))), Members(J::object())},
     // Only a line feed ends a line; a carriage return alone is dropped.
     {"cr_only_line_ends", kContact, F2, Text("BEGIN:VCARD\rVERSION:2.1\rN:Doe;John\rTEL;CELL:1\rEND:VCARD\r"),
      Members(J::object())},
@@ -160,7 +166,7 @@ const ReadRow kBytes[] = {
     {"empty_lines_inside_item", kContact, F2, Text(Card("N:Doe\n\n\r\n\nTEL;CELL:1\n\n")), Members(J{{"lastName", "Doe"}, {"mobilePhone", "1"}})},
     {"unknown_charset", kContact, F2, Text(Card("N;CHARSET=KOI8-R:\xE4\xF5;J\nTEL;CELL:1\n")), Members(J{{"firstName", "J"}, {"lastName", "\xE4\xF5"}, {"mobilePhone", "1"}})},
     {"latin1_charset", kContact, F2, Text(Card("N;CHARSET=ISO-8859-1:M\xFCller;J\n")), Members(J{{"firstName", "J"}, {"lastName", "M\xC3\xBCller"}})},
-    {"utf16_text", kContact, F2, Text(std::string("\xFF\xFE" "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0\r\0\n\0", 30)),
+    {"utf16_text", kContact, F2, Text(Bytes("\xFF\xFE" "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0\r\0\n\0")),
      Members(J::object())},
 };
 INSTANTIATE_TEST_SUITE_P(Bytes, HostileRead, ::testing::ValuesIn(kBytes), RowName);
