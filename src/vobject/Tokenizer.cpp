@@ -73,14 +73,18 @@ int HexDigit(char c) {
     return -1;
 }
 
-int Base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
+// The Base64 alphabet as a table: the value of each byte, -1 outside it.
+struct Base64Table {
+    Base64Table() {
+        for (int i = 0; i < 256; ++i) value[i] = -1;
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+    }
+    signed char value[256];
+};
+const Base64Table kBase64;
+
+inline int Base64Digit(char c) { return kBase64.value[static_cast<unsigned char>(c)]; }
 
 // Decodes one group of four characters into up to three bytes: the first
 // always, the second unless the third character is "=", the third unless the
@@ -364,10 +368,41 @@ int DecodeBase64Run(VOBJ_TOKENIZER* t, PrePass& pp) {
     return 1;
 }
 
+// Bytes that end a run of name or parameter text: the separators and
+// escapes of the name part, and the bytes the pre-pass and the line
+// assembly look at.
+struct NameStopTable {
+    NameStopTable() {
+        for (const char c : {'\r', '\n', '=', ':', ';', ' ', '\\', '\0'}) stop[static_cast<unsigned char>(c)] = true;
+    }
+    bool stop[256] = {};
+};
+const NameStopTable kNameStops;
+
+// Inside a line, a property name, parameter name or parameter value joins
+// every other byte as it stands; a run of them is copied at once.
+int AppendNameRun(VOBJ_TOKENIZER* t, PrePass& pp) {
+    if (pp.nla != 0 || t->nLineStart) return 1;
+    const char* const pStart = pp.s + pp.pos;
+    const char* const pEnd = pp.s + pp.n;
+    const char* p = pStart;
+    while (p < pEnd && !kNameStops.stop[static_cast<unsigned char>(*p)]) ++p;
+    const std::size_t run = std::size_t(p - pStart);
+    if (run == 0) return 1;
+    if (run > std::size_t(INT_MAX) - std::size_t(t->nLength) || !Reserve(t, std::int32_t(run))) return 0;
+    std::memcpy(t->pBuffer + t->nLength, pStart, run);
+    t->nLength += std::int32_t(run);
+    pp.pos += run;
+    return 1;
+}
+
 // Inside a value that every character other than CR, LF and "=" joins as it
 // stands, a whole run of such characters is copied at once: neither pass of
 // the pre-pass nor the line assembly changes them.
 int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
+    if (t->nState == VOBJ_STATE_NAME || t->nState == VOBJ_STATE_PARAM_NAME ||
+        t->nState == VOBJ_STATE_PARAM_VALUE)
+        return AppendNameRun(t, pp);
     if (pp.nla != 0 || t->nLineStart || t->nState != VOBJ_STATE_VALUE || t->nSkipSpaces || !t->pfnValue ||
         t->nQPPending)
         return 1;
