@@ -71,6 +71,18 @@ for target in "--to-model Demo-F4" "--to-family PHONE_FAMILY_2 --to-model Sample
   # shellcheck disable=SC2086
   for type in contact event task; do agree $type "$E/$type.json" $target; done
 done
+# Phones described by DevInf documents: sizes cut values.
+LONG=$ROOT/tests/fixtures/tools/long-contact.json
+for d in "$ROOT"/config/devinf-*.xml "$ROOT"/tests/fixtures/devinf/flat-1.1.xml "$ROOT"/tests/fixtures/devinf/nested-1.2.xml; do
+  [ -f "$d" ] || continue
+  for family in PHONE_FAMILY_0 PHONE_FAMILY_2 PHONE_FAMILY_4; do
+    agree contact "$LONG" --to-family $family --to-model Devinf-Phone --to-devinf "$d"
+    for type in contact event task; do agree $type "$E/$type.json" --to-family $family --to-model Devinf-Phone --to-devinf "$d"; done
+  done
+done
+run check --type contact --config "$CFG" --to-family PHONE_FAMILY_4 --to-model Devinf-Phone --to-devinf "$ROOT/tests/fixtures/devinf/flat-1.1.xml" "$LONG"
+grep -qF 'fields: 1 not received, 0 not read back, 2 cut, 1 changed' "$TMP/out" ||
+  { echo "FAIL: DevInf sizes cut the family name and the note"; cat "$TMP/out"; fail=1; }
 agree memo "$E/memo.json" --to-model Sample-Memo200
 agree memo "$E/memo.json" --to-profile "$P0"
 
