@@ -28,7 +28,7 @@ ScanResult ScanParams(const CStringArray& arrParams, const CString& strKey1, con
     r.bKey1 = strKey1.IsEmpty();
     r.bKey2 = strKey2.IsEmpty();
     for (int i = 1; i < arrParams.GetSize(); ++i) {
-        const CString s = arrParams.GetAt(i);
+        const CString& s = arrParams.ElementAt(i);
         if (bKeys && s == strKey1) r.bKey1 = true;
         else if (bKeys && s == strKey2) r.bKey2 = true;
         else if (s == "ENCODING=QUOTED-PRINTABLE" || s == "QUOTED-PRINTABLE") r.nEncoding = kEncodingQP;
@@ -68,13 +68,18 @@ QPWork QPWorkForCurrentModel() {
 
 QPWork QPWorkForDecodeMode() { return GetDecodeMode() == 'P' ? QPWork::Normalise : QPWork::Decode; }
 
-CString Decode(const ScanResult& r, CString strValue, QPWork work) {
-    if (r.nEncoding == kEncodingQP) {
-        if (work == QPWork::Normalise) strValue = NormaliseLineBreaks(strValue);
-        else if (work == QPWork::Decode) strValue = DecodeQP(strValue);
+CString Decode(const ScanResult& r, const CString& strValue, QPWork work) {
+    const bool qp = r.nEncoding == kEncodingQP && work != QPWork::Keep;
+    const bool latin1 = r.nCharset == kCharsetLatin1;
+    // Most values need neither step: one copy into the result.
+    if (!qp && !latin1) return strValue;
+    CString strOut = strValue;
+    if (qp) {
+        if (work == QPWork::Normalise) strOut = NormaliseLineBreaks(strOut);
+        else strOut = DecodeQP(strOut);
     }
-    if (r.nCharset == kCharsetLatin1) strValue = Latin1ToUtf8(strValue);
-    return strValue;
+    if (latin1) strOut = Latin1ToUtf8(strOut);
+    return strOut;
 }
 
 int MatchAndDecode(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
