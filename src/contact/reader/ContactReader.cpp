@@ -159,7 +159,7 @@ private:
 };
 
 void ContactReading::Read(const CParsedProperty& prop) {
-    m_params = BuildParamTexts(prop);
+    FillParamTexts(prop, m_params);
     const CString name = BaseName(prop);
     if (name == "N") {
         TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strLastName);

@@ -16,6 +16,12 @@ CStringArray BuildParamTexts(const CParsedProperty& prop) {
     return params;
 }
 
+void FillParamTexts(const CParsedProperty& prop, CStringArray& params) {
+    // Assigning into the strings already there keeps their storage.
+    params.SetSize(prop.GetSize());
+    for (int i = 0; i < prop.GetSize(); ++i) params.ElementAt(i) = prop.GetEntry(i)->m_strValue;
+}
+
 CString BaseName(const CParsedProperty& prop) {
     CString name = prop.GetName();
     int dot = name.ReverseFind('.');

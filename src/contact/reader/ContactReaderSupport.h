@@ -26,6 +26,8 @@ struct Try {
 // Element 0 the property name, then each parameter's value text in order
 // (TYPE=HOME contributes HOME, a bare CELL contributes CELL).
 CStringArray BuildParamTexts(const CParsedProperty& prop);
+// The same texts into an array that is reused from property to property.
+void FillParamTexts(const CParsedProperty& prop, CStringArray& params);
 
 // The property name the readers compare, case-sensitively: the name after
 // its group prefix, so "A.TEL" (a grouped line, "A.TEL;CELL:123") reads as
