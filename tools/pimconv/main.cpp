@@ -492,7 +492,10 @@ int main(int argc, char** argv)
     checkCmd->footer("Examples:\n  pimconv check --type contact --config config/example.json --to-model "
                      "Sample-ShortName --json examples/contact.json\n"
                      "  pimconv check --type contact --config config/example.json --from-model Demo-F4 "
-                     "--to-profile config/profiles/example-p.json examples/contact.vcf");
+                     "--to-profile config/profiles/example-p.json examples/contact.vcf\n"
+                     "Each record is written for the target phone by export's own writer and read back by that\n"
+                     "phone's reader. Exit status 0 when every item was written and read back, whatever it lost;\n"
+                     "1 when some item was not.");
 
     std::string root = DataDirectory();
     auto* demoCmd = app.add_subcommand("demo", "convert the files of examples/ both ways and print them");
