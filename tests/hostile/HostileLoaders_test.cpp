@@ -88,3 +88,25 @@ INSTANTIATE_TEST_SUITE_P(Loaders, HostileLoad, ::testing::ValuesIn(kLoaderRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A record JSON string with "\u0000" reaches the record whole, and the
+// writer carries the bytes after the zero byte too.
+TEST(HostileRecordJson, ZeroByteInAStringIsKept) {
+    CMemoItem memo;
+    std::string error;
+    ASSERT_TRUE(pimconv::RecordFromJson(nlohmann::json::parse(R"({"text": "a\u0000b"})"), "/", memo, error)) << error;
+    EXPECT_EQ(memo.m_strText.str(), std::string("a\0b", 3));
+
+    CContactItem contact;
+    ASSERT_TRUE(pimconv::RecordFromJson(nlohmann::json::parse(R"({"note": "x\u0000y"})"), "/", contact, error))
+        << error;
+    hostile::PhoneScope phone(PHONE_FAMILY_2);
+    const std::optional<std::string> text =
+        hostile::Write<CContactItem>(phone.Manager(), hostile::ItemKind::Contact, pimconv::RecordToJson(contact));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("\r\nNOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=00y\r\n"), std::string::npos) << *text;
+}
+
+}  // namespace

@@ -159,8 +159,14 @@ bool FromJson(const json& value, const std::string& path, R& item, const std::ve
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(item.*member)>;
                 if constexpr (std::is_same_v<T, CString>) {
-                    if (it->is_string()) item.*member = CString(it->template get<std::string>().c_str());
-                    else { ok = false; reason = "expected a string"; }
+                    if (it->is_string()) {
+                        // Every byte, "\u0000" included, so that nothing after a zero byte is lost.
+                        const std::string& text = it->template get_ref<const std::string&>();
+                        item.*member = CString(text.data(), int(text.size()));
+                    } else {
+                        ok = false;
+                        reason = "expected a string";
+                    }
                 } else if constexpr (std::is_same_v<T, DateTimeValue>) {
                     ok = DateFromJson(*it, item.*member, reason);
                 } else {
