@@ -354,6 +354,20 @@ int DecodeBase64Run(VOBJ_TOKENIZER* t, PrePass& pp) {
     const char* p = pp.s + pp.pos;
     const char* const pEnd = pp.s + pp.n;
     for (; p < pEnd; ++p) {
+        // A whole group of four alphabet characters is three bytes at once.
+        if (t->nGroupCount == 0 && pEnd - p >= 4) {
+            const int a = Base64Digit(p[0]), b = Base64Digit(p[1]), c = Base64Digit(p[2]), d = Base64Digit(p[3]);
+            if ((a | b | c | d) >= 0) {
+                if (t->nLength + 3 > t->nCapacity && !Reserve(t, 3)) return 0;
+                char* out = t->pBuffer + t->nLength;
+                out[0] = char((a << 2) | (b >> 4));
+                out[1] = char(((b & 0x0F) << 4) | (c >> 2));
+                out[2] = char(((c & 0x03) << 6) | d);
+                t->nLength += 3;
+                p += 3;
+                continue;
+            }
+        }
         const char c = *p;
         if (c == '\r' || c == '\n' || c == '=') break;
         if (c == ' ') continue;
@@ -410,20 +424,38 @@ int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
     const bool plain = t->nEncoding == VOBJ_ENCODING_NONE || t->nEncoding == VOBJ_ENCODING_8BIT ||
                        (t->nEncoding == VOBJ_ENCODING_QP && !t->nFolding);
     if (!plain) return 1;
-    // Short runs are the common case (a name, a number); a long one (a note,
-    // a large value) is left to the C run-time's vectorised scan.
-    const char* const pStart = pp.s + pp.pos;
+    const bool decodeQP = t->nEncoding == VOBJ_ENCODING_QP && t->nDecodeQP;
     const char* const pEnd = pp.s + pp.n;
-    const char* p = pStart;
-    while (p < pEnd && p - pStart < 16 && *p != '\r' && *p != '\n' && *p != '=') ++p;
-    if (p - pStart == 16) p += std::strcspn(p, "\r\n=");
-    const std::size_t run = std::size_t(p - pStart);
-    if (run == 0) return 1;
-    if (run > std::size_t(INT_MAX) - std::size_t(t->nLength) || !Reserve(t, std::int32_t(run))) return 0;
-    std::memcpy(t->pBuffer + t->nLength, pp.s + pp.pos, run);
-    t->nLength += std::int32_t(run);
-    pp.pos += run;
-    return 1;
+    for (;;) {
+        // Short runs are the common case (a name, a number); a long one (a
+        // note, a large value) is left to the C run-time's vectorised scan.
+        const char* const pStart = pp.s + pp.pos;
+        const char* p = pStart;
+        while (p < pEnd && p - pStart < 16 && *p != '\r' && *p != '\n' && *p != '=') ++p;
+        if (p - pStart == 16) p += std::strcspn(p, "\r\n=");
+        const std::size_t run = std::size_t(p - pStart);
+        if (run > 0) {
+            if (run > std::size_t(INT_MAX) - std::size_t(t->nLength) || !Reserve(t, std::int32_t(run))) return 0;
+            std::memcpy(t->pBuffer + t->nLength, pStart, run);
+            t->nLength += std::int32_t(run);
+            pp.pos += run;
+        }
+        // An "=" that is no soft break: in a value decoded here, "=" and two
+        // hexadecimal digits are one byte; in any other value "=" is text.
+        // Everything else is left to the pre-pass and the state machine.
+        if (pp.pos >= pp.n || pp.s[pp.pos] != '=') return 1;
+        if (pp.pos + 2 < pp.n && pp.s[pp.pos + 1] == '\r' && pp.s[pp.pos + 2] == '\n') return 1;
+        if (decodeQP) {
+            if (pp.pos + 2 >= pp.n) return 1;
+            const int high = HexDigit(pp.s[pp.pos + 1]), low = HexDigit(pp.s[pp.pos + 2]);
+            if (high < 0 || low < 0) return 1;
+            if (!Append(t, char(high * 16 + low))) return 0;
+            pp.pos += 3;
+        } else {
+            if (!Append(t, '=')) return 0;
+            pp.pos += 1;
+        }
+    }
 }
 
 }  // namespace
