@@ -5,6 +5,11 @@
 // others are still written); 2 usage errors and unreadable files, when
 // nothing is converted.
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -37,6 +42,7 @@ struct RunOptions {
     std::string tz;
     std::string now;
     bool quiet = false;
+    std::uint64_t maxItemBytes = std::uint64_t(64) << 20;
 };
 
 struct CommonOptions {
@@ -60,6 +66,9 @@ void AddRunOptions(CLI::App& cmd, RunOptions& o, const char* inputHelp)
     cmd.add_option("--tz", o.tz, "host time zone, a tzdata name such as Europe/Berlin (default: the system zone)");
     cmd.add_option("--now", o.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS, for reproducible output");
     cmd.add_flag("-q,--quiet", o.quiet, "no progress line on standard error");
+    cmd.add_option("--max-item-bytes", o.maxItemBytes,
+                   "largest phone item read (default 64 MB); a larger one is reported and skipped")
+        ->check(CLI::PositiveNumber);
     cmd.add_option("input", o.input, inputHelp);
 }
 
@@ -187,6 +196,101 @@ std::vector<std::string_view> ItemsOf(ItemKind kind, const std::string& text)
     return SplitItems(text, kind == ItemKind::Contact ? "VCARD" : "VCALENDAR");
 }
 
+// The items of a phone text read one at a time, so that memory stays
+// bounded by the largest item and not the file. For a file the items are
+// counted first (a scan without keeping them), so progress can show a total.
+class PhoneTextItems {
+public:
+    bool Open(const RunOptions& o, ItemKind kind, std::string& error)
+    {
+        m_kind = kind;
+        m_limit = o.maxItemBytes;
+        if (o.input == "-") {
+            m_in = &std::cin;
+        } else {
+            m_file.open(o.input, std::ios::binary);
+            if (!m_file) {
+                error = o.input + ": cannot read (" + std::strerror(errno) + ")";
+                return false;
+            }
+            m_in = &m_file;
+            if (kind != ItemKind::Memo) {
+                ItemReader counter(m_file, Frame(), 0);
+                ItemReader::Item item;
+                while (counter.Next(item)) ++m_total;
+                m_file.clear();
+                m_file.seekg(0);
+            } else {
+                m_total = 1;
+            }
+        }
+        if (kind != ItemKind::Memo) m_reader = std::make_unique<ItemReader>(*m_in, Frame(), m_limit);
+        return true;
+    }
+
+    // Items in the file, 0 when reading standard input.
+    size_t Total() const { return m_total; }
+
+    // A memo file is always one item.
+    bool Next(ItemReader::Item& item)
+    {
+        if (m_reader) return m_reader->Next(item);
+        if (m_memoDone) return false;
+        m_memoDone = true;
+        item = ItemReader::Item();
+        std::string text(std::istreambuf_iterator<char>(*m_in), std::istreambuf_iterator<char>{});
+        item.size = text.size();
+        item.firstLine = FirstLine(text);
+        if (item.size > m_limit) item.tooLarge = true;
+        else item.text = std::move(text);
+        return true;
+    }
+
+private:
+    const char* Frame() const { return m_kind == ItemKind::Contact ? "VCARD" : "VCALENDAR"; }
+
+    ItemKind m_kind = ItemKind::Contact;
+    std::uint64_t m_limit = 0;
+    std::ifstream m_file;
+    std::istream* m_in = nullptr;
+    std::unique_ptr<ItemReader> m_reader;
+    size_t m_total = 0;
+    bool m_memoDone = false;
+};
+
+std::string TooLarge(const ItemReader::Item& item, std::uint64_t limit)
+{
+    return "too large (" + std::to_string(item.size) + " bytes, the limit is " + std::to_string(limit) +
+           "; see --max-item-bytes)";
+}
+
+// Writes a JSON array one element at a time, in the layout of dump(2).
+class JsonArrayWriter {
+public:
+    explicit JsonArrayWriter(std::ostream& out) : m_out(out) {}
+    void Add(const nlohmann::ordered_json& value)
+    {
+        m_out << (m_count++ ? ",\n" : "[\n");
+        // A phone text may hold bytes that are not UTF-8 (a charset it did
+        // not declare); they come out as U+FFFD rather than ending the run.
+        const std::string text = value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            m_out << "  " << std::string_view(text).substr(start, end - start);
+            if (end == text.size()) break;
+            m_out << "\n";
+            start = end + 1;
+        }
+    }
+    void Finish() { m_out << (m_count ? "\n]\n" : "[]\n"); }
+
+private:
+    std::ostream& m_out;
+    size_t m_count = 0;
+};
+
 // A memo is written as its bare text; a line end keeps several apart.
 void WriteText(std::ostream& out, ItemKind kind, const std::string& text)
 {
@@ -247,31 +351,31 @@ int RunImport(const CommonOptions& o, std::ostream& out)
 {
     ItemKind kind;
     Phone phone;
-    std::string error, text;
-    if (!Prepare(o, kind, phone, error) || !ReadInput(o.run.input, text, error)) {
+    PhoneTextItems items;
+    std::string error;
+    if (!Prepare(o, kind, phone, error) || !items.Open(o.run, kind, error)) {
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
-    const std::vector<std::string_view> items = ItemsOf(kind, text);
-    Progress progress(std::cerr, ProgressWanted(o.run), items.size());
-    nlohmann::ordered_json result = nlohmann::ordered_json::array();
+    Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
+    JsonArrayWriter result(out);
     int failures = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
+    ItemReader::Item item;
+    for (size_t i = 0; items.Next(item); ++i) {
         nlohmann::ordered_json record;
-        const bool ok = phone.Import(kind, std::string(items[i]), record);
+        const bool ok = !item.tooLarge && phone.Import(kind, item.text, record);
         progress.Step(ok);
         if (ok) {
-            result.push_back(std::move(record));
+            result.Add(record);
         } else {
             ++failures;
-            ItemError(progress, NameOf(o.run.input) + ": item " + std::to_string(i) + " (" + FirstLine(items[i]) +
-                                    "): not converted" + NotConvertedHint(phone, kind));
+            ItemError(progress, NameOf(o.run.input) + ": item " + std::to_string(i) + " (" + item.firstLine + "): " +
+                                    (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
+                                                   : "not converted" + NotConvertedHint(phone, kind)));
         }
     }
     progress.Finish();
-    // A phone text may hold bytes that are not UTF-8 (a charset it did not
-    // declare); they come out as U+FFFD rather than ending the run.
-    out << result.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    result.Finish();
     return failures ? kExitItemFailed : kExitOk;
 }
 
@@ -292,21 +396,24 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out)
 {
     ItemKind kind;
     Phone from, to;
-    std::string error, text;
-    if (!PrepareTwo(o, kind, &from, &to, error) || !ReadInput(o.run.input, text, error)) {
+    PhoneTextItems items;
+    std::string error;
+    if (!PrepareTwo(o, kind, &from, &to, error) || !items.Open(o.run, kind, error)) {
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
-    const std::vector<std::string_view> items = ItemsOf(kind, text);
-    Progress progress(std::cerr, ProgressWanted(o.run), items.size());
+    Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
     int failures = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const std::string where = NameOf(o.run.input) + ": item " + std::to_string(i) + " (" + FirstLine(items[i]) + ")";
+    ItemReader::Item item;
+    for (size_t i = 0; items.Next(item); ++i) {
+        const std::string where = NameOf(o.run.input) + ": item " + std::to_string(i) + " (" + item.firstLine + ")";
         nlohmann::ordered_json record;
-        if (!from.Import(kind, std::string(items[i]), record)) {
+        if (item.tooLarge || !from.Import(kind, item.text, record)) {
             ++failures;
             progress.Step(false);
-            ItemError(progress, where + ": not read by the source phone" + NotConvertedHint(from, kind));
+            ItemError(progress, where + ": " +
+                                    (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
+                                                   : "not read by the source phone" + NotConvertedHint(from, kind)));
             continue;
         }
         std::string itemText, why;
