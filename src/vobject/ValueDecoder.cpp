@@ -92,22 +92,22 @@ int MatchAndDecode(const CStringArray& arrParams, const CString& strKey1, const 
 
 }  // namespace
 
-int MatchParamsAndDecode(const CStringArray& arrParams, CString strKey1, CString strKey2, CString strValue,
-                         CString& strOut) {
+int MatchParamsAndDecode(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
+                         const CString& strValue, CString& strOut) {
     return MatchAndDecode(arrParams, strKey1, strKey2, strValue, strOut, QPWorkForCurrentModel());
 }
 
-int MatchParamsAndDecode12(const CStringArray& arrParams, CString strKey1, CString strKey2, CString strValue,
-                           CString& strOut) {
+int MatchParamsAndDecode12(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
+                           const CString& strValue, CString& strOut) {
     return MatchAndDecode(arrParams, strKey1, strKey2, strValue, strOut, QPWorkForDecodeMode());
 }
 
-int DecodeCalendarValue(const CStringArray& arrParams, CString strValue, CString& strOut) {
+int DecodeCalendarValue(const CStringArray& arrParams, const CString& strValue, CString& strOut) {
     strOut = Decode(ScanParams(arrParams, CString(), CString(), false), strValue, QPWorkForCurrentModel());
     return 1;
 }
 
-int DecodeCalendarValue12(const CStringArray& arrParams, CString strValue, CString& strOut) {
+int DecodeCalendarValue12(const CStringArray& arrParams, const CString& strValue, CString& strOut) {
     strOut = Decode(ScanParams(arrParams, CString(), CString(), false), strValue, QPWorkForDecodeMode());
     return 1;
 }

@@ -13,17 +13,17 @@
 // both keys are among the parameter texts (an empty key always matches);
 // otherwise returns 0 and leaves strOut untouched. Whether quoted-printable
 // is still to be decoded follows the current model's family.
-int MatchParamsAndDecode(const CStringArray& arrParams, CString strKey1, CString strKey2, CString strValue,
-                         CString& strOut);
+int MatchParamsAndDecode(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
+                         const CString& strValue, CString& strOut);
 
 // The same for the profile-driven reader: the decode mode of the running
 // parse tells whether the tokenizer has decoded quoted-printable already.
-int MatchParamsAndDecode12(const CStringArray& arrParams, CString strKey1, CString strKey2, CString strValue,
-                           CString& strOut);
+int MatchParamsAndDecode12(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
+                           const CString& strValue, CString& strOut);
 
 // Calendar readers: the same decoding without keys; always returns 1.
-int DecodeCalendarValue(const CStringArray& arrParams, CString strValue, CString& strOut);
-int DecodeCalendarValue12(const CStringArray& arrParams, CString strValue, CString& strOut);
+int DecodeCalendarValue(const CStringArray& arrParams, const CString& strValue, CString& strOut);
+int DecodeCalendarValue12(const CStringArray& arrParams, const CString& strValue, CString& strOut);
 
 // Reads the text as Windows code page 1252 and writes it as UTF-8 (the euro
 // sign 0x80 becomes E2 82 AC). An empty text is returned as it is.
