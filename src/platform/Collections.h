@@ -92,6 +92,8 @@ public:
         m_items.erase(m_items.begin() + i, m_items.begin() + std::min(GetSize(), i + n));
     }
     void RemoveAll() { m_items.clear(); }
+    // Exchanges the elements of two arrays without copying them.
+    void Swap(CPtrArray& other) { m_items.swap(other.m_items); }
 
 private:
     std::vector<void*> m_items;

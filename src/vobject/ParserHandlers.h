@@ -31,8 +31,7 @@ inline void SetNameAndParams(CParsedProperty& prop, const char* pszName, const V
 inline void StoreCurrentProperty(CParsedProperty& cur, CParsedPropertyList& list, const CString& strValue,
                                  bool bByModel) {
     auto* pStored = new CParsedProperty;
-    for (int i = 0; i < cur.GetSize(); ++i) pStored->Add(cur.GetAt(i));
-    cur.RemoveAll();  // the entries belong to the stored property now
+    pStored->Swap(cur);  // the entries belong to the stored property now
     cur.ClearProperty();
     if (bByModel) SplitValueByModel(strValue, pStored->m_arrValues);
     else SplitValue(strValue, pStored->m_arrValues);
