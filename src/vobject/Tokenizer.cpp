@@ -20,12 +20,17 @@ constexpr std::int32_t kFirstCapacity = 128;
 // does not pin its memory for the rest of the parse.
 constexpr std::int32_t kKeptCapacity = 1024;
 constexpr std::int32_t kKeptParamCapacity = 64;
+// The parameter tables start small enough to be kept from property to
+// property: a first size above the kept one would be released and
+// allocated again for every line.
+constexpr std::int32_t kFirstParamCapacity = 16;
 
 // Grows a block to hold at least nNeeded elements of nElement bytes. The
 // capacity doubles, so a value of a few megabytes costs linear time.
-bool Grow(void*& p, std::int32_t& nCapacity, std::int64_t nNeeded, std::size_t nElement) {
+bool Grow(void*& p, std::int32_t& nCapacity, std::int64_t nNeeded, std::size_t nElement,
+          std::int64_t nFirst = kFirstCapacity) {
     if (nNeeded <= nCapacity) return true;
-    std::int64_t nNew = nCapacity > 0 ? nCapacity : kFirstCapacity;
+    std::int64_t nNew = nCapacity > 0 ? nCapacity : nFirst;
     while (nNew < nNeeded) nNew *= 2;
     if (nNew > INT_MAX / std::int64_t(nElement)) nNew = INT_MAX / std::int64_t(nElement);
     if (nNew < nNeeded) return false;
@@ -58,7 +63,9 @@ inline bool Append(VOBJ_TOKENIZER* t, char c) {
 
 bool AddParam(VOBJ_TOKENIZER* t) {
     void* p = t->pParamOffsets;
-    if (!Grow(p, t->nParamCapacity, (std::int64_t(t->nParamCount) + 1) * 2, sizeof(std::int32_t))) return false;
+    if (!Grow(p, t->nParamCapacity, (std::int64_t(t->nParamCount) + 1) * 2, sizeof(std::int32_t),
+              kFirstParamCapacity * 2))
+        return false;
     t->pParamOffsets = static_cast<std::int32_t*>(p);
     t->pParamOffsets[t->nParamCount * 2] = t->nLength;
     t->pParamOffsets[t->nParamCount * 2 + 1] = 0;
@@ -135,7 +142,9 @@ bool FlushQPPending(VOBJ_TOKENIZER* t) {
 int EndProperty(VOBJ_TOKENIZER* t) {
     if (!Append(t, '\0')) return 0;
     void* p = t->pParams;
-    if (!Grow(p, t->nParamTableCapacity, std::int64_t(t->nParamCount) + 1, sizeof(VOBJ_PARAM))) return 0;
+    if (!Grow(p, t->nParamTableCapacity, std::int64_t(t->nParamCount) + 1, sizeof(VOBJ_PARAM),
+              kFirstParamCapacity))
+        return 0;
     t->pParams = static_cast<VOBJ_PARAM*>(p);
     for (std::int32_t i = 0; i < t->nParamCount; ++i) {
         const char* pszName = t->pBuffer + t->pParamOffsets[i * 2];
