@@ -8,7 +8,7 @@ ROOT=$2
 
 expect 0 "" -- demo --root "$ROOT"
 cp "$TMP/out" "$TMP/demo"
-[ "$(grep -c '^== pimconv ' "$TMP/demo")" = 8 ] || { echo "FAIL: demo shows 8 conversions"; cat "$TMP/demo"; fail=1; }
+[ "$(grep -c '^== pimconv ' "$TMP/demo")" = 12 ] || { echo "FAIL: demo shows 12 conversions"; cat "$TMP/demo"; fail=1; }
 # Every block against its command, run on its own (the demo fixes zone and clock).
 awk -v dir="$TMP" '/^== pimconv /{n++; f=dir "/block" n; print substr($0, 4) > (dir "/cmd" n); next} {print > f}' "$TMP/demo"
 for cmdfile in "$TMP"/cmd*; do

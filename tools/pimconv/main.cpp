@@ -514,12 +514,15 @@ int RunDemo(const std::string& root)
         const char* model;
         const char* records;
         const char* text;
+        const char* profile;  // the profile-driven entry class, or null
     };
     static const Sample kSamples[] = {
-        {"memo", "PHONE_FAMILY_4", "Sample-Memo200", "memo.json", "memo.txt"},
-        {"contact", "PHONE_FAMILY_4", "Demo-F4", "contact.json", "contact.vcf"},
-        {"event", "PHONE_FAMILY_4", "Demo-F4", "event.json", "event.vcs"},
-        {"task", "PHONE_FAMILY_4", "Demo-F4", "task.json", "task.vcs"},
+        {"memo", "PHONE_FAMILY_4", "Sample-Memo200", "memo.json", "memo.txt", nullptr},
+        {"contact", "PHONE_FAMILY_4", "Demo-F4", "contact.json", "contact.vcf", nullptr},
+        {"event", "PHONE_FAMILY_4", "Demo-F4", "event.json", "event.vcs", nullptr},
+        {"task", "PHONE_FAMILY_4", "Demo-F4", "task.json", "task.vcs", nullptr},
+        {"contact", "PHONE_FAMILY_4", "Demo-F4", "contact.json", "contact.vcf", "config/profiles/example-p.json"},
+        {"event", "PHONE_FAMILY_4", "Demo-F4", "event.json", "event.vcs", "config/profiles/example-p.json"},
     };
     int status = kExitOk;
     for (const Sample& s : kSamples) {
@@ -529,6 +532,7 @@ int RunDemo(const std::string& root)
             o.phone.configPath = root + "/config/example.json";
             o.phone.family = s.family;
             o.phone.model = s.model;
+            if (s.profile) o.phone.profilePath = root + "/" + s.profile;
             o.run.tz = "Europe/Berlin";
             o.run.now = "2024-06-01T12:00:00";
             o.run.quiet = true;
@@ -537,7 +541,8 @@ int RunDemo(const std::string& root)
             if (!probe) continue;
             std::fclose(probe);
             std::cout << "== pimconv " << (exporting ? "export" : "import") << " --type " << s.type
-                      << " --family " << s.family << " --model " << s.model << " examples/"
+                      << " --family " << s.family << " --model " << s.model
+                      << (s.profile ? std::string(" --profile ") + s.profile : std::string()) << " examples/"
                       << (exporting ? s.records : s.text) << "\n";
             const int rc = exporting ? RunExport(o, std::cout) : RunImport(o, std::cout);
             if (rc > status) status = rc;
