@@ -37,4 +37,8 @@ expect 2 "" -- export --config "$CFG"
 printf 'a memo\n' >"$TMP/memo.txt"
 expect 0 "" -- import --type memo --family PHONE_FAMILY_2 --model X "$TMP/memo.txt"
 grep -q '"text": "a memo\\n"' "$TMP/out" || { echo "FAIL: memo import"; cat "$TMP/out"; fail=1; }
+# A DevInf without the content type the items need: one clear line, status 2.
+printf '<DevInf><VerDTD>1.1</VerDTD><CTCap><CTType>text/x-vcard</CTType><PropName>N</PropName></CTCap></DevInf>' >"$TMP/vcard-only.xml"
+echo '{"subject": "s"}' >"$TMP/event.json"
+expect 2 "vcard-only.xml: no <CTCap> for text/x-vcalendar" -- export --type event --family PHONE_FAMILY_4 --model X --devinf "$TMP/vcard-only.xml" "$TMP/event.json"
 exit $fail

@@ -98,6 +98,12 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
         options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
     DevInfCapabilities caps;
     if (!LoadDevInfFile(devinf, caps, error)) return false;
+    // A phone that declares nothing for the items would fail each one alike.
+    const bool vcard = options.contentType == "text/x-vcard";
+    if ((vcard && !caps.vcard) || (options.contentType == "text/x-vcalendar" && !caps.vcalendar)) {
+        error = devinf + ": no <CTCap> for " + options.contentType;
+        return false;
+    }
     if (caps.vcard) m_manager->SetContentsCapablity(caps.vcard.release());
     if (caps.vcalendar) m_manager->SetContentsCapablity(caps.vcalendar.release());
     return true;

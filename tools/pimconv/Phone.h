@@ -26,6 +26,7 @@ struct PhoneOptions {
     std::string devinfPath;   // capabilities; empty: the default file
     std::string profilePath;  // device profile: the profile-driven entry class
     bool needsCapabilities = true;  // memos travel without any
+    std::string contentType;        // the capability the items need ("text/x-vcard" ...), checked when set
 };
 
 // Where pimconv finds config/capability-full.xml and the examples:

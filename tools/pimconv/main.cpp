@@ -142,6 +142,8 @@ bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::st
 {
     std::vector<std::string> warnings;
     options.needsCapabilities = kind != ItemKind::Memo;
+    if (kind == ItemKind::Contact) options.contentType = "text/x-vcard";
+    else if (kind != ItemKind::Memo) options.contentType = "text/x-vcalendar";
     const bool ok = phone.Setup(options, warnings, error);
     for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
     // The phone's errors name the plain options; say which phone they are about.
