@@ -25,7 +25,8 @@ const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[
 CStringArray ParamTexts(const CParsedProperty& property)
 {
     CStringArray texts;
-    for (int i = 0; i < property.GetSize(); ++i) texts.Add(property.GetEntry(i)->m_strValue);
+    texts.SetSize(property.GetSize());
+    for (int i = 0; i < property.GetSize(); ++i) texts.ElementAt(i) = property.GetEntry(i)->m_strValue;
     return texts;
 }
 
@@ -41,15 +42,21 @@ CString Decode(const CParsedProperty& property, const CString& raw)
 // that does not escape writes "Lunch; Bob" and means all of it.
 CString DecodedText(const CParsedProperty& property)
 {
+    const CStringArray& values = property.m_arrValues;
+    if (values.GetSize() == 1) return Decode(property, values.ElementAt(0));
     CString raw;
-    for (int i = 0; i < property.m_arrValues.GetSize(); ++i) {
+    for (int i = 0; i < values.GetSize(); ++i) {
         if (i > 0) raw += ';';
-        raw += property.m_arrValues.GetAt(i);
+        raw += values.ElementAt(i);
     }
     return Decode(property, raw);
 }
 
-CString DecodedFirst(const CParsedProperty& property) { return Decode(property, property.m_arrValues.GetAt(0)); }
+CString DecodedFirst(const CParsedProperty& property)
+{
+    if (property.m_arrValues.IsEmpty()) return Decode(property, CString());
+    return Decode(property, property.m_arrValues.ElementAt(0));
+}
 
 CStringArray DecodedComponents(const CParsedProperty& property)
 {
