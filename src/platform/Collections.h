@@ -66,6 +66,8 @@ public:
         return first;
     }
     void Copy(const CStringArray& other) { m_items = other.m_items; }
+    // Room for n elements without changing the size.
+    void Reserve(int n) { if (n > 0) m_items.reserve(size_t(n)); }
 
 private:
     std::vector<CString> m_items;
@@ -94,6 +96,8 @@ public:
     void RemoveAll() { m_items.clear(); }
     // Exchanges the elements of two arrays without copying them.
     void Swap(CPtrArray& other) { m_items.swap(other.m_items); }
+    // Room for n elements without changing the size.
+    void Reserve(int n) { if (n > 0) m_items.reserve(size_t(n)); }
 
 private:
     std::vector<void*> m_items;

@@ -17,6 +17,9 @@ namespace vobject_detail {
 // Entry 0 names the property; a parameter without a value is bare.
 inline void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
     prop.ClearProperty();
+    int count = 1;
+    for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) ++count;
+    prop.Reserve(count);
     prop.Add(new PARAM_ENTRY{CString(), CString(pszName), 1});
     for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) {
         if (p->pszValue) prop.Add(new PARAM_ENTRY{CString(p->pszName), CString(p->pszValue), 0});
