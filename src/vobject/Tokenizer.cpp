@@ -453,7 +453,12 @@ int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
         // hexadecimal digits are one byte; in any other value "=" is text.
         // Everything else is left to the pre-pass and the state machine.
         if (pp.pos >= pp.n || pp.s[pp.pos] != '=') return 1;
-        if (pp.pos + 2 < pp.n && pp.s[pp.pos + 1] == '\r' && pp.s[pp.pos + 2] == '\n') return 1;
+        if (pp.pos + 2 < pp.n && pp.s[pp.pos + 1] == '\r' && pp.s[pp.pos + 2] == '\n') {
+            // A soft break outside Base64: the pre-pass would remove it and
+            // hand on the bytes after it.
+            pp.pos += 3;
+            continue;
+        }
         if (decodeQP) {
             if (pp.pos + 2 >= pp.n) return 1;
             const int high = HexDigit(pp.s[pp.pos + 1]), low = HexDigit(pp.s[pp.pos + 2]);
