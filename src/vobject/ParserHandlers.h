@@ -4,6 +4,7 @@
 // own members. Internal to vobject/.
 #pragma once
 
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -45,11 +46,13 @@ template <class TParser>
 void OnPropertyBegin(TParser& parser, const char* pszName, const VOBJ_PARAM* pParams) {
     parser.m_bBegin = 0;
     parser.m_bEnd = 0;
-    if (strcasecmp(pszName, "BEGIN") == 0) {
+    // Most names start with neither letter; the comparison is skipped then.
+    const int first = std::tolower(static_cast<unsigned char>(*pszName));
+    if (first == 'b' && strcasecmp(pszName, "BEGIN") == 0) {
         parser.m_bBegin = 1;
         return;
     }
-    if (strcasecmp(pszName, "END") == 0) {
+    if (first == 'e' && strcasecmp(pszName, "END") == 0) {
         parser.m_bEnd = 1;
         return;
     }

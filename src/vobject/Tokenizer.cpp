@@ -1,5 +1,6 @@
 #include "vobject/Tokenizer.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +138,14 @@ bool FlushQPPending(VOBJ_TOKENIZER* t) {
     return ok;
 }
 
+// strcasecmp(text, word) == 0, with the common mismatch in the first
+// character answered without the call.
+inline bool IsWordNoCase(const char* text, const char* word) {
+    if (std::tolower(static_cast<unsigned char>(*text)) != std::tolower(static_cast<unsigned char>(*word)))
+        return false;
+    return strcasecmp(text, word) == 0;
+}
+
 // End of the name and parameter part: the parameter table is handed over
 // and the encoding of the value is known from here on.
 int EndProperty(VOBJ_TOKENIZER* t) {
@@ -151,11 +160,11 @@ int EndProperty(VOBJ_TOKENIZER* t) {
         std::int32_t nValue = t->pParamOffsets[i * 2 + 1];
         const char* pszValue = nValue ? t->pBuffer + nValue : nullptr;
         t->pParams[i] = {pszName, pszValue};
-        const char* pszText = strcasecmp(pszName, "ENCODING") == 0 ? pszValue : pszName;
+        const char* pszText = IsWordNoCase(pszName, "ENCODING") ? pszValue : pszName;
         if (!pszText) continue;
-        if (strcasecmp(pszText, "QUOTED-PRINTABLE") == 0) t->nEncoding = VOBJ_ENCODING_QP;
-        else if (strcasecmp(pszText, "BASE64") == 0) t->nEncoding = VOBJ_ENCODING_BASE64;
-        else if (strcasecmp(pszText, "8BIT") == 0) t->nEncoding = VOBJ_ENCODING_8BIT;
+        if (IsWordNoCase(pszText, "QUOTED-PRINTABLE")) t->nEncoding = VOBJ_ENCODING_QP;
+        else if (IsWordNoCase(pszText, "BASE64")) t->nEncoding = VOBJ_ENCODING_BASE64;
+        else if (IsWordNoCase(pszText, "8BIT")) t->nEncoding = VOBJ_ENCODING_8BIT;
     }
     t->pParams[t->nParamCount] = {nullptr, nullptr};
     t->nDecodeQP = t->nEncoding == VOBJ_ENCODING_QP && TokenizerDecodesQP(t);
