@@ -9,15 +9,40 @@
 
 namespace {
 
-CString FormatFields(const DateTimeValue& v, const char* format) {
-    CString s;
-    s.Format(format, int(v.GetYear()), int(v.GetMonth()), int(v.GetDay()), int(v.GetHour()), int(v.GetMinute()),
-             int(v.GetSecond()));
-    return s;
-}
-
 constexpr const char* kUtcForm = "%04d%02d%02dT%02d%02d%02dZ";
 constexpr const char* kLocalForm = "%04d%02d%02dT%02d%02d%02d";
+
+void PutDigits(char* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+}
+
+// The two forms above, written digit by digit when every field fits its
+// width as printf would write it; any other value (an invalid one gives
+// fields of -1) takes printf itself.
+CString FormatFields(const DateTimeValue& v, const char* format) {
+    const int fields[6] = {int(v.GetYear()), int(v.GetMonth()), int(v.GetDay()),
+                           int(v.GetHour()), int(v.GetMinute()), int(v.GetSecond())};
+    bool plain = fields[0] >= 0 && fields[0] <= 9999;
+    for (int i = 1; i < 6; ++i) plain = plain && fields[i] >= 0 && fields[i] <= 99;
+    if (plain && (format == kUtcForm || format == kLocalForm)) {
+        char text[16];
+        PutDigits(text, fields[0], 4);
+        PutDigits(text + 4, fields[1], 2);
+        PutDigits(text + 6, fields[2], 2);
+        text[8] = 'T';
+        PutDigits(text + 9, fields[3], 2);
+        PutDigits(text + 11, fields[4], 2);
+        PutDigits(text + 13, fields[5], 2);
+        text[15] = 'Z';
+        return CString(text, format == kUtcForm ? 16 : 15);
+    }
+    CString s;
+    s.Format(format, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+    return s;
+}
 
 // One fixed column read like atoi: leading blanks, an optional sign, then
 // digits up to the column's end; anything else gives 0. Columns past the end

@@ -42,6 +42,9 @@ TEST(FormatDateTimeForModelTest, FormByModel) {
         {"null date", PHONE_FAMILY_0, dttest::kLocalModel, DateTimeValue(0.0, DateTimeValue::null),
          "-001-1-1T-1-1-1"},
         {"no-date value", PHONE_FAMILY_0, dttest::kLocalModel, DateTimeValue(kNoDateValue), "45010101T000000"},
+        {"year with leading zeros", PHONE_FAMILY_4, dttest::kLocalModel, Date(105, 3, 4, 5, 6, 7), "01050304T050607"},
+        {"last second of the range", PHONE_FAMILY_4, dttest::kLocalModel, Date(9999, 12, 31, 23, 59, 59),
+         "99991231T235959"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
