@@ -21,10 +21,11 @@ namespace {
 
 const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[property]; }
 
-// The property name followed by each parameter's value text.
-CStringArray ParamTexts(const CParsedProperty& property)
+// The property name followed by each parameter's value text, in an array
+// kept from call to call so that its strings keep their storage.
+const CStringArray& ParamTexts(const CParsedProperty& property)
 {
-    CStringArray texts;
+    static thread_local CStringArray texts;
     texts.SetSize(property.GetSize());
     for (int i = 0; i < property.GetSize(); ++i) texts.ElementAt(i) = property.GetEntry(i)->m_strValue;
     return texts;
