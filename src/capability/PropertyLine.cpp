@@ -133,26 +133,40 @@ int CContentsCap::MakePropertyLine(CString& line, const CString& value, const CS
                                    const CString& group, const CString& param1, const CString& param2,
                                    const CString& valueKind, UINT /*size*/, CONTENTS_ENCODING_TYPE encoding,
                                    CONTENTS_CHARSET_TYPE charset) const {
-    CString text = valueKind == "tel" ? FilterTelNumber(value) : value;
+    // The value is read where it stands unless it must be filtered or is
+    // the line itself.
+    CString prepared;
+    const CString* text = &value;
+    if (valueKind == "tel") {
+        prepared = FilterTelNumber(value);
+        text = &prepared;
+    } else if (&value == &line) {
+        prepared = value;
+        text = &prepared;
+    }
     const LineArguments args(line, group, name, param1, param2);
     std::string& out = line.str();
     StartLine(out, args.group, args.name, args.param1, args.param2);
     AppendCharset(line, charset);
+    CString encoded;
     if (encoding == CONTENTS_ENCODING_QP) {
         out += kQPParam;
-        text = EncodeQP(text);
+        encoded = EncodeQP(*text);
+        text = &encoded;
     } else if (encoding == CONTENTS_ENCODING_QP_APPLIED) {
         out += kQPParam;
-        text = EscapeLineBreaks(text);
-    } else if (HasLineBreak(text)) {
+        encoded = EscapeLineBreaks(*text);
+        text = &encoded;
+    } else if (HasLineBreak(*text)) {
         // A raw line break would end the line here and let the rest of the
         // value pass as lines of its own (a note could add a TEL or close
         // the card); vCard 2.1 carries line breaks in quoted-printable.
         out += kQPParam;
-        text = EncodeQP(text);
+        encoded = EncodeQP(*text);
+        text = &encoded;
     }
     out += ':';
-    out += text.str();
+    out += text->str();
     out += "\r\n";
     return 1;
 }

@@ -86,9 +86,9 @@ int HexDigit(char c) {
 
 }  // namespace
 
-CString EncodeQP(CString strText) { return Encode(strText, SetForCurrentModel()); }
+CString EncodeQP(const CString& strText) { return Encode(strText, SetForCurrentModel()); }
 
-CString EncodeQPByMode(CString strText, char cMode) {
+CString EncodeQPByMode(const CString& strText, char cMode) {
     return Encode(strText, (cMode == 'A' || cMode == 'C') ? EscapeSet::Extended : EscapeSet::Basic);
 }
 

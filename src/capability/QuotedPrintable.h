@@ -9,11 +9,11 @@
 
 // Escapes the text for the current model's family. A family outside the
 // seven known ones (or no current model) writes nothing for any byte.
-CString EncodeQP(CString strText);
+CString EncodeQP(const CString& strText);
 
 // Escapes the text with the set the decode mode selects: 'A' and 'C' the
 // extended set, any other character the basic set. No model is consulted.
-CString EncodeQPByMode(CString strText, char cMode);
+CString EncodeQPByMode(const CString& strText, char cMode);
 
 // Undoes quoted-printable: "=" LF soft breaks are removed; "=" and two
 // hexadecimal digits give one byte (an escaped LF becomes CR LF, an escaped
