@@ -1,6 +1,7 @@
 #include "vobject/ValueDecoder.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capability/QuotedPrintable.h"
@@ -27,14 +28,16 @@ ScanResult ScanParams(const CStringArray& arrParams, const CString& strKey1, con
     ScanResult r;
     r.bKey1 = strKey1.IsEmpty();
     r.bKey2 = strKey2.IsEmpty();
+    // The texts are compared as views: a length that differs answers at once.
+    using namespace std::string_view_literals;
     for (int i = 1; i < arrParams.GetSize(); ++i) {
-        const CString& s = arrParams.ElementAt(i);
-        if (bKeys && s == strKey1) r.bKey1 = true;
-        else if (bKeys && s == strKey2) r.bKey2 = true;
-        else if (s == "ENCODING=QUOTED-PRINTABLE" || s == "QUOTED-PRINTABLE") r.nEncoding = kEncodingQP;
-        else if (s == "ENCODING=BASE64" || s == "BASE64") r.nEncoding = kEncodingBase64;
-        else if (s == "CHARSET=UTF-8" || s == "UTF-8") r.nCharset = kCharsetUtf8;
-        else if (s == "CHARSET=ISO-8859-1" || s == "ISO-8859-1") r.nCharset = kCharsetLatin1;
+        const std::string_view s = arrParams.ElementAt(i).str();
+        if (bKeys && s == strKey1.str()) r.bKey1 = true;
+        else if (bKeys && s == strKey2.str()) r.bKey2 = true;
+        else if (s == "ENCODING=QUOTED-PRINTABLE"sv || s == "QUOTED-PRINTABLE"sv) r.nEncoding = kEncodingQP;
+        else if (s == "ENCODING=BASE64"sv || s == "BASE64"sv) r.nEncoding = kEncodingBase64;
+        else if (s == "CHARSET=UTF-8"sv || s == "UTF-8"sv) r.nCharset = kCharsetUtf8;
+        else if (s == "CHARSET=ISO-8859-1"sv || s == "ISO-8859-1"sv) r.nCharset = kCharsetLatin1;
     }
     return r;
 }
@@ -42,6 +45,9 @@ ScanResult ScanParams(const CStringArray& arrParams, const CString& strKey1, con
 // The tokenizer decoded the value already; only its line breaks are made
 // CR LF: every CR is removed, then every LF becomes CR LF.
 CString NormaliseLineBreaks(CString strText) {
+    bool breaks = false;
+    for (const char c : strText.str()) breaks = breaks || c == '\r' || c == '\n';
+    if (!breaks) return strText;
     strText.Remove('\r');
     strText.Replace("\n", "\r\n");
     return strText;
