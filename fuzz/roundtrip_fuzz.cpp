@@ -62,9 +62,12 @@ nlohmann::ordered_json Parse(CSMLParseManager& manager, SYNC_ITEM_TYPE type, con
 // no body at all. A weekly rule on Monday to Friday goes out as "W0 ...",
 // which the reader takes as recurrence type 7, for which the writers have
 // no RRULE form: the next trip writes an empty RRULE and the rule is gone.
+// The slot e-mail rules of the contact reader hold on every family, while
+// family 4 writes its own two EMAIL lines: a slot model on family 4 reads an
+// address into a slot that family 4 does not write.
 struct KnownLoss {
     ItemKind kind;
-    const char* member;  // null: every member
+    const char* member;  // null: every recurrence member; "name*": every member starting with name
     bool (*holds)(const CConfigA& config, const nlohmann::ordered_json& record);
 };
 
@@ -84,6 +87,14 @@ const KnownLoss kKnownLosses[] = {
      [](const CConfigA& c, const nlohmann::ordered_json&) {
          return c.m_nPhoneModel == PHONE_FAMILY_4 && !IsInModelGroup(ModelGroup::ExtendedCardModels, c.m_strModelName);
      }},
+    {ItemKind::Contact, "email*",
+     [](const CConfigA& c, const nlohmann::ordered_json&) {
+         return c.m_nPhoneModel == PHONE_FAMILY_4 &&
+                (IsInModelGroup(ModelGroup::SlotEmailModels, c.m_strModelName) ||
+                 IsInModelGroup(ModelGroup::CellSlotEmailModels, c.m_strModelName) ||
+                 IsInModelGroup(ModelGroup::HomeSlotEmailModels, c.m_strModelName) ||
+                 IsInModelGroup(ModelGroup::InternetSlotEmailModels, c.m_strModelName));
+     }},
     {ItemKind::Event, nullptr,
      [](const CConfigA&, const nlohmann::ordered_json& record) { return record["recurrenceType"] == 7; }},
 };
@@ -92,7 +103,13 @@ bool KnownLossOf(ItemKind kind, const std::string& member, const CConfigA& confi
                  const nlohmann::ordered_json& record) {
     for (const KnownLoss& loss : kKnownLosses) {
         if (loss.kind != kind || !loss.holds(config, record)) continue;
-        if (loss.member ? member == loss.member : IsRecurrenceMember(member)) return true;
+        if (!loss.member) {
+            if (IsRecurrenceMember(member)) return true;
+            continue;
+        }
+        const std::string wanted = loss.member;
+        if (wanted.back() == '*' ? member.rfind(wanted.substr(0, wanted.size() - 1), 0) == 0 : member == wanted)
+            return true;
     }
     return false;
 }
