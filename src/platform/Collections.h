@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/CString.h"
@@ -38,6 +39,7 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     void SetSize(int n) { m_items.resize(n > 0 ? size_t(n) : 0); }
     int Add(const CString& s) { m_items.push_back(s); return GetSize() - 1; }
+    int Add(CString&& s) { m_items.push_back(std::move(s)); return GetSize() - 1; }
     CString GetAt(int i) const { return (i >= 0 && i < GetSize()) ? m_items[size_t(i)] : CString(); }
     void SetAt(int i, const CString& s) { if (i >= 0 && i < GetSize()) m_items[size_t(i)] = s; }
     // Grows the array as needed, as the host's SetAtGrow does.

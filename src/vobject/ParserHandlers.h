@@ -8,6 +8,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include <string>
+#include <utility>
+
 #include "vobject/DecodeMode.h"
 #include "vobject/ParsedProperty.h"
 #include "vobject/SplitValue.h"
@@ -32,12 +35,17 @@ inline void SetNameAndParams(CParsedProperty& prop, const char* pszName, const V
 // list and leaves the current property empty. The stored property takes over
 // the current one's entries and gets the components directly, so a large
 // value is not copied once more.
-inline void StoreCurrentProperty(CParsedProperty& cur, CParsedPropertyList& list, const CString& strValue,
+inline void StoreCurrentProperty(CParsedProperty& cur, CParsedPropertyList& list, CString& strValue,
                                  bool bByModel) {
     auto* pStored = new CParsedProperty;
     pStored->Swap(cur);  // the entries belong to the stored property now
     cur.ClearProperty();
-    if (bByModel) SplitValueByModel(strValue, pStored->m_arrValues);
+    // A value with neither ';' nor a backslash is its own single component
+    // under either splitter; it is moved there instead of being rebuilt.
+    const std::string& s = strValue.str();
+    if (s.find(';') == std::string::npos && s.find('\\') == std::string::npos)
+        pStored->m_arrValues.Add(std::move(strValue));
+    else if (bByModel) SplitValueByModel(strValue, pStored->m_arrValues);
     else SplitValue(strValue, pStored->m_arrValues);
     list.AddTail(pStored);
 }
@@ -62,7 +70,7 @@ void OnPropertyBegin(TParser& parser, const char* pszName, const VOBJ_PARAM* pPa
 }
 
 template <class TParser>
-void StoreValue(TParser& parser, const CString& strValue) {
+void StoreValue(TParser& parser, CString& strValue) {
     StoreCurrentProperty(parser.m_curProperty, parser.m_listProperty, strValue, GetDecodeMode() == '0');
 }
 
