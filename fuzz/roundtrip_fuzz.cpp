@@ -64,7 +64,11 @@ nlohmann::ordered_json Parse(CSMLParseManager& manager, SYNC_ITEM_TYPE type, con
 // no RRULE form: the next trip writes an empty RRULE and the rule is gone.
 // The slot e-mail rules of the contact reader hold on every family, while
 // family 4 writes its own two EMAIL lines: a slot model on family 4 reads an
-// address into a slot that family 4 does not write.
+// address into a slot that family 4 does not write. The reader makes every
+// event of a platform model (IsTarn3OfQuillBased, IsTarn25OfQuillBased) an
+// appointment, so an anniversary whose summary went out as DESCRIPTION comes
+// back with it as the body, which the next trip, again an anniversary for
+// the writer, does not write.
 struct KnownLoss {
     ItemKind kind;
     const char* member;  // null: every recurrence member; "name*": every member starting with name
@@ -94,6 +98,11 @@ const KnownLoss kKnownLosses[] = {
                  IsInModelGroup(ModelGroup::CellSlotEmailModels, c.m_strModelName) ||
                  IsInModelGroup(ModelGroup::HomeSlotEmailModels, c.m_strModelName) ||
                  IsInModelGroup(ModelGroup::InternetSlotEmailModels, c.m_strModelName));
+     }},
+    {ItemKind::Event, "body",
+     [](const CConfigA& c, const nlohmann::ordered_json&) {
+         return CConfigA::IsTarn3OfQuillBased(c.m_nPhoneModel, c.m_strModelName) ||
+                CConfigA::IsTarn25OfQuillBased(c.m_nPhoneModel, c.m_strModelName);
      }},
     {ItemKind::Event, nullptr,
      [](const CConfigA&, const nlohmann::ordered_json& record) { return record["recurrenceType"] == 7; }},
