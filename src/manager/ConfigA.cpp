@@ -84,8 +84,11 @@ std::shared_ptr<const ModelConfiguration>& ConfigSlot() {
     return slot;
 }
 
+// An empty set (most groups of most configurations) answers without
+// hashing the name.
 int Holds(ModelPredicate p, const CString& name) {
-    return GetModelConfiguration().predicates[size_t(p)].count(name.str()) ? 1 : 0;
+    const auto& models = GetModelConfiguration().predicates[size_t(p)];
+    return !models.empty() && models.count(name.str()) ? 1 : 0;
 }
 
 }  // namespace
@@ -115,7 +118,8 @@ ModelPredicate ModelPredicateFromKey(const char* key) {
 bool IsInModelGroup(ModelGroup group, const CString& modelName) {
     int i = int(group);
     if (i < 0 || i >= int(ModelGroup::Count)) return false;
-    return GetModelConfiguration().groups[size_t(i)].count(modelName.str()) != 0;
+    const auto& models = GetModelConfiguration().groups[size_t(i)];
+    return !models.empty() && models.count(modelName.str()) != 0;
 }
 
 bool IsCurrentModelIn(ModelGroup group) {
