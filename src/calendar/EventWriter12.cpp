@@ -17,20 +17,7 @@ namespace {
 // backslash for 'M'; ";" for every other mode.
 CString EscapeForProfile(const CString& text, int limit, char mode)
 {
-    const CString clamped = Utf8Clamp(text, limit);
-    if (mode == 'A' || mode == 'P') return clamped;
-    const char* escaped = mode == 'M' ? ":;,\\" : ";";
-    CString out;
-    for (int i = 0; i < clamped.GetLength(); ++i) {
-        const char c = clamped.GetAt(i);
-        for (const char* p = escaped; *p; ++p)
-            if (c == *p) {
-                out += '\\';
-                break;
-            }
-        out += c;
-    }
-    return out;
+    return Utf8ClampAndEscape(text, limit, mode == 'A' || mode == 'P' ? nullptr : mode == 'M' ? ":;,\\" : ";");
 }
 
 // A date worth writing: set (not the no-date value) and valid.

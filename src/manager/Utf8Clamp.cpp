@@ -85,3 +85,16 @@ CString Utf8Clamp(const CString& text, int limit) {
     if (i == n) return text;
     return CString(text.GetString(), int(i));
 }
+
+CString Utf8ClampAndEscape(const CString& text, int limit, const char* escaped)
+{
+    CString clamped = Utf8Clamp(text, limit);
+    if (escaped == nullptr || *escaped == '\0' || clamped.FindOneOf(escaped) < 0) return clamped;
+    CString out;
+    for (int i = 0; i < clamped.GetLength(); ++i) {
+        const char c = clamped.GetAt(i);
+        if (std::strchr(escaped, c) != nullptr && c != '\0') out += '\\';
+        out += c;
+    }
+    return out;
+}

@@ -7,3 +7,8 @@
 // limit is dropped whole, so the result is always valid UTF-8. Invalid input
 // sequences come out as U+FFFD. A limit of 0 or less gives an empty text.
 CString Utf8Clamp(const CString& text, int limit);
+
+// The clamp, then a backslash before every byte of the result that is one of
+// `escaped` (none when it is null or empty); the profile-driven writers'
+// value form.
+CString Utf8ClampAndEscape(const CString& text, int limit, const char* escaped);

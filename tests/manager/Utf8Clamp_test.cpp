@@ -72,3 +72,16 @@ TEST(Utf8Clamp, KeepsOriginalBytesUpToTheCut)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Utf8ClampAndEscape, EscapesTheChosenBytesAfterTheCut)
+{
+    EXPECT_EQ("a\\;b\\:c", Utf8ClampAndEscape(CString("a;b:c"), 10, ":;").str());
+    EXPECT_EQ("a;b", Utf8ClampAndEscape(CString("a;b"), 10, nullptr).str());
+    EXPECT_EQ("a\\;", Utf8ClampAndEscape(CString("a;b"), 2, ";").str());  // the cut comes first
+    EXPECT_EQ("\\\\x", Utf8ClampAndEscape(CString("\\x"), 10, "\\").str());
+    EXPECT_EQ(std::string("a\0;", 3), Utf8ClampAndEscape(CString("a\0;", 3), 10, "").str());
+}
+
+}  // namespace

@@ -18,20 +18,7 @@ namespace {
 // "," and backslash for 'P'; ";" for every other mode.
 CString ClampAndEscapeByMode(const CString& value, int limit, char mode)
 {
-    const CString clamped = Utf8Clamp(value, limit);
-    if (mode == 'A' || mode == 'C') return clamped;
-    const char* escaped = mode == 'P' ? ":;,\\" : ";";
-    CString out;
-    for (int i = 0; i < clamped.GetLength(); ++i) {
-        const char c = clamped.GetAt(i);
-        for (const char* p = escaped; *p; ++p)
-            if (c == *p) {
-                out += '\\';
-                break;
-            }
-        out += c;
-    }
-    return out;
+    return Utf8ClampAndEscape(value, limit, mode == 'A' || mode == 'C' ? nullptr : mode == 'P' ? ":;,\\" : ";");
 }
 
 class ProfileContactWriter {
