@@ -68,7 +68,8 @@ nlohmann::ordered_json Parse(CSMLParseManager& manager, SYNC_ITEM_TYPE type, con
 // event of a platform model (IsTarn3OfQuillBased, IsTarn25OfQuillBased) an
 // appointment, so an anniversary whose summary went out as DESCRIPTION comes
 // back with it as the body, which the next trip, again an anniversary for
-// the writer, does not write.
+// the writer, does not write. The same happens on family 4 for the
+// extended-card models, whose reader does not undo the writer's renaming.
 struct KnownLoss {
     ItemKind kind;
     const char* member;  // null: every recurrence member; "name*": every member starting with name
@@ -102,7 +103,8 @@ const KnownLoss kKnownLosses[] = {
     {ItemKind::Event, "body",
      [](const CConfigA& c, const nlohmann::ordered_json&) {
          return CConfigA::IsTarn3OfQuillBased(c.m_nPhoneModel, c.m_strModelName) ||
-                CConfigA::IsTarn25OfQuillBased(c.m_nPhoneModel, c.m_strModelName);
+                CConfigA::IsTarn25OfQuillBased(c.m_nPhoneModel, c.m_strModelName) ||
+                (c.m_nPhoneModel == PHONE_FAMILY_4 && IsInModelGroup(ModelGroup::ExtendedCardModels, c.m_strModelName));
      }},
     {ItemKind::Event, nullptr,
      [](const CConfigA&, const nlohmann::ordered_json& record) { return record["recurrenceType"] == 7; }},
