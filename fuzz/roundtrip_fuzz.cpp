@@ -59,10 +59,7 @@ nlohmann::ordered_json Parse(CSMLParseManager& manager, SYNC_ITEM_TYPE type, con
 // the model's tasks carry DESCRIPTION, so without ISTaskHaveDesc the body
 // read back on one trip is gone on the next. A task on family 4 (but for the
 // extended-card models) travels the same way: its summary as DESCRIPTION and
-// no body at all. A weekly rule on Monday to Friday goes out as "W0 ...",
-// which the reader takes as recurrence type 7, for which the writers have
-// no RRULE form: the next trip writes an empty RRULE and the rule is gone.
-// The slot e-mail rules of the contact reader hold on every family, while
+// no body at all. The slot e-mail rules of the contact reader hold on every family, while
 // family 4 writes its own two EMAIL lines: a slot model on family 4 reads an
 // address into a slot that family 4 does not write. The reader makes every
 // event of a platform model (IsTarn3OfQuillBased, IsTarn25OfQuillBased) an
@@ -106,8 +103,6 @@ const KnownLoss kKnownLosses[] = {
                 CConfigA::IsTarn25OfQuillBased(c.m_nPhoneModel, c.m_strModelName) ||
                 (c.m_nPhoneModel == PHONE_FAMILY_4 && IsInModelGroup(ModelGroup::ExtendedCardModels, c.m_strModelName));
      }},
-    {ItemKind::Event, nullptr,
-     [](const CConfigA&, const nlohmann::ordered_json& record) { return record["recurrenceType"] == 7; }},
 };
 
 bool KnownLossOf(ItemKind kind, const std::string& member, const CConfigA& config,

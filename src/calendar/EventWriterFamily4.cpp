@@ -40,8 +40,10 @@ CString ExtendedCardWeekdays(std::int32_t mask)
     return days;
 }
 
-CString RecurrenceValue(const CCalendarItem& cal, int category, bool extendedCard, const CString& modelName)
+CString RecurrenceValue(const CCalendarItem& original, int category, bool extendedCard, const CString& modelName)
 {
+    CCalendarItem scratch;
+    const CCalendarItem& cal = WeeklyFormOfEveryWeekday(original, scratch);
     if (category == CATEGORY_ANNIVERSARY || category == CATEGORY_HOLIDAY) return "YM1 #0";
     CString end;
     if (cal.m_dtPatternEnd.GetValue() != kNoDateValue)

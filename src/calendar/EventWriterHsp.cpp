@@ -14,8 +14,10 @@ namespace {
 
 const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[property]; }
 
-CString HspRecurrenceValue(const CCalendarItem& cal, const CConfigA& model)
+CString HspRecurrenceValue(const CCalendarItem& original, const CConfigA& model)
 {
+    CCalendarItem scratch;
+    const CCalendarItem& cal = WeeklyFormOfEveryWeekday(original, scratch);
     CString end;
     if (cal.m_dtPatternEnd.GetValue() != kNoDateValue)
         end = FormatDateTimeForModel(cal.m_dtPatternEnd);

@@ -253,7 +253,18 @@ CString WeekdayMaskToList(std::int32_t mask) {
     return s;
 }
 
-CString BuildRRuleForModel(const CCalendarItem& record) {
+const CCalendarItem& WeeklyFormOfEveryWeekday(const CCalendarItem& record, CCalendarItem& scratch) {
+    if (record.m_nRecurrenceType != RECUR_EVERY_WEEKDAY) return record;
+    scratch = record;
+    scratch.m_nRecurrenceType = RECUR_WEEKLY;
+    scratch.m_nInterval = 1;
+    scratch.m_nDayOfWeekMask = 0x3E;  // MO TU WE TH FR
+    return scratch;
+}
+
+CString BuildRRuleForModel(const CCalendarItem& original) {
+    CCalendarItem scratch;
+    const CCalendarItem& record = WeeklyFormOfEveryWeekday(original, scratch);
     const PHONE_MODEL_ family = CurrentFamily();
     const bool fullApply = CurrentFullApply();
     const int n = record.m_nInterval;

@@ -19,6 +19,13 @@ CString WeekdayMaskToList(std::int32_t mask);
 // The RRULE value of the record's recurrence members ("" for an unknown
 // recurrence type). The caller writes it only when m_bIsRecurring is set.
 CString BuildRRuleForModel(const CCalendarItem& record);
+
+// A rule read from the phone's "every weekday" form (type 7, from "W0") has
+// no form of its own when written; the writers send it as the weekly
+// Monday-to-Friday rule it stands for (interval 1), so it is not lost on the
+// way back. Any other record is returned as it is; `scratch` holds the
+// changed copy.
+const CCalendarItem& WeeklyFormOfEveryWeekday(const CCalendarItem& record, CCalendarItem& scratch);
 CString BuildRRuleForProfile(const CCalendarItem& record, int toUtc);
 
 // The AALARM value of an event reminder: run time = start - lead time.

@@ -182,8 +182,11 @@ const Family4Case kCases[] = {
     {"YearlyByDayWithInterval", {}, Rule(6, [](CCalendarItem& c) { c.m_nInterval = 2; }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
       "RRULE:YD2 #0"}},
-    {"EveryWeekdayHasAnEmptyRule", {}, Rule(7),
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC", "RRULE:"}},
+    // An every-weekday rule read from a phone goes back as the weekly rule
+    // it stands for, in the family's weekly form (the start's weekday).
+    {"EveryWeekdayIsWrittenAsWeekly", {}, Rule(7),
+     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
+      "RRULE:W1 TU #0"}},
 
     // Tasks.
     {"Task", {}, TaskWith([](CVCalItem& i) {

@@ -113,7 +113,10 @@ TEST(BuildRRuleForModelTest, FormsByTypeAndModel) {
          {4, 1, FR, 0, kNewYearsEve, 5}, "MP1 1- FR 20081231T225900Z"},
         {"yearly by day", PHONE_FAMILY_1, kLocalModel, {5, 1, 0, 0}, "YD1 #0"},
         {"yearly by month", PHONE_FAMILY_1, kLocalModel, {6, 1, 0, 0, kNoDateValue, 0, 0, 6}, "YD1 #0"},
-        {"every weekday type is not written", PHONE_FAMILY_1, kLocalModel, {7, 1, kWeekdays, 0}, ""},
+        {"every weekday as the weekly Monday-to-Friday rule", PHONE_FAMILY_1, kLocalModel, {7, 0, 0, 0},
+         "W0 MO TU WE TH FR #0"},
+        {"every weekday spelled W1 for the W1 models", PHONE_FAMILY_4, kW1Model, {7, 0, 0, 10},
+         "W1 MO TU WE TH FR #10"},
         {"no type", PHONE_FAMILY_1, kLocalModel, {0, 1, 0, 0}, ""},
         {"negative count as it stands", PHONE_FAMILY_1, kLocalModel, {1, 1, 0, -1}, "D1 #-1"},
         // The count models take the end as a count whenever there is one.
