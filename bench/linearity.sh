@@ -3,7 +3,7 @@
 # note and the number of items, each at a size and at ten times that size.
 # Prints the seconds and peak resident memory of both and the ratio of the
 # times (about 10 means linear). The last row imports a file of about
-# 100 MB and reports its peak resident memory.
+# 190 MB (200,000 cards) and reports its peak resident memory.
 # usage: linearity.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 BUILD=$1
@@ -84,7 +84,8 @@ items_file 10000 "$WORK/items-10k.vcf"
 items_file 100000 "$WORK/items-100k.vcf"
 row "items" "$WORK/items-10k.vcf" "$WORK/items-100k.vcf"
 rm -f "$WORK"/*.vcf
-items_file 115000 "$WORK/items-100mb.vcf"
+# 200,000 cards (about 190 MB): memory stays bounded by the largest item.
+items_file 200000 "$WORK/items-100mb.vcf"
 read -r t m <<<"$(measure "$WORK/items-100mb.vcf")"
-printf "import of %.1f MB: %s s, peak resident %.1f MB\n" "$(awk -v b="$(stat -c %s "$WORK/items-100mb.vcf")" 'BEGIN{print b/1e6}')" \
+printf "import of 200,000 cards, %.1f MB: %s s, peak resident %.1f MB\n" "$(awk -v b="$(stat -c %s "$WORK/items-100mb.vcf")" 'BEGIN{print b/1e6}')" \
   "$t" "$(awk -v k="$m" 'BEGIN{print k/1024}')"
