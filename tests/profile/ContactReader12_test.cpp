@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "contact/reader/ReaderHarness.h"
 #include "manager/ItemRecords.h"
 #include "profile/ProfileFixture.h"
 #include "vobject/VCardParser.h"
@@ -12,54 +13,12 @@ namespace {
 
 using profiletest::MakeProfile;
 
-// Every text member of the contact record, by the name the cases use.
-const std::pair<const char*, CString CContactItem::*> kTextMembers[] = {
-    {"FirstName", &CContactItem::m_strFirstName},
-    {"LastName", &CContactItem::m_strLastName},
-    {"FullName", &CContactItem::m_strFullName},
-    {"MobilePhone", &CContactItem::m_strMobilePhone},
-    {"HomePhone", &CContactItem::m_strHomePhone},
-    {"BusinessPhone", &CContactItem::m_strBusinessPhone},
-    {"Pager", &CContactItem::m_strPager},
-    {"HomeFax", &CContactItem::m_strHomeFax},
-    {"HomeMobile", &CContactItem::m_strHomeMobile},
-    {"BusinessFax", &CContactItem::m_strBusinessFax},
-    {"OtherFax", &CContactItem::m_strOtherFax},
-    {"Email1", &CContactItem::m_strEmail1},
-    {"Email2", &CContactItem::m_strEmail2},
-    {"Email3", &CContactItem::m_strEmail3},
-    {"Email4", &CContactItem::m_strEmail4},
-    {"Company", &CContactItem::m_strCompany},
-    {"JobTitle", &CContactItem::m_strJobTitle},
-    {"HomeUrl", &CContactItem::m_strHomeUrl},
-    {"BusinessUrl", &CContactItem::m_strBusinessUrl},
-    {"Note", &CContactItem::m_strNote},
-    {"Department", &CContactItem::m_strDepartment},
-    {"Nickname", &CContactItem::m_strNickname},
-    {"BusinessMobile", &CContactItem::m_strBusinessMobile},
-    {"HomeCity", &CContactItem::m_strHomeCity},
-    {"HomeCountry", &CContactItem::m_strHomeCountry},
-    {"HomePostalCode", &CContactItem::m_strHomePostalCode},
-    {"HomeExtended", &CContactItem::m_strHomeExtended},
-    {"HomeRegion", &CContactItem::m_strHomeRegion},
-    {"HomeStreet", &CContactItem::m_strHomeStreet},
-    {"BusinessCity", &CContactItem::m_strBusinessCity},
-    {"BusinessCountry", &CContactItem::m_strBusinessCountry},
-    {"BusinessPostalCode", &CContactItem::m_strBusinessPostalCode},
-    {"BusinessExtended", &CContactItem::m_strBusinessExtended},
-    {"BusinessRegion", &CContactItem::m_strBusinessRegion},
-    {"BusinessStreet", &CContactItem::m_strBusinessStreet},
-    {"PrimaryPhone", &CContactItem::m_strPrimaryPhone},
-    {"Messenger", &CContactItem::m_strMessenger},
-    {"Hobby", &CContactItem::m_strHobby},
-};
-
 // Text members the case expects; every other one must stay empty.
 using Expected = std::map<std::string, std::string>;
 
 void ExpectMembers(const CContactItem& record, const Expected& expected)
 {
-    for (const auto& [name, member] : kTextMembers) {
+    for (const auto& [name, member] : reader_test::ContactTextFields()) {
         const auto it = expected.find(name);
         EXPECT_EQ((record.*member).str(), it == expected.end() ? std::string() : it->second) << name;
     }
