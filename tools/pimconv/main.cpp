@@ -199,12 +199,14 @@ std::vector<std::string_view> ItemsOf(ItemKind kind, const std::string& text)
 }
 
 // The items of a phone text read one at a time, so that memory stays
-// bounded by the largest item and not the file. For a file the items are
-// counted first (a scan without keeping them), so progress can show a total.
+// bounded by the largest item and not the file. When progress is shown, the
+// items of a file are counted first (a scan without keeping them), so the
+// line can show a total; otherwise the file is read once.
 class PhoneTextItems {
 public:
     bool Open(const RunOptions& o, ItemKind kind, std::string& error)
     {
+        const bool count = ProgressWanted(o);
         m_kind = kind;
         m_limit = o.maxItemBytes;
         if (o.input == "-") {
@@ -216,13 +218,13 @@ public:
                 return false;
             }
             m_in = &m_file;
-            if (kind != ItemKind::Memo) {
+            if (count && kind != ItemKind::Memo) {
                 ItemReader counter(m_file, Frame(), 0);
                 ItemReader::Item item;
                 while (counter.Next(item)) ++m_total;
                 m_file.clear();
                 m_file.seekg(0);
-            } else {
+            } else if (count) {
                 m_total = 1;
             }
         }
