@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "CorpusGenerator.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
 #include "manager/SMLParseManager12.h"
 #include "pimconv/DevInfLoader.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
-#include "manager/ModelGroups.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
+#include "models/ModelGroups.h"
 #include "manager/SMLParseManager.h"
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/DevInfLoader.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "capability/ContentsCap.h"
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
 #include "platform/Time.h"
 

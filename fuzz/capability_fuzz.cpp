@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "capability/ContentsCap.h"
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 
 namespace {
 

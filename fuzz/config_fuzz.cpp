@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "manager/ConfigA.h"
-#include "manager/ModelGroups.h"
+#include "models/ConfigA.h"
+#include "models/ModelGroups.h"
 #include "pimconv/ConfigLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "datetime/DateTimeForms.h"
 #include "datetime/RecurrenceCodec.h"
 #include "datetime/TimeZone.h"
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "platform/Time.h"
 
 namespace {

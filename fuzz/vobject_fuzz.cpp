@@ -8,7 +8,7 @@
 #include <string>
 
 #include "capability/QuotedPrintable.h"
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "vobject/DecodeMode.h"
 #include "vobject/SplitValue.h"
 #include "vobject/Tokenizer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/ItemSplitter.h"

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "capability/BuiltInCapability.h"
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
 
 int main()

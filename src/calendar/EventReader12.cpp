@@ -6,7 +6,7 @@
 
 #include "datetime/DateTimeForms.h"
 #include "datetime/RecurrenceCodec.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/ValueDecoder.h"
 #include "vobject/VCalParser.h"

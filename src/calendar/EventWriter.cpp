@@ -12,9 +12,9 @@
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"
 #include "datetime/RecurrenceCodec.h"
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
-#include "manager/ModelGroups.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
+#include "models/ModelGroups.h"
 #include "platform/Debug.h"
 #include "vobject/VCalParser.h"
 

@@ -5,8 +5,8 @@
 #include "capability/ContentsCap.h"
 #include "datetime/DateTimeForms.h"
 #include "datetime/RecurrenceCodec.h"
-#include "manager/ItemRecords.h"
-#include "manager/Utf8Clamp.h"
+#include "records/ItemRecords.h"
+#include "capability/Utf8Clamp.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/VCalParser.h"
 

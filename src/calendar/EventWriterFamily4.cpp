@@ -7,9 +7,9 @@
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"
 #include "datetime/RecurrenceCodec.h"
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
-#include "manager/ModelGroups.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
+#include "models/ModelGroups.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "manager/ConfigA.h"
-#include "manager/ModelGroups.h"
-#include "manager/Utf8Clamp.h"
+#include "models/ConfigA.h"
+#include "models/ModelGroups.h"
+#include "capability/Utf8Clamp.h"
 #include "platform/Time.h"
 
 namespace {

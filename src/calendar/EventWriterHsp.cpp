@@ -7,8 +7,8 @@
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"
 #include "datetime/RecurrenceCodec.h"
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
 
 namespace {
 

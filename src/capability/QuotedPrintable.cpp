@@ -1,6 +1,6 @@
 #include "capability/QuotedPrintable.h"
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "datetime/TimeZone.h"
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "platform/Time.h"
 
 namespace {

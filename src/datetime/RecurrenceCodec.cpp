@@ -4,7 +4,7 @@
 
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "datetime/DateTimeValue.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "platform/Collections.h"
 #include "platform/CString.h"
 

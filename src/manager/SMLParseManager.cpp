@@ -5,8 +5,8 @@
 
 #include "capability/ContentsCap.h"
 #include "datetime/KeywordTables.h"
-#include "manager/ItemRecords.h"
-#include "manager/Utf8Clamp.h"
+#include "records/ItemRecords.h"
+#include "capability/Utf8Clamp.h"
 #include "platform/Debug.h"
 #include "platform/Exceptions.h"
 

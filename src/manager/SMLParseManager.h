@@ -9,7 +9,7 @@
 // ParseDataToOutlook is the caller's.
 #pragma once
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "platform/Collections.h"
 #include "platform/CString.h"
 #include "vobject/VCalParser.h"

@@ -2,8 +2,8 @@
 
 #include "capability/BuiltInCapability.h"
 #include "capability/ContentsCap.h"
-#include "manager/ItemRecords.h"
-#include "manager/Utf8Clamp.h"
+#include "records/ItemRecords.h"
+#include "capability/Utf8Clamp.h"
 #include "platform/Exceptions.h"
 
 namespace {

@@ -10,7 +10,7 @@
 // set one (CSMLParseManager::SetModelInfo or SetCurrentModel).
 #pragma once
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "manager/SMLParseManager.h"
 #include "platform/Collections.h"
 #include "platform/CString.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 
 namespace {
 

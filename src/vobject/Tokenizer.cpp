@@ -6,7 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "vobject/VCalParser.h"
 
 #include "capability/ContentsCap.h"
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/DecodeMode.h"
 #include "vobject/ParserHandlers.h"

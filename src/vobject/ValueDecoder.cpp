@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "capability/QuotedPrintable.h"
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "platform/CodePage.h"
 #include "vobject/DecodeMode.h"
 

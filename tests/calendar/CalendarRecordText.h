@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CalendarTestSupport.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 
 namespace caltest {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "capability/ContentsCap.h"
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
 #include "platform/Time.h"
 
 namespace caltest {

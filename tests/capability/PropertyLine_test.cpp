@@ -3,7 +3,7 @@
 #include <string>
 
 #include "capability/ContentsCap.h"
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 
 namespace {
 

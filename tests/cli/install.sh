@@ -66,7 +66,7 @@ else
 fi
 
 # The entry headers stand on their own.
-for h in manager/SMLParseManager.h manager/SMLParseManager12.h manager/ItemRecords.h manager/ConfigA.h \
+for h in manager/SMLParseManager.h manager/SMLParseManager12.h records/ItemRecords.h models/ConfigA.h \
          capability/ContentsCap.h; do
   echo "#include \"$h\"" | "$CXX" -std=c++20 -fsyntax-only -I"$PREFIX/include/pimconv" -x c++ - 2>"$TMP/h.log" ||
     { echo "FAIL: installed $h does not compile alone"; cat "$TMP/h.log"; fail=1; }

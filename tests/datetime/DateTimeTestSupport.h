@@ -8,7 +8,7 @@
 #include <string>
 
 #include "datetime/DateTimeValue.h"
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "platform/Time.h"
 
 namespace dttest {

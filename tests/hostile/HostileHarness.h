@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/RecordJson.h"

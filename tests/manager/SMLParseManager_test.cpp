@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "capability/ContentsCap.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "platform/Exceptions.h"
 #include "support/ScopedModel.h"
 #include "support/TraceCapture.h"

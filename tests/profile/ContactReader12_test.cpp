@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "contact/reader/ReaderHarness.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "profile/ProfileFixture.h"
 #include "vobject/VCardParser.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "capability/BuiltInCapability.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "profile/ProfileFixture.h"
 #include "vobject/VCardParser.h"
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "profile/ProfileFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "platform/Time.h"
 #include "profile/ProfileFixture.h"
 #include "vobject/VCalParser.h"

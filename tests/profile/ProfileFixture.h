@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "manager/SMLParseManager12.h"
 #include "pimconv/ProfileLoader.h"
 

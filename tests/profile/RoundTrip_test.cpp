@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "platform/Time.h"
 #include "profile/ProfileFixture.h"
 

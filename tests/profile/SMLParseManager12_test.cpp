@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "capability/ContentsCap.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "platform/Exceptions.h"
 #include "profile/ProfileFixture.h"
 #include "support/TraceCapture.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 
 class ScopedModel {
 public:

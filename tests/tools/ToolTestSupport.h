@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "pimconv/Phone.h"
 
 namespace tooltest {

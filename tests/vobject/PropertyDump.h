@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "vobject/DecodeMode.h"
 #include "vobject/ParsedProperty.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "PropertyDump.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
 #include "support/TraceCapture.h"
 #include "vobject/VCardParser.h"

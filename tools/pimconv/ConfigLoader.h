@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 
 namespace pimconv {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/ProfileLoader.h"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "manager/SMLParseManager.h"
 #include "manager/SMLParseManager12.h"
 #include "pimconv/RecordJson.h"

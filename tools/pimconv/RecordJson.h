@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 
 namespace pimconv {
 

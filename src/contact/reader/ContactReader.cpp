@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "contact/reader/ContactReaderSupport.h"
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 #include "platform/Debug.h"
 #include "vobject/VCardParser.h"
 

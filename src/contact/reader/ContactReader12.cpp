@@ -5,7 +5,7 @@
 // writes no trace lines.
 #include <cstdio>
 
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/ValueDecoder.h"
 #include "vobject/VCardParser.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "datetime/DateTimeValue.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 #include "platform/Collections.h"
 #include "platform/CString.h"
 

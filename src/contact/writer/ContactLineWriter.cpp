@@ -4,7 +4,7 @@
 #include <string>
 
 #include "capability/QuotedPrintable.h"
-#include "manager/Utf8Clamp.h"
+#include "capability/Utf8Clamp.h"
 
 CContactLineWriter::CContactLineWriter(const CContentsCap& cap, const CConfigA& model)
     : m_cap(cap),

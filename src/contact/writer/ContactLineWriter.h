@@ -10,8 +10,8 @@
 #pragma once
 
 #include "capability/ContentsCap.h"
-#include "manager/ConfigA.h"
-#include "manager/ModelGroups.h"
+#include "models/ConfigA.h"
+#include "models/ModelGroups.h"
 #include "platform/CString.h"
 
 class CContactItem;

@@ -6,8 +6,8 @@
 // e-mail, web, messenger and address steps live in files of their own.
 #include "capability/ContentsCap.h"
 #include "contact/writer/ContactLineWriter.h"
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
 #include "platform/Debug.h"
 #include "vobject/VCardParser.h"
 

@@ -6,8 +6,8 @@
 
 #include "capability/ContentsCap.h"
 #include "capability/QuotedPrintable.h"
-#include "manager/ItemRecords.h"
-#include "manager/Utf8Clamp.h"
+#include "records/ItemRecords.h"
+#include "capability/Utf8Clamp.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/VCardParser.h"
 

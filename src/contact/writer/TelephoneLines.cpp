@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "contact/writer/ContactLineWriter.h"
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
 #include "vobject/VCardParser.h"
 
 namespace reader_test {

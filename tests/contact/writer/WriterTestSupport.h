@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "capability/ContentsCap.h"
-#include "manager/ConfigA.h"
-#include "manager/ItemRecords.h"
+#include "models/ConfigA.h"
+#include "records/ItemRecords.h"
 #include "platform/Time.h"
 #include "vobject/VCardParser.h"
 

@@ -1,4 +1,4 @@
-#include "manager/Utf8Clamp.h"
+#include "capability/Utf8Clamp.h"
 
 #include <gtest/gtest.h>
 

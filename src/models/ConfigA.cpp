@@ -1,4 +1,4 @@
-#include "manager/ConfigA.h"
+#include "models/ConfigA.h"
 
 #include <cstring>
 

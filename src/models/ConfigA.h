@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "manager/ModelGroups.h"
+#include "models/ModelGroups.h"
 #include "platform/CString.h"
 
 enum PHONE_MODEL_ : std::int32_t {

@@ -1,4 +1,4 @@
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "manager/ItemRecords.h"
+#include "records/ItemRecords.h"
 
 CVCalItem::CVCalItem(int code, const void* source) {
     if (source) {
