@@ -21,7 +21,7 @@ if [ -n "$GEN" ]; then
 fi
 # The phone corpus as one file of cards and one of calendars, as stored and
 # with CR LF line ends.
-CORPUS=${PIMCONV_CORPUS_DIR:-/work/shared/corpus}
+CORPUS=${PIMCONV_CORPUS_DIR:-$SRC/../shared/corpus}
 if [ -d "$CORPUS" ]; then
   for kind in vcard21:vcf vcal10:vcs; do
     dir=${kind%%:*} ext=${kind##*:}

@@ -141,11 +141,9 @@ bool ReadCategory(const CParsedPropertyList& list, const CConfigA& model, CVCalI
         }
     }
 
-    const bool tarn = CConfigA::IsTarn3OfQuillBased(model.m_nPhoneModel, model.m_strModelName) ||
-                      CConfigA::IsTarn25OfQuillBased(model.m_nPhoneModel, model.m_strModelName);
     const bool keepsCategory =
         !IsFamily01(model) && IsInModelGroup(ModelGroup::MiscEndModels, model.m_strModelName);
-    if ((model.m_nPhoneModel == PHONE_FAMILY_2 || tarn) && !keepsCategory && item.m_nCategory != CATEGORY_TASK) {
+    if ((model.m_nPhoneModel == PHONE_FAMILY_2 || IsPlatformBased(model)) && !keepsCategory && item.m_nCategory != CATEGORY_TASK) {
         item.m_nCategory = CATEGORY_APPOINTMENT;
         item.m_calendar.m_bReminderSet = 0;
         item.m_calendar.m_bAnniversary = 0;

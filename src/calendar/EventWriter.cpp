@@ -22,12 +22,6 @@ namespace {
 
 const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[property]; }
 
-bool IsTarnBased(const CConfigA& model)
-{
-    return CConfigA::IsTarn3OfQuillBased(model.m_nPhoneModel, model.m_strModelName) ||
-           CConfigA::IsTarn25OfQuillBased(model.m_nPhoneModel, model.m_strModelName);
-}
-
 bool IsFamily01(const CConfigA& model)
 {
     return model.m_nPhoneModel == PHONE_FAMILY_0 || model.m_nPhoneModel == PHONE_FAMILY_1;
@@ -53,7 +47,7 @@ void WriteEventBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item
         if (!word.IsEmpty()) w.WriteDeclared(categoryName, word);
     } else {
         const CString value =
-            (model.m_nPhoneModel == PHONE_FAMILY_2 || IsTarnBased(model)) ? cal.m_strCategories : word;
+            (model.m_nPhoneModel == PHONE_FAMILY_2 || IsPlatformBased(model)) ? cal.m_strCategories : word;
         if (!value.IsEmpty()) w.WriteUndeclaredDefault(categoryName, value);
     }
 

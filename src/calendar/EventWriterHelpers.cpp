@@ -10,12 +10,6 @@
 
 namespace {
 
-bool IsTarnBased(const CConfigA& model)
-{
-    return CConfigA::IsTarn3OfQuillBased(model.m_nPhoneModel, model.m_strModelName) ||
-           CConfigA::IsTarn25OfQuillBased(model.m_nPhoneModel, model.m_strModelName);
-}
-
 // A backslash before every character of `special`.
 CString EscapeChars(const CString& text, const char* special)
 {
@@ -71,7 +65,7 @@ CString EscapeForModel(const CString& text, int limit)
         return EscapeChars(cut, ":;,\\");
     case PHONE_FAMILY_0:
     case PHONE_FAMILY_1:
-        return IsTarnBased(*model) ? cut : EscapeChars(cut, ";");
+        return IsPlatformBased(*model) ? cut : EscapeChars(cut, ";");
     case PHONE_FAMILY_2:
     case PHONE_FAMILY_3:
     case PHONE_FAMILY_5:

@@ -62,10 +62,7 @@ EscapeSet SetForCurrentModel() {
     switch (pModel->m_nPhoneModel) {
     case PHONE_FAMILY_0:
     case PHONE_FAMILY_1:
-        return (CConfigA::IsTarn3OfQuillBased(pModel->m_nPhoneModel, pModel->m_strModelName) ||
-                CConfigA::IsTarn25OfQuillBased(pModel->m_nPhoneModel, pModel->m_strModelName))
-                   ? EscapeSet::Extended
-                   : EscapeSet::Basic;
+        return IsPlatformBased(*pModel) ? EscapeSet::Extended : EscapeSet::Basic;
     case PHONE_FAMILY_2:
     case PHONE_FAMILY_3:
     case PHONE_FAMILY_5:

@@ -48,7 +48,7 @@ int CategoryCodeForModel(PHONE_MODEL_ family, const CString& modelName, const CS
     switch (family) {
     case PHONE_FAMILY_0:
     case PHONE_FAMILY_1:
-        if (CConfigA::IsTarn3OfQuillBased(family, modelName) || CConfigA::IsTarn25OfQuillBased(family, modelName))
+        if (IsPlatformBased(family, modelName))
             return CATEGORY_NONE;
         return ApplyRule(kPersonalRule, categoryText);
     case PHONE_FAMILY_2:

@@ -147,6 +147,10 @@ int CConfigA::IsTarn25OfQuillBased(PHONE_MODEL_, CString name) {
     return Holds(ModelPredicate::IsTarn25OfQuillBased, name);
 }
 
+bool IsPlatformBased(PHONE_MODEL_ family, const CString& name) {
+    return CConfigA::IsTarn3OfQuillBased(family, name) || CConfigA::IsTarn25OfQuillBased(family, name);
+}
+
 CConfigA* GetCurrentModel() { return g_pCurrentModel; }
 void SetCurrentModel(CConfigA* config) { g_pCurrentModel = config; }
 

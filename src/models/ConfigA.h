@@ -61,6 +61,14 @@ public:
     std::int32_t m_nMemoSupport = 0;
 };
 
+// A model built on the Tarn 3 or Tarn 2.5 platform (either predicate): it
+// writes and reads text in the platform's general way rather than its
+// family's own.
+bool IsPlatformBased(PHONE_MODEL_ family, const CString& name);
+inline bool IsPlatformBased(const CConfigA& config) {
+    return IsPlatformBased(config.m_nPhoneModel, config.m_strModelName);
+}
+
 // The current model: the CConfigA last passed to SetModelInfo, or null.
 CConfigA* GetCurrentModel();
 void SetCurrentModel(CConfigA* config);

@@ -11,8 +11,7 @@ CContactLineWriter::CContactLineWriter(const CContentsCap& cap, const CConfigA& 
       m_nFamily(model.m_nPhoneModel),
       m_strModelName(model.m_strModelName),
       m_nOrderedEmail(model.m_nOrderedEmail) {
-    const bool platformBased = CConfigA::IsTarn3OfQuillBased(m_nFamily, m_strModelName) ||
-                               CConfigA::IsTarn25OfQuillBased(m_nFamily, m_strModelName);
+    const bool platformBased = IsPlatformBased(model);
     switch (m_nFamily) {
     case PHONE_FAMILY_0:
     case PHONE_FAMILY_1:
