@@ -1,5 +1,7 @@
 #include "manager/SMLParseManager.h"
 
+#include "manager/ParseEntry_p.h"
+
 #include <initializer_list>
 #include <utility>
 
@@ -158,48 +160,27 @@ int CSMLParseManager::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& str
     if (type < SYNC_ITEM_CONTACT || type > SYNC_ITEM_CONTACT2 || ppItem == nullptr) return 0;
     if (GetCurrentModel() == nullptr) return 0;
 
+    int done = 0;
     switch (type) {
     case SYNC_ITEM_CONTACT:
-    case SYNC_ITEM_CONTACT2: {
-        auto* pContact = new CContactItem;
+    case SYNC_ITEM_CONTACT2:
         OutputDebugStringA("Tessaly : ParseDataToOutlook");
-        if (m_vCard.ParseToContact(strText, pContact) != 0) {
-            delete pContact;
-            return 0;
-        }
-        *ppItem = pContact;
+        done = ParseNewRecord<CContactItem>(
+            ppItem, [&](CContactItem& contact) { return m_vCard.ParseToContact(strText, &contact) == 0; });
+        break;
+    case SYNC_ITEM_CALENDAR:
+        done = ParseNewCalendarRecord(ppItem, -1, &CVCalItem::m_calendar,
+                                      [&](CVCalItem& item) { return m_vCal.ParseToCalendar(strText, &item) == 0; });
+        break;
+    case SYNC_ITEM_TASK:
+        done = ParseNewCalendarRecord(ppItem, CATEGORY_TASK, &CVCalItem::m_task,
+                                      [&](CVCalItem& item) { return m_vCal.ParseToCalendar(strText, &item) == 0; });
+        break;
+    case SYNC_ITEM_MEMO:
+        done = NewMemoRecord(ppItem, strText);
         break;
     }
-    case SYNC_ITEM_CALENDAR: {
-        auto* pCalendar = new CCalendarItem;
-        CVCalItem item;
-        if (m_vCal.ParseToCalendar(strText, &item) != 0) {
-            delete pCalendar;
-            return 0;
-        }
-        *pCalendar = item.m_calendar;
-        *ppItem = pCalendar;
-        break;
-    }
-    case SYNC_ITEM_TASK: {
-        auto* pTask = new CTaskItem;
-        CVCalItem item;
-        item.m_nCategory = CATEGORY_TASK;
-        if (m_vCal.ParseToCalendar(strText, &item) != 0) {
-            delete pTask;
-            return 0;
-        }
-        *pTask = item.m_task;
-        *ppItem = pTask;
-        break;
-    }
-    case SYNC_ITEM_MEMO: {
-        auto* pMemo = new CMemoItem;
-        pMemo->m_strText = strText;
-        *ppItem = pMemo;
-        break;
-    }
-    }
+    if (!done) return 0;
     OutputDebugStringA("Tessaly : ~ParseDataToOutlook");
     return 1;
 }

@@ -1,5 +1,7 @@
 #include "manager/SMLParseManager12.h"
 
+#include "manager/ParseEntry_p.h"
+
 #include "capability/BuiltInCapability.h"
 #include "capability/ContentsCap.h"
 #include "records/ItemRecords.h"
@@ -82,47 +84,19 @@ int CSMLParseManager12::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& s
 
     switch (type) {
     case SYNC_ITEM_CONTACT:
-    case SYNC_ITEM_CONTACT2: {
-        auto* pContact = new CContactItem;
-        if (m_vCard.ParseToContact12(strText, pContact) != 0) {
-            delete pContact;
-            return 0;
-        }
-        *ppItem = pContact;
-        return 1;
-    }
-    case SYNC_ITEM_CALENDAR: {
-        auto* pCalendar = new CCalendarItem;
-        CVCalItem item;
+    case SYNC_ITEM_CONTACT2:
+        return ParseNewRecord<CContactItem>(
+            ppItem, [&](CContactItem& contact) { return m_vCard.ParseToContact12(strText, &contact) == 0; });
+    case SYNC_ITEM_CALENDAR:
         // The profile-driven reader fills only calendar (0) and task (2)
         // items, so the event is parsed as this path's writer writes it.
-        item.m_nCategory = kCalendarCode;
-        if (m_vCal.ParseToCalendar12(strText, &item) != 0) {
-            delete pCalendar;
-            return 0;
-        }
-        *pCalendar = item.m_calendar;
-        *ppItem = pCalendar;
-        return 1;
-    }
-    case SYNC_ITEM_TASK: {
-        auto* pTask = new CTaskItem;
-        CVCalItem item;
-        item.m_nCategory = kTaskCode;
-        if (m_vCal.ParseToCalendar12(strText, &item) != 0) {
-            delete pTask;
-            return 0;
-        }
-        *pTask = item.m_task;
-        *ppItem = pTask;
-        return 1;
-    }
-    case SYNC_ITEM_MEMO: {
-        auto* pMemo = new CMemoItem;
-        pMemo->m_strText = strText;
-        *ppItem = pMemo;
-        return 1;
-    }
+        return ParseNewCalendarRecord(ppItem, kCalendarCode, &CVCalItem::m_calendar,
+                                      [&](CVCalItem& item) { return m_vCal.ParseToCalendar12(strText, &item) == 0; });
+    case SYNC_ITEM_TASK:
+        return ParseNewCalendarRecord(ppItem, kTaskCode, &CVCalItem::m_task,
+                                      [&](CVCalItem& item) { return m_vCal.ParseToCalendar12(strText, &item) == 0; });
+    case SYNC_ITEM_MEMO:
+        return NewMemoRecord(ppItem, strText);
     }
     return 0;
 }
