@@ -29,14 +29,110 @@ bool IsFamily01(const CConfigA& model)
 
 bool In(ModelGroup group, const CConfigA& model) { return IsInModelGroup(group, model.m_strModelName); }
 
+// What an event's text fields depend on besides the record.
+struct EventContext {
+    const CConfigA& model;
+    int category;
+    bool family01;
+    bool capabilityLess;
+    bool asDescription;  // the anniversary text goes to the body (IsAnniversaryAsDescription)
+
+    bool In(ModelGroup group) const { return ::In(group, model); }
+    bool Anniversary01() const { return family01 && category == CATEGORY_ANNIVERSARY; }
+    bool Misc01() const { return family01 && category == CATEGORY_MISCELLANEOUS; }
+};
+
+// How a text field's length limit is found: a fixed length, or the size the
+// phone declares with the row's length when it declares none.
+enum class Limit { Fixed, DeclaredOr };
+// How the field is written: as declared (dropped when undeclared), always,
+// or not at all.
+enum class Write { Declared, Always, Never };
+
+struct TextFieldRow {
+    bool (*when)(const EventContext&);
+    VCalProperty property;
+    Limit limit;
+    int length;
+    Write write;
+};
+
+// The event's subject: the first row that holds gives the line and its limit.
+const TextFieldRow kSummaryRows[] = {
+    // The short-summary models cut at 50 whatever the phone declares.
+    {[](const EventContext& c) { return c.In(ModelGroup::ShortSummaryModels); }, VCAL_SUMMARY, Limit::Fixed, 50,
+     Write::Declared},
+    {[](const EventContext& c) { return c.capabilityLess; }, VCAL_SUMMARY, Limit::DeclaredOr, 100, Write::Declared},
+    // Family-0 anniversary-summary models take the long anniversary title.
+    {[](const EventContext& c) {
+         return c.model.m_nPhoneModel == PHONE_FAMILY_0 && c.category == CATEGORY_ANNIVERSARY &&
+                c.In(ModelGroup::AnniversarySummaryModels);
+     },
+     VCAL_SUMMARY, Limit::Fixed, 100, Write::Declared},
+    // An anniversary whose text is its body: the subject is written as the DESCRIPTION.
+    {[](const EventContext& c) { return c.Anniversary01() && c.asDescription; }, VCAL_DESCRIPTION, Limit::Fixed, 100,
+     Write::Declared},
+    {[](const EventContext& c) { return c.Anniversary01() && c.In(ModelGroup::AnniversaryLongSummaryModels); },
+     VCAL_SUMMARY, Limit::Fixed, 160, Write::Declared},
+    {[](const EventContext& c) { return c.Anniversary01() && c.In(ModelGroup::AnniversaryMidSummaryModels); },
+     VCAL_SUMMARY, Limit::Fixed, 100, Write::Declared},
+    {[](const EventContext& c) { return c.Anniversary01(); }, VCAL_SUMMARY, Limit::Fixed, 15, Write::Declared},
+    // A miscellaneous item whose text is its body, as for anniversaries.
+    {[](const EventContext& c) { return c.Misc01() && c.asDescription; }, VCAL_DESCRIPTION, Limit::Fixed, 100,
+     Write::Declared},
+    {[](const EventContext& c) { return c.Misc01() && c.In(ModelGroup::MiscSummaryModels); }, VCAL_SUMMARY,
+     Limit::Fixed, 100, Write::Declared},
+    {[](const EventContext& c) { return c.Misc01(); }, VCAL_SUMMARY, Limit::DeclaredOr, 100, Write::Declared},
+    // Every other event.
+    {[](const EventContext&) { return true; }, VCAL_SUMMARY, Limit::DeclaredOr, 15, Write::Declared},
+};
+
+// The event's body.
+const TextFieldRow kDescriptionRows[] = {
+    // Family-0/1 anniversaries and miscellaneous items carry a body only on
+    // the models of their description group.
+    {[](const EventContext& c) { return c.Anniversary01() && c.In(ModelGroup::AnniversaryDescriptionModels); },
+     VCAL_DESCRIPTION, Limit::DeclaredOr, 100, Write::Declared},
+    {[](const EventContext& c) { return c.Anniversary01(); }, VCAL_DESCRIPTION, Limit::Fixed, 0, Write::Never},
+    {[](const EventContext& c) { return c.Misc01() && c.In(ModelGroup::MiscDescriptionModels); }, VCAL_DESCRIPTION,
+     Limit::DeclaredOr, 100, Write::Declared},
+    {[](const EventContext& c) { return c.Misc01(); }, VCAL_DESCRIPTION, Limit::Fixed, 0, Write::Never},
+    // A capability-less phone gets the body even though it declares nothing.
+    {[](const EventContext& c) { return c.capabilityLess; }, VCAL_DESCRIPTION, Limit::DeclaredOr, 500,
+     Write::Always},
+    {[](const EventContext&) { return true; }, VCAL_DESCRIPTION, Limit::DeclaredOr, 500, Write::Declared},
+};
+
+template <size_t N>
+const TextFieldRow& FirstRow(const TextFieldRow (&rows)[N], const EventContext& context)
+{
+    for (const TextFieldRow& row : rows)
+        if (row.when(context)) return row;
+    return rows[N - 1];
+}
+
+// Writes one text field by the first row that holds for the event.
+template <size_t N>
+void WriteTextField(CEventLineWriter& w, const TextFieldRow (&rows)[N], const EventContext& context,
+                    const CString& text)
+{
+    const TextFieldRow& row = FirstRow(rows, context);
+    if (row.write == Write::Never) return;
+    const CString& name = PropertyName(row.property);
+    const int limit = row.limit == Limit::Fixed ? row.length : w.FieldSize(name, row.length);
+    const CString value = EscapeForModel(text, limit);
+    if (row.write == Write::Always)
+        w.WriteFixed(name, value);
+    else
+        w.WriteDeclared(name, value);
+}
+
 void WriteEventBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item)
 {
     const CCalendarItem& cal = item.m_calendar;
     const int category = item.m_nCategory;
     const bool family01 = IsFamily01(model);
     const bool capabilityLess = model.m_nPhoneModel == PHONE_FAMILY_0 && In(ModelGroup::CapabilityLessModels, model);
-    const bool asDescription = IsAnniversaryAsDescription();
-
     w.Append("BEGIN:VEVENT\r\n");
 
     // CATEGORIES: the category word; an undeclared property still carries
@@ -66,57 +162,9 @@ void WriteEventBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item
             w.WriteDeclared(locationName, EscapeForModel(cal.m_strLocation, w.FieldSize(locationName, 15)));
     }
 
-    const CString& descriptionName = PropertyName(VCAL_DESCRIPTION);
-    if (!cal.m_strBody.IsEmpty()) {
-        if (family01 && category == CATEGORY_ANNIVERSARY) {
-            if (In(ModelGroup::AnniversaryDescriptionModels, model))
-                w.WriteDeclared(descriptionName, EscapeForModel(cal.m_strBody, w.FieldSize(descriptionName, 100)));
-        } else if (family01 && category == CATEGORY_MISCELLANEOUS) {
-            if (In(ModelGroup::MiscDescriptionModels, model))
-                w.WriteDeclared(descriptionName, EscapeForModel(cal.m_strBody, w.FieldSize(descriptionName, 100)));
-        } else if (capabilityLess) {
-            w.WriteFixed(descriptionName, EscapeForModel(cal.m_strBody, w.FieldSize(descriptionName, 500)));
-        } else {
-            w.WriteDeclared(descriptionName, EscapeForModel(cal.m_strBody, w.FieldSize(descriptionName, 500)));
-        }
-    }
-
-    const CString& summaryName = PropertyName(VCAL_SUMMARY);
-    if (!cal.m_strSubject.IsEmpty()) {
-        CString name = summaryName;
-        int limit = 0;
-        if (In(ModelGroup::ShortSummaryModels, model)) {
-            limit = 50;
-        } else if (capabilityLess) {
-            limit = w.FieldSize(summaryName, 100);
-        } else if (model.m_nPhoneModel == PHONE_FAMILY_0 && category == CATEGORY_ANNIVERSARY &&
-                   In(ModelGroup::AnniversarySummaryModels, model)) {
-            limit = 100;
-        } else if (family01 && category == CATEGORY_ANNIVERSARY) {
-            if (asDescription) {
-                name = descriptionName;
-                limit = 100;
-            } else if (In(ModelGroup::AnniversaryLongSummaryModels, model)) {
-                limit = 160;
-            } else if (In(ModelGroup::AnniversaryMidSummaryModels, model)) {
-                limit = 100;
-            } else {
-                limit = 15;
-            }
-        } else if (family01 && category == CATEGORY_MISCELLANEOUS) {
-            if (asDescription) {
-                name = descriptionName;
-                limit = 100;
-            } else if (In(ModelGroup::MiscSummaryModels, model)) {
-                limit = 100;
-            } else {
-                limit = w.FieldSize(summaryName, 100);
-            }
-        } else {
-            limit = w.FieldSize(summaryName, 15);
-        }
-        w.WriteDeclared(name, EscapeForModel(cal.m_strSubject, limit));
-    }
+    const EventContext context{model, category, family01, capabilityLess, IsAnniversaryAsDescription()};
+    if (!cal.m_strBody.IsEmpty()) WriteTextField(w, kDescriptionRows, context, cal.m_strBody);
+    if (!cal.m_strSubject.IsEmpty()) WriteTextField(w, kSummaryRows, context, cal.m_strSubject);
 
     if (cal.m_bReminderSet) w.WriteDeclared(PropertyName(VCAL_AALARM), BuildEventAlarmForModel(cal));
 
