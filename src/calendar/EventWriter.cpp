@@ -289,16 +289,6 @@ int CVCalParser::CalItemToVCal(CVCalItem* pItem, CString& strOut)
     return 0;
 }
 
-int CVCalParser::CalItemToVCal_HSP(CVCalItem* pItem, CString& strOut)
-{
-    OutputDebugStringA("Tessaly : CalItemToVCal_HSP");
-    const CConfigA* model = GetCurrentModel();
-    if (m_pCap == nullptr || model == nullptr || pItem == nullptr) return 1;
-    // Family 4 has no HSP layout: nothing is written, and that is reported.
-    if (model->m_nPhoneModel == PHONE_FAMILY_4) return 1;
-    return WriteHspObject(*m_pCap, *pItem, strOut);
-}
-
 DateTimeValue ReminderRunTime(const CCalendarItem& calendar)
 {
     DateTimeSpan lead;

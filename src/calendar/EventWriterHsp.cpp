@@ -8,7 +8,9 @@
 #include "datetime/KeywordTables.h"
 #include "datetime/RecurrenceCodec.h"
 #include "models/ConfigA.h"
+#include "platform/Debug.h"
 #include "records/ItemRecords.h"
+#include "vobject/VCalParser.h"
 
 namespace {
 
@@ -125,8 +127,8 @@ void WriteHspTask(CEventLineWriter& w, const CConfigA& model, const CVCalItem& i
     w.Append("END:VTODO\r\n");
 }
 
-}  // namespace
-
+// Appends one object and returns 0, or returns 1 (nothing appended) for a
+// category the layout cannot place.
 int WriteHspObject(const CContentsCap& cap, CVCalItem& item, CString& strOut)
 {
     const CConfigA* model = GetCurrentModel();
@@ -147,4 +149,16 @@ int WriteHspObject(const CContentsCap& cap, CVCalItem& item, CString& strOut)
     w.Append("END:VCALENDAR\r\n");
     strOut += w.Text();
     return 0;
+}
+
+}  // namespace
+
+int CVCalParser::CalItemToVCal_HSP(CVCalItem* pItem, CString& strOut)
+{
+    OutputDebugStringA("Tessaly : CalItemToVCal_HSP");
+    const CConfigA* model = GetCurrentModel();
+    if (m_pCap == nullptr || model == nullptr || pItem == nullptr) return 1;
+    // Family 4 has no HSP layout: nothing is written, and that is reported.
+    if (model->m_nPhoneModel == PHONE_FAMILY_4) return 1;
+    return WriteHspObject(*m_pCap, *pItem, strOut);
 }

@@ -15,7 +15,6 @@ CString CategoryWordOf(int category);
 // 3 days, 4 weeks; any other unit no lead).
 DateTimeValue ReminderRunTime(const CCalendarItem& calendar);
 
-// The family-4 layout and the HSP layout: append one object and return 0,
-// or return 1 (nothing appended) for a category they cannot place.
+// The family-4 layout: appends one object and returns 0, or returns 1
+// (nothing appended) for a category it cannot place.
 int WriteFamily4Object(const CContentsCap& cap, CVCalItem& item, CString& strOut);
-int WriteHspObject(const CContentsCap& cap, CVCalItem& item, CString& strOut);
