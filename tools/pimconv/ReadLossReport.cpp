@@ -373,6 +373,8 @@ Arrival Arrived(ItemKind kind, const PropertyLine& p, const std::string& charset
             if (it == record.end()) continue;
             anyMember = true;
             const auto def = defaults.find(std::string(m));
+            // A date the reader could not read is held as "invalid": nothing arrived.
+            if (*it == "invalid") continue;
             if (def == defaults.end() || *def != *it) return Arrival::Yes;
         }
         return anyMember ? Arrival::No : Arrival::NoMember;
@@ -467,9 +469,13 @@ std::string Shortened(const PropertyLine& p, bool base64)
 {
     constexpr std::size_t kWidth = 40;
     if (base64) {
-        std::size_t bytes = 0;
-        for (const std::string& c : p.components) bytes += c.size();
-        return "(" + std::to_string(bytes) + " bytes)";
+        // Binary data is shown by its size as written (a decoded zero byte
+        // would end it).
+        std::size_t chars = 0;
+        const std::size_t colon = p.raw.find(':');
+        for (std::size_t i = colon == std::string::npos ? p.raw.size() : colon + 1; i < p.raw.size(); ++i)
+            if (std::isalnum(static_cast<unsigned char>(p.raw[i])) || std::strchr("+/=", p.raw[i])) ++chars;
+        return "(Base64, " + std::to_string(chars) + " characters)";
     }
     std::string text;
     for (std::size_t i = 0; i < p.components.size(); ++i) {
