@@ -86,4 +86,25 @@ same "--report-json of event.vcs" "$TMP/want" "$TMP/report.json"
 # A report file that cannot be written is an error.
 expect 2 "pimconv: /nonexistent/r.json: cannot write the report" -- \
   import --type contact --config "$CFG" --model Demo-F3 --report-json /nonexistent/r.json whole.vcf
+# check of a phone text: the lines the source phone did not read come first,
+# and an item with any of them is not received whole.
+expect 0 "" -- check --type event --config "$CFG" --from-model Demo-F3 --to-model Demo-F3 event.vcs
+cat >"$TMP/want" <<'TABLE'
+ITEM  FIELD            LOSS                     SENT                   RECEIVED
+0     line 6 DTSTART   not read (member taken)  "20240603T080000Z"
+0     line 9 X-MOOD    not read (no member)     "sunny"
+0     line 10 DTSTART  not read (undecodable)   "soon"
+0     end              not received             "2024-06-03T08:15:00"  null
+1 item: 0 received whole, 1 with losses, 0 not converted; lines not read: 3; fields: 1 not received, 0 not read back, 0 cut, 0 changed
+TABLE
+same "check puts the read losses first" "$TMP/want" "$TMP/out"
+expect 0 "" -- check --type event --config "$CFG" --json --from-model Demo-F3 --to-model Demo-F3 event.vcs
+python3 - "$TMP/out" <<'PY' || fail=1
+import json, sys
+report = json.load(open(sys.argv[1]))
+rows = [(r["line"], r["property"], r["reason"]) for r in report["items"][0]["readLosses"]]
+want = [(6, "DTSTART", "member taken"), (9, "X-MOOD", "no member"), (10, "DTSTART", "undecodable")]
+if rows != want or report["summary"]["linesNotRead"] != 3 or report["summary"]["receivedWhole"] != 0:
+    print("FAIL: check --json read losses", rows, report["summary"]); sys.exit(1)
+PY
 exit $fail

@@ -505,8 +505,11 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
         for (size_t i = 0; i < items.size(); ++i) {
             nlohmann::ordered_json record;
             ItemLoss item;
-            if (from.Import(kind, std::string(items[i]), record)) {
+            const std::string itemText(items[i]);
+            if (from.Import(kind, itemText, record)) {
+                std::vector<ReadLoss> notRead = FindReadLosses(from, kind, itemText, record, i);
                 item = CheckRecord(to, kind, nlohmann::json(record), "/" + std::to_string(i));
+                item.readLosses = std::move(notRead);
             } else {
                 item.error = "not read by the source phone";
             }
