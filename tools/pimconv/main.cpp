@@ -591,6 +591,7 @@ int main(int argc, char** argv)
         "examples/contact.json\n"
         "  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
         "--to-model Sample-ShortName examples/contact.vcf\n"
+        "A text from an unknown phone: use --model Generic (config/example.json), which reads the most.\n"
         "Each command's --help lists its options. Exit status: 0 every item converted, 1 some item not\n"
         "converted (the others are written), 2 usage error or unreadable file (nothing converted).");
 
