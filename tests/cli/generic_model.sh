@@ -25,6 +25,9 @@ c["models"].append({"name": "Plain-HSP", "family": "PHONE_MODEL_HSP", "orderedEm
 names.append("Plain-HSP")
 for kind in ("groups", "predicates"):
     for g, members in c[kind].items():
+        # Not a group of its own: the union of the slot e-mail groups.
+        if g == "PhoneticNameModels":
+            continue
         name = "F3-" + g
         c["models"].append({"name": name, "family": "PHONE_FAMILY_3", "orderedEmail": 0})
         members.append(name)
