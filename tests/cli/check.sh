@@ -98,7 +98,7 @@ cat >"$TMP/want" <<'TABLE'
 ITEM  FIELD     LOSS            SENT                          RECEIVED
 0     lastName  cut (26 -> 20)  "Abcdefghijklmnopqrstuvwxyz"  "Abcdefghijklmnopqrst"
 0     pager     not received    "123"                         ""
-1 item: 0 received whole, 1 with losses, 0 not converted; fields: 1 not received, 0 not read back, 1 cut, 0 changed
+1 item: 0 received whole, 1 with losses, 0 not converted; lines not read: 0; fields: 1 not received, 0 not read back, 1 cut, 0 changed
 TABLE
 same "check table" "$TMP/want" "$TMP/out"
 

@@ -213,10 +213,10 @@ TEST(LossTable, ColumnsClippedValuesAndSummary)
               "1     note         cut (42 -> 7)  \"Prefers e-mail; speaks Engli...  \"Prefers\"\n"
               "1     reminderSet  not received   1                                 0\n"
               "2     -            not converted  not converted\n"
-              "3 items: 1 received whole, 1 with losses, 1 not converted; fields: 1 not received, 0 not read back, 1 cut, "
+              "3 items: 1 received whole, 1 with losses, 1 not converted; lines not read: 0; fields: 1 not received, 0 not read back, 1 cut, "
               "0 changed\n",
               pimconv::LossTable(SampleReport()));
-    EXPECT_EQ("0 items: 0 received whole, 0 with losses, 0 not converted; fields: 0 not received, 0 not read back, "
+    EXPECT_EQ("0 items: 0 received whole, 0 with losses, 0 not converted; lines not read: 0; fields: 0 not received, 0 not read back, "
               "0 cut, 0 changed\n",
               pimconv::LossTable({}));
 }
@@ -224,12 +224,12 @@ TEST(LossTable, ColumnsClippedValuesAndSummary)
 TEST(LossJson, ItemsFieldsAndSummary)
 {
     const ordered_json j = pimconv::LossJson(SampleReport());
-    EXPECT_EQ(R"({"index":1,"where":"","converted":true,"fields":[)"
+    EXPECT_EQ(R"({"index":1,"where":"","converted":true,"readLosses":[],"fields":[)"
               R"({"field":"note","loss":"cut","sent":"Prefers e-mail; speaks English and Danish.","received":"Prefers","sentLength":42,"receivedLength":7,"inText":false},)"
               R"({"field":"reminderSet","loss":"not received","sent":1,"received":0}]})",
               j["items"][1].dump());
-    EXPECT_EQ(R"({"index":2,"where":"","converted":false,"error":"not converted","fields":[]})", j["items"][2].dump());
-    EXPECT_EQ(R"({"items":3,"receivedWhole":1,"withLosses":1,"notConverted":1,"fieldsNotReceived":1,"fieldsNotReadBack":0,"fieldsCut":1,"fieldsChanged":0})",
+    EXPECT_EQ(R"({"index":2,"where":"","converted":false,"error":"not converted","readLosses":[],"fields":[]})", j["items"][2].dump());
+    EXPECT_EQ(R"({"items":3,"receivedWhole":1,"withLosses":1,"notConverted":1,"linesNotRead":0,"fieldsNotReceived":1,"fieldsNotReadBack":0,"fieldsCut":1,"fieldsChanged":0})",
               j["summary"].dump());
 }
 

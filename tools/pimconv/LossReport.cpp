@@ -214,6 +214,7 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
 namespace {
 
 struct Totals {
+    std::size_t linesNotRead = 0;
     std::size_t whole = 0, withLosses = 0, notConverted = 0, notReceived = 0, notReadBack = 0, cut = 0, changed = 0;
 };
 
@@ -221,8 +222,9 @@ Totals Count(const std::vector<ItemLoss>& items)
 {
     Totals t;
     for (const ItemLoss& item : items) {
+        t.linesNotRead += item.readLosses.size();
         if (!item.converted) ++t.notConverted;
-        else if (item.fields.empty()) ++t.whole;
+        else if (item.fields.empty() && item.readLosses.empty()) ++t.whole;
         else ++t.withLosses;
         for (const FieldLoss& f : item.fields) {
             if (f.fate == FieldFate::NotReceived) ++t.notReceived;
@@ -246,6 +248,11 @@ std::string LossTable(const std::vector<ItemLoss>& items)
             rows.push_back({index, "-", "not converted", item.error, ""});
             continue;
         }
+        // What the source phone's reader did not take comes first: whole
+        // means whole from the old phone's text to the new phone's.
+        for (const ReadLoss& r : item.readLosses)
+            rows.push_back({index, "line " + std::to_string(r.line) + " " + r.property,
+                            std::string("not read (") + ReadLossReasonName(r.reason) + ")", Shown(r.value), ""});
         for (const FieldLoss& f : item.fields) {
             std::string fate = FieldFateName(f.fate);
             if (f.fate == FieldFate::Cut)
@@ -269,7 +276,7 @@ std::string LossTable(const std::vector<ItemLoss>& items)
     const Totals t = Count(items);
     out += std::to_string(items.size()) + (items.size() == 1 ? " item: " : " items: ") + std::to_string(t.whole) +
            " received whole, " + std::to_string(t.withLosses) + " with losses, " + std::to_string(t.notConverted) +
-           " not converted; fields: " + std::to_string(t.notReceived) + " not received, " +
+           " not converted; lines not read: " + std::to_string(t.linesNotRead) + "; fields: " + std::to_string(t.notReceived) + " not received, " +
            std::to_string(t.notReadBack) + " not read back, " + std::to_string(t.cut) +
            " cut, " + std::to_string(t.changed) + " changed\n";
     return out;
@@ -284,6 +291,9 @@ ordered_json LossJson(const std::vector<ItemLoss>& items)
         j["where"] = item.where;
         j["converted"] = item.converted;
         if (!item.converted) j["error"] = item.error;
+        ordered_json read = ordered_json::array();
+        for (const ReadLoss& r : item.readLosses) read.push_back(ReadLossRow(r));
+        j["readLosses"] = std::move(read);
         ordered_json fields = ordered_json::array();
         for (const FieldLoss& f : item.fields) {
             ordered_json jf;
@@ -307,6 +317,7 @@ ordered_json LossJson(const std::vector<ItemLoss>& items)
     summary["receivedWhole"] = t.whole;
     summary["withLosses"] = t.withLosses;
     summary["notConverted"] = t.notConverted;
+    summary["linesNotRead"] = t.linesNotRead;
     summary["fieldsNotReceived"] = t.notReceived;
     summary["fieldsNotReadBack"] = t.notReadBack;
     summary["fieldsCut"] = t.cut;

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pimconv/Phone.h"
+#include "pimconv/ReadLossReport.h"
 #include "pimconv/RecordJson.h"
 
 namespace pimconv {
@@ -49,6 +50,7 @@ struct ItemLoss {
     bool converted = false; // false: the writer (or the reader) did not convert it
     std::string error;      // why not, when not converted
     std::string text;       // the text the phone receives
+    std::vector<ReadLoss> readLosses;  // a phone text: the lines the source phone's reader did not take
     std::vector<FieldLoss> fields;
 };
 

@@ -24,6 +24,7 @@
 #include "pimconv/LossReport.h"
 #include "pimconv/Phone.h"
 #include "pimconv/Progress.h"
+#include "pimconv/ReadLossReport.h"
 #include "pimconv/RecordJson.h"
 #include "platform/Time.h"
 
@@ -48,6 +49,9 @@ struct RunOptions {
 struct CommonOptions {
     PhoneOptions phone;
     RunOptions run;
+    // import: the lines of the text whose value no record member holds
+    bool report = false;
+    std::string reportJson;
 };
 
 // convert and check: the phone the texts come from and the phone they go to.
@@ -364,12 +368,17 @@ int RunImport(const CommonOptions& o, std::ostream& out)
     Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
     JsonArrayWriter result(out);
     int failures = 0;
+    std::vector<ReadLoss> readLosses;
     ItemReader::Item item;
     for (size_t i = 0; items.Next(item); ++i) {
         nlohmann::ordered_json record;
         const bool ok = !item.tooLarge && phone.Import(kind, item.text, record);
         progress.Step(ok);
         if (ok) {
+            if (o.report || !o.reportJson.empty()) {
+                std::vector<ReadLoss> losses = FindReadLosses(phone, kind, item.text, record, i);
+                readLosses.insert(readLosses.end(), losses.begin(), losses.end());
+            }
             result.Add(record);
         } else {
             ++failures;
@@ -380,6 +389,15 @@ int RunImport(const CommonOptions& o, std::ostream& out)
     }
     progress.Finish();
     result.Finish();
+    if (o.report) std::cerr << ReadLossText(readLosses, NameOf(o.run.input));
+    if (!o.reportJson.empty()) {
+        std::ofstream file(o.reportJson, std::ios::binary);
+        file << ReadLossJson(readLosses).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        if (!file.flush()) {
+            std::cerr << "pimconv: " << o.reportJson << ": cannot write the report (" << std::strerror(errno) << ")\n";
+            return kExitUsage;
+        }
+    }
     return failures ? kExitItemFailed : kExitOk;
 }
 
@@ -487,8 +505,11 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
         for (size_t i = 0; i < items.size(); ++i) {
             nlohmann::ordered_json record;
             ItemLoss item;
-            if (from.Import(kind, std::string(items[i]), record)) {
+            const std::string itemText(items[i]);
+            if (from.Import(kind, itemText, record)) {
+                std::vector<ReadLoss> notRead = FindReadLosses(from, kind, itemText, record, i);
                 item = CheckRecord(to, kind, nlohmann::json(record), "/" + std::to_string(i));
+                item.readLosses = std::move(notRead);
             } else {
                 item.error = "not read by the source phone";
             }
@@ -570,6 +591,7 @@ int main(int argc, char** argv)
         "examples/contact.json\n"
         "  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
         "--to-model Sample-ShortName examples/contact.vcf\n"
+        "A text from an unknown phone: use --model Generic (config/example.json), which reads the most.\n"
         "Each command's --help lists its options. Exit status: 0 every item converted, 1 some item not\n"
         "converted (the others are written), 2 usage error or unreadable file (nothing converted).");
 
@@ -583,6 +605,9 @@ int main(int argc, char** argv)
     auto* importCmd = app.add_subcommand("import", "phone text (one or many items) to a JSON array of records");
     AddPhoneOptions(*importCmd, importOptions.phone, "", "the phone", true);
     AddRunOptions(*importCmd, importOptions.run, "phone text file, - for standard input");
+    importCmd->add_flag("--report", importOptions.report,
+                        "on standard error, every line of the text whose value did not arrive in a record, and why");
+    importCmd->add_option("--report-json", importOptions.reportJson, "the same report as JSON, to FILE");
     importCmd->footer("Example:\n  pimconv import --type contact --config config/example.json --model Demo-F4 "
                       "examples/contact.vcf");
 

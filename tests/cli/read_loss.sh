@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# import --report and --report-json: one row per line of the text whose value
+# no record member holds, with its reason, on fixtures of our own with known
+# losses and on a card that loses nothing. check of a phone text puts these
+# rows before what the target phone loses.
+set -u
+PIMCONV=$1
+ROOT=$2
+. "$ROOT/tests/cli/lib/common.bash"
+cd "$ROOT/tests/fixtures/readloss" || exit 1
+
+# A card the family reads whole: bookkeeping lines (VERSION, REV) are no losses.
+expect 0 "" -- import --type contact --config "$CFG" --model Demo-F3 --report whole.vcf
+printf 'pimconv: whole.vcf: 0 lines not read (0 no member, 0 member taken, 0 undecodable, 0 rule, 0 dropped)\n' >"$TMP/want"
+same "report of a card read whole" "$TMP/want" "$TMP/err"
+
+# Six e-mail addresses: the rows are exactly the addresses that are in no
+# e-mail member of the record, whichever the reader kept, each with its
+# member taken (read alone it arrives).
+for model in Demo-F3 Demo-F4; do
+  expect 0 "" -- import --type contact --config "$CFG" --model "$model" --report losses.vcf
+  python3 - "$TMP/out" >"$TMP/want" <<'PY'
+import json, sys
+record = json.load(open(sys.argv[1]))[0]
+kept = {record["email%d" % i] for i in range(1, 5)}
+taken = 0
+for i in range(1, 7):
+    address = "a%d@example.org" % i
+    if address not in kept:
+        taken += 1
+        print('pimconv: losses.vcf: item 0 line %d: EMAIL;INTERNET "%s": not read: its member and the spare ones taken' % (4 + i, address))
+print('pimconv: losses.vcf: item 0 line 11: PHOTO;ENCODING=BASE64;TYPE=JPEG "(Base64, 20 characters)": not read: no member for it on this family or model')
+print('pimconv: losses.vcf: item 0 line 14: X-FAVOURITE-COLOUR "green": not read: no member for it on this family or model')
+print('pimconv: losses.vcf: item 0 line 15: BDAY "the fifth of May": not read: a value that could not be decoded')
+print('pimconv: losses.vcf: item 0 line 16: this line has no colon: not read: a line the parser dropped')
+print('pimconv: losses.vcf: %d lines not read (2 no member, %d member taken, 1 undecodable, 0 rule, 1 dropped)' % (taken + 4, taken))
+PY
+  same "report of losses.vcf ($model)" "$TMP/want" "$TMP/err"
+done
+
+# An event: a start time overwritten by a later one, a start that is no date,
+# a property no family reads; the calendar's TZ line is bookkeeping.
+expect 0 "" -- import --type event --config "$CFG" --model Demo-F3 --report-json "$TMP/report.json" event.vcs
+cat >"$TMP/want" <<'JSON'
+{
+  "losses": [
+    {
+      "item": 0,
+      "line": 6,
+      "property": "DTSTART",
+      "value": "20240603T080000Z",
+      "reason": "member taken",
+      "why": "its member and the spare ones taken"
+    },
+    {
+      "item": 0,
+      "line": 9,
+      "property": "X-MOOD",
+      "value": "sunny",
+      "reason": "no member",
+      "why": "no member for it on this family or model"
+    },
+    {
+      "item": 0,
+      "line": 10,
+      "property": "DTSTART",
+      "value": "soon",
+      "reason": "undecodable",
+      "why": "a value that could not be decoded"
+    }
+  ],
+  "totals": {
+    "lines": 3,
+    "no member": 1,
+    "member taken": 1,
+    "undecodable": 0,
+    "rule": 0,
+    "dropped": 0
+  }
+}
+JSON
+sed -i 's/"undecodable": 0/"undecodable": 1/' "$TMP/want"
+same "--report-json of event.vcs" "$TMP/want" "$TMP/report.json"
+[ -s "$TMP/err" ] && { echo "FAIL: --report-json alone wrote to standard error"; cat "$TMP/err"; fail=1; }
+
+# A report file that cannot be written is an error.
+expect 2 "pimconv: /nonexistent/r.json: cannot write the report" -- \
+  import --type contact --config "$CFG" --model Demo-F3 --report-json /nonexistent/r.json whole.vcf
+# check of a phone text: the lines the source phone did not read come first,
+# and an item with any of them is not received whole.
+expect 0 "" -- check --type event --config "$CFG" --from-model Demo-F3 --to-model Demo-F3 event.vcs
+cat >"$TMP/want" <<'TABLE'
+ITEM  FIELD            LOSS                     SENT                   RECEIVED
+0     line 6 DTSTART   not read (member taken)  "20240603T080000Z"
+0     line 9 X-MOOD    not read (no member)     "sunny"
+0     line 10 DTSTART  not read (undecodable)   "soon"
+0     end              not received             "2024-06-03T08:15:00"  null
+1 item: 0 received whole, 1 with losses, 0 not converted; lines not read: 3; fields: 1 not received, 0 not read back, 0 cut, 0 changed
+TABLE
+same "check puts the read losses first" "$TMP/want" "$TMP/out"
+expect 0 "" -- check --type event --config "$CFG" --json --from-model Demo-F3 --to-model Demo-F3 event.vcs
+python3 - "$TMP/out" <<'PY' || fail=1
+import json, sys
+report = json.load(open(sys.argv[1]))
+rows = [(r["line"], r["property"], r["reason"]) for r in report["items"][0]["readLosses"]]
+want = [(6, "DTSTART", "member taken"), (9, "X-MOOD", "no member"), (10, "DTSTART", "undecodable")]
+if rows != want or report["summary"]["linesNotRead"] != 3 or report["summary"]["receivedWhole"] != 0:
+    print("FAIL: check --json read losses", rows, report["summary"]); sys.exit(1)
+PY
+exit $fail
