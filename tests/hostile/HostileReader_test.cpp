@@ -178,8 +178,10 @@ const ReadRow kSizes[] = {
      [] { return Card("N:Doe" + Repeat(";", 100000) + "\nTEL;CELL:1\n"); }, Members(J{{"lastName", "Doe"}, {"mobilePhone", "1"}})},
     {"properties_100000_in_one_item", kContact, F2,
      [] { return Card("N:Doe\n" + Repeat("X-P:1\n", 100000) + "TEL;CELL:1\n"); }, Members(J{{"lastName", "Doe"}, {"mobilePhone", "1"}})},
+    // The long parameter names no telephone type, so the number has the
+    // default type VOICE.
     {"long_parameter_value", kContact, F2, [] { return Card("TEL;TYPE=" + Repeat("C", 1 << 20) + ":1\nN:Doe\n"); },
-     Members(J{{"lastName", "Doe"}})},
+     Members(J{{"lastName", "Doe"}, {"primaryPhone", "1"}})},
 };
 INSTANTIATE_TEST_SUITE_P(Sizes, HostileRead, ::testing::ValuesIn(kSizes), RowName);
 

@@ -78,9 +78,10 @@ const ReaderCase kReaderCases[] = {
     {"PagerCapacityZeroSkipsPager", R"({"decodeMode": "P", "memoLengthLimit": 1,
         "contactFields": {"otherPhone": {"capacity": 20}}})",
      "TEL;PAGER:7\r\n", {{"PrimaryPhone", "7"}}},
-    {"TelWithoutParametersIgnored", R"({"decodeMode": "P", "memoLengthLimit": 1,
-        "contactFields": {"otherPhone": {"capacity": 20}}})",
-     "TEL:5551234\r\n", {}},
+    // A TEL without parameters has the default type VOICE.
+    {"TelWithoutParametersIsVoice", R"({"decodeMode": "P", "memoLengthLimit": 1,
+        "contactFields": {"otherPhone": {"param1": "VOICE", "capacity": 20}}})",
+     "TEL:5551234\r\n", {{"PrimaryPhone", "5551234"}}},
     {"TelephoneTriesInOrder", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
         "mobilePhone": {"param1": "CELL", "capacity": 20}, )" PHONES "}}",
      "TEL;WORK;FAX:1\r\nTEL;WORK;CELL:2\r\nTEL;WORK:3\r\nTEL;HOME;VOICE:4\r\nTEL;HOME:5\r\nTEL;VOICE:6\r\n",
@@ -93,11 +94,13 @@ const ReaderCase kReaderCases[] = {
         "email1": {"param1": "INTERNET", "capacity": 20},
         "email2": {"param1": "INTERNET", "capacity": 20},
         "email3": {"param1": "INTERNET", "capacity": 20}}})",
-     "EMAIL;INTERNET:a@x\r\nEMAIL;INTERNET:b@x\r\nEMAIL;INTERNET:c@x\r\n", {{"Email1", "a@x"}, {"Email2", "b@x"}}},
+     "EMAIL;INTERNET:a@x\r\nEMAIL;INTERNET:b@x\r\nEMAIL;INTERNET:c@x\r\n",
+     {{"Email1", "a@x"}, {"Email2", "b@x"}, {"Email3", "c@x"}}},
     {"ThirdSlotOnlyWithoutASecond", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
         "email1": {"param1": "INTERNET", "capacity": 20},
         "email3": {"param1": "INTERNET", "capacity": 20}}})",
-     "EMAIL;INTERNET:a@x\r\nEMAIL;INTERNET:b@x\r\nEMAIL;INTERNET:c@x\r\n", {{"Email1", "a@x"}, {"Email3", "b@x"}}},
+     "EMAIL;INTERNET:a@x\r\nEMAIL;INTERNET:b@x\r\nEMAIL;INTERNET:c@x\r\n",
+     {{"Email1", "a@x"}, {"Email3", "b@x"}, {"Email2", "c@x"}}},
     {"EmailSlotsByTheirKeys", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
         "email1": {"param1": "PREF", "capacity": 20},
         "email2": {"param1": "INTERNET", "capacity": 20}}})",
@@ -136,10 +139,13 @@ const ReaderCase kReaderCases[] = {
      "ADR;HOME:PO;Ext;Street;City;Region;12345;Country\r\n",
      {{"HomeExtended", "Ext"}, {"HomeStreet", "Street"}, {"HomeCity", "City"}, {"HomeRegion", "Region"},
       {"HomePostalCode", "12345"}, {"HomeCountry", "Country"}}},
-    {"SixComponentAddressStoresNothing", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
+    // A short address has its missing trailing parts empty.
+    {"SixComponentAddressIsRead", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
         "homeAddress": {"name": "ADR", "param1": "HOME", "capacity": 1},
         "workAddress": {"name": "ADR", "capacity": 1}}})",
-     "ADR;HOME:;Ext;Street;City;Region;12345\r\n", {}},
+     "ADR;HOME:;Ext;Street;City;Region;12345\r\n",
+     {{"HomeExtended", "Ext"}, {"HomeStreet", "Street"}, {"HomeCity", "City"}, {"HomeRegion", "Region"},
+      {"HomePostalCode", "12345"}}},
     // Both addresses are ADR; the parameters tell them apart.
     {"WorkAddressSharingTheHomeName", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
         "homeAddress": {"name": "ADR", "param1": "HOME", "capacity": 1},

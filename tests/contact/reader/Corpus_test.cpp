@@ -84,7 +84,12 @@ TEST(ContactCorpus, SonyEricssonCard) {
         {"BusinessPhone", "+33476514460"},
         {"MobilePhone", "+33608270080"},
         {"BusinessFax", "+33476635611"},
-        {"Email1", "yves@yclaurent.fr"},  // untyped addresses overwrite e-mail 1
+        // The untyped addresses: the first into e-mail 1, the others into
+        // the next free e-mail members.
+        {"Email1", "Yves.Laurent@ujf-grenoble.fr"},
+        {"Email2", "Yvalb.Laurent@free.fr"},
+        {"Email3", "yves@yclaurent.fr"},
+        {"PrimaryPhone", "+33950326470"},  // the untyped TEL, read as VOICE
         {"BusinessUrl", "http://www.yclaurent.fr"},
         {"HomeStreet", "5, Chemin du Marais"},
         {"HomeCity", "Grenoble"},
@@ -92,13 +97,16 @@ TEST(ContactCorpus, SonyEricssonCard) {
         {"HomeCountry", "France"},
     };
     // With bare line feeds the quoted-printable soft break of the work
-    // address is no soft break: the address ends after "Saint =" with too
-    // few components, and its second line ("Martin d'H=C3=A8res;;38402;")
-    // opens a parameter part that runs on into the BDAY line, so no
-    // birthday either.
+    // address is no soft break: the address ends after "Saint =" and is read
+    // as the short address it then is, and its second line ("Martin
+    // d'H=C3=A8res;;38402;") opens a parameter part that runs on into the
+    // BDAY line, so no birthday either.
+    Fields lfFields = common;
+    lfFields["BusinessStreet"] = "100 rue des Maths";
+    lfFields["BusinessCity"] = "Saint =";
     auto lf = Import(PHONE_FAMILY_2, kPlain, 0, stored);
     ASSERT_TRUE(lf);
-    EXPECT_EQ(common, NonEmptyFields(*lf));
+    EXPECT_EQ(lfFields, NonEmptyFields(*lf));
     EXPECT_EQ(kNoDateValue, lf->m_dtBirthday.GetValue());
 
     Fields crlf = common;
@@ -157,7 +165,10 @@ TEST(ContactCorpus, TypedTelephonesAndBirthday) {
                           {"FirstName", "Nikdovic"},
                           {"MobilePhone", "0544813780"},
                           {"HomePhone", "039562544"},
-                          {"BusinessPhone", "0549979552"}}),
+                          // The second WORK number finds the business phone
+                          // taken and goes to the primary phone.
+                          {"BusinessPhone", "037679552"},
+                          {"PrimaryPhone", "0549979552"}}),
                   NonEmptyFields(*item));
         EXPECT_EQ(25856.0, item->m_dtBirthday.GetValue());
         EXPECT_EQ(DateTimeValue::valid, item->m_dtBirthday.GetStatus());
@@ -180,7 +191,8 @@ namespace {
 
 // A KDE address-book card on the HSP family: typed parameters in lower
 // case ("TYPE=work") match nothing, a TEL with only HOME or WORK sets
-// nothing there, and the last FAX number wins. The KEY value ends in "=="
+// nothing there, and the three FAX numbers fill the business, other and home
+// fax in text order. The KEY value ends in "=="
 // right before the N line, so the soft-break pre-pass joins N onto the KEY
 // value and the card carries no name.
 TEST(ContactCorpus, DesktopCardOnHsp) {
@@ -190,7 +202,9 @@ TEST(ContactCorpus, DesktopCardOnHsp) {
     ASSERT_TRUE(item);
     Fields fields = NonEmptyFields(*item);
     fields.erase("Note");
-    EXPECT_EQ((Fields{{"BusinessFax", "fax"},
+    EXPECT_EQ((Fields{{"BusinessFax", "work fax"},
+                      {"OtherFax", "homefax"},
+                      {"HomeFax", "fax"},
                       {"MobilePhone", "mobilephone"},
                       {"Company", "organization"}}),
               fields);
