@@ -178,6 +178,37 @@ const ReaderCase kReaderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ContactReader12, ::testing::ValuesIn(kReaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The profile-driven reader keeps what the record has room for, as the
+// model-driven readers do.
+#define FULL R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {)" \
+    R"("mobilePhone": {"param1": "CELL", "capacity": 20}, "email1": {"param1": "INTERNET", "capacity": 20},)" \
+    R"("email2": {"param1": "INTERNET", "capacity": 20}, "note": {"capacity": 20}, "jobTitle": {"capacity": 20},)" \
+    R"("homeAddress": {"name": "ADR", "param1": "HOME", "capacity": 1},)" \
+    R"("workAddress": {"name": "ADR", "param1": "WORK", "capacity": 1},)" \
+    R"("fax": {"param1": "FAX", "capacity": 20}, "homePhone": {"param1": "HOME", "capacity": 20},)" \
+    R"("otherPhone": {"param1": "VOICE", "capacity": 20}}})"
+const ReaderCase kKeepCases[] = {
+    {"UntypedTelIsVoice", FULL, "TEL:1\r\n", {{"PrimaryPhone", "1"}}},
+    {"UntypedAdrIsWork", FULL, "ADR:;;S;C\r\n", {{"BusinessStreet", "S"}, {"BusinessCity", "C"}}},
+    {"ThreeComponentAdr", FULL, "ADR;HOME:;;Main St 1\r\n", {{"HomeStreet", "Main St 1"}}},
+    {"TwoCell", FULL, "TEL;CELL:1\r\nTEL;CELL:2\r\n", {{"MobilePhone", "1"}, {"HomeMobile", "2"}}},
+    {"TwoHome", FULL, "TEL;HOME:1\r\nTEL;HOME:2\r\n", {{"HomePhone", "1"}, {"PrimaryPhone", "2"}}},
+    {"ThreeFaxes", FULL, "TEL;FAX:1\r\nTEL;FAX:2\r\nTEL;FAX:3\r\n",
+     {{"BusinessFax", "1"}, {"OtherFax", "2"}, {"HomeFax", "3"}}},
+    {"FiveEmailInternet", FULL,
+     "EMAIL;INTERNET:a\r\nEMAIL;INTERNET:b\r\nEMAIL;INTERNET:c\r\nEMAIL;INTERNET:d\r\nEMAIL;INTERNET:e\r\n",
+     {{"Email1", "a"}, {"Email2", "b"}, {"Email3", "c"}, {"Email4", "d"}}},
+    {"TwoUrl", FULL, "URL:http://a\r\nURL:http://b\r\n", {{"BusinessUrl", "http://a"}, {"HomeUrl", "http://b"}}},
+    {"TwoNote", FULL, "NOTE:one\r\nNOTE:two\r\n", {{"Note", "one\r\ntwo"}}},
+    {"SameNumberTwice", FULL, "TEL;CELL:1\r\nTEL;CELL:1\r\n", {{"MobilePhone", "1"}}},
+    {"NoteAndTitleKeepSemicolons", FULL,
+     "NOTE:a;b\r\nTITLE;ENCODING=QUOTED-PRINTABLE:Head=3B Sales;x\r\n",
+     {{"Note", "a;b"}, {"JobTitle", "Head; Sales;x"}}},
+};
+#undef FULL
+INSTANTIATE_TEST_SUITE_P(KeepsEveryValue, ContactReader12, ::testing::ValuesIn(kKeepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct BirthdayCase {
     const char* name;
     const char* value;

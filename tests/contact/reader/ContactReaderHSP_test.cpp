@@ -89,3 +89,32 @@ TEST(HspContactReader, WritesItsOwnTraceLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The HSP reader keeps what the record has room for, by its own tries.
+const HspCase kHspKeepCases[] = {
+    // An untyped TEL is TEL;VOICE, which none of this family's tries takes.
+    {"untyped_tel_is_voice_which_hsp_drops", kPlain, "TEL:1\nTEL;VOICE:2", {}},
+    {"untyped_adr_is_work", kPlain, "ADR:;;S;C", {{"BusinessStreet", "S"}, {"BusinessCity", "C"}}},
+    {"three_component_adr", kPlain, "ADR;HOME:;;Main St 1", {{"HomeStreet", "Main St 1"}}},
+    {"two_cell", kPlain, "TEL;CELL:1\nTEL;CELL:2", {{"MobilePhone", "1"}, {"HomeMobile", "2"}}},
+    {"two_home_voice", kPlain, "TEL;HOME;VOICE:1\nTEL;HOME;VOICE:2", {{"HomePhone", "1"}, {"PrimaryPhone", "2"}}},
+    {"three_faxes", kPlain, "TEL;FAX:1\nTEL;WORK;FAX:2\nTEL;HOME;FAX:3",
+     {{"BusinessFax", "1"}, {"OtherFax", "2"}, {"HomeFax", "3"}}},
+    {"five_email_home_internet", kPlain,
+     "EMAIL;HOME;INTERNET:a\nEMAIL;HOME;INTERNET:b\nEMAIL;HOME;INTERNET:c\nEMAIL;HOME;INTERNET:d\n"
+     "EMAIL;HOME;INTERNET:e",
+     {{"Email1", "a"}, {"Email2", "b"}, {"Email3", "c"}, {"Email4", "d"}}},
+    {"two_url", kPlain, "URL;WORK:http://a\nURL;WORK:http://b", {{"BusinessUrl", "http://a"}, {"HomeUrl", "http://b"}}},
+    {"two_note", kPlain, "NOTE:one\nNOTE:two", {{"Note", "one\r\ntwo"}}},
+    {"same_number_twice", kPlain, "TEL;CELL:1\nTEL;CELL:1", {{"MobilePhone", "1"}}},
+    {"note_and_title_keep_semicolons", kPlain,
+     "NOTE:a;b\nTITLE;ENCODING=QUOTED-PRINTABLE:Head=3B Sales;x",
+     {{"Note", "a;b"}, {"JobTitle", "Head; Sales;x"}}},
+    {"org_still_split", kPlain, "ORG:Acme;Sales", {{"Company", "Acme"}}},
+};
+INSTANTIATE_TEST_SUITE_P(HspKeepsEveryValue, HspContactReaderTable, ::testing::ValuesIn(kHspKeepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -298,3 +298,64 @@ TEST(ContactReader, WithoutCurrentModelReadsAsNoGroupNoFamily) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing a card sends is lost while the record has a free member for it:
+// the same rows on every family of the model-driven reader.
+struct KeepRow {
+    const char* name;
+    const char* lines;
+    Fields expected;
+};
+
+const KeepRow kKeepRows[] = {
+    {"untyped_tel_is_voice", "TEL:1", {{"PrimaryPhone", "1"}}},
+    {"untyped_adr_is_work", "ADR:;;S;C;R;Z;N",
+     {{"BusinessExtended", ""}, {"BusinessStreet", "S"}, {"BusinessCity", "C"}, {"BusinessRegion", "R"},
+      {"BusinessPostalCode", "Z"}, {"BusinessCountry", "N"}}},
+    {"three_component_adr", "ADR;HOME:;;Main St 1", {{"HomeStreet", "Main St 1"}}},
+    {"two_cell", "TEL;CELL:1\nTEL;CELL:2", {{"MobilePhone", "1"}, {"HomeMobile", "2"}}},
+    {"four_cell_third_to_business_mobile_fourth_dropped", "TEL;CELL:1\nTEL;CELL:2\nTEL;CELL:3\nTEL;CELL:4",
+     {{"MobilePhone", "1"}, {"HomeMobile", "2"}, {"BusinessMobile", "3"}}},
+    {"two_home", "TEL;HOME:1\nTEL;HOME:2", {{"HomePhone", "1"}, {"PrimaryPhone", "2"}}},
+    {"three_faxes", "TEL;FAX:1\nTEL;WORK;FAX:2\nTEL;HOME;FAX:3",
+     {{"BusinessFax", "1"}, {"OtherFax", "2"}, {"HomeFax", "3"}}},
+    {"five_email_internet", "EMAIL;INTERNET:a\nEMAIL;INTERNET:b\nEMAIL;INTERNET:c\nEMAIL;INTERNET:d\nEMAIL;INTERNET:e",
+     {{"Email1", "a"}, {"Email2", "b"}, {"Email3", "c"}, {"Email4", "d"}}},
+    {"two_url", "URL:http://a\nURL:http://b", {{"BusinessUrl", "http://a"}, {"HomeUrl", "http://b"}}},
+    {"two_note", "NOTE:one\nNOTE:two", {{"Note", "one\r\ntwo"}}},
+    {"same_number_twice", "TEL;CELL:1\nTEL;CELL:1\nTEL;HOME:2\nTEL;WORK:3\nTEL;HOME:3",
+     {{"MobilePhone", "1"}, {"HomePhone", "2"}, {"BusinessPhone", "3"}}},
+    {"same_address_twice", "EMAIL;INTERNET:a\nEMAIL;INTERNET:a", {{"Email1", "a"}}},
+    {"pager_title_first_stays", "TEL;PAGER:1\nTEL;PAGER:2\nTITLE:Boss\nTITLE:Chief",
+     {{"Pager", "1"}, {"JobTitle", "Boss"}}},
+    {"note_and_title_keep_unescaped_semicolon", "NOTE:a;b;c\nTITLE:Head; Sales",
+     {{"Note", "a;b;c"}, {"JobTitle", "Head; Sales"}}},
+    {"note_and_title_keep_quoted_printable_semicolon",
+     "NOTE;ENCODING=QUOTED-PRINTABLE:a=3Bb;c\nTITLE;ENCODING=QUOTED-PRINTABLE:Head=3B Sales",
+     {{"Note", "a;b;c"}, {"JobTitle", "Head; Sales"}}},
+    {"structured_still_split", "N:Doe;John;X\nORG:Acme;Sales", {{"LastName", "Doe"}, {"FirstName", "John"},
+                                                                  {"Company", "Acme"}}},
+};
+
+std::vector<ReaderCase> KeepCases() {
+    static std::vector<std::string> names;
+    std::vector<ReaderCase> cases;
+    const std::pair<PHONE_MODEL_, const char*> families[] = {{PHONE_FAMILY_0, "f0"}, {PHONE_FAMILY_1, "f1"},
+                                                             {PHONE_FAMILY_2, "f2"}, {PHONE_FAMILY_3, "f3"},
+                                                             {PHONE_FAMILY_4, "f4"}, {PHONE_FAMILY_5, "f5"}};
+    names.reserve(std::size(kKeepRows) * std::size(families));
+    for (const auto& [family, tag] : families) {
+        for (const KeepRow& row : kKeepRows) {
+            names.push_back(std::string(tag) + "_" + row.name);
+            cases.push_back({names.back().c_str(), family, kPlain, 0, row.lines, row.expected});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(KeepsEveryValue, ContactReaderTable, ::testing::ValuesIn(KeepCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
