@@ -1,6 +1,7 @@
 #include "datetime/RecurrenceCodec.h"
 
 #include <climits>
+#include <string>
 
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"
@@ -191,6 +192,56 @@ int NumberInRange(const CString& token, int highest) {
     return n >= 1 && n <= highest ? n : 0;
 }
 
+// Whether a count token holds more occurrences than the record's count can.
+bool CountTooLarge(const CString& token) {
+    long long v = 0;
+    for (int i = 1; i < token.GetLength() && IsDigit(token[i]); ++i) {
+        v = v * 10 + (token[i] - '0');
+        if (v > INT_MAX) return true;
+    }
+    return false;
+}
+
+// Parts of a rule the record has no member for: a week counted back other
+// than the last ("2-" in "MP1 2- FR"), a second week position, a day of the
+// month counted back ("1-" in "MD1 1-"), a second day of the month, or a
+// count past the record's range. Reading such a rule as another one would
+// send the phone a rule the user never chose, so it is not read at all.
+bool HoldsNoRule(std::int32_t type, const CStringArray& tokens) {
+    int positions = 0, days = 0;
+    for (int i = 0; i < tokens.GetSize(); ++i) {
+        const CString& token = tokens.GetAt(i);
+        if (token[0] == '#' && IsDigit(token[1])) {
+            if (CountTooLarge(token)) return true;
+            continue;
+        }
+        if (type == RECUR_MONTHLY_POSITION && token.GetLength() == 2 && IsDigit(token[0]) &&
+            (token[1] == '+' || token[1] == '-')) {
+            if (token[1] == '-' && token[0] != '1') return true;
+            if (++positions > 1) return true;
+        }
+        if (type == RECUR_MONTHLY_DAY && IsDigit(token[0]) && token.GetLength() <= 4 &&
+            token[token.GetLength() - 1] == '-')
+            return true;
+        if (type == RECUR_MONTHLY_DAY && NumberInRange(token, 31) && ++days > 1) return true;
+    }
+    return false;
+}
+
+// The record's rule members as a record without a rule has them.
+void ClearRule(CCalendarItem& record) {
+    const CCalendarItem none;
+    record.m_bIsRecurring = none.m_bIsRecurring;
+    record.m_nRecurrenceType = none.m_nRecurrenceType;
+    record.m_nInterval = none.m_nInterval;
+    record.m_nOccurrences = none.m_nOccurrences;
+    record.m_dtPatternEnd = none.m_dtPatternEnd;
+    record.m_nDayOfWeekMask = none.m_nDayOfWeekMask;
+    record.m_nInstance = none.m_nInstance;
+    record.m_nMonthOfYear = none.m_nMonthOfYear;
+    record.m_nDayOfMonth = none.m_nDayOfMonth;
+}
+
 int MonthKey(const DateTimeValue& v) { return v.GetYear() * 12 + v.GetMonth(); }
 
 CString DurationText(std::int32_t unit, std::int32_t lead) {
@@ -226,6 +277,56 @@ DateTimeSpan LeadSpan(std::int32_t unit, std::int32_t lead) {
 // Unit and count of a duration "-PT15M", "-P2W": the last letter gives the
 // unit, the count follows the prefix ("PT" for minutes and hours, "P" for
 // days and weeks), 1 when the prefix is missing.
+void ReadDuration(const CString& duration, std::int32_t& unit, std::int32_t& lead);
+
+// A lead time of several parts ("-PT1H30M", "-P1DT12H") in the largest of
+// the record's units that holds it exactly; unit 0 when the text is no such
+// duration or needs seconds. A single part ("-PT15M") reads as before.
+void ReadExactDuration(const CString& duration, std::int32_t& unit, std::int32_t& lead) {
+    const std::string& s = duration.str();
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    if (i >= s.size() || s[i] != 'P') return ReadDuration(duration, unit, lead);
+    ++i;
+    long long minutes = 0;
+    int parts = 0;
+    bool time = false, seconds = false;
+    while (i < s.size()) {
+        if (s[i] == 'T') {
+            time = true;
+            ++i;
+            continue;
+        }
+        long long n = 0;
+        size_t start = i;
+        while (i < s.size() && IsDigit(s[i]) && n <= INT_MAX) n = n * 10 + (s[i++] - '0');
+        if (i == start || i >= s.size() || n > INT_MAX) return ReadDuration(duration, unit, lead);
+        const char u = s[i++];
+        ++parts;
+        if (!time && u == 'W') minutes += n * 7 * 24 * 60;
+        else if (!time && u == 'D') minutes += n * 24 * 60;
+        else if (time && u == 'H') minutes += n * 60;
+        else if (time && u == 'M') minutes += n;
+        else if (time && u == 'S') seconds = seconds || n != 0;
+        else return ReadDuration(duration, unit, lead);
+    }
+    if (parts <= 1 && !seconds) return ReadDuration(duration, unit, lead);
+    unit = 0;
+    lead = 0;
+    if (seconds) return;
+    const struct {
+        std::int32_t unit;
+        long long minutes;
+    } kUnits[] = {{4, 7 * 24 * 60}, {3, 24 * 60}, {2, 60}, {1, 1}};
+    for (const auto& u : kUnits) {
+        if (minutes % u.minutes == 0 && minutes / u.minutes <= INT_MAX) {
+            unit = u.unit;
+            lead = std::int32_t(minutes / u.minutes);
+            return;
+        }
+    }
+}
+
 void ReadDuration(const CString& duration, std::int32_t& unit, std::int32_t& lead) {
     const char last = duration[duration.GetLength() - 1];
     const char* prefix = nullptr;
@@ -404,6 +505,10 @@ void ParseRRuleForModel(const CString& value, CCalendarItem& record, const DateT
         record.m_bIsRecurring = 0;
         return;
     }
+    if (HoldsNoRule(type, tokens)) {
+        ClearRule(record);
+        return;
+    }
     record.m_nInterval = interval;
 
     const int shift = DayShiftOf(record.m_dtStart, shiftedStart);
@@ -467,6 +572,10 @@ int ParseRRuleForProfile(const CString& value, CCalendarItem& record, int fromUt
         record.m_bIsRecurring = 0;
         return 0;
     }
+    if (HoldsNoRule(type, tokens)) {
+        ClearRule(record);
+        return 0;
+    }
     record.m_bIsRecurring = 1;
     record.m_nInterval = interval;
     for (int i = 0; i < tokens.GetSize(); ++i) {
@@ -519,8 +628,14 @@ void ParseAlarmForModel(const CStringArray& components, CVCalItem& item) {
     }
     CCalendarItem& event = item.m_calendar;
     if (!duration.IsEmpty()) {
+        // A lead time in no unit of the record ("-PT30S") is no reminder the
+        // record can hold: the event is read without it.
+        std::int32_t unit = 0, lead = 0;
+        ReadExactDuration(duration, unit, lead);
+        if (unit == 0) return;
         event.m_bReminderSet = 1;
-        ReadDuration(duration, event.m_nReminderUnit, event.m_nReminderLead);
+        event.m_nReminderUnit = unit;
+        event.m_nReminderLead = lead;
         return;
     }
     if (event.m_dtStart.m_dt == kNoDateValue) {
@@ -546,6 +661,6 @@ int ParseAlarmForProfile(const CString& runTime, const CString& duration, const 
         reminder.m_nLead = ClampToInt32((start - reminder.m_dtRunTime).GetTotalMinutes());
         return 1;
     }
-    ReadDuration(duration, reminder.m_nUnit, reminder.m_nLead);
+    ReadExactDuration(duration, reminder.m_nUnit, reminder.m_nLead);
     return reminder.m_nUnit == 0 ? 0 : 1;
 }

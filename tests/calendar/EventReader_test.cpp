@@ -106,9 +106,11 @@ const ReaderCase kCases[] = {
     {"UnreadableAlarmTime", Phone(PHONE_FAMILY_1), kEvent, {"DTSTART:20080701T120000", "AALARM:soon"},
      {{"category", "0"}, {"cal.start", "2008-07-01 12:00:00"}}},
     // A reminder of unknown unit: set, with no lead the writer can place.
+    // A lead time in no unit of the record: the event is read without it.
     {"UnknownAlarmDuration", Phone(PHONE_FAMILY_1), kEvent, {"DTSTART:20080701T120000", "AALARM:20080701T110000;-PX;1;"},
-     {{"category", "0"}, {"cal.start", "2008-07-01 12:00:00"}, {"cal.reminderSet", "1"}, {"cal.reminderUnit", "0"},
-      {"cal.reminderLead", "1"}}},
+     {{"category", "0"}, {"cal.start", "2008-07-01 12:00:00"}}},
+    {"SecondToLastFridayIsNoRule", Phone(PHONE_FAMILY_1), kEvent, {"DTSTART:20080701T120000", "RRULE:MP1 2- FR #17"},
+     {{"category", "0"}, {"cal.start", "2008-07-01 12:00:00"}}},
     {"PrivateClass", Phone(PHONE_FAMILY_1), kEvent, {"CLASS: private "},
      {{"category", "0"}, {"cal.sensitivity", "1"}, {"task.sensitivity", "1"}}},
     {"PublicClassChangesNothing", Phone(PHONE_FAMILY_1), kEvent, {"CLASS:PUBLIC"}, {{"category", "0"}}},

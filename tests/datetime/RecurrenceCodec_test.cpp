@@ -216,8 +216,8 @@ TEST(ParseRRuleForModelTest, EachFormPhonesSend) {
         {"extra spaces", "  D1   #5  ", "recurring=1 type=1 interval=1 count=5 " + noEnd + " mask=SA week=0 day=0 month=0"},
         {"no end keeps the count", "D1", "recurring=1 type=1 interval=1 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
         {"a count that is no number", "D1 #x", "recurring=1 type=1 interval=1 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"huge interval and count", "D99999999999 #99999999999",
-         "recurring=1 type=1 interval=2147483647 count=2147483647 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        // A count past the record's range: the rule is not read.
+        {"huge interval and count", "D99999999999 #99999999999", "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
         {"an until that names no day", "D1 20080230T000000",
          "recurring=1 type=1 interval=1 count=-1 until=invalid mask=SA week=0 day=0 month=0"},
     };
@@ -322,8 +322,10 @@ TEST(ParseRRuleForProfileTest, FormsAndRefusals) {
         {"weekly", "W1 MO WE FR  #0", 0, 1, "recurring=1 type=2 interval=1 count=0 " + noEnd + " mask=MO WE FR SA week=0 day=0 month=0"},
         {"monthly by day", "MD1 15  #0", 0, 1, "recurring=1 type=3 interval=1 count=0 " + noEnd + " mask=SA week=0 day=15 month=0"},
         {"last Friday", "MP1 1- FR  #0", 0, 1, "recurring=1 type=4 interval=1 count=0 " + noEnd + " mask=FR SA week=5 day=0 month=0"},
-        {"the last form is always the last week", "MP1 2- FR  #0", 0, 1,
-         "recurring=1 type=4 interval=1 count=0 " + noEnd + " mask=FR SA week=5 day=0 month=0"},
+        // The second-to-last week has no member: the rule is not read.
+        {"a week counted back other than the last is no rule", "MP1 2- FR  #0", 0, 0, "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
+        {"two week positions are no rule", "MP1 1+ 3+ FR #0", 0, 0, "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
+        {"a day counted back is no rule", "MD1 1- #0", 0, 0, "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
         {"second Tuesday", "MP2 2+ TU  #4", 0, 1, "recurring=1 type=4 interval=2 count=4 " + noEnd + " mask=TU SA week=2 day=0 month=0"},
         {"yearly by month is yearly", "YM1 6 #0", 0, 1, "recurring=1 type=5 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=6"},
         {"yearly by day", "YD1 #0", 0, 1, "recurring=1 type=5 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=0"},
@@ -540,7 +542,13 @@ TEST(ParseAlarmForModelTest, EventAndTaskReminders) {
         {"days", 0, nine, Components({"20071231T090000", "-P1D"}), "set=1 unit=3 lead=1"},
         {"weeks", 0, nine, Components({"20071218T090000", "-P2W"}), "set=1 unit=4 lead=2"},
         {"no prefix counts one", 0, nine, Components({"20080101T085900", "M"}), "set=1 unit=1 lead=1"},
-        {"unknown unit", 0, nine, Components({"20080101T084500", "-PT15X"}), "set=1 unit=0 lead=1"},
+        // A lead time in no unit of the record is no reminder.
+        {"unknown unit", 0, nine, Components({"20080101T084500", "-PT15X"}), "set=0 unit=0 lead=7"},
+        {"seconds", 0, nine, Components({"20080101T084500", "-PT30S"}), "set=0 unit=0 lead=7"},
+        // Several parts read exactly in the largest unit that holds them.
+        {"hours and minutes", 0, nine, Components({"20080101T084500", "-PT1H30M"}), "set=1 unit=1 lead=90"},
+        {"a day and hours", 0, nine, Components({"20080101T084500", "-P1DT12H"}), "set=1 unit=2 lead=36"},
+        {"a week in days", 0, nine, Components({"20080101T084500", "-P7DT0H"}), "set=1 unit=4 lead=1"},
         {"huge count", 0, nine, Components({"20080101T084500", "-PT99999999999M"}), "set=1 unit=1 lead=2147483647"},
         {"duration with an unreadable run time", 0, nine, Components({"garbage", "-PT5M"}), "set=1 unit=1 lead=5"},
         {"lead from the start", 0, nine, Components({"20080101T084500"}), "set=1 unit=1 lead=15"},
@@ -618,7 +626,8 @@ TEST(ParseAlarmForProfileTest, ReminderFlagAndLead) {
          "0 unit=0 lead=0 run=2008-01-01 08:45:00"},
         {"minutes", "20080101T084500Z", "-PT15M", nine, 0, "1 unit=1 lead=15 run=2008-01-01 08:45:00"},
         {"weeks", "20071218T090000Z", "-P2W", nine, 0, "1 unit=4 lead=2 run=2007-12-18 09:00:00"},
-        {"unknown unit", "20080101T084500Z", "-PT15S", nine, 0, "0 unit=0 lead=1 run=2008-01-01 08:45:00"},
+        {"unknown unit", "20080101T084500Z", "-PT15S", nine, 0, "0 unit=0 lead=0 run=2008-01-01 08:45:00"},
+        {"hours and minutes", "20080101T084500Z", "-PT1H30M", nine, 0, "1 unit=1 lead=90 run=2008-01-01 08:45:00"},
         {"unreadable run time", "2008", "", nine, 0, "0 unit=0 lead=0 run=invalid"},
     };
     for (const auto& c : cases) {

@@ -178,8 +178,10 @@ const ReadRow kSizes[] = {
      [] { return Card("N:Doe" + Repeat(";", 100000) + "\nTEL;CELL:1\n"); }, Members(J{{"lastName", "Doe"}, {"mobilePhone", "1"}})},
     {"properties_100000_in_one_item", kContact, F2,
      [] { return Card("N:Doe\n" + Repeat("X-P:1\n", 100000) + "TEL;CELL:1\n"); }, Members(J{{"lastName", "Doe"}, {"mobilePhone", "1"}})},
+    // The long parameter names no telephone type, so the number has the
+    // default type VOICE.
     {"long_parameter_value", kContact, F2, [] { return Card("TEL;TYPE=" + Repeat("C", 1 << 20) + ":1\nN:Doe\n"); },
-     Members(J{{"lastName", "Doe"}})},
+     Members(J{{"lastName", "Doe"}, {"primaryPhone", "1"}})},
 };
 INSTANTIATE_TEST_SUITE_P(Sizes, HostileRead, ::testing::ValuesIn(kSizes), RowName);
 
@@ -219,7 +221,7 @@ const ReadRow kDatesAndRules[] = {
     {"rrule_huge_interval", kEvent, F2,
      Text(Event("SUMMARY:S\nDTSTART:20080701T120000\nRRULE:D99999999999 #1\n")), Members(J{{"subject", "S"}, {"start", "2008-07-01T12:00:00"}, {"isRecurring", 1}, {"recurrenceType", 1}, {"interval", 2147483647}, {"occurrences", 1}})},
     {"rrule_huge_count", kEvent, F2, Text(Event("SUMMARY:S\nDTSTART:20080701T120000\nRRULE:D1 #99999999999\n")),
-     Members(J{{"subject", "S"}, {"start", "2008-07-01T12:00:00"}, {"isRecurring", 1}, {"recurrenceType", 1}, {"interval", 1}, {"occurrences", 2147483647}})},
+     Members(J{{"subject", "S"}, {"start", "2008-07-01T12:00:00"}})},
     {"rrule_count_0_forever", kEvent, F2, Text(Event("SUMMARY:S\nDTSTART:20080701T120000\nRRULE:W1 MO #0\n")),
      Members(J{{"subject", "S"}, {"start", "2008-07-01T12:00:00"}, {"isRecurring", 1}, {"recurrenceType", 2}, {"interval", 1}, {"occurrences", 0}, {"dayOfWeekMask", 2}})},
     {"rrule_month_day_32", kEvent, F2, Text(Event("SUMMARY:S\nDTSTART:20080701T120000\nRRULE:MD1 32+ #0\n")),
@@ -235,7 +237,7 @@ const ReadRow kDatesAndRules[] = {
     {"aalarm_garbage", kEvent, F2, Text(Event("SUMMARY:S\nDTSTART:20080701T120000\nAALARM:;;;;;;;;\n")),
      Members(J{{"subject", "S"}, {"start", "2008-07-01T12:00:00"}})},
     {"aalarm_duration_garbage", kEvent, F4,
-     Text(Event("SUMMARY:S\nDTSTART:20080701T120000\nAALARM:20080701T110000;-PXYZ;1;\n")), Members(J{{"subject", "S"}, {"start", "2008-07-01T12:00:00"}, {"reminderSet", 1}, {"reminderLead", 1}})},
+     Text(Event("SUMMARY:S\nDTSTART:20080701T120000\nAALARM:20080701T110000;-PXYZ;1;\n")), Members(J{{"subject", "S"}, {"start", "2008-07-01T12:00:00"}})},
     {"dalarm_on_task_bad_date", kTask, F2, Text(Todo("SUMMARY:T\nDUE:20080705T170000\nDALARM:2008\n")),
      Members(J{{"subject", "T"}, {"due", "2008-07-05T17:00:00"}})},
     {"task_due_all_nines", kTask, HSP, Text(Todo("SUMMARY:T\nDUE:99999999T999999\nCOMPLETED:00000000T000000\n")),

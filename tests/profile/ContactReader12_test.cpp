@@ -78,9 +78,10 @@ const ReaderCase kReaderCases[] = {
     {"PagerCapacityZeroSkipsPager", R"({"decodeMode": "P", "memoLengthLimit": 1,
         "contactFields": {"otherPhone": {"capacity": 20}}})",
      "TEL;PAGER:7\r\n", {{"PrimaryPhone", "7"}}},
-    {"TelWithoutParametersIgnored", R"({"decodeMode": "P", "memoLengthLimit": 1,
-        "contactFields": {"otherPhone": {"capacity": 20}}})",
-     "TEL:5551234\r\n", {}},
+    // A TEL without parameters has the default type VOICE.
+    {"TelWithoutParametersIsVoice", R"({"decodeMode": "P", "memoLengthLimit": 1,
+        "contactFields": {"otherPhone": {"param1": "VOICE", "capacity": 20}}})",
+     "TEL:5551234\r\n", {{"PrimaryPhone", "5551234"}}},
     {"TelephoneTriesInOrder", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
         "mobilePhone": {"param1": "CELL", "capacity": 20}, )" PHONES "}}",
      "TEL;WORK;FAX:1\r\nTEL;WORK;CELL:2\r\nTEL;WORK:3\r\nTEL;HOME;VOICE:4\r\nTEL;HOME:5\r\nTEL;VOICE:6\r\n",
@@ -93,11 +94,13 @@ const ReaderCase kReaderCases[] = {
         "email1": {"param1": "INTERNET", "capacity": 20},
         "email2": {"param1": "INTERNET", "capacity": 20},
         "email3": {"param1": "INTERNET", "capacity": 20}}})",
-     "EMAIL;INTERNET:a@x\r\nEMAIL;INTERNET:b@x\r\nEMAIL;INTERNET:c@x\r\n", {{"Email1", "a@x"}, {"Email2", "b@x"}}},
+     "EMAIL;INTERNET:a@x\r\nEMAIL;INTERNET:b@x\r\nEMAIL;INTERNET:c@x\r\n",
+     {{"Email1", "a@x"}, {"Email2", "b@x"}, {"Email3", "c@x"}}},
     {"ThirdSlotOnlyWithoutASecond", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
         "email1": {"param1": "INTERNET", "capacity": 20},
         "email3": {"param1": "INTERNET", "capacity": 20}}})",
-     "EMAIL;INTERNET:a@x\r\nEMAIL;INTERNET:b@x\r\nEMAIL;INTERNET:c@x\r\n", {{"Email1", "a@x"}, {"Email3", "b@x"}}},
+     "EMAIL;INTERNET:a@x\r\nEMAIL;INTERNET:b@x\r\nEMAIL;INTERNET:c@x\r\n",
+     {{"Email1", "a@x"}, {"Email3", "b@x"}, {"Email2", "c@x"}}},
     {"EmailSlotsByTheirKeys", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
         "email1": {"param1": "PREF", "capacity": 20},
         "email2": {"param1": "INTERNET", "capacity": 20}}})",
@@ -136,10 +139,13 @@ const ReaderCase kReaderCases[] = {
      "ADR;HOME:PO;Ext;Street;City;Region;12345;Country\r\n",
      {{"HomeExtended", "Ext"}, {"HomeStreet", "Street"}, {"HomeCity", "City"}, {"HomeRegion", "Region"},
       {"HomePostalCode", "12345"}, {"HomeCountry", "Country"}}},
-    {"SixComponentAddressStoresNothing", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
+    // A short address has its missing trailing parts empty.
+    {"SixComponentAddressIsRead", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
         "homeAddress": {"name": "ADR", "param1": "HOME", "capacity": 1},
         "workAddress": {"name": "ADR", "capacity": 1}}})",
-     "ADR;HOME:;Ext;Street;City;Region;12345\r\n", {}},
+     "ADR;HOME:;Ext;Street;City;Region;12345\r\n",
+     {{"HomeExtended", "Ext"}, {"HomeStreet", "Street"}, {"HomeCity", "City"}, {"HomeRegion", "Region"},
+      {"HomePostalCode", "12345"}}},
     // Both addresses are ADR; the parameters tell them apart.
     {"WorkAddressSharingTheHomeName", R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {
         "homeAddress": {"name": "ADR", "param1": "HOME", "capacity": 1},
@@ -170,6 +176,37 @@ const ReaderCase kReaderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ContactReader12, ::testing::ValuesIn(kReaderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The profile-driven reader keeps what the record has room for, as the
+// model-driven readers do.
+#define FULL R"({"decodeMode": "P", "memoLengthLimit": 1, "contactFields": {)" \
+    R"("mobilePhone": {"param1": "CELL", "capacity": 20}, "email1": {"param1": "INTERNET", "capacity": 20},)" \
+    R"("email2": {"param1": "INTERNET", "capacity": 20}, "note": {"capacity": 20}, "jobTitle": {"capacity": 20},)" \
+    R"("homeAddress": {"name": "ADR", "param1": "HOME", "capacity": 1},)" \
+    R"("workAddress": {"name": "ADR", "param1": "WORK", "capacity": 1},)" \
+    R"("fax": {"param1": "FAX", "capacity": 20}, "homePhone": {"param1": "HOME", "capacity": 20},)" \
+    R"("otherPhone": {"param1": "VOICE", "capacity": 20}}})"
+const ReaderCase kKeepCases[] = {
+    {"UntypedTelIsVoice", FULL, "TEL:1\r\n", {{"PrimaryPhone", "1"}}},
+    {"UntypedAdrIsWork", FULL, "ADR:;;S;C\r\n", {{"BusinessStreet", "S"}, {"BusinessCity", "C"}}},
+    {"ThreeComponentAdr", FULL, "ADR;HOME:;;Main St 1\r\n", {{"HomeStreet", "Main St 1"}}},
+    {"TwoCell", FULL, "TEL;CELL:1\r\nTEL;CELL:2\r\n", {{"MobilePhone", "1"}, {"HomeMobile", "2"}}},
+    {"TwoHome", FULL, "TEL;HOME:1\r\nTEL;HOME:2\r\n", {{"HomePhone", "1"}, {"PrimaryPhone", "2"}}},
+    {"ThreeFaxes", FULL, "TEL;FAX:1\r\nTEL;FAX:2\r\nTEL;FAX:3\r\n",
+     {{"BusinessFax", "1"}, {"OtherFax", "2"}, {"HomeFax", "3"}}},
+    {"FiveEmailInternet", FULL,
+     "EMAIL;INTERNET:a\r\nEMAIL;INTERNET:b\r\nEMAIL;INTERNET:c\r\nEMAIL;INTERNET:d\r\nEMAIL;INTERNET:e\r\n",
+     {{"Email1", "a"}, {"Email2", "b"}, {"Email3", "c"}, {"Email4", "d"}}},
+    {"TwoUrl", FULL, "URL:http://a\r\nURL:http://b\r\n", {{"BusinessUrl", "http://a"}, {"HomeUrl", "http://b"}}},
+    {"TwoNote", FULL, "NOTE:one\r\nNOTE:two\r\n", {{"Note", "one\r\ntwo"}}},
+    {"SameNumberTwice", FULL, "TEL;CELL:1\r\nTEL;CELL:1\r\n", {{"MobilePhone", "1"}}},
+    {"NoteAndTitleKeepSemicolons", FULL,
+     "NOTE:a;b\r\nTITLE;ENCODING=QUOTED-PRINTABLE:Head=3B Sales;x\r\n",
+     {{"Note", "a;b"}, {"JobTitle", "Head; Sales;x"}}},
+};
+#undef FULL
+INSTANTIATE_TEST_SUITE_P(KeepsEveryValue, ContactReader12, ::testing::ValuesIn(kKeepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BirthdayCase {

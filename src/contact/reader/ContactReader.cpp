@@ -100,10 +100,7 @@ const AddressLayout kAddressLayouts[] = {
 };
 const AddressLayout kDefaultAddressLayout = {ModelGroup::Count, 0, 2, 3, 4, 5, 6};
 
-// A property with fewer components is not an address ("ADR;HOME:;;Main St").
-constexpr int kAddressComponents = 7;
-
-// Simple text properties: component 0 into one field, no keys.
+// Simple text properties: the whole value into one field, no keys.
 struct TextProperty {
     const char* name;
     Field field;
@@ -145,7 +142,9 @@ public:
     void Finish();
 
 private:
-    bool TryInto(const Try& t, const CString& raw) { return TryDecode(m_params, t, raw, m_item); }
+    bool TryInto(const Try& t, const CString& raw) { return TryStore(m_params, t, raw, m_item); }
+    // Decodes raw without keys into member when the member is still empty.
+    void ReadFirst(const CString& raw, CString& member);
     void ReadTel(const CParsedProperty& prop);
     void ReadEmail(const CParsedProperty& prop);
     void ReadUrl(const CParsedProperty& prop);
@@ -162,12 +161,16 @@ void ContactReading::Read(const CParsedProperty& prop) {
     FillParamTexts(prop, m_params);
     const CString name = BaseName(prop);
     if (name == "N") {
-        TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strLastName);
-        TryDecode(m_params, "", "", Component(prop, 1), m_item.m_strFirstName);
+        // A name is one unit: a second N line leaves the first name whole.
+        if (m_item.m_strLastName.IsEmpty() && m_item.m_strFirstName.IsEmpty()) {
+            TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strLastName);
+            TryDecode(m_params, "", "", Component(prop, 1), m_item.m_strFirstName);
+        }
     } else if (name == "FN") {
-        if (m_model.family != PHONE_FAMILY_4) TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strFullName);
+        if (m_model.family != PHONE_FAMILY_4) ReadFirst(WholeValue(prop), m_item.m_strFullName);
     } else if (name == "SOUND") {
-        if (m_model.In(ModelGroup::PhoneticNameModels)) {
+        if (m_model.In(ModelGroup::PhoneticNameModels) && m_item.m_strLastNameYomi.IsEmpty() &&
+            m_item.m_strFirstNameYomi.IsEmpty()) {
             TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strLastNameYomi);
             TryDecode(m_params, "", "", Component(prop, 1), m_item.m_strFirstNameYomi);
         }
@@ -180,11 +183,11 @@ void ContactReading::Read(const CParsedProperty& prop) {
         else if (name == "EMAIL") ReadEmail(prop);
         else ReadUrl(prop);
     } else if (name == "ORG") {
-        TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strCompany);
+        ReadFirst(Component(prop, 0), m_item.m_strCompany);
         if (m_model.In(ModelGroup::DepartmentModels) && prop.m_arrValues.GetSize() > 1)
-            TryDecode(m_params, "", "", Component(prop, 1), m_item.m_strDepartment);
+            ReadFirst(Component(prop, 1), m_item.m_strDepartment);
     } else if (name == "BDAY") {
-        m_item.m_dtBirthday = ReadBirthday(Component(prop, 0));
+        if (!HasBirthday(m_item)) m_item.m_dtBirthday = ReadBirthday(Component(prop, 0));
     } else if (name == "X-CLASS") {
         CString value = Component(prop, 0);
         value.Trim();
@@ -195,16 +198,27 @@ void ContactReading::Read(const CParsedProperty& prop) {
     } else {
         for (const TextProperty& text : kTextProperties) {
             if (name == text.name) {
-                TryDecode(m_params, "", "", Component(prop, 0), m_item.*text.field);
+                if (text.field == &CContactItem::m_strNote) {
+                    CString note;
+                    TryDecode(m_params, "", "", WholeValue(prop), note);
+                    AppendNote(m_item.m_strNote, note);
+                } else {
+                    ReadFirst(WholeValue(prop), m_item.*text.field);
+                }
                 break;
             }
         }
     }
 }
 
+void ContactReading::ReadFirst(const CString& raw, CString& member) {
+    CString value;
+    TryDecode(m_params, "", "", raw, value);
+    KeepFirst(member, value);
+}
+
 void ContactReading::ReadTel(const CParsedProperty& prop) {
-    // A bare "TEL:5551234" says nothing about the kind of number.
-    if (prop.GetSize() < 2) return;
+    AddDefaultTelType(m_params);
     const CString raw = Component(prop, 0);
     for (const Try& t : kTelTries)
         if (TryInto(t, raw)) return;
@@ -220,13 +234,15 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
         }
     }
     if (row->rule == EmailRule::SlotOrOrdered && m_model.ordered) {
+        CString address;
         bool any = false;
-        for (const auto& keys : kOrderedKeys)
-            any = TryDecode(m_params, keys[0], keys[1], raw, m_item.m_strEmail1) || any;
-        // A line of none of these kinds carries no address for the list;
-        // adding e-mail 1 again would repeat the previous address and could
-        // push a later one out of the four places.
-        if (any) m_orderedEmail.Add(m_item.m_strEmail1);
+        for (const auto& keys : kOrderedKeys) any = TryDecode(m_params, keys[0], keys[1], raw, address) || any;
+        // A line of none of these kinds carries no address for the list; an
+        // address already in it would only take the place of a later one.
+        if (!any) return;
+        for (int i = 0; i < m_orderedEmail.GetSize(); ++i)
+            if (m_orderedEmail.GetAt(i) == address) return;
+        m_orderedEmail.Add(address);
         return;
     }
     if (row->rule == EmailRule::Cascade) {
@@ -234,24 +250,30 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
             if (TryInto(t, raw)) return;
         return;
     }
+    // Each slot keeps the first address of its kind; an address whose
+    // fitting slots are all taken goes to the first free e-mail member.
+    CString address;
+    bool fits = false;
     for (int slot = 0; slot < 3; ++slot) {
-        if (m_slotTaken[slot]) continue;
-        if (TryInto(row->tries[slot], raw)) {
-            m_slotTaken[slot] = true;
-            return;
-        }
+        const Try& t = row->tries[slot];
+        if (!TryDecode(m_params, t.key1, t.key2, raw, address)) continue;
+        fits = true;
+        if (m_slotTaken[slot] || !(m_item.*t.field).IsEmpty()) continue;
+        if (StoreFirst(m_item, t.field, address)) m_slotTaken[slot] = true;
+        return;
     }
+    if (fits) StoreFirst(m_item, &CContactItem::m_strEmail1, address);
 }
 
 void ContactReading::ReadUrl(const CParsedProperty& prop) {
-    const CString raw = Component(prop, 0);
-    if (TryDecode(m_params, "WORK", "", raw, m_item.m_strBusinessUrl)) return;
-    if (TryDecode(m_params, "HOME", "", raw, m_item.m_strHomeUrl)) return;
-    if (!m_model.In(ModelGroup::TypedUrlModels)) TryDecode(m_params, "", "", raw, m_item.m_strBusinessUrl);
+    const CString raw = WholeValue(prop);
+    if (TryStore(m_params, "WORK", "", raw, m_item, &CContactItem::m_strBusinessUrl)) return;
+    if (TryStore(m_params, "HOME", "", raw, m_item, &CContactItem::m_strHomeUrl)) return;
+    if (!m_model.In(ModelGroup::TypedUrlModels)) TryStore(m_params, "", "", raw, m_item, &CContactItem::m_strBusinessUrl);
 }
 
 void ContactReading::ReadAddress(const CParsedProperty& prop) {
-    if (prop.m_arrValues.GetSize() < kAddressComponents) return;
+    AddDefaultAdrType(m_params);
     const AddressLayout* layout = &kDefaultAddressLayout;
     for (const AddressLayout& candidate : kAddressLayouts) {
         if (m_model.In(candidate.group)) {
@@ -271,6 +293,11 @@ void ContactReading::ReadAddress(const CParsedProperty& prop) {
         {layout->postalCode, &CContactItem::m_strHomePostalCode, &CContactItem::m_strBusinessPostalCode},
         {layout->country, &CContactItem::m_strHomeCountry, &CContactItem::m_strBusinessCountry},
     };
+    // An address is one unit: one whose parts are already read keeps them
+    // all, and a later address of that kind is dropped.
+    const bool home = HasParam(m_params, "HOME");
+    for (const auto& part : parts)
+        if (part.component >= 0 && !(m_item.*(home ? part.home : part.business)).IsEmpty()) return;
     for (const auto& part : parts) {
         if (part.component < 0) continue;
         const CString raw = Component(prop, part.component);
@@ -281,9 +308,9 @@ void ContactReading::ReadAddress(const CParsedProperty& prop) {
 
 void ContactReading::Finish() {
     if (!m_model.ordered) return;
-    Field slots[] = {&CContactItem::m_strEmail1, &CContactItem::m_strEmail2, &CContactItem::m_strEmail3,
-                     &CContactItem::m_strEmail4};
-    for (int i = 0; i < 4 && i < m_orderedEmail.GetSize(); ++i) m_item.*slots[i] = m_orderedEmail.GetAt(i);
+    // The list fills the e-mail members in text order, each into the first
+    // free one.
+    for (int i = 0; i < m_orderedEmail.GetSize(); ++i) StoreFirst(m_item, &CContactItem::m_strEmail1, m_orderedEmail.GetAt(i));
     m_orderedEmail.RemoveAll();
 }
 

@@ -5,6 +5,7 @@
 // writes no trace lines.
 #include <cstdio>
 
+#include "contact/reader/ContactReaderSupport.h"
 #include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/ValueDecoder.h"
@@ -32,8 +33,26 @@ private:
                                       out) != 0;
     }
 
+    // Decodes into a scratch text and stores it as the other readers do: a
+    // member already read keeps its value, a later one spills over to the
+    // next free member of its kind.
+    bool TryStore(DEV_CONTACT_FIELD f, const CString& raw, contact_reader::Field out)
+    {
+        CString value;
+        if (!MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, raw, value)) return false;
+        contact_reader::StoreFirst(m_record, out, value);
+        return true;
+    }
+    // A single text: the first value read stays.
+    void TryFirst(DEV_CONTACT_FIELD f, const CString& raw, CString& out)
+    {
+        CString value;
+        if (MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, raw, value))
+            contact_reader::KeepFirst(out, value);
+    }
+    CString Whole() const { return contact_reader::WholeValue(*m_pProperty); }
+
     CString Component(int i) const { return m_pProperty->m_arrValues.GetAt(i); }
-    int ComponentCount() const { return m_pProperty->m_arrValues.GetSize(); }
 
     void ReadTelephone();
     void ReadEmail();
@@ -60,31 +79,37 @@ void ProfileContactReader::Read(const CParsedProperty& property)
     const DEV_CONTACT_CAPACITIES& caps = m_profile.m_contactCapacities;
 
     if (name == "N") {
+        if (!m_record.m_strLastName.IsEmpty() || !m_record.m_strFirstName.IsEmpty()) return;
         if (caps.m_nFamilyName > 0) MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strLastName);
         if (caps.m_nGivenName > 0) MatchParamsAndDecode12(m_params, "", "", Component(1), m_record.m_strFirstName);
         return;
     }
     if (name == "FN" && caps.m_nFullName > 0) {
-        MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strFullName);
+        CString value;
+        MatchParamsAndDecode12(m_params, "", "", Whole(), value);
+        contact_reader::KeepFirst(m_record.m_strFullName, value);
         return;
     }
     if (name == "TEL") return ReadTelephone();
     if (name == "EMAIL") return ReadEmail();
     if (name == "URL") return ReadUrl();
     if (name == "NOTE" && Enabled(DEV_FIELD_NOTE)) {
-        Try(DEV_FIELD_NOTE, 0, m_record.m_strNote);
+        CString value;
+        if (MatchParamsAndDecode12(m_params, Field(DEV_FIELD_NOTE).m_strParam1, Field(DEV_FIELD_NOTE).m_strParam2,
+                                   Whole(), value))
+            contact_reader::AppendNote(m_record.m_strNote, value);
         return;
     }
     if (name == "TITLE" && Enabled(DEV_FIELD_JOB_TITLE)) {
-        Try(DEV_FIELD_JOB_TITLE, 0, m_record.m_strJobTitle);
+        TryFirst(DEV_FIELD_JOB_TITLE, Whole(), m_record.m_strJobTitle);
         return;
     }
     if (Enabled(DEV_FIELD_NICKNAME) && name == Field(DEV_FIELD_NICKNAME).m_strName) {
-        Try(DEV_FIELD_NICKNAME, 0, m_record.m_strNickname);
+        TryFirst(DEV_FIELD_NICKNAME, Whole(), m_record.m_strNickname);
         return;
     }
     if (Enabled(DEV_FIELD_COMPANY) && name == Field(DEV_FIELD_COMPANY).m_strName) {
-        Try(DEV_FIELD_COMPANY, 0, m_record.m_strCompany);
+        TryFirst(DEV_FIELD_COMPANY, Component(0), m_record.m_strCompany);
         return;
     }
     if (Enabled(DEV_FIELD_BIRTHDAY) && name == Field(DEV_FIELD_BIRTHDAY).m_strName) return ReadBirthday();
@@ -95,75 +120,99 @@ void ProfileContactReader::Read(const CParsedProperty& property)
     CString* const work[DEV_ADR_PART_COUNT] = {&r.m_strBusinessExtended, &r.m_strBusinessStreet,
                                                &r.m_strBusinessCity,     &r.m_strBusinessRegion,
                                                &r.m_strBusinessPostalCode, &r.m_strBusinessCountry};
-    if (Enabled(DEV_FIELD_HOME_ADDRESS) && name == Field(DEV_FIELD_HOME_ADDRESS).m_strName) {
-        if (ComponentCount() < 7) return;
+    const bool homeName = Enabled(DEV_FIELD_HOME_ADDRESS) && name == Field(DEV_FIELD_HOME_ADDRESS).m_strName;
+    const bool workName = Enabled(DEV_FIELD_WORK_ADDRESS) && name == Field(DEV_FIELD_WORK_ADDRESS).m_strName;
+    if (homeName || workName) contact_reader::AddDefaultAdrType(m_params);
+    if (homeName) {
         // Phones commonly name both addresses ADR and tell them apart by
         // their parameters: an address whose parameters are not the home
         // address's is offered to the work address, not dropped.
         if (ReadAddress(DEV_FIELD_HOME_ADDRESS, home)) return;
     }
-    if (Enabled(DEV_FIELD_WORK_ADDRESS) && name == Field(DEV_FIELD_WORK_ADDRESS).m_strName && ComponentCount() >= 7)
-        ReadAddress(DEV_FIELD_WORK_ADDRESS, work);
+    if (workName) ReadAddress(DEV_FIELD_WORK_ADDRESS, work);
 }
 
 void ProfileContactReader::ReadTelephone()
 {
-    if (m_pProperty->GetSize() < 2) return;  // TEL without parameters
-    CContactItem& r = m_record;
+    contact_reader::AddDefaultTelType(m_params);
     // The tries in order; the first that delivers ends the property.
     const struct {
         DEV_CONTACT_FIELD field;
-        CString* out;
+        contact_reader::Field out;
     } kTries[] = {
-        {DEV_FIELD_FAX, &r.m_strBusinessFax},
-        {DEV_FIELD_WORK_MOBILE, &r.m_strBusinessMobile},
-        {DEV_FIELD_WORK_PHONE, &r.m_strBusinessPhone},
-        {DEV_FIELD_HOME_PHONE, &r.m_strHomePhone},
-        {DEV_FIELD_MOBILE_PHONE, &r.m_strMobilePhone},
+        {DEV_FIELD_FAX, &CContactItem::m_strBusinessFax},
+        {DEV_FIELD_WORK_MOBILE, &CContactItem::m_strBusinessMobile},
+        {DEV_FIELD_WORK_PHONE, &CContactItem::m_strBusinessPhone},
+        {DEV_FIELD_HOME_PHONE, &CContactItem::m_strHomePhone},
+        {DEV_FIELD_MOBILE_PHONE, &CContactItem::m_strMobilePhone},
     };
+    const CString raw = Component(0);
+    CString value;
     for (const auto& t : kTries) {
         if (!Enabled(t.field)) continue;
         // The work phone is known by its first parameter text alone.
         const CString key2 = t.field == DEV_FIELD_WORK_PHONE ? CString() : Field(t.field).m_strParam2;
-        if (MatchParamsAndDecode12(m_params, Field(t.field).m_strParam1, key2, Component(0), *t.out)) return;
+        if (MatchParamsAndDecode12(m_params, Field(t.field).m_strParam1, key2, raw, value)) {
+            contact_reader::StoreFirst(m_record, t.out, value);
+            return;
+        }
     }
-    if (m_profile.m_contactCapacities.m_nPager > 0 &&
-        MatchParamsAndDecode12(m_params, "PAGER", "", Component(0), r.m_strPager))
+    if (m_profile.m_contactCapacities.m_nPager > 0 && MatchParamsAndDecode12(m_params, "PAGER", "", raw, value)) {
+        contact_reader::StoreFirst(m_record, &CContactItem::m_strPager, value);
         return;
-    if (Enabled(DEV_FIELD_OTHER_PHONE)) Try(DEV_FIELD_OTHER_PHONE, 0, r.m_strPrimaryPhone);
+    }
+    if (Enabled(DEV_FIELD_OTHER_PHONE)) TryStore(DEV_FIELD_OTHER_PHONE, raw, &CContactItem::m_strPrimaryPhone);
 }
 
 void ProfileContactReader::ReadEmail()
 {
     if (!Enabled(DEV_FIELD_EMAIL1)) return;
-    if (!m_bEmailTaken[0] && Try(DEV_FIELD_EMAIL1, 0, m_record.m_strEmail1)) {
-        m_bEmailTaken[0] = true;
-        return;
-    }
-    if (Enabled(DEV_FIELD_EMAIL2)) {
-        if (!m_bEmailTaken[1] && Try(DEV_FIELD_EMAIL2, 0, m_record.m_strEmail2)) m_bEmailTaken[1] = true;
-        return;
-    }
     // The third slot is only used by phones whose profile has no second.
-    if (Enabled(DEV_FIELD_EMAIL3) && !m_bEmailTaken[2] && Try(DEV_FIELD_EMAIL3, 0, m_record.m_strEmail3))
-        m_bEmailTaken[2] = true;
+    struct Slot {
+        DEV_CONTACT_FIELD field;
+        contact_reader::Field out;
+        int slot;
+    };
+    const Slot slots[] = {
+        {DEV_FIELD_EMAIL1, &CContactItem::m_strEmail1, 0},
+        Enabled(DEV_FIELD_EMAIL2) ? Slot{DEV_FIELD_EMAIL2, &CContactItem::m_strEmail2, 1}
+                                  : Slot{DEV_FIELD_EMAIL3, &CContactItem::m_strEmail3, 2},
+    };
+    // Each slot keeps the first address that fits it; an address whose
+    // slots are taken goes to the first free e-mail member.
+    CString value;
+    bool fits = false;
+    for (const auto& s : slots) {
+        if (!Enabled(s.field)) continue;
+        if (!Try(s.field, 0, value)) continue;
+        fits = true;
+        if (m_bEmailTaken[s.slot] || !(m_record.*s.out).IsEmpty()) continue;
+        contact_reader::StoreFirst(m_record, s.out, value);
+        m_bEmailTaken[s.slot] = true;
+        return;
+    }
+    if (fits) contact_reader::StoreFirst(m_record, &CContactItem::m_strEmail1, value);
 }
 
 void ProfileContactReader::ReadUrl()
 {
     const CString first = m_params.GetSize() > 1 ? m_params.GetAt(1) : CString();
     if (Enabled(DEV_FIELD_WORK_WEB_PAGE) && Field(DEV_FIELD_WORK_WEB_PAGE).m_strParam1 == first) {
-        Try(DEV_FIELD_WORK_WEB_PAGE, 0, m_record.m_strBusinessUrl);
+        TryStore(DEV_FIELD_WORK_WEB_PAGE, Whole(), &CContactItem::m_strBusinessUrl);
     } else if (Enabled(DEV_FIELD_HOME_WEB_PAGE) && Field(DEV_FIELD_HOME_WEB_PAGE).m_strParam1 == first) {
-        Try(DEV_FIELD_HOME_WEB_PAGE, 0, m_record.m_strHomeUrl);
+        TryStore(DEV_FIELD_HOME_WEB_PAGE, Whole(), &CContactItem::m_strHomeUrl);
     } else {
-        MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strBusinessUrl);
+        CString value;
+        MatchParamsAndDecode12(m_params, "", "", Whole(), value);
+        contact_reader::StoreFirst(m_record, &CContactItem::m_strBusinessUrl, value);
     }
 }
 
 void ProfileContactReader::ReadBirthday()
 {
-    // "1980-05-17" and "19800517" both give 17 May 1980.
+    // "1980-05-17" and "19800517" both give 17 May 1980. A birthday already
+    // read stays.
+    if (contact_reader::HasBirthday(m_record)) return;
     CString text = Component(0);
     text.Remove('-');
     int year = 0, month = 0, day = 0;
@@ -179,6 +228,14 @@ void ProfileContactReader::ReadBirthday()
 
 bool ProfileContactReader::ReadAddress(DEV_CONTACT_FIELD f, CString* const (&parts)[DEV_ADR_PART_COUNT])
 {
+    // An address already read keeps all its parts; a later one of its kind
+    // is taken (so not offered to the other address) and dropped.
+    bool taken = false;
+    for (CString* part : parts) taken = taken || !part->IsEmpty();
+    if (taken) {
+        CString probe;
+        return MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, CString(), probe) != 0;
+    }
     bool matched = false;
     for (int i = 0; i < DEV_ADR_PART_COUNT; ++i) matched = Try(f, i + 1, *parts[i]) || matched;
     return matched;

@@ -10,7 +10,8 @@ using namespace contact_reader;
 
 namespace {
 
-// A TEL with only HOME or only WORK matches none of these and is dropped.
+// A TEL with only HOME or only WORK matches none of these and is dropped;
+// so is one with only VOICE, the type an untyped TEL has.
 const Try kHspTelTries[] = {
     {"HOME", "VOICE", &CContactItem::m_strHomePhone},
     {"WORK", "VOICE", &CContactItem::m_strBusinessPhone},
@@ -42,17 +43,16 @@ const TextProperty kHspTextProperties[] = {
     {"ORG", &CContactItem::m_strCompany},
 };
 
-constexpr int kAddressComponents = 7;
-
-// Offers the value to the tries in order; the first that matches takes it.
+// Offers the value to the tries in order; the first that matches takes it,
+// into its field or, when that is taken, the next free one of its kind.
 template <size_t N>
 void FirstMatch(const CStringArray& params, const Try (&tries)[N], const CString& raw, CContactItem& item) {
     for (const Try& t : tries)
-        if (TryDecode(params, t, raw, item)) return;
+        if (TryStore(params, t, raw, item)) return;
 }
 
-void ReadHspAddress(const CParsedProperty& prop, const CStringArray& params, CContactItem& item) {
-    if (prop.m_arrValues.GetSize() < kAddressComponents) return;
+void ReadHspAddress(const CParsedProperty& prop, CStringArray& params, CContactItem& item) {
+    AddDefaultAdrType(params);
     const struct {
         int component;
         Field home;
@@ -65,6 +65,10 @@ void ReadHspAddress(const CParsedProperty& prop, const CStringArray& params, CCo
         {5, &CContactItem::m_strHomePostalCode, &CContactItem::m_strBusinessPostalCode},
         {6, &CContactItem::m_strHomeCountry, &CContactItem::m_strBusinessCountry},
     };
+    // An address already read keeps all its parts.
+    const bool home = HasParam(params, "HOME");
+    for (const auto& part : parts)
+        if (!(item.*(home ? part.home : part.business)).IsEmpty()) return;
     for (const auto& part : parts) {
         const CString raw = Component(prop, part.component);
         if (!TryDecode(params, "HOME", "", raw, item.*part.home)) TryDecode(params, "WORK", "", raw, item.*part.business);
@@ -72,29 +76,36 @@ void ReadHspAddress(const CParsedProperty& prop, const CStringArray& params, CCo
 }
 
 void ReadHspProperty(const CParsedProperty& prop, CContactItem& item) {
-    const CStringArray params = BuildParamTexts(prop);
+    CStringArray params = BuildParamTexts(prop);
     const CString name = BaseName(prop);
     if (name == "N") {
+        if (!item.m_strLastName.IsEmpty() || !item.m_strFirstName.IsEmpty()) return;
         TryDecode(params, "", "", Component(prop, 0), item.m_strLastName);
         TryDecode(params, "", "", Component(prop, 1), item.m_strFirstName);
     } else if (name == "TEL" || name == "EMAIL" || name == "URL") {
         // An empty entry ("EMAIL;HOME;INTERNET:") carries nothing and does
         // not overwrite an earlier number or address of its kind.
-        const CString raw = Component(prop, 0);
+        const CString raw = name == "URL" ? WholeValue(prop) : Component(prop, 0);
         if (raw.IsEmpty()) return;
         if (name == "TEL") {
-            if (prop.GetSize() >= 2) FirstMatch(params, kHspTelTries, raw, item);
+            AddDefaultTelType(params);
+            FirstMatch(params, kHspTelTries, raw, item);
         } else {
             FirstMatch(params, name == "EMAIL" ? kHspEmailTries : kHspUrlTries, raw, item);
         }
     } else if (name == "BDAY") {
-        item.m_dtBirthday = ReadBirthday(Component(prop, 0));
+        if (!HasBirthday(item)) item.m_dtBirthday = ReadBirthday(Component(prop, 0));
     } else if (name == "ADR") {
         ReadHspAddress(prop, params, item);
     } else {
         for (const TextProperty& text : kHspTextProperties) {
             if (name == text.name) {
-                TryDecode(params, "", "", Component(prop, 0), item.*text.field);
+                // ORG is structured (company;department); the others are
+                // one text each.
+                CString value;
+                TryDecode(params, "", "", name == "ORG" ? Component(prop, 0) : WholeValue(prop), value);
+                if (text.field == &CContactItem::m_strNote) AppendNote(item.m_strNote, value);
+                else KeepFirst(item.*text.field, value);
                 break;
             }
         }

@@ -46,6 +46,8 @@ bool HasKey(const CStringArray& params, const char* key, const char* before) {
 
 }  // namespace
 
+bool HasParam(const CStringArray& params, const char* key) { return HasKey(params, key, nullptr); }
+
 bool TryDecode(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CString& out) {
     // Most tries of a rule table do not match; answering those here spares
     // the decoder's copies of the keys and the value.
@@ -54,6 +56,103 @@ bool TryDecode(const CStringArray& params, const char* key1, const char* key2, c
     if (*first && !HasKey(params, first, nullptr)) return false;
     if (*second && !HasKey(params, second, first)) return false;
     return MatchParamsAndDecode(params, CString(first), CString(second), raw, out) == 1;
+}
+
+namespace {
+
+// Members of one kind: all that hold it (for the duplicate test) and, in
+// order, those a later value may spill into.
+struct SpillKind {
+    Field members[4];
+    Field spill[4];
+};
+
+using C = CContactItem;
+const SpillKind kSpillKinds[] = {
+    {{&C::m_strMobilePhone, &C::m_strBusinessMobile, &C::m_strHomeMobile}, {&C::m_strHomeMobile, &C::m_strBusinessMobile}},
+    {{&C::m_strHomePhone, &C::m_strBusinessPhone, &C::m_strPrimaryPhone}, {&C::m_strPrimaryPhone}},
+    {{&C::m_strBusinessFax, &C::m_strOtherFax, &C::m_strHomeFax}, {&C::m_strOtherFax, &C::m_strHomeFax}},
+    {{&C::m_strEmail1, &C::m_strEmail2, &C::m_strEmail3, &C::m_strEmail4},
+     {&C::m_strEmail1, &C::m_strEmail2, &C::m_strEmail3, &C::m_strEmail4}},
+    {{&C::m_strBusinessUrl, &C::m_strHomeUrl}, {&C::m_strBusinessUrl, &C::m_strHomeUrl}},
+    {{&C::m_strPager}, {}},
+};
+
+const SpillKind* KindOf(Field target) {
+    for (const SpillKind& kind : kSpillKinds)
+        for (Field member : kind.members)
+            if (member == target) return &kind;
+    return nullptr;
+}
+
+const char* const kTelTypes[] = {"PREF", "WORK", "HOME", "VOICE", "FAX", "MSG", "CELL",
+                                 "PAGER", "BBS", "MODEM", "CAR", "ISDN", "VIDEO", "ETC"};
+
+bool HasText(const CStringArray& params, const char* text) {
+    for (int i = 1; i < params.GetSize(); ++i)
+        if (params.ElementAt(i).CompareNoCase(text) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool StoreFirst(CContactItem& item, Field target, const CString& value) {
+    CString& member = item.*target;
+    if (member.IsEmpty()) {
+        member = value;
+        return true;
+    }
+    if (member == value) return true;
+    const SpillKind* kind = KindOf(target);
+    if (kind == nullptr || value.IsEmpty()) return false;
+    for (Field held : kind->members)
+        if (held && item.*held == value) return true;
+    for (Field free : kind->spill) {
+        if (free && (item.*free).IsEmpty()) {
+            item.*free = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppendNote(CString& note, const CString& value) {
+    if (note.IsEmpty()) {
+        note = value;
+        return;
+    }
+    if (value.IsEmpty() || note == value) return;
+    note += "\r\n";
+    note += value;
+}
+
+bool TryStore(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CContactItem& item,
+              Field target) {
+    CString value;
+    if (!TryDecode(params, key1, key2, raw, value)) return false;
+    StoreFirst(item, target, value);
+    return true;
+}
+
+CString WholeValue(const CParsedProperty& prop) {
+    const CStringArray& values = prop.m_arrValues;
+    if (values.GetSize() <= 1) return Component(prop, 0);
+    CString raw;
+    for (int i = 0; i < values.GetSize(); ++i) {
+        if (i > 0) raw += ';';
+        raw += values.GetAt(i);
+    }
+    return raw;
+}
+
+void AddDefaultTelType(CStringArray& params) {
+    for (const char* type : kTelTypes)
+        if (HasText(params, type)) return;
+    params.Add(CString("VOICE"));
+}
+
+void AddDefaultAdrType(CStringArray& params) {
+    if (!HasText(params, "HOME") && !HasText(params, "WORK")) params.Add(CString("WORK"));
 }
 
 DateTimeValue ReadBirthday(const CString& raw) {

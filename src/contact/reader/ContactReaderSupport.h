@@ -37,6 +37,10 @@ CString BaseName(const CParsedProperty& prop);
 // Value component n, counting from 0; an empty text when it is missing.
 CString Component(const CParsedProperty& prop, int n);
 
+// Whether key is among the parameter texts after the name, as a try's key
+// is matched.
+bool HasParam(const CStringArray& params, const char* key);
+
 // One try: decodes raw into out when both keys are among the parameter texts
 // (an empty key always matches). Returns true when out was written.
 bool TryDecode(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CString& out);
@@ -44,10 +48,48 @@ inline bool TryDecode(const CStringArray& params, const Try& t, const CString& r
     return TryDecode(params, t.key1, t.key2, raw, item.*t.field);
 }
 
+// Stores a value read for target without replacing one read before. A free
+// target takes it. A taken one keeps its value, and the later value goes to
+// the first free member of the spill list of target's kind (mobile numbers,
+// voice numbers, faxes, e-mail addresses, web pages), or is dropped when the
+// kind has none free or no list. A value equal to one already held by a
+// member of the kind is not stored twice. Returns true when the value is in
+// the record afterwards.
+bool StoreFirst(CContactItem& item, Field target, const CString& value);
+// The same for a member of no kind: the first value read stays.
+inline void KeepFirst(CString& member, const CString& value) {
+    if (member.IsEmpty()) member = value;
+}
+// A later NOTE goes after the earlier one, on a line of its own.
+void AppendNote(CString& note, const CString& value);
+
+// One try as TryDecode, decoding into a scratch text that StoreFirst then
+// places. Returns true when the keys matched, stored or not.
+bool TryStore(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CContactItem& item,
+              Field target);
+inline bool TryStore(const CStringArray& params, const Try& t, const CString& raw, CContactItem& item) {
+    return TryStore(params, t.key1, t.key2, raw, item, t.field);
+}
+
+// The whole value of a single-text property (NOTE, TITLE, FN, ...): the
+// splitter cut it at every unescaped ';', but such a text has no
+// components, so they are joined again.
+CString WholeValue(const CParsedProperty& prop);
+
+// vCard 2.1 gives a TEL with no type the type VOICE and an ADR with neither
+// HOME nor WORK the type WORK (part of its default INTL,POSTAL,PARCEL,WORK);
+// these add the default to the parameter texts of such a line.
+void AddDefaultTelType(CStringArray& params);
+void AddDefaultAdrType(CStringArray& params);
+
 // The birthday of a BDAY value as it stands: every '-' removed, year, month
 // and day read with "%04d%02d%02d", the date at 00:00:00. Invalid when the
 // text does not begin with those eight digits or names no day of the
 // calendar (February 30 stays invalid rather than rolling into March).
 DateTimeValue ReadBirthday(const CString& raw);
+// Whether the record already holds a birthday read from an earlier line.
+inline bool HasBirthday(const CContactItem& item) {
+    return item.m_dtBirthday.IsValid() && item.m_dtBirthday.m_dt != kNoDateValue;
+}
 
 }  // namespace contact_reader

@@ -28,7 +28,8 @@ TEST_P(HspContactReaderTable, FillsExactlyTheseMembers) {
 
 const HspCase kHspCases[] = {
     {"n_family_and_given", kPlain, "N:Doe;John;;;", {{"LastName", "Doe"}, {"FirstName", "John"}}},
-    {"n_one_part_clears_given_name", kPlain, "N:Doe;John\nN:Roe", {{"LastName", "Roe"}}},
+    {"n_one_part_clears_given_name", kPlain, "N:Doe", {{"LastName", "Doe"}}},
+    {"n_second_name_keeps_first", kPlain, "N:Doe;John\nN:Roe", {{"LastName", "Doe"}, {"FirstName", "John"}}},
     {"tel_home_voice", kPlain, "TEL;HOME;VOICE:1", {{"HomePhone", "1"}}},
     {"tel_home_alone_sets_nothing", kPlain, "TEL;HOME:1", {}},
     {"tel_work_alone_sets_nothing", kPlain, "TEL;WORK:1", {}},
@@ -41,9 +42,9 @@ const HspCase kHspCases[] = {
     {"tel_work_voice_fax_is_business_phone", kPlain, "TEL;WORK;VOICE;FAX:8", {{"BusinessPhone", "8"}}},
     {"tel_pager_and_video_dropped", kPlain, "TEL;PAGER:1\nTEL;VIDEO:2\nTEL:3", {}},
     {"email_internet_alone_sets_nothing", kPlain, "EMAIL;INTERNET:i", {}},
-    {"email_home_and_work_later_wins", kPlain,
+    {"email_home_and_work_later_to_next_free", kPlain,
      "EMAIL;HOME;INTERNET:h1\nEMAIL;WORK;INTERNET:w\nEMAIL;HOME;INTERNET:h2",
-     {{"Email1", "h2"}, {"Email2", "w"}}},
+     {{"Email1", "h1"}, {"Email2", "w"}, {"Email3", "h2"}}},
     {"empty_entries_keep_earlier_values", kPlain,
      "TEL;CELL:1\nTEL;CELL:\nEMAIL;HOME;INTERNET:h\nEMAIL;HOME;INTERNET:\nURL;HOME:u\nURL;HOME:",
      {{"MobilePhone", "1"}, {"Email1", "h"}, {"HomeUrl", "u"}}},
@@ -67,7 +68,12 @@ const HspCase kHspCases[] = {
       {"BusinessRegion", "NY"},
       {"BusinessPostalCode", "99999"},
       {"BusinessCountry", "USA"}}},
-    {"adr_short_or_untyped_dropped", kPlain, "ADR;HOME:;;S;C;R;Z\nADR:;E;S;C;R;Z;N", {}},
+    // A short address has its trailing parts empty; one with neither HOME
+    // nor WORK is the work address.
+    {"adr_short_and_untyped_read", kPlain, "ADR;HOME:;;S;C;R;Z\nADR:;E;S;C;R;Z;N",
+     {{"HomeStreet", "S"}, {"HomeCity", "C"}, {"HomeRegion", "R"}, {"HomePostalCode", "Z"},
+      {"BusinessExtended", "E"}, {"BusinessStreet", "S"}, {"BusinessCity", "C"}, {"BusinessRegion", "R"},
+      {"BusinessPostalCode", "Z"}, {"BusinessCountry", "N"}}},
     {"grouped_name", kPlain, "B.TEL;HOME;VOICE:1", {{"HomePhone", "1"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Hsp, HspContactReaderTable, ::testing::ValuesIn(kHspCases),
@@ -81,5 +87,34 @@ TEST(HspContactReader, WritesItsOwnTraceLines) {
                                         "Tessaly : ~PostParseProcess_HSP(Vcard)"}),
               trace.Lines());
 }
+
+}  // namespace
+
+namespace {
+
+// The HSP reader keeps what the record has room for, by its own tries.
+const HspCase kHspKeepCases[] = {
+    // An untyped TEL is TEL;VOICE, which none of this family's tries takes.
+    {"untyped_tel_is_voice_which_hsp_drops", kPlain, "TEL:1\nTEL;VOICE:2", {}},
+    {"untyped_adr_is_work", kPlain, "ADR:;;S;C", {{"BusinessStreet", "S"}, {"BusinessCity", "C"}}},
+    {"three_component_adr", kPlain, "ADR;HOME:;;Main St 1", {{"HomeStreet", "Main St 1"}}},
+    {"two_cell", kPlain, "TEL;CELL:1\nTEL;CELL:2", {{"MobilePhone", "1"}, {"HomeMobile", "2"}}},
+    {"two_home_voice", kPlain, "TEL;HOME;VOICE:1\nTEL;HOME;VOICE:2", {{"HomePhone", "1"}, {"PrimaryPhone", "2"}}},
+    {"three_faxes", kPlain, "TEL;FAX:1\nTEL;WORK;FAX:2\nTEL;HOME;FAX:3",
+     {{"BusinessFax", "1"}, {"OtherFax", "2"}, {"HomeFax", "3"}}},
+    {"five_email_home_internet", kPlain,
+     "EMAIL;HOME;INTERNET:a\nEMAIL;HOME;INTERNET:b\nEMAIL;HOME;INTERNET:c\nEMAIL;HOME;INTERNET:d\n"
+     "EMAIL;HOME;INTERNET:e",
+     {{"Email1", "a"}, {"Email2", "b"}, {"Email3", "c"}, {"Email4", "d"}}},
+    {"two_url", kPlain, "URL;WORK:http://a\nURL;WORK:http://b", {{"BusinessUrl", "http://a"}, {"HomeUrl", "http://b"}}},
+    {"two_note", kPlain, "NOTE:one\nNOTE:two", {{"Note", "one\r\ntwo"}}},
+    {"same_number_twice", kPlain, "TEL;CELL:1\nTEL;CELL:1", {{"MobilePhone", "1"}}},
+    {"note_and_title_keep_semicolons", kPlain,
+     "NOTE:a;b\nTITLE;ENCODING=QUOTED-PRINTABLE:Head=3B Sales;x",
+     {{"Note", "a;b"}, {"JobTitle", "Head; Sales;x"}}},
+    {"org_still_split", kPlain, "ORG:Acme;Sales", {{"Company", "Acme"}}},
+};
+INSTANTIATE_TEST_SUITE_P(HspKeepsEveryValue, HspContactReaderTable, ::testing::ValuesIn(kHspKeepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

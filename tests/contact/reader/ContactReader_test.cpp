@@ -31,7 +31,8 @@ constexpr PHONE_MODEL_ F2 = PHONE_FAMILY_2;
 
 const ReaderCase kNameAndPhoneCases[] = {
     {"n_family_and_given", F2, kPlain, 0, "N:Doe;John;Q;Dr;Jr", {{"LastName", "Doe"}, {"FirstName", "John"}}},
-    {"n_one_part_clears_given_name", F2, kPlain, 0, "N:Doe;John\nN:Roe", {{"LastName", "Roe"}}},
+    {"n_one_part_clears_given_name", F2, kPlain, 0, "N:Doe", {{"LastName", "Doe"}}},
+    {"n_second_name_keeps_first", F2, kPlain, 0, "N:Doe;John\nN:Roe", {{"LastName", "Doe"}, {"FirstName", "John"}}},
     {"n_escaped_semicolon_stays_in_component", F2, kPlain, 0, "N:Doe\\;Smith;John",
      {{"LastName", "Doe;Smith"}, {"FirstName", "John"}}},
     {"n_empty_family_component", F2, kPlain, 0, "N:;ACENET;;;", {{"FirstName", "ACENET"}}},
@@ -40,10 +41,11 @@ const ReaderCase kNameAndPhoneCases[] = {
     {"sound_read_on_phonetic_models", F2, kSlot, 0, "SOUND:Yamada;Taro",
      {{"LastNameYomi", "Yamada"}, {"FirstNameYomi", "Taro"}}},
     {"sound_ignored_elsewhere", F2, kPlain, 0, "SOUND:Yamada;Taro", {}},
-    {"tel_without_parameter_sets_nothing", F2, kPlain, 0, "TEL:5551234", {}},
+    {"tel_without_parameter_is_voice", F2, kPlain, 0, "TEL:5551234", {{"PrimaryPhone", "5551234"}}},
     {"tel_voice_is_primary", F2, kPlain, 0, "TEL;VOICE:1", {{"PrimaryPhone", "1"}}},
     {"tel_cell_home_is_mobile", F2, kPlain, 0, "TEL;CELL;HOME:2", {{"MobilePhone", "2"}}},
-    {"tel_any_fax_is_business_fax_later_wins", F2, kPlain, 0, "TEL;HOME;FAX:3\nTEL;FAX:4", {{"BusinessFax", "4"}}},
+    {"tel_any_fax_is_business_fax_later_to_other_fax", F2, kPlain, 0, "TEL;HOME;FAX:3\nTEL;FAX:4",
+     {{"BusinessFax", "3"}, {"OtherFax", "4"}}},
     {"tel_voice_before_video", F2, kPlain, 0, "TEL;VIDEO;VOICE:5", {{"PrimaryPhone", "5"}}},
     {"tel_video_is_pager", F2, kPlain, 0, "TEL;VIDEO:6", {{"Pager", "6"}}},
     {"tel_pref_video_is_pager", F2, kPlain, 0, "TEL;PREF;VIDEO:7", {{"Pager", "7"}}},
@@ -52,9 +54,13 @@ const ReaderCase kNameAndPhoneCases[] = {
     {"tel_home_kinds", F2, kPlain, 0, "TEL;HOME;VOICE:4\nTEL;CELL:5\nTEL;PAGER:6",
      {{"HomePhone", "4"}, {"MobilePhone", "5"}, {"Pager", "6"}}},
     {"tel_home_alone_is_home_phone", F2, kPlain, 0, "TEL;HOME:9", {{"HomePhone", "9"}}},
-    {"tel_pref_and_etc_are_primary_later_wins", F2, kPlain, 0, "TEL;PREF:1\nTEL;ETC:2", {{"PrimaryPhone", "2"}}},
+    {"tel_pref_and_etc_are_primary_first_stays", F2, kPlain, 0, "TEL;PREF:1\nTEL;ETC:2", {{"PrimaryPhone", "1"}}},
     {"tel_pref_cell_is_mobile", F2, kPlain, 0, "TEL;PREF;CELL:444", {{"MobilePhone", "444"}}},
-    {"tel_unknown_kinds_dropped", F2, kPlain, 0, "TEL;X-OTHER:1\nTEL;CHARSET=UTF-8:2\nTEL;cell:3", {}},
+    // No telephone type among the parameters: the default VOICE, the first
+    // into the primary phone, the second finding it taken. A type in lower
+    // case is a type, which no try matches.
+    {"tel_untyped_kinds_are_voice", F2, kPlain, 0, "TEL;X-OTHER:1\nTEL;CHARSET=UTF-8:2\nTEL;cell:3",
+     {{"PrimaryPhone", "1"}}},
     {"tel_lower_case_name_not_recognised", F2, kPlain, 0, "tel;CELL:1\nTel;CELL:2", {}},
     {"tel_empty_keeps_earlier_number", F2, kPlain, 0, "TEL;CELL:+1555\nTEL;CELL:", {{"MobilePhone", "+1555"}}},
     {"url_empty_keeps_earlier_address", F2, kPlain, 0, "URL;WORK:http://w.example\nURL;WORK:\nURL:",
@@ -67,23 +73,30 @@ INSTANTIATE_TEST_SUITE_P(NamesAndPhones, ContactReaderTable, ::testing::ValuesIn
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ReaderCase kEmailCases[] = {
-    // Cascade of the default models: work, home, then anything into e-mail 1.
+    // Cascade of the default models: work, home, then anything into e-mail 1;
+    // an address whose member is taken goes to the first free e-mail member.
     {"default_kinds", F2, kPlain, 0, "EMAIL;HOME:h\nEMAIL;WORK:w\nEMAIL;INTERNET:i",
-     {{"Email1", "i"}, {"Email2", "h"}}},
-    {"default_later_overwrites", F2, kPlain, 0, "EMAIL;WORK;INTERNET:a\nEMAIL;WORK;INTERNET:b", {{"Email1", "b"}}},
+     {{"Email1", "w"}, {"Email2", "h"}, {"Email3", "i"}}},
+    {"default_later_to_next_free", F2, kPlain, 0, "EMAIL;WORK;INTERNET:a\nEMAIL;WORK;INTERNET:b",
+     {{"Email1", "a"}, {"Email2", "b"}}},
     {"default_ordered_setting_changes_nothing", F2, kPlain, 1, "EMAIL;HOME:h\nEMAIL;INTERNET:i",
      {{"Email1", "i"}, {"Email2", "h"}}},
-    // Slot models keep the first address of each kind.
-    {"slot_first_of_a_kind_kept", F2, kSlot, 0, "EMAIL;WORK;INTERNET:a\nEMAIL;WORK;INTERNET:b", {{"Email1", "a"}}},
+    // Slot models keep the first address of each kind in its slot; a later
+    // one goes to the first free e-mail member.
+    {"slot_first_of_a_kind_kept", F2, kSlot, 0, "EMAIL;WORK;INTERNET:a\nEMAIL;WORK;INTERNET:b",
+     {{"Email1", "a"}, {"Email2", "b"}}},
     {"slot_each_kind_own_slot", F2, kSlot, 0,
      "EMAIL;CELL:c\nEMAIL;HOME;INTERNET:h\nEMAIL;WORK;INTERNET:w\nEMAIL;CELL:c2",
-     {{"Email1", "w"}, {"Email2", "h"}, {"Email3", "c"}}},
+     {{"Email1", "w"}, {"Email2", "h"}, {"Email3", "c"}, {"Email4", "c2"}}},
     {"slot_taken_slot_passes_to_next_fitting", F2, kSlot, 0, "EMAIL;WORK;INTERNET;CELL:x\nEMAIL;WORK;INTERNET;CELL:y",
      {{"Email1", "x"}, {"Email3", "y"}}},
     {"slot_unfitting_address_dropped", F2, kSlot, 0, "EMAIL;INTERNET:i\nEMAIL:plain", {}},
-    {"slot_ignores_ordered_setting", F2, kSlot, 1, "EMAIL;WORK;INTERNET:a\nEMAIL;WORK;INTERNET:b", {{"Email1", "a"}}},
+    {"slot_ignores_ordered_setting", F2, kSlot, 1, "EMAIL;WORK;INTERNET:a\nEMAIL;WORK;INTERNET:b",
+     {{"Email1", "a"}, {"Email2", "b"}}},
+    // b finds its slot taken and goes to the first free member, e-mail 1;
+    // w then finds both its slots taken and goes to e-mail 4.
     {"cell_slot", F2, kCellSlot, 0, "EMAIL;INTERNET:a\nEMAIL;INTERNET:b\nEMAIL;CELL:c\nEMAIL;WORK;INTERNET:w",
-     {{"Email1", "w"}, {"Email2", "c"}, {"Email3", "a"}}},
+     {{"Email1", "b"}, {"Email2", "c"}, {"Email3", "a"}, {"Email4", "w"}}},
     {"home_slot", F2, kHomeSlot, 0, "EMAIL;CELL:c\nEMAIL;HOME;INTERNET:h\nEMAIL;INTERNET:i",
      {{"Email2", "h"}, {"Email3", "c"}}},
     {"internet_slot", F2, kInternetSlot, 0, "EMAIL;INTERNET:a\nEMAIL;HOME;INTERNET:b\nEMAIL;CELL:c",
@@ -104,8 +117,9 @@ const ReaderCase kEmailCases[] = {
     {"mail_service", F2, kMailService, 0,
      "EMAIL;TYPE=INTERNET:i\nEMAIL;IBMMAIL:b\nEMAIL;MCIMAIL:m\nEMAIL;WORK:x",
      {{"Email1", "i"}, {"Email2", "b"}, {"Email3", "m"}}},
-    {"home_first", F2, kHomeFirst, 0, "EMAIL:o\nEMAIL;HOME:h\nEMAIL;WORK:w", {{"Email1", "h"}, {"Email2", "w"}}},
-    {"home_first_untyped_overwrites_home", F2, kHomeFirst, 0, "EMAIL;HOME:h\nEMAIL:o", {{"Email1", "o"}}},
+    {"home_first", F2, kHomeFirst, 0, "EMAIL:o\nEMAIL;HOME:h\nEMAIL;WORK:w",
+     {{"Email1", "o"}, {"Email2", "h"}, {"Email3", "w"}}},
+    {"home_first_untyped_after_home", F2, kHomeFirst, 0, "EMAIL;HOME:h\nEMAIL:o", {{"Email1", "h"}, {"Email2", "o"}}},
     {"extended_card", F2, kExtendedCard, 0, "EMAIL;WORK:w\nEMAIL;HOME:h\nEMAIL;INTERNET:i\nEMAIL:x",
      {{"Email1", "w"}, {"Email2", "h"}, {"Email3", "i"}}},
     // Unused entries sent as empty lines keep what came before.
@@ -166,8 +180,12 @@ const ReaderCase kOtherPropertyCases[] = {
     {"adr_work_fills_business_parts", F2, kPlain, 0, "ADR;WORK:;;1 Office Rd;Metropolis;;99999;",
      {{"BusinessStreet", "1 Office Rd"}, {"BusinessCity", "Metropolis"}, {"BusinessPostalCode", "99999"}}},
     {"adr_home_and_work_goes_home", F2, kPlain, 0, "ADR;WORK;HOME:;;S;C;;Z;", {{"HomeStreet", "S"}, {"HomeCity", "C"}, {"HomePostalCode", "Z"}}},
-    {"adr_untyped_dropped", F2, kPlain, 0, "ADR:;;Main St 1;Springfield;;12345;", {}},
-    {"adr_fewer_than_seven_components_ignored", F2, kPlain, 0, "ADR;HOME:;;Main St 1\nADR;HOME:;;S;C;R;Z", {}},
+    {"adr_untyped_is_work", F2, kPlain, 0, "ADR:;;Main St 1;Springfield;;12345;",
+     {{"BusinessStreet", "Main St 1"}, {"BusinessCity", "Springfield"}, {"BusinessPostalCode", "12345"}}},
+    // A short address has its missing trailing parts empty; the second home
+    // address finds the home address read and is dropped whole.
+    {"adr_fewer_than_seven_components_read", F2, kPlain, 0, "ADR;HOME:;;Main St 1\nADR;HOME:;;S;C;R;Z",
+     {{"HomeStreet", "Main St 1"}}},
     {"unlisted_properties_skipped", F2, kPlain, 0, "X-IRMC-LUID:0002\nREV:1\nUID:59fd\nGEO:32.0;-64\nLABEL;HOME:x", {}},
 };
 INSTANTIATE_TEST_SUITE_P(OtherProperties, ContactReaderTable, ::testing::ValuesIn(kOtherPropertyCases),
@@ -278,5 +296,66 @@ TEST(ContactReader, WithoutCurrentModelReadsAsNoGroupNoFamily) {
     EXPECT_EQ((Fields{{"LastName", "Doe"}, {"FullName", "John Doe"}, {"Email2", "h"}, {"BusinessUrl", "x"}}),
               NonEmptyFields(item));
 }
+
+}  // namespace
+
+namespace {
+
+// Nothing a card sends is lost while the record has a free member for it:
+// the same rows on every family of the model-driven reader.
+struct KeepRow {
+    const char* name;
+    const char* lines;
+    Fields expected;
+};
+
+const KeepRow kKeepRows[] = {
+    {"untyped_tel_is_voice", "TEL:1", {{"PrimaryPhone", "1"}}},
+    {"untyped_adr_is_work", "ADR:;;S;C;R;Z;N",
+     {{"BusinessExtended", ""}, {"BusinessStreet", "S"}, {"BusinessCity", "C"}, {"BusinessRegion", "R"},
+      {"BusinessPostalCode", "Z"}, {"BusinessCountry", "N"}}},
+    {"three_component_adr", "ADR;HOME:;;Main St 1", {{"HomeStreet", "Main St 1"}}},
+    {"two_cell", "TEL;CELL:1\nTEL;CELL:2", {{"MobilePhone", "1"}, {"HomeMobile", "2"}}},
+    {"four_cell_third_to_business_mobile_fourth_dropped", "TEL;CELL:1\nTEL;CELL:2\nTEL;CELL:3\nTEL;CELL:4",
+     {{"MobilePhone", "1"}, {"HomeMobile", "2"}, {"BusinessMobile", "3"}}},
+    {"two_home", "TEL;HOME:1\nTEL;HOME:2", {{"HomePhone", "1"}, {"PrimaryPhone", "2"}}},
+    {"three_faxes", "TEL;FAX:1\nTEL;WORK;FAX:2\nTEL;HOME;FAX:3",
+     {{"BusinessFax", "1"}, {"OtherFax", "2"}, {"HomeFax", "3"}}},
+    {"five_email_internet", "EMAIL;INTERNET:a\nEMAIL;INTERNET:b\nEMAIL;INTERNET:c\nEMAIL;INTERNET:d\nEMAIL;INTERNET:e",
+     {{"Email1", "a"}, {"Email2", "b"}, {"Email3", "c"}, {"Email4", "d"}}},
+    {"two_url", "URL:http://a\nURL:http://b", {{"BusinessUrl", "http://a"}, {"HomeUrl", "http://b"}}},
+    {"two_note", "NOTE:one\nNOTE:two", {{"Note", "one\r\ntwo"}}},
+    {"same_number_twice", "TEL;CELL:1\nTEL;CELL:1\nTEL;HOME:2\nTEL;WORK:3\nTEL;HOME:3",
+     {{"MobilePhone", "1"}, {"HomePhone", "2"}, {"BusinessPhone", "3"}}},
+    {"same_address_twice", "EMAIL;INTERNET:a\nEMAIL;INTERNET:a", {{"Email1", "a"}}},
+    {"pager_title_first_stays", "TEL;PAGER:1\nTEL;PAGER:2\nTITLE:Boss\nTITLE:Chief",
+     {{"Pager", "1"}, {"JobTitle", "Boss"}}},
+    {"note_and_title_keep_unescaped_semicolon", "NOTE:a;b;c\nTITLE:Head; Sales",
+     {{"Note", "a;b;c"}, {"JobTitle", "Head; Sales"}}},
+    {"note_and_title_keep_quoted_printable_semicolon",
+     "NOTE;ENCODING=QUOTED-PRINTABLE:a=3Bb;c\nTITLE;ENCODING=QUOTED-PRINTABLE:Head=3B Sales",
+     {{"Note", "a;b;c"}, {"JobTitle", "Head; Sales"}}},
+    {"structured_still_split", "N:Doe;John;X\nORG:Acme;Sales", {{"LastName", "Doe"}, {"FirstName", "John"},
+                                                                  {"Company", "Acme"}}},
+};
+
+std::vector<ReaderCase> KeepCases() {
+    static std::vector<std::string> names;
+    std::vector<ReaderCase> cases;
+    const std::pair<PHONE_MODEL_, const char*> families[] = {{PHONE_FAMILY_0, "f0"}, {PHONE_FAMILY_1, "f1"},
+                                                             {PHONE_FAMILY_2, "f2"}, {PHONE_FAMILY_3, "f3"},
+                                                             {PHONE_FAMILY_4, "f4"}, {PHONE_FAMILY_5, "f5"}};
+    names.reserve(std::size(kKeepRows) * std::size(families));
+    for (const auto& [family, tag] : families) {
+        for (const KeepRow& row : kKeepRows) {
+            names.push_back(std::string(tag) + "_" + row.name);
+            cases.push_back({names.back().c_str(), family, kPlain, 0, row.lines, row.expected});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(KeepsEveryValue, ContactReaderTable, ::testing::ValuesIn(KeepCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

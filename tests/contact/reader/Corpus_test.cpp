@@ -5,6 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "contact/reader/ReaderHarness.h"
@@ -84,7 +88,12 @@ TEST(ContactCorpus, SonyEricssonCard) {
         {"BusinessPhone", "+33476514460"},
         {"MobilePhone", "+33608270080"},
         {"BusinessFax", "+33476635611"},
-        {"Email1", "yves@yclaurent.fr"},  // untyped addresses overwrite e-mail 1
+        // The untyped addresses: the first into e-mail 1, the others into
+        // the next free e-mail members.
+        {"Email1", "Yves.Laurent@ujf-grenoble.fr"},
+        {"Email2", "Yvalb.Laurent@free.fr"},
+        {"Email3", "yves@yclaurent.fr"},
+        {"PrimaryPhone", "+33950326470"},  // the untyped TEL, read as VOICE
         {"BusinessUrl", "http://www.yclaurent.fr"},
         {"HomeStreet", "5, Chemin du Marais"},
         {"HomeCity", "Grenoble"},
@@ -92,13 +101,16 @@ TEST(ContactCorpus, SonyEricssonCard) {
         {"HomeCountry", "France"},
     };
     // With bare line feeds the quoted-printable soft break of the work
-    // address is no soft break: the address ends after "Saint =" with too
-    // few components, and its second line ("Martin d'H=C3=A8res;;38402;")
-    // opens a parameter part that runs on into the BDAY line, so no
-    // birthday either.
+    // address is no soft break: the address ends after "Saint =" and is read
+    // as the short address it then is, and its second line ("Martin
+    // d'H=C3=A8res;;38402;") opens a parameter part that runs on into the
+    // BDAY line, so no birthday either.
+    Fields lfFields = common;
+    lfFields["BusinessStreet"] = "100 rue des Maths";
+    lfFields["BusinessCity"] = "Saint =";
     auto lf = Import(PHONE_FAMILY_2, kPlain, 0, stored);
     ASSERT_TRUE(lf);
-    EXPECT_EQ(common, NonEmptyFields(*lf));
+    EXPECT_EQ(lfFields, NonEmptyFields(*lf));
     EXPECT_EQ(kNoDateValue, lf->m_dtBirthday.GetValue());
 
     Fields crlf = common;
@@ -157,7 +169,10 @@ TEST(ContactCorpus, TypedTelephonesAndBirthday) {
                           {"FirstName", "Nikdovic"},
                           {"MobilePhone", "0544813780"},
                           {"HomePhone", "039562544"},
-                          {"BusinessPhone", "0549979552"}}),
+                          // The second WORK number finds the business phone
+                          // taken and goes to the primary phone.
+                          {"BusinessPhone", "037679552"},
+                          {"PrimaryPhone", "0549979552"}}),
                   NonEmptyFields(*item));
         EXPECT_EQ(25856.0, item->m_dtBirthday.GetValue());
         EXPECT_EQ(DateTimeValue::valid, item->m_dtBirthday.GetStatus());
@@ -180,7 +195,8 @@ namespace {
 
 // A KDE address-book card on the HSP family: typed parameters in lower
 // case ("TYPE=work") match nothing, a TEL with only HOME or WORK sets
-// nothing there, and the last FAX number wins. The KEY value ends in "=="
+// nothing there, and the three FAX numbers fill the business, other and home
+// fax in text order. The KEY value ends in "=="
 // right before the N line, so the soft-break pre-pass joins N onto the KEY
 // value and the card carries no name.
 TEST(ContactCorpus, DesktopCardOnHsp) {
@@ -190,13 +206,134 @@ TEST(ContactCorpus, DesktopCardOnHsp) {
     ASSERT_TRUE(item);
     Fields fields = NonEmptyFields(*item);
     fields.erase("Note");
-    EXPECT_EQ((Fields{{"BusinessFax", "fax"},
+    EXPECT_EQ((Fields{{"BusinessFax", "work fax"},
+                      {"OtherFax", "homefax"},
+                      {"HomeFax", "fax"},
                       {"MobilePhone", "mobilephone"},
                       {"Company", "organization"}}),
               fields);
     EXPECT_EQ(0, item->m_strNote.Find("This is a multine note! \xC3\xB6\xC3\xA4\xC3\xA4"));
     EXPECT_EQ(38409.0, item->m_dtBirthday.GetValue());
     EXPECT_EQ(DateTimeValue::valid, item->m_dtBirthday.GetStatus());
+}
+
+}  // namespace
+
+namespace {
+
+// An independent count of a card's numbers and addresses: every TEL and
+// EMAIL line with a value, its kind known from its parameter text alone.
+struct CardValues {
+    std::vector<std::string> emails;
+    std::map<std::string, std::vector<std::string>> numbers;  // kind -> numbers
+};
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void AddOnce(std::vector<std::string>& list, const std::string& value) {
+    if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+}
+
+CardValues CountValues(const std::string& card) {
+    CardValues values;
+    // Folded lines (a line that begins with a space continues the one
+    // before) are joined first.
+    std::vector<std::string> lines;
+    std::istringstream in(card);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) lines.back() += line;
+        else lines.push_back(line);
+    }
+    for (const std::string& line : lines) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string head = Upper(line.substr(0, colon));
+        std::string value = line.substr(colon + 1);
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        if (value.empty()) continue;
+        const size_t dot = head.find('.');
+        const size_t semi = head.find(';');
+        if (dot != std::string::npos && (semi == std::string::npos || dot < semi)) head = head.substr(dot + 1);
+        const std::string name = head.substr(0, head.find(';'));
+        if (name == "EMAIL") AddOnce(values.emails, value);
+        if (name != "TEL") continue;
+        // The readers keep a VIDEO number that is no VOICE number as a pager.
+        const bool video = head.find("VIDEO") != std::string::npos && head.find("VOICE") == std::string::npos;
+        const char* kind = head.find("CELL") != std::string::npos             ? "mobile"
+                           : head.find("FAX") != std::string::npos            ? "fax"
+                           : head.find("PAGER") != std::string::npos || video ? "pager"
+                                                                              : "voice";
+        AddOnce(values.numbers[kind], value);
+    }
+    return values;
+}
+
+std::vector<std::string> Cards(const std::string& text) {
+    std::vector<std::string> cards;
+    size_t at = 0;
+    while ((at = Upper(text.substr(at, std::string::npos)).find("BEGIN:VCARD") + at) < text.size()) {
+        const size_t end = Upper(text).find("END:VCARD", at);
+        if (end == std::string::npos) break;
+        cards.push_back(text.substr(at, end + 9 - at) + "\r\n");
+        at = end + 9;
+    }
+    return cards;
+}
+
+// Cards that still lose a number or address only through text-layer forms
+// the tokenizer does not read yet. Keyed by file and card number.
+const std::set<std::string> kWaitingForTheTextLayer = {
+    // A NOTE without quoted-printable ends in '=': the soft-break pass joins
+    // the TEL line after it onto the note.
+    "gammu-vcards-line-continuation.vcf#0",
+    // A quoted-printable N whose value breaks before its first character:
+    // the lines after it, the TEL;CELL among them, do not come back.
+    "gammu-vcards-se-3.vcf#362",
+    // Types in lower case ("TYPE=fax", "TYPE=cell").
+    "gammu-vcards-type_lowercase.vcf#0",
+    // TYPE= lists ("TYPE=WORK,VOICE", "TYPE=PREF,VOICE").
+    "gammu-vcards-vcard3-utf-8.vcf#0",
+    "gnokii-vcard-full-ascii.vcf#0",
+};
+
+TEST(ContactCorpus, EveryNumberAndAddressTheRecordHasRoomFor) {
+    auto files = CorpusCards();
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << kCorpus;
+    const std::map<std::string, size_t> room = {{"mobile", 3}, {"voice", 3}, {"fax", 3}, {"pager", 1}};
+    const Field tel[] = {&CContactItem::m_strMobilePhone, &CContactItem::m_strHomeMobile,
+                         &CContactItem::m_strBusinessMobile, &CContactItem::m_strHomePhone,
+                         &CContactItem::m_strBusinessPhone, &CContactItem::m_strPrimaryPhone,
+                         &CContactItem::m_strBusinessFax, &CContactItem::m_strOtherFax,
+                         &CContactItem::m_strHomeFax, &CContactItem::m_strPager};
+    const Field email[] = {&CContactItem::m_strEmail1, &CContactItem::m_strEmail2, &CContactItem::m_strEmail3,
+                           &CContactItem::m_strEmail4};
+    std::set<std::string> losing;
+    for (const auto& file : files) {
+        const std::vector<std::string> cards = Cards(WithCrLf(ReadFile(file)));
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const CardValues values = CountValues(cards[i]);
+            auto item = Import(PHONE_FAMILY_2, kPlain, 0, cards[i]);
+            if (!item) continue;
+            const std::string key = file.filename().string() + "#" + std::to_string(i);
+            auto held = [&](const auto& members, const std::string& value) {
+                for (Field f : members)
+                    if ((item.get()->*f).str() == value) return true;
+                return false;
+            };
+            bool lost = false;
+            if (values.emails.size() <= 4)
+                for (const auto& address : values.emails) lost = lost || !held(email, address);
+            for (const auto& [kind, numbers] : values.numbers)
+                if (numbers.size() <= room.at(kind))
+                    for (const auto& number : numbers) lost = lost || !held(tel, number);
+            if (lost) losing.insert(key);
+        }
+    }
+    EXPECT_EQ(kWaitingForTheTextLayer, losing);
 }
 
 }  // namespace

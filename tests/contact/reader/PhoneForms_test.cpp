@@ -51,13 +51,15 @@ const Fields kVariants = {
     {"HomePhone", "+1 555 0103"},
     {"MobilePhone", "+1 555 0104"},
     {"BusinessFax", "+1 555 0105"},
+    {"PrimaryPhone", "+1 555 0106"},  // an untyped TEL is a voice number
     {"Email1", "pat@work.example"},
     {"Email2", "pat@home.example"},
     {"BusinessStreet", "1 Main St; Rear"},
     {"BusinessCity", "Boston"},
     {"BusinessRegion", "MA"},
     {"BusinessPostalCode", "02101"},
-    {"Note", "semi;colon"},
+    // A note is one text: its unescaped ';' is part of it.
+    {"Note", "semi;colon; and a second component"},
 };
 
 Fields With(Fields fields, const Fields& changes) {

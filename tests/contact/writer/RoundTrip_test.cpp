@@ -211,27 +211,29 @@ INSTANTIATE_TEST_SUITE_P(
     ContactWriter, ContactRoundTrip,
     testing::Values(
         // EMAIL;PREF;INTERNET is read as an untyped address into e-mail 1,
-        // and e-mail 2's EMAIL;PREF;WORK as the work address into e-mail 1
-        // after it.
+        // and e-mail 2's EMAIL;PREF;WORK, finding e-mail 1 taken, into the
+        // next free e-mail member.
         RoundTrip{"Family4",
                   {PHONE_FAMILY_4},
                   FullCap(),
                   Join({kNames,
-                        {"mobilePhone", "homePhone", "businessPhone", "pager", "businessFax", "note", "primaryPhone"}}),
-                  {{"email1", "h@x.example"}},
+                        {"mobilePhone", "homePhone", "businessPhone", "pager", "businessFax", "note", "primaryPhone",
+                         "email1", "email2"}}),
+                  {},
                   true},
-        // The four extra numbers: home mobile's TEL;HOME;CELL is read as the
-        // mobile and home fax's TEL;HOME;FAX as the (business) fax, each after
-        // the number it replaces; other fax (TEL;VOICE;FAX) is overwritten
-        // the same way. The extended address stands in component 1, which
+        // The four extra numbers: home mobile's TEL;HOME;CELL finds the mobile
+        // taken and goes to the home mobile, home fax's TEL;HOME;FAX and other
+        // fax's TEL;VOICE;FAX find the business fax taken and go to the other
+        // and home fax. The extended address stands in component 1, which
         // this reader does not take; the department is not read.
         RoundTrip{"Family4ExtendedCard",
                   {PHONE_FAMILY_4, {ModelGroup::ExtendedCardModels}},
                   FullCap(),
                   Join({kNames, Without(kAddresses, {"homeExtended", "businessExtended"}),
                         {"homePhone", "businessPhone", "pager", "businessMobile", "primaryPhone", "email1", "email2",
-                         "email3", "note", "company", "jobTitle", "nickname", "homeUrl"}}),
-                  {{"mobilePhone", "0606"}, {"businessFax", "0505"}},
+                         "email3", "note", "company", "jobTitle", "nickname", "homeUrl", "mobilePhone", "homeMobile",
+                         "businessFax", "homeFax", "otherFax"}}),
+                  {},
                   true},
         RoundTrip{"Family4ExtendedCardSecondLineDepartment",
                   {PHONE_FAMILY_4,
@@ -240,17 +242,19 @@ INSTANTIATE_TEST_SUITE_P(
                   FullCap(),
                   Join({kNames, kAddresses,
                         {"homePhone", "businessPhone", "pager", "businessMobile", "primaryPhone", "email1", "email2",
-                         "email3", "note", "company", "department", "jobTitle", "nickname", "businessUrl"}}),
-                  {{"mobilePhone", "0606"}, {"businessFax", "0505"}},
+                         "email3", "note", "company", "department", "jobTitle", "nickname", "businessUrl",
+                         "mobilePhone", "homeMobile", "businessFax", "homeFax", "otherFax"}}),
+                  {},
                   true},
-        // Three bare EMAIL lines all go to e-mail 1, the last one staying.
+        // Three bare EMAIL lines are read for e-mail 1, each later one into
+        // the next free e-mail member.
         RoundTrip{"Basic",
                   {PHONE_FAMILY_0},
                   FullCap(),
                   Join({kNames,
                         {"mobilePhone", "homePhone", "businessPhone", "businessFax", "primaryPhone", "note", "homeUrl",
-                         "businessUrl"}}),
-                  {{"email1", "i@x.example"}}},
+                         "businessUrl", "email1", "email2", "email3"}}),
+                  {}},
         RoundTrip{"BasicEarlyBirthdayMessengerTypedInternet",
                   {PHONE_FAMILY_1,
                    {ModelGroup::EarlyBirthdayModels, ModelGroup::MessengerModels,
@@ -269,26 +273,27 @@ INSTANTIATE_TEST_SUITE_P(
                         {"mobilePhone", "homePhone", "businessPhone", "businessFax", "primaryPhone", "email1",
                          "email2", "email3", "note", "homeUrl", "businessUrl"}}),
                   {}},
-        // TEL;TYPE=HOME;FAX is read as the fax and then replaced by the
-        // business fax; EMAIL;INTERNET is read as an untyped address into
-        // e-mail 1.
+        // TEL;TYPE=HOME;FAX, written first, is read as the (business) fax, so
+        // the business fax after it goes to the other fax; EMAIL;INTERNET is
+        // read as an untyped address for e-mail 1 and, finding it taken, goes
+        // to e-mail 3. The same holds for the rows of this layout below.
         RoundTrip{"General",
                   {PHONE_FAMILY_2},
                   FullCap(),
                   Join({kNames, kAddresses,
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
-                         "primaryPhone", "email2", "company", "jobTitle", "nickname", "homeUrl", "businessUrl",
-                         "note"}}),
-                  {{"email1", "i@x.example"}},
+                         "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
+                         "businessUrl", "note"}}),
+                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
                   true},
         RoundTrip{"PlatformBasedFamily0",
                   {PHONE_FAMILY_0, {}, {ModelPredicate::IsTarn3OfQuillBased}},
                   FullCap(),
                   Join({kNames, kAddresses,
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
-                         "primaryPhone", "email2", "company", "jobTitle", "nickname", "homeUrl", "businessUrl",
-                         "note"}}),
-                  {{"email1", "i@x.example"}},
+                         "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
+                         "businessUrl", "note"}}),
+                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
                   true},
         RoundTrip{"GeneralDepartmentVideo",
                   {PHONE_FAMILY_3,
@@ -296,9 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
                   FullCap(),
                   Join({kNames, kAddresses,
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
-                         "primaryPhone", "pager", "email2", "company", "department", "jobTitle", "nickname",
-                         "homeUrl", "businessUrl", "note"}}),
-                  {{"email1", "i@x.example"}},
+                         "primaryPhone", "pager", "email1", "email2", "email3", "company", "department", "jobTitle",
+                         "nickname", "homeUrl", "businessUrl", "note"}}),
+                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
                   true},
         // The slot reader keeps e-mail 3's EMAIL;INTERNET out (its third
         // slot takes CELL), and reads the single-string address's joined
@@ -311,7 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "businessFax", "businessMobile", "primaryPhone", "email1", "email2", "company", "jobTitle",
                          "nickname", "homeUrl", "businessUrl", "note", "homePostalCode", "businessPostalCode"}}),
                   {{"homeStreet", "HomelandHRHometown1 Home StFlat 2"},
-                   {"businessStreet", "WorklandWRWorktown2 Work RdFloor 3"}},
+                   {"businessStreet", "WorklandWRWorktown2 Work RdFloor 3"},
+                   {"businessFax", "0505"},
+                   {"otherFax", "0707"}},
                   true},
         // Ordered e-mail on: the reader lists the addresses in text order,
         // so all four come back. X-HOBBY and X-CLASS are read back.
@@ -326,11 +333,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {"lastNameYomi", "firstNameYomi", "mobilePhone", "homePhone", "businessPhone", "businessFax",
                          "businessMobile", "primaryPhone", "email1", "email2", "email3", "email4", "company",
                          "jobTitle", "nickname", "homeUrl", "businessUrl", "note", "hobby"}}),
-                  {},
+                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
                   true,
                   true},
-        // Ordered e-mail off: all three are EMAIL;WORK;INTERNET, and only the
-        // first finds a free slot.
+        // Ordered e-mail off: all three are EMAIL;WORK;INTERNET; the first
+        // takes its slot, the others the next free e-mail members.
         RoundTrip{"GeneralHomeSlot",
                   {PHONE_FAMILY_2,
                    {ModelGroup::HomeSlotEmailModels, ModelGroup::PhoneticNameModels, ModelGroup::TypedUrlModels,
@@ -338,9 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
                   FullCap(),
                   Join({kNames, kAddresses,
                         {"lastNameYomi", "firstNameYomi", "mobilePhone", "homePhone", "businessPhone", "businessFax",
-                         "businessMobile", "primaryPhone", "email1", "company", "jobTitle", "nickname", "homeUrl",
-                         "businessUrl", "note", "hobby"}}),
-                  {},
+                         "businessMobile", "primaryPhone", "email1", "email2", "email3", "company", "jobTitle",
+                         "nickname", "homeUrl", "businessUrl", "note", "hobby"}}),
+                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
                   true,
                   true},
         // EMAIL;INTERNET goes to e-mail 1 after the home address.
@@ -349,9 +356,9 @@ INSTANTIATE_TEST_SUITE_P(
                   FullCap(),
                   Join({kNames, kAddresses,
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
-                         "primaryPhone", "email2", "company", "jobTitle", "nickname", "homeUrl", "businessUrl",
-                         "note"}}),
-                  {{"email1", "i@x.example"}},
+                         "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
+                         "businessUrl", "note"}}),
+                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
                   true},
         // The region is neither written nor read; the extended address is
         // read from the second component, where it was written.
@@ -360,9 +367,9 @@ INSTANTIATE_TEST_SUITE_P(
                   FullCap(),
                   Join({kNames, Without(kAddresses, {"homeRegion", "businessRegion"}),
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
-                         "primaryPhone", "email2", "company", "jobTitle", "nickname", "homeUrl", "businessUrl",
-                         "note"}}),
-                  {{"email1", "i@x.example"}},
+                         "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
+                         "businessUrl", "note"}}),
+                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
                   true},
         // A standard-order address read by a model outside the second-line
         // models loses its extended address (component 0 is the empty
@@ -372,18 +379,18 @@ INSTANTIATE_TEST_SUITE_P(
                   FullCap(),
                   Join({kNames, Without(kAddresses, {"homeExtended", "businessExtended"}),
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
-                         "primaryPhone", "email2", "company", "jobTitle", "nickname", "homeUrl", "businessUrl",
-                         "note"}}),
-                  {{"email1", "i@x.example"}},
+                         "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
+                         "businessUrl", "note"}}),
+                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
                   true},
         RoundTrip{"GeneralAddressClassSecondLine",
                   {PHONE_FAMILY_2, {ModelGroup::AddressLimitClass2Models, ModelGroup::SecondLineAddressModels}},
                   FullCap(),
                   Join({kNames, kAddresses,
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
-                         "primaryPhone", "email2", "company", "jobTitle", "nickname", "homeUrl", "businessUrl",
-                         "note"}}),
-                  {{"email1", "i@x.example"}},
+                         "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
+                         "businessUrl", "note"}}),
+                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
                   true},
         RoundTrip{"HSP",
                   {PHONE_MODEL_HSP},
