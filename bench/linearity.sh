@@ -3,7 +3,8 @@
 # note and the number of items, each at a size and at ten times that size.
 # Prints the seconds and peak resident memory of both and the ratio of the
 # times (about 10 means linear). The last row imports a file of about
-# 190 MB (200,000 cards) and reports its peak resident memory.
+# 190 MB (200,000 cards) and reports its peak resident memory; the last two
+# the memory of the worst shapes of one item.
 # usage: linearity.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 BUILD=$1
@@ -89,3 +90,26 @@ items_file 200000 "$WORK/items-100mb.vcf"
 read -r t m <<<"$(measure "$WORK/items-100mb.vcf")"
 printf "import of 200,000 cards, %.1f MB: %s s, peak resident %.1f MB\n" "$(awk -v b="$(stat -c %s "$WORK/items-100mb.vcf")" 'BEGIN{print b/1e6}')" \
   "$t" "$(awk -v k="$m" 'BEGIN{print k/1024}')"
+
+# The worst shapes of one item for memory: a line of 50 MB of ';' (empty
+# components) and a line of 1,000,000 parameters. Prints the peak resident
+# memory beside the item's size; the bound is 4x the size plus a constant.
+shape_card() {  # semicolons|parameters
+  python3 - "$1" <<'PYEOF'
+import sys
+head = "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+if sys.argv[1] == "semicolons":
+    line = "N:" + ";" * 50000000
+else:
+    line = "NOTE" + ";X-P" * 1000000 + ":text"
+sys.stdout.write(head + line + "\r\nEND:VCARD\r\n")
+PYEOF
+}
+printf "%-26s %10s %9s %12s %9s\n" shape "MB" "s" "peak MB" "peak/size"
+for shape in semicolons parameters; do
+  shape_card "$shape" >"$WORK/shape.vcf"
+  read -r t m <<<"$(measure "$WORK/shape.vcf")"
+  awk -v name="$shape" -v b="$(stat -c %s "$WORK/shape.vcf")" -v t="$t" -v k="$m" \
+    'BEGIN{printf "%-26s %10.1f %9s %12.1f %9.1f\n", "one line of " name, b/1e6, t, k/1024, k*1024/b}'
+  rm -f "$WORK/shape.vcf"
+done

@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # The peer table: every peer and ours parse and write the same generated
-# files in the same run (input in memory, best of five). Prints one row per
-# peer and corpus: MB/s read, MB/s write, the ratio of ours to it, peak memory.
+# files in the same run, input in memory, each program pinned to one core
+# (taskset, core $PEER_CORE, by default the last) and timed over five
+# passes. Prints one row per peer and corpus: the median with the range over
+# the passes of the read speed (MB/s of input and items per second) and of
+# the write speed (MB/s of the output the peer made and items per second:
+# the phone layouts write less text than the peers, so only items compare),
+# the ratio of ours to it in items per second, and the peak memory.
 # usage: compare.sh BUILD-DIR SOURCE-DIR [COUNT]
 set -euo pipefail
 BUILD=$1
 SRC=$2
 COUNT=${3:-10000}
+CORE=${PEER_CORE:-$(( $(nproc) - 1 ))}
 DIR=$BUILD/bench/corpus
 mkdir -p "$DIR"
 "$BUILD/bench/pimconv_corpus" "$DIR" 1 "$COUNT"
 P=$BUILD/bench/peers
 
-declare -A READ WRITE MEM ITEMS
+# Per peer and corpus the line of PeerTiming.h:
+# "in_bytes out_bytes items peak_kB read_s write_s", seconds as "median,min,max";
+# a peer that writes nothing (KCalendarCore has no vCalendar export) shows "-".
+declare -A LINE
 run() {  # name corpus command...
   local name=$1 corpus=$2; shift 2
   local line
-  if ! line=$("$@" 2>/dev/null); then echo "  ($name on $corpus failed)" >&2; return; fi
-  read -r r w m n <<<"$line"
-  READ[$name,$corpus]=$r; WRITE[$name,$corpus]=$w; MEM[$name,$corpus]=$m; ITEMS[$name,$corpus]=$n
+  if ! line=$(taskset -c "$CORE" "$@" 2>/dev/null); then echo "  ($name on $corpus failed)" >&2; return; fi
+  LINE[$name,$corpus]=$line
 }
 
 run pimconv contacts "$P/peer_pimconv" "$DIR/contacts.vcf" contact "$SRC/config/capability-full.xml"
@@ -27,19 +35,50 @@ run pimconv events "$P/peer_pimconv" "$DIR/events.vcs" event "$SRC/config/capabi
 [ -x "$P/peer_kcontacts" ] && run KContacts contacts "$P/peer_kcontacts" "$DIR/contacts.vcf"
 [ -x "$P/peer_libical" ] && run libical-vcal contacts "$P/peer_libical" "$DIR/contacts.vcf" END:VCARD
 [ -x "$P/peer_libical" ] && run libical-vcal events "$P/peer_libical" "$DIR/events.vcs" END:VCALENDAR
+if [ -x "$P/peer_gammu" ]; then
+  run gammu contacts "$P/peer_gammu" "$DIR/contacts.vcf" contact split
+  run gammu events "$P/peer_gammu" "$DIR/events.vcs" event split
+  run gammu-whole contacts "$P/peer_gammu" "$DIR/contacts.vcf" contact whole
+  run gammu-whole events "$P/peer_gammu" "$DIR/events.vcs" event whole
+fi
+[ -x "$P/peer_kcalendarcore" ] && run KCalendarCore events "$P/peer_kcalendarcore" "$DIR/events.vcs"
 if /usr/bin/python3 -c "import vobject" 2>/dev/null; then
-  run python3-vobject contacts /usr/bin/python3 "$SRC/bench/peers/peer_vobject.py" "$DIR/contacts.vcf" END:VCARD 1
-  run python3-vobject events /usr/bin/python3 "$SRC/bench/peers/peer_vobject.py" "$DIR/events.vcs" END:VCALENDAR 1
+  run python3-vobject contacts /usr/bin/python3 "$SRC/bench/peers/peer_vobject.py" "$DIR/contacts.vcf" END:VCARD
+  run python3-vobject events /usr/bin/python3 "$SRC/bench/peers/peer_vobject.py" "$DIR/events.vcs" END:VCALENDAR
 fi
 
-printf "%-22s %-9s %9s %9s %11s %11s %10s %7s\n" peer corpus "read MB/s" "write MB/s" "ours/read" "ours/write" "peak MB" items
+# speed LINE read|write mb|items -> "median (min-max)"; the median time gives
+# the median speed, the longest time the lowest.
+speed() {
+  awk -v line="$1" -v what="$2" -v unit="$3" 'BEGIN {
+    split(line, f, " "); split(what == "read" ? f[5] : f[6], s, ",")
+    amount = unit == "items" ? f[3] : (what == "read" ? f[1] : f[2]) / 1e6
+    if (s[1] <= 0 || amount <= 0 || (what == "write" && f[2] == 0)) { print "-"; exit }
+    fmt = unit == "items" ? "%.0f (%.0f-%.0f)" : "%.1f (%.1f-%.1f)"
+    printf fmt, amount / s[1], amount / s[3], amount / s[2] }'
+}
+# ratio OURS-LINE LINE read|write: ours over the peer, reading in MB/s of
+# the same input, writing in items per second.
+ratio() {
+  awk -v a="$1" -v b="$2" -v what="$3" 'BEGIN {
+    split(a, x, " "); split(b, y, " "); i = what == "read" ? 5 : 6; n = what == "read" ? 1 : 3
+    split(x[i], sa, ","); split(y[i], sb, ",")
+    if (sa[1] <= 0 || sb[1] <= 0 || (what == "write" && y[2] == 0)) { print "-"; exit }
+    printf "%.1fx", (x[n] / sa[1]) / (y[n] / sb[1]) }'
+}
+
+echo "one core ($CORE), median of 5 passes (range); write MB/s are of each peer's own output"
+printf "%-22s %-9s %-22s %-24s %-22s %-24s %9s %9s %8s %6s\n" peer corpus "read MB/s" "read items/s" \
+  "write MB/s" "write items/s" "ours/read" "ours/write" "peak MB" items
 for corpus in contacts events; do
-  for name in pimconv evolution-data-server KContacts libical-vcal python3-vobject; do
-    [ -n "${READ[$name,$corpus]:-}" ] || continue
-    rr=$(awk -v a="${READ[pimconv,$corpus]:-0}" -v b="${READ[$name,$corpus]}" 'BEGIN{printf "%.1fx", (b>0)?a/b:0}')
-    wr=$(awk -v a="${WRITE[pimconv,$corpus]:-0}" -v b="${WRITE[$name,$corpus]}" 'BEGIN{printf "%.1fx", (b>0)?a/b:0}')
-    mb=$(awk -v k="${MEM[$name,$corpus]}" 'BEGIN{printf "%.1f", k/1024}')
-    printf "%-22s %-9s %9s %9s %11s %11s %10s %7s\n" "$name" "$corpus" "${READ[$name,$corpus]}" \
-      "${WRITE[$name,$corpus]}" "$rr" "$wr" "$mb" "${ITEMS[$name,$corpus]}"
+  for name in pimconv evolution-data-server KContacts libical-vcal gammu gammu-whole KCalendarCore python3-vobject; do
+    line=${LINE[$name,$corpus]:-}
+    [ -n "$line" ] || continue
+    ours=${LINE[pimconv,$corpus]:-}
+    read -r _ _ items peak _ <<<"$line"
+    printf "%-22s %-9s %-22s %-24s %-22s %-24s %9s %9s %8s %6s\n" "$name" "$corpus" \
+      "$(speed "$line" read mb)" "$(speed "$line" read items)" "$(speed "$line" write mb)" \
+      "$(speed "$line" write items)" "$(ratio "$ours" "$line" read)" "$(ratio "$ours" "$line" write)" \
+      "$(awk -v k="$peak" 'BEGIN{printf "%.1f", k/1024}')" "$items"
   done
 done

@@ -20,8 +20,9 @@ int main(int argc, char** argv)
         g_ptr_array_add(items, g_strndup(start, (gsize)(p - start)));
         start = p;
     }
-    double bestRead = 1e9, bestWrite = 1e9;
-    for (int pass = 0; pass < 5; ++pass) {
+    peer_passes passes = {0};
+    size_t written = 0;
+    for (int pass = 0; pass < PEER_PASSES; ++pass) {
         EVCard** cards = g_new0(EVCard*, items->len);
         double t0 = peer_now();
         for (guint i = 0; i < items->len; ++i) {
@@ -29,13 +30,17 @@ int main(int argc, char** argv)
             (void)e_vcard_get_attributes(cards[i]);
         }
         double t1 = peer_now();
-        for (guint i = 0; i < items->len; ++i) g_free(e_vcard_to_string(cards[i], EVC_FORMAT_VCARD_21));
+        written = 0;
+        for (guint i = 0; i < items->len; ++i) {
+            char* out = e_vcard_to_string(cards[i], EVC_FORMAT_VCARD_21);
+            written += strlen(out);
+            g_free(out);
+        }
         double t2 = peer_now();
-        if (t1 - t0 < bestRead) bestRead = t1 - t0;
-        if (t2 - t1 < bestWrite) bestWrite = t2 - t1;
+        peer_pass(&passes, t1 - t0, t2 - t1);
         for (guint i = 0; i < items->len; ++i) g_object_unref(cards[i]);
         g_free(cards);
     }
-    peer_report(size, bestRead, bestWrite, (long)items->len);
+    peer_report(&passes, size, written, (long)items->len);
     return 0;
 }

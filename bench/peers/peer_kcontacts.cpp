@@ -14,18 +14,19 @@ int main(int argc, char** argv)
     char* text = peer_read_file(argv[1], &size);
     const QByteArray data(text, int(size));
     KContacts::VCardConverter converter;
-    double bestRead = 1e9, bestWrite = 1e9;
+    peer_passes passes = {};
     long items = 0;
-    for (int pass = 0; pass < 5; ++pass) {
+    size_t written = 0;
+    for (int pass = 0; pass < PEER_PASSES; ++pass) {
         const double t0 = peer_now();
         const KContacts::Addressee::List list = converter.parseVCards(data);
         const double t1 = peer_now();
         const QByteArray out = converter.createVCards(list, KContacts::VCardConverter::v2_1);
         const double t2 = peer_now();
         items = list.size();
-        if (t1 - t0 < bestRead) bestRead = t1 - t0;
-        if (t2 - t1 < bestWrite) bestWrite = t2 - t1;
+        written = size_t(out.size());
+        peer_pass(&passes, t1 - t0, t2 - t1);
     }
-    peer_report(size, bestRead, bestWrite, items);
+    peer_report(&passes, size, written, items);
     return 0;
 }

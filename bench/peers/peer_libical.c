@@ -31,25 +31,28 @@ int main(int argc, char** argv)
         start = p;
     }
     VObject** objects = calloc(count, sizeof *objects);
-    double bestRead = 1e9, bestWrite = 1e9;
+    peer_passes passes = {0};
     long parsed = 0;
-    for (int pass = 0; pass < 5; ++pass) {
+    size_t written = 0;
+    for (int pass = 0; pass < PEER_PASSES; ++pass) {
         double t0 = peer_now();
         for (size_t i = 0; i < count; ++i) objects[i] = Parse_MIME(starts[i], (unsigned long)lengths[i]);
         double t1 = peer_now();
         parsed = 0;
+        written = 0;
         for (size_t i = 0; i < count; ++i) {
             if (!objects[i]) continue;
             int len = 0;
-            free(writeMemVObject(NULL, &len, objects[i]));
+            char* out = writeMemVObject(NULL, &len, objects[i]);
+            written += out ? strlen(out) : 0;
+            free(out);
             ++parsed;
         }
         double t2 = peer_now();
-        if (t1 - t0 < bestRead) bestRead = t1 - t0;
-        if (t2 - t1 < bestWrite) bestWrite = t2 - t1;
+        peer_pass(&passes, t1 - t0, t2 - t1);
         for (size_t i = 0; i < count; ++i)
             if (objects[i]) cleanVObject(objects[i]);
     }
-    peer_report(size, bestRead, bestWrite, parsed);
+    peer_report(&passes, size, written, parsed);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Ours, timed the same way as the peers: the file in memory, split into
 // items, each parsed with ParseDataToOutlook and written back with
-// LoadDataFromOutlook as the host calls them; best of five.
+// LoadDataFromOutlook as the host calls them; five passes.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,9 +18,10 @@ extern "C" {
 template <class R>
 static void Run(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const std::vector<CString>& items, size_t size)
 {
-    double bestRead = 1e9, bestWrite = 1e9;
+    peer_passes passes = {};
     long parsed = 0;
-    for (int pass = 0; pass < 5; ++pass) {
+    size_t written = 0;
+    for (int pass = 0; pass < PEER_PASSES; ++pass) {
         std::vector<std::unique_ptr<R>> records;
         records.reserve(items.size());
         const double t0 = peer_now();
@@ -29,18 +30,19 @@ static void Run(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const std::vecto
             if (manager.ParseDataToOutlook(type, text, &record)) records.emplace_back(static_cast<R*>(record));
         }
         const double t1 = peer_now();
+        written = 0;
         for (auto& record : records) {
             CPtrArray array;
             array.Add(record.get());
             CString out;
             manager.LoadDataFromOutlook(type, array, out);
+            written += size_t(out.GetLength());
         }
         const double t2 = peer_now();
         parsed = long(records.size());
-        if (t1 - t0 < bestRead) bestRead = t1 - t0;
-        if (t2 - t1 < bestWrite) bestWrite = t2 - t1;
+        peer_pass(&passes, t1 - t0, t2 - t1);
     }
-    peer_report(size, bestRead, bestWrite, parsed);
+    peer_report(&passes, size, written, parsed);
 }
 
 int main(int argc, char** argv)

@@ -2,7 +2,7 @@
 # python3-vobject: parse every item of the file and serialise it again. Items
 # are handed over one by one (as a host does), so an item the parser refuses
 # costs only that item.
-import logging, resource, sys, time
+import logging, os, resource, sys, time
 import vobject
 
 logging.disable(logging.CRITICAL)
@@ -23,8 +23,8 @@ def main():
     data = open(sys.argv[1], encoding="utf-8", errors="replace").read()
     items = split(data, sys.argv[2])
     passes = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-    best_read = best_write = 1e9
-    parsed = 0
+    reads, writes = [], []
+    parsed = written = 0
     for _ in range(passes):
         t0 = time.monotonic()
         objs = []
@@ -34,17 +34,20 @@ def main():
             except Exception:
                 pass
         t1 = time.monotonic()
+        written = 0
         for o in objs:
             try:
-                o.serialize()
+                written += len(o.serialize().encode("utf-8"))
             except Exception:
                 pass
         t2 = time.monotonic()
         parsed = len(objs)
-        best_read = min(best_read, t1 - t0)
-        best_write = min(best_write, t2 - t1)
-    size = len(data.encode("utf-8"))
-    print("%.2f %.2f %d %d" % (size / 1e6 / best_read, size / 1e6 / best_write,
-                               resource.getrusage(resource.RUSAGE_SELF).ru_maxrss, parsed))
+        reads.append(t1 - t0)
+        writes.append(t2 - t1)
+    size = os.path.getsize(sys.argv[1])
+    # The line of PeerTiming.h: seconds as "median,min,max" over the passes.
+    spread = lambda s: "%.6f,%.6f,%.6f" % (sorted(s)[len(s) // 2], min(s), max(s))
+    print("%d %d %d %d %s %s" % (size, written, parsed, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss,
+                                 spread(reads), spread(writes)))
 
 main()

@@ -15,6 +15,10 @@ CONTENTS_ENCODING_TYPE SafeEncoding(const CString& value, CONTENTS_ENCODING_TYPE
     return CONTENTS_ENCODING_QP;
 }
 
+// The fixed arguments of every line, built once rather than per line.
+const CString kNone;
+const CString kChr("chr");
+
 }  // namespace
 
 bool CEventLineWriter::IsDeclared(const CString& name) const
@@ -23,7 +27,7 @@ bool CEventLineWriter::IsDeclared(const CString& name) const
     UINT size = 0;
     CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
     CONTENTS_CHARSET_TYPE charset = CONTENTS_CHARSET_NONE;
-    return m_cap.FindProperty(name, "", "", "", dataType, size, encoding, charset) != 0;
+    return m_cap.FindProperty(name, kNone, kNone, kNone, dataType, size, encoding, charset) != 0;
 }
 
 void CEventLineWriter::WriteDeclared(const CString& name, const CString& value)
@@ -32,8 +36,8 @@ void CEventLineWriter::WriteDeclared(const CString& name, const CString& value)
     UINT size = 0;
     CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
     CONTENTS_CHARSET_TYPE charset = CONTENTS_CHARSET_NONE;
-    if (m_cap.FindProperty(name, "", "", "", dataType, size, encoding, charset) == 0) return;
-    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, SafeEncoding(value, encoding), charset);
+    if (m_cap.FindProperty(name, kNone, kNone, kNone, dataType, size, encoding, charset) == 0) return;
+    m_cap.MakePropertyLine(m_text, value, name, kNone, kNone, kNone, kChr, size, SafeEncoding(value, encoding), charset);
 }
 
 void CEventLineWriter::WriteUndeclaredDefault(const CString& name, const CString& value)
@@ -42,19 +46,19 @@ void CEventLineWriter::WriteUndeclaredDefault(const CString& name, const CString
     UINT size = 0;
     CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
     CONTENTS_CHARSET_TYPE charset = CONTENTS_CHARSET_NONE;
-    m_cap.FindProperty(name, "", "", "", dataType, size, encoding, charset);
-    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, SafeEncoding(value, encoding), charset);
+    m_cap.FindProperty(name, kNone, kNone, kNone, dataType, size, encoding, charset);
+    m_cap.MakePropertyLine(m_text, value, name, kNone, kNone, kNone, kChr, size, SafeEncoding(value, encoding), charset);
 }
 
 void CEventLineWriter::WriteFixed(const CString& name, const CString& value)
 {
-    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", 15, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
+    m_cap.MakePropertyLine(m_text, value, name, kNone, kNone, kNone, kChr, 15, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
 }
 
 void CEventLineWriter::WritePlain(const CString& name, const CString& value, UINT size,
                                   CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset)
 {
-    m_cap.MakePropertyLine(m_text, value, name, "", "", "", "chr", size, SafeEncoding(value, encoding), charset);
+    m_cap.MakePropertyLine(m_text, value, name, kNone, kNone, kNone, kChr, size, SafeEncoding(value, encoding), charset);
 }
 
 int CEventLineWriter::FieldSize(const CString& name, int defaultSize) const

@@ -9,7 +9,9 @@
 
 class CEventLineWriter {
 public:
-    explicit CEventLineWriter(const CContentsCap& cap) : m_cap(cap) {}
+    // Room for a typical object up front: the text would otherwise be
+    // reallocated five times on its way to a few hundred bytes.
+    explicit CEventLineWriter(const CContentsCap& cap) : m_cap(cap) { m_text.str().reserve(kTypicalObject); }
 
     // Whether the phone declares the property (no value, no parameters).
     bool IsDeclared(const CString& name) const;
@@ -35,8 +37,15 @@ public:
     int FieldSize(const CString& name, int defaultSize) const;
 
     CString& Text() { return m_text; }
+    // Appends the object to `out`; into an empty `out` it moves.
+    void AppendTo(CString& out)
+    {
+        if (out.IsEmpty()) out.str().swap(m_text.str());
+        else out += m_text;
+    }
 
 private:
+    static constexpr size_t kTypicalObject = 512;
     const CContentsCap& m_cap;
     CString m_text;
 };

@@ -280,12 +280,12 @@ int CVCalParser::CalItemToVCal(CVCalItem* pItem, CString& strOut)
             w.Append("END:VCALENDAR\r\n");
             ApplyAnniversaryRewrite(w.Text());
             pItem->m_calendar.m_bAnniversary = 0;
-            strOut += w.Text();
+            w.AppendTo(strOut);
             return 0;
         }
     }
     w.Append("END:VCALENDAR\r\n");
-    strOut += w.Text();
+    w.AppendTo(strOut);
     return 0;
 }
 

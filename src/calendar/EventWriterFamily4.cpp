@@ -197,6 +197,6 @@ int WriteFamily4Object(const CContentsCap& cap, CVCalItem& item, CString& strOut
     else
         WriteTask(w, item, model->m_strModelName);
     w.Append("END:VCALENDAR\r\n");
-    strOut += w.Text();
+    w.AppendTo(strOut);
     return 0;
 }

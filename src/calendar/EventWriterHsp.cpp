@@ -147,7 +147,7 @@ int WriteHspObject(const CContentsCap& cap, CVCalItem& item, CString& strOut)
     else
         WriteHspEvent(w, *model, item);
     w.Append("END:VCALENDAR\r\n");
-    strOut += w.Text();
+    w.AppendTo(strOut);
     return 0;
 }
 

@@ -23,8 +23,19 @@ void PutDigits(char* out, int value, int width) {
 // width as printf would write it; any other value (an invalid one gives
 // fields of -1) takes printf itself.
 CString FormatFields(const DateTimeValue& v, const char* format) {
-    const int fields[6] = {int(v.GetYear()), int(v.GetMonth()), int(v.GetDay()),
-                           int(v.GetHour()), int(v.GetMinute()), int(v.GetSecond())};
+    // One conversion for the six fields; a value without fields gives -1 in
+    // each, as its getters do.
+    SYSTEMTIME st{};
+    const bool known = v.m_status == DateTimeValue::valid && VariantTimeToSystemTime(v.m_dt, &st) != 0;
+    int fields[6] = {-1, -1, -1, -1, -1, -1};
+    if (known) {
+        fields[0] = st.wYear;
+        fields[1] = st.wMonth;
+        fields[2] = st.wDay;
+        fields[3] = st.wHour;
+        fields[4] = st.wMinute;
+        fields[5] = st.wSecond;
+    }
     bool plain = fields[0] >= 0 && fields[0] <= 9999;
     for (int i = 1; i < 6; ++i) plain = plain && fields[i] >= 0 && fields[i] <= 99;
     if (plain && (format == kUtcForm || format == kLocalForm)) {

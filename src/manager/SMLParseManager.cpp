@@ -43,6 +43,31 @@ const CategoryRule kHspRule{{{CATEGORY_ANNIVERSARY, 1}, {CATEGORY_HOLIDAY, 4}, {
                              {CATEGORY_PRIVATE, 16}},
                             CATEGORY_APPOINTMENT};
 
+// The record lent to the writer's working object for one conversion: its
+// texts are moved there and back instead of copied. The writer's one change
+// to the working object, the anniversary flag its rewrite clears, stays
+// there; the record keeps its own.
+class CLentCalendar {
+public:
+    CLentCalendar(CCalendarItem& record, CCalendarItem& working)
+        : m_record(record), m_working(working), m_nAnniversary(record.m_bAnniversary)
+    {
+        m_working = std::move(m_record);
+    }
+    ~CLentCalendar()
+    {
+        m_record = std::move(m_working);
+        m_record.m_bAnniversary = m_nAnniversary;
+    }
+    CLentCalendar(const CLentCalendar&) = delete;
+    CLentCalendar& operator=(const CLentCalendar&) = delete;
+
+private:
+    CCalendarItem& m_record;
+    CCalendarItem& m_working;
+    std::int32_t m_nAnniversary;
+};
+
 }  // namespace
 
 int CategoryCodeForModel(PHONE_MODEL_ family, const CString& modelName, const CString& categoryText)
@@ -135,9 +160,9 @@ int CSMLParseManager::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrIte
         auto* pCalendar = static_cast<CCalendarItem*>(pRecord);
         CVCalItem item;
         pCalendar->m_strCategories.MakeUpper();
-        const CString categoryText = pCalendar->m_strCategories;
-        item.m_nCategory = CategoryCodeForModel(current->m_nPhoneModel, current->m_strModelName, categoryText);
-        item.m_calendar = *pCalendar;
+        item.m_nCategory =
+            CategoryCodeForModel(current->m_nPhoneModel, current->m_strModelName, pCalendar->m_strCategories);
+        const CLentCalendar lent(*pCalendar, item.m_calendar);
         const int result = hsp ? m_vCal.CalItemToVCal_HSP(&item, strOut) : m_vCal.CalItemToVCal(&item, strOut);
         return result == 0 ? 1 : 0;
     }

@@ -100,6 +100,8 @@ public:
     ~CCalendarItem() = default;
     CCalendarItem(const CCalendarItem&) = default;
     CCalendarItem& operator=(const CCalendarItem&) = default;
+    CCalendarItem(CCalendarItem&&) = default;
+    CCalendarItem& operator=(CCalendarItem&&) = default;
 };
 
 class CTaskItem {
