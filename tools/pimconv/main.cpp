@@ -7,6 +7,7 @@
 // writes.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -73,7 +75,14 @@ void AddRunOptions(CLI::App& cmd, RunOptions& o, const char* inputHelp)
     cmd.add_flag("-q,--quiet", o.quiet, "no progress line on standard error");
     cmd.add_option("--max-item-bytes", o.maxItemBytes,
                    "largest phone item read (default 64 MB); a larger one is reported and skipped")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+                return digits && value.find_first_not_of('0') != std::string::npos
+                           ? std::string()
+                           : "expected a positive number of bytes, not \"" + value + "\"";
+            },
+            "BYTES"));
     cmd.add_option("input", o.input, inputHelp);
 }
 
@@ -202,6 +211,7 @@ public:
         std::uint64_t size = 0;
         std::uint64_t line = 1;
         bool tooLarge = false;
+        bool cut = false;  // not read to its end: size is only what was read
     };
 
     // Reads from an opened input.
@@ -296,11 +306,15 @@ private:
             if (n <= 0) break;
             item.size += std::uint64_t(n);
             if (item.size > m_limit) {
-                // A stream that need not end (a device) is not read on.
                 item.tooLarge = true;
                 item.text.clear();
                 item.text.shrink_to_fit();
-                break;
+                // A stream that need not end (a device) is not read on.
+                if (!m_file->IsRegular()) {
+                    item.cut = true;
+                    break;
+                }
+                continue;
             }
             item.text.append(chunk, size_t(n));
         }
@@ -347,14 +361,14 @@ int FinishText(const PhoneTextItems& items, ItemKind kind, size_t found, int sta
 // The reason a read item failed, with its place: "FILE: item 3 (line 41): ...".
 std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item)
 {
-    return name + ": item " + std::to_string(index) + " (line " + std::to_string(item.line) + ", " +
-           item.firstLine + ")";
+    return name + ": item " + std::to_string(index) + " (line " + std::to_string(item.line) +
+           (item.firstLine.empty() ? "" : ", " + item.firstLine) + ")";
 }
 
 std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit)
 {
-    return "too large (" + std::to_string(item.size) + " bytes, the limit is " + std::to_string(limit) +
-           "; see --max-item-bytes)";
+    return "too large (" + std::string(item.cut ? "more than " + std::to_string(limit) : std::to_string(item.size)) +
+           " bytes, the limit is " + std::to_string(limit) + "; see --max-item-bytes)";
 }
 
 // Writes a JSON array one element at a time, in the layout of dump(2).
@@ -741,8 +755,42 @@ int ParseErrorExit(CLI::App& app, const CLI::ParseError& e, int argc, char** arg
     }
     std::string what = e.what();
     while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
+    // "The following arguments were not expected: --bogus x": each by name.
+    for (const char* lead : {"The following argument was not expected: ", "The following arguments were not expected: "}) {
+        if (what.rfind(lead, 0) != 0) continue;
+        std::istringstream words(what.substr(std::strlen(lead)));
+        std::string word, named;
+        while (words >> word)
+            named += (named.empty() ? "" : "; ") +
+                     (word[0] == '-' ? word + ": unknown option" : "unexpected argument \"" + word + "\"");
+        what = named + " (see pimconv " + argv[1] + " --help)";
+    }
     std::cerr << "pimconv: " << what << "\n";
     return kExitUsage;
+}
+
+// An option that needs a value followed by another option: the parser
+// would take that option as the value; name the option that lacks it.
+bool ValuesMissing(const CLI::App& app, int argc, char** argv)
+{
+    const CLI::App* cmd = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!cmd) {
+            for (const CLI::App* sub : app.get_subcommands({}))
+                if (sub->get_name() == arg) cmd = sub;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0 || arg.find('=') != std::string::npos || i + 1 >= argc) continue;
+        const std::string next = argv[i + 1];
+        if (next.rfind("--", 0) != 0) continue;
+        for (const CLI::Option* opt : cmd->get_options()) {
+            if (opt->get_items_expected_min() == 0 || !opt->check_lname(arg.substr(2))) continue;
+            std::cerr << "pimconv: " << arg << ": needs a value (\"" << next << "\" is an option)\n";
+            return true;
+        }
+    }
+    return false;
 }
 
 int Run(int argc, char** argv, std::ostream& out)
@@ -808,6 +856,7 @@ int Run(int argc, char** argv, std::ostream& out)
     auto* demoCmd = app.add_subcommand("demo", "convert the files of examples/ both ways and print them");
     demoCmd->add_option("--root", root, "source tree with config/ and examples/ (default: $PIMCONV_DATA_DIR)");
     demoCmd->footer("Example:\n  pimconv demo --root .");
+    if (ValuesMissing(app, argc, argv)) return kExitUsage;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
