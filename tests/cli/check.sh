@@ -106,7 +106,7 @@ same "check table" "$TMP/want" "$TMP/out"
 # cannot read is reported with its index and first line, the others checked.
 expect 0 "" -- check --type contact --config "$CFG" --from-model Demo-F4 --to-model Demo-F4 "$E/contact.vcf"
 grep -qx '2 items: .*' "$TMP/out" || { echo "FAIL: check of a text: two items"; cat "$TMP/out"; fail=1; }
-expect 1 "contact.vcf: item 1 (BEGIN:VCARD): not read by the source phone" -- \
+expect 1 "contact.vcf: item 1 (line 15, BEGIN:VCARD): not read by the source phone" -- \
   check --type contact --config "$CFG" --from-profile "$P0" --to-model Demo-F4 "$E/contact.vcf"
 grep -qF '2 items: 0 received whole, 0 with losses, 2 not converted;' "$TMP/out" || { echo "FAIL: failed items in the summary"; cat "$TMP/out"; fail=1; }
 # --text reads a memo starting with "{" as text, not as records.

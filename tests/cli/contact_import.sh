@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # pimconv import --type contact on a phone backup of three vCards whose
 # middle one does not parse: the other two come out as records, the broken
-# one is reported with its index and first line, and the status is 1.
+# one is reported with its index, line number and first line, and the status is 1.
 set -u
 PIMCONV=$1
 ROOT=$2
@@ -15,7 +15,7 @@ FIX=tests/fixtures/contact/reader
   "$FIX/backup-broken-middle.vcf" >"$TMP/out" 2>"$TMP/err"
 status=$?
 [ "$status" = 1 ] || { echo "FAIL: status $status (want 1)"; fail=1; }
-printf 'pimconv: %s: item 1 (BEGIN:VCARD): not converted\n' "$FIX/backup-broken-middle.vcf" >"$TMP/err.want"
+printf 'pimconv: %s: item 1 (line 9, BEGIN:VCARD): not converted\n' "$FIX/backup-broken-middle.vcf" >"$TMP/err.want"
 diff -u "$TMP/err.want" "$TMP/err" || { echo "FAIL: error lines"; fail=1; }
 diff -u "$FIX/backup-broken-middle.json" "$TMP/out" || { echo "FAIL: records"; fail=1; }
 

@@ -47,9 +47,9 @@ expect 0 "" -- convert --type contact --config "$CFG" --from-model Demo-F4 --to-
 
 # Without a model the profile's decode mode '0' cannot read: every item is
 # reported, nothing else stops.
-expect 1 "two.vcf: item 1 (BEGIN:VCARD): not read by the source phone (without a model" -- \
+expect 1 "two.vcf: item 1 (line 5, BEGIN:VCARD): not read by the source phone (without a model" -- \
   convert --type contact --config "$CFG" --from-profile "$P0" --to-model Demo-F4 "$TMP/two.vcf"
-grep -qF "two.vcf: item 0 (BEGIN:VCARD): not read by the source phone" "$TMP/err" || { echo "FAIL: item 0 reported"; fail=1; }
+grep -qF "two.vcf: item 0 (line 1, BEGIN:VCARD): not read by the source phone" "$TMP/err" || { echo "FAIL: item 0 reported"; fail=1; }
 # Writing needs no model, only the profile.
 expect 0 "" -- convert --type contact --config "$CFG" --from-model Demo-F4 --to-profile "$P0" "$TMP/two.vcf"
 [ "$(grep -c '^N;CHARSET=UTF-8:' "$TMP/out")" = 2 ] || { echo "FAIL: two cards for the profile"; cat "$TMP/out"; fail=1; }

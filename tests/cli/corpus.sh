@@ -32,7 +32,8 @@ all_commands() {
     # shellcheck disable=SC2086
     survives "import" import --type "$type" --config "$CFG" $phone "$file"
     # The array's bounds only: the schema test validates the records.
-    [ "$(head -c1 "$TMP/out")" = "[" ] && [ "$(tail -n1 "$TMP/out")" = "]" ] ||
+    # A file without an item of the type gives an empty one.
+    [ "$(head -c1 "$TMP/out")" = "[" ] && { [ "$(tail -n1 "$TMP/out")" = "]" ] || [ "$(cat "$TMP/out")" = "[]" ]; } ||
       { echo "FAIL: import of $file ($phone) did not write a JSON array"; fail=1; }
   done
   survives "convert" convert --type "$type" --config "$CFG" --from-model Demo-F4 --to-profile "$PP" "$file"

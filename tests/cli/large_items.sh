@@ -16,11 +16,11 @@ small='BEGIN:VCARD\r\nVERSION:2.1\r\nN:Small;Anna\r\nEND:VCARD\r\n'
 } >"$TMP/backup.vcf"
 size=$(( $(wc -c <"$TMP/backup.vcf") - 2 * $(printf "$small" | wc -c) ))
 
-expect 1 "pimconv: $TMP/backup.vcf: item 1 (BEGIN:VCARD): too large ($size bytes, the limit is 1000; see --max-item-bytes)" -- \
+expect 1 "pimconv: $TMP/backup.vcf: item 1 (line 5, BEGIN:VCARD): too large ($size bytes, the limit is 1000; see --max-item-bytes)" -- \
   import --type contact --family PHONE_FAMILY_4 --model X --max-item-bytes 1000 "$TMP/backup.vcf"
 [ "$(grep -c '"lastName": "Small"' "$TMP/out")" = 2 ] || { echo "FAIL: the small items were not both converted"; fail=1; }
 
-expect 1 "item 1 (BEGIN:VCARD): too large" -- \
+expect 1 "item 1 (line 5, BEGIN:VCARD): too large" -- \
   convert --type contact --from-family PHONE_FAMILY_4 --to-family PHONE_FAMILY_0 --max-item-bytes 1000 "$TMP/backup.vcf"
 [ "$(grep -c '^BEGIN:VCARD' "$TMP/out")" = 2 ] || { echo "FAIL: convert did not write the small items"; fail=1; }
 

@@ -39,7 +39,7 @@ grep -q 'items/s' "$TMP/tty" && { echo "FAIL: progress for two items"; fail=1; }
 on_terminal import --type contact --config "$CFG" --profile "$ROOT/config/profiles/example-0.json" "$TMP/many.vcf"
 tr '\r' '\n' <"$TMP/tty" | grep -q '^pimconv: 60/60 items, [0-9-]* items/s, 60 failed' ||
   { echo "FAIL: failures in the progress line:"; cat -v "$TMP/tty"; fail=1; }
-tr '\r' '\n' <"$TMP/tty" | sed 's/\x1b\[K//g' | grep -q '^pimconv: .*many.vcf: item 59 (BEGIN:VCARD): not converted' ||
+tr '\r' '\n' <"$TMP/tty" | sed 's/\x1b\[K//g' | grep -q '^pimconv: .*many.vcf: item 59 (line 296, BEGIN:VCARD): not converted' ||
   { echo "FAIL: error line mixed with the progress line:"; cat -v "$TMP/tty" | head; fail=1; }
 
 # export and convert show it too.

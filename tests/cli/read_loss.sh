@@ -107,4 +107,11 @@ want = [(6, "DTSTART", "member taken"), (9, "X-MOOD", "no member"), (10, "DTSTAR
 if rows != want or report["summary"]["linesNotRead"] != 3 or report["summary"]["receivedWhole"] != 0:
     print("FAIL: check --json read losses", rows, report["summary"]); sys.exit(1)
 PY
+# A calendar backup is read one event at a time, each framed with the
+# calendar's own lines: a row names the line of the input, not of the item.
+expect 0 "" -- import --type event --config "$CFG" --model Demo-F3 --report backup.vcs
+printf '%s\n' 'pimconv: backup.vcs: item 1 line 10: X-MOOD "sunny": not read: no member for it on this family or model' \
+  'pimconv: backup.vcs: 1 line not read (1 no member, 0 member taken, 0 undecodable, 0 rule, 0 dropped)' >"$TMP/want"
+same "report of a calendar backup gives input lines" "$TMP/want" "$TMP/err"
+
 exit $fail

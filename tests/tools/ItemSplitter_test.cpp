@@ -101,3 +101,88 @@ TEST(ItemReader, TooLargeItemsAreSkippedAndTheOthersKept)
 }
 
 }  // namespace
+
+namespace {
+
+// Items start at the line of their BEGIN, counted from 1; a line past the
+// limit makes its item too large without being held, and the items around
+// it keep their texts.
+TEST(ItemReader, LineNumbersAndLinesPastTheLimit)
+{
+    const std::string small = "BEGIN:VCARD\nN:A\nEND:VCARD\n";
+    const std::string longLine = "BEGIN:VCARD\nNOTE:" + std::string(5000, 'x') + "\nEND:VCARD\n";
+    const auto items = ReadAll("junk\n" + small + longLine + small, 1000);
+    ASSERT_EQ(3u, items.size());
+    EXPECT_EQ(2u, items[0].line);
+    EXPECT_EQ(small, items[0].text);
+    EXPECT_EQ(5u, items[1].line);
+    EXPECT_TRUE(items[1].tooLarge);
+    EXPECT_EQ(longLine.size(), items[1].size);
+    EXPECT_EQ("BEGIN:VCARD", items[1].firstLine);
+    EXPECT_EQ(8u, items[2].line);
+    EXPECT_EQ(small, items[2].text);
+}
+
+// A stream that need not end: the reading stops at a line past the limit.
+TEST(ItemReader, StopsAtAnEndlessLine)
+{
+    std::istringstream in("BEGIN:VCARD\nN:A\nEND:VCARD\nBEGIN:VCARD\nNOTE:" + std::string(5000, 'z'));
+    pimconv::ItemReader reader(in, "VCARD", 1000);
+    reader.StopAtLongLine(true);
+    pimconv::ItemReader::Item item;
+    ASSERT_TRUE(reader.Next(item));
+    EXPECT_EQ("BEGIN:VCARD\nN:A\nEND:VCARD\n", item.text);
+    ASSERT_TRUE(reader.Next(item));
+    EXPECT_TRUE(item.tooLarge);
+    EXPECT_EQ(4u, item.line);
+    EXPECT_FALSE(reader.Next(item));
+    EXPECT_TRUE(reader.Stopped());
+    // Less than the limit and some more was read, not the whole line.
+    EXPECT_LT(in.tellg(), std::streampos(1100));
+}
+
+struct CalendarRow {
+    const char* name;
+    const char* text;
+    std::vector<std::pair<std::string, std::string>> parts;  // component, text
+};
+
+// A calendar gives one item per component, each with the calendar's own
+// lines before its first component; one component stands as it is.
+TEST(SplitCalendar, Table)
+{
+    const char* head = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nTZ:+01\r\nDAYLIGHT:TRUE;+02;20240331T020000;20241027T030000;;\r\n";
+    const std::string h(head);
+    const CalendarRow rows[] = {
+        {"one event, as it stands, even its odd lines",
+         "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nX-AFTER:1\nEND:VCALENDAR\n",
+         {{"VEVENT", "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nX-AFTER:1\nEND:VCALENDAR\n"}}},
+        {"no component", "BEGIN:VCALENDAR\nVERSION:1.0\nEND:VCALENDAR\n",
+         {{"", "BEGIN:VCALENDAR\nVERSION:1.0\nEND:VCALENDAR\n"}}},
+        {"events and a task between them, each with TZ and DAYLIGHT",
+         nullptr,
+         {{"VEVENT", h + "BEGIN:VEVENT\r\nSUMMARY:A\r\nBEGIN:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"},
+          {"VTODO", h + "begin:vtodo\r\nSUMMARY:T\r\nend:vtodo\r\nEND:VCALENDAR\r\n"},
+          {"VEVENT", h + "BEGIN:VEVENT\r\nSUMMARY:B\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"}}},
+        {"lost END lines", "BEGIN:VCALENDAR\nPRODID:x\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nBEGIN:VTODO\nSUMMARY:T",
+         {{"VEVENT", "BEGIN:VCALENDAR\nPRODID:x\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nEND:VCALENDAR\n"},
+          {"VTODO", "BEGIN:VCALENDAR\nPRODID:x\nBEGIN:VTODO\nSUMMARY:T\nEND:VCALENDAR\n"}}},
+    };
+    const std::string several = h +
+                                "BEGIN:VEVENT\r\nSUMMARY:A\r\nBEGIN:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+                                "begin:vtodo\r\nSUMMARY:T\r\nend:vtodo\r\nX-BETWEEN:dropped\r\n"
+                                "BEGIN:VEVENT\r\nSUMMARY:B\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    for (const CalendarRow& row : rows) {
+        const std::string text = row.text ? row.text : several;
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const pimconv::CalendarPart& part : pimconv::SplitCalendar(text, 1))
+            got.emplace_back(part.component, part.text);
+        EXPECT_EQ(row.parts, got) << row.name;
+    }
+    // Each part is numbered by its component's line in the input.
+    std::vector<std::uint64_t> lines;
+    for (const pimconv::CalendarPart& part : pimconv::SplitCalendar(several, 10)) lines.push_back(part.line);
+    EXPECT_EQ((std::vector<std::uint64_t>{14, 19, 23}), lines);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "pimconv/ConfigLoader.h"
 
+#include "pimconv/InputFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -152,19 +154,7 @@ std::string LineColumnOf(const std::string& text, size_t offset)
 
 bool ReadFile(const std::string& path, std::string& contents, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read (" + std::strerror(errno) + ")";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read";
-        return false;
-    }
-    contents = buffer.str();
-    return true;
+    return ReadLimitedFile(path, kMaxSettingsFileBytes, contents, error);
 }
 
 bool ParseModelConfigurationJson(const std::string& text, const std::string& name, ModelConfiguration& out,
@@ -208,6 +198,9 @@ bool ParseModelConfigurationJson(const std::string& text, const std::string& nam
             }
         } else if (it.key() == "models") {
             if (!it->is_array()) { error = name + ": /models: expected an array"; return false; }
+            // A set of the names so far keeps a long catalogue linear.
+            std::unordered_set<std::string> seen;
+            config.models.reserve(it->size());
             for (size_t i = 0; i < it->size(); ++i) {
                 ModelConfiguration::Model model;
                 std::string why;
@@ -215,7 +208,7 @@ bool ParseModelConfigurationJson(const std::string& text, const std::string& nam
                     error = name + ": " + why;
                     return false;
                 }
-                if (config.FindModel(model.name)) {
+                if (!seen.insert(model.name).second) {
                     error = name + ": /models/" + std::to_string(i) + "/name: model \"" + model.name + "\" listed twice";
                     return false;
                 }

@@ -22,7 +22,8 @@ bool ParseModelConfigurationJson(const std::string& text, const std::string& nam
 bool ParseFamily(const std::string& text, PHONE_MODEL_& family);
 const char* FamilyName(PHONE_MODEL_ family);
 
-// Reads a whole file; false with "FILE: cannot read (reason)" in error.
+// Reads a whole file of at most 64 MB; false with "FILE: cannot read
+// (reason)", "FILE: is a directory" or "FILE: larger than 64 MB, not read".
 bool ReadFile(const std::string& path, std::string& contents, std::string& error);
 
 // "line L, column C" of a byte offset into a text.

@@ -59,6 +59,8 @@
 // "text/x-vcalendar", the names the manager accepts.
 #include "pimconv/DevInfLoader.h"
 
+#include "pimconv/InputFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -487,13 +489,10 @@ bool LoadDevInfFile(const std::string& path, DevInfCapabilities& out, std::strin
         error = path + ": cannot be read: " + std::strerror(errno);
         return false;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return ParseInto(buf.str(), path, out, error);
+    in.close();
+    std::string text;
+    if (!ReadLimitedFile(path, kMaxSettingsFileBytes, text, error)) return false;
+    return ParseInto(text, path, out, error);
 }
 
 }  // namespace pimconv

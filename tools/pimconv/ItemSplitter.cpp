@@ -36,19 +36,23 @@ ItemScanner::ItemScanner(std::string_view frame)
 void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vector<Range>& done)
 {
     const std::string_view line = Trimmed(rawLine);
+    ++m_lines;
     if (EqualsNoCase(line, m_begin)) {
         m_sawBegin = true;
         // A BEGIN inside an open item is nested when it is the value of the
         // line before ("AGENT:" then "BEGIN:VCARD"); otherwise the open item
         // lost its END line and a new item starts here.
         if (m_depth > 0 && !(!m_previous.empty() && m_previous.back() == ':')) {
-            done.push_back({m_itemBegin, offset});
+            done.push_back({m_itemBegin, offset, m_itemLine});
             m_depth = 0;
         }
-        if (m_depth == 0) m_itemBegin = offset;
+        if (m_depth == 0) {
+            m_itemBegin = offset;
+            m_itemLine = m_lines;
+        }
         ++m_depth;
     } else if (m_depth > 0 && EqualsNoCase(line, m_end)) {
-        if (--m_depth == 0) done.push_back({m_itemBegin, offset + rawLine.size()});
+        if (--m_depth == 0) done.push_back({m_itemBegin, offset + rawLine.size(), m_itemLine});
     }
     if (!line.empty()) m_previous.assign(line.substr(line.size() > 64 ? line.size() - 64 : 0));
 }
@@ -56,10 +60,10 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
 void ItemScanner::Finish(std::uint64_t offset, bool textIsBlank, std::vector<Range>& done)
 {
     if (m_depth > 0) {
-        done.push_back({m_itemBegin, offset});
+        done.push_back({m_itemBegin, offset, m_itemLine});
         m_depth = 0;
     } else if (!m_sawBegin && !textIsBlank) {
-        done.push_back({0, offset});
+        done.push_back({0, offset, 1});
     }
 }
 
@@ -97,46 +101,83 @@ bool ItemReader::Next(Item& item)
     return true;
 }
 
+namespace {
+
+// Reads one line with its line end; keeps at most `keep` bytes of it and
+// sets `length` to its whole length. A line still open after `stopAfter`
+// bytes is left there, `cut` set. false at the end of the stream.
+bool ReadBoundedLine(std::streambuf& in, std::string& line, std::uint64_t keep, std::uint64_t stopAfter,
+                     std::uint64_t& length, bool& cut)
+{
+    line.clear();
+    length = 0;
+    cut = false;
+    for (;;) {
+        const int c = in.sbumpc();
+        if (c == std::char_traits<char>::eof()) return length > 0;
+        ++length;
+        if (line.size() < keep) line += char(c);
+        if (c == '\n') return true;
+        if (length > stopAfter) {
+            cut = true;
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
 // Reads lines until at least one item is complete or the stream ends. While
 // not dropping, m_buffer holds the bytes from m_bufferBegin to m_offset.
 bool ItemReader::Fill()
 {
     std::string line;
+    // A line past the limit is cut, but its start must still show whether
+    // it is a BEGIN or END line.
+    const std::uint64_t keep = std::max<std::uint64_t>(m_limit, 256);
     while (m_ready.empty() && !m_finished) {
         const std::uint64_t lineOffset = m_offset;
-        line.clear();
-        if (!std::getline(m_in, line)) {
+        std::uint64_t length = 0;
+        bool longLine = false;
+        bool cut = false;
+        const std::uint64_t stopAfter = m_stopAtLongLine ? m_limit : UINT64_MAX;
+        if (!ReadBoundedLine(*m_in.rdbuf(), line, keep, stopAfter, length, cut)) {
             m_finished = true;
             m_scanner.Finish(m_offset, m_blank, m_done);
         } else {
-            if (!m_in.eof()) line += '\n';
             if (m_blank && !IsBlank(line)) m_blank = false;
             const bool sawBegin = m_scanner.SawBegin();
             m_scanner.Line(line, lineOffset, m_done);
-            m_offset += line.size();
+            m_offset += length;
             // A first BEGIN after an over-long preamble: the preamble was no item.
             if (!sawBegin && m_scanner.SawBegin() && m_dropping) {
                 m_dropping = false;
                 m_buffer.clear();
                 m_bufferBegin = lineOffset;
             }
-            if (!m_dropping) m_buffer += line;
+            longLine = length > m_limit;
+            if (!m_dropping && !longLine) m_buffer += line;
         }
         for (const ItemScanner::Range& r : m_done) {
             Item item;
             item.size = r.end - r.begin;
+            item.line = r.line;
             if (r.begin < m_bufferBegin) {
                 item.tooLarge = true;
                 item.firstLine = m_droppedFirstLine;
                 m_dropping = false;
                 // The line that ended the dropped item may start the next.
-                if (r.end < m_offset) {
+                if (r.end < m_offset && !longLine) {
                     m_buffer = line;
                     m_bufferBegin = lineOffset;
                 } else {
                     m_buffer.clear();
                     m_bufferBegin = m_offset;
                 }
+            } else if (longLine && r.end > lineOffset) {
+                // It holds the line past the limit, which was not kept.
+                item.tooLarge = true;
+                item.firstLine = FirstLine(std::string_view(m_buffer).substr(size_t(r.begin - m_bufferBegin)));
             } else {
                 const std::string_view text =
                     std::string_view(m_buffer).substr(size_t(r.begin - m_bufferBegin), size_t(item.size));
@@ -146,7 +187,35 @@ bool ItemReader::Fill()
             }
             m_ready.push_back(std::move(item));
         }
+        // The line alone is past the limit: so is the item it is in, which
+        // is not kept from here on.
+        if (longLine && !m_dropping && (m_scanner.InsideItem() || !m_scanner.SawBegin())) {
+            const std::uint64_t from = m_scanner.InsideItem() ? m_scanner.ItemBegin() : 0;
+            m_droppedFirstLine = from < lineOffset && from >= m_bufferBegin
+                                     ? FirstLine(std::string_view(m_buffer).substr(size_t(from - m_bufferBegin)))
+                                     : FirstLine(line);
+            m_dropping = true;
+            m_buffer.clear();
+            m_buffer.shrink_to_fit();
+            m_bufferBegin = m_offset;
+        }
         m_done.clear();
+        if (cut) {
+            // A stream that may not end (a device, a pipe): stop here.
+            m_stopped = true;
+            m_finished = true;
+            m_scanner.Finish(m_offset, m_blank, m_done);
+            for (const ItemScanner::Range& r : m_done) {
+                Item item;
+                item.size = r.end - r.begin;
+                item.line = r.line;
+                item.tooLarge = true;
+                item.firstLine = m_droppedFirstLine;
+                m_ready.push_back(std::move(item));
+            }
+            m_done.clear();
+            break;
+        }
         // Drop what no item can still need.
         if (!m_dropping) {
             std::uint64_t keepFrom = m_offset;
@@ -167,6 +236,87 @@ bool ItemReader::Fill()
         }
     }
     return !m_ready.empty();
+}
+
+namespace {
+
+// "BEGIN:X" or "END:X" (case-insensitive) of a trimmed line: X upper-cased.
+bool FrameLine(std::string_view line, std::string_view word, std::string& name)
+{
+    if (line.size() <= word.size() || !EqualsNoCase(line.substr(0, word.size()), word)) return false;
+    name.clear();
+    for (char c : line.substr(word.size())) name += char(std::toupper(static_cast<unsigned char>(c)));
+    return true;
+}
+
+}  // namespace
+
+std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t firstLine)
+{
+    struct Component {
+        size_t begin, end;  // byte range
+        std::uint64_t line;
+        std::string name;
+    };
+    std::vector<Component> components;
+    size_t frameEnd = 0;     // end of the BEGIN:VCALENDAR line
+    size_t headerEnd = 0;    // end of the calendar's own lines before the first component
+    std::string_view endLine;  // the calendar's END line, when it has one
+    int depth = 0;           // 1 inside the calendar, 2 and more inside a component
+    std::string name;
+    std::uint64_t lineNumber = firstLine;
+    for (size_t pos = 0; pos < calendar.size(); ++lineNumber) {
+        size_t next = calendar.find('\n', pos);
+        next = next == std::string_view::npos ? calendar.size() : next + 1;
+        const std::string_view raw = calendar.substr(pos, next - pos);
+        const std::string_view line = Trimmed(raw);
+        if (FrameLine(line, "BEGIN:", name)) {
+            if (depth == 0) {
+                frameEnd = headerEnd = next;
+            } else if (depth == 1) {
+                components.push_back({pos, calendar.size(), lineNumber, name});
+            }
+            ++depth;
+        } else if (FrameLine(line, "END:", name) && depth > 0) {
+            --depth;
+            if (depth == 1 && !components.empty() && components.back().end == calendar.size())
+                components.back().end = next;
+            else if (depth == 0) endLine = raw;
+        } else if (depth == 1 && components.empty()) {
+            headerEnd = next;
+        }
+        pos = next;
+    }
+    if (components.size() <= 1) {
+        CalendarPart whole;
+        whole.text.assign(calendar);
+        whole.component = components.empty() ? "" : components.front().name;
+        whole.line = components.empty() ? firstLine : components.front().line;
+        whole.lines.headLine = firstLine;
+        return {std::move(whole)};
+    }
+    // An END line lost at the end of the text: close each part in the
+    // calendar's own line-end style.
+    const std::string_view beginLine = calendar.substr(0, frameEnd);
+    const char* lineEnd = beginLine.size() >= 2 && beginLine[beginLine.size() - 2] == '\r' ? "\r\n" : "\n";
+    std::string closing(endLine);
+    if (closing.empty()) closing = std::string("END:VCALENDAR") + lineEnd;
+    const std::string_view header = calendar.substr(0, headerEnd);
+    std::vector<CalendarPart> parts;
+    parts.reserve(components.size());
+    for (const Component& c : components) {
+        CalendarPart part;
+        part.text.reserve(header.size() + (c.end - c.begin) + closing.size());
+        part.text.append(header);
+        part.text.append(calendar.substr(c.begin, c.end - c.begin));
+        if (!part.text.empty() && part.text.back() != '\n') part.text += lineEnd;
+        part.text.append(closing);
+        part.component = c.name;
+        part.line = c.line;
+        part.lines = {firstLine, std::uint64_t(std::count(header.begin(), header.end(), '\n')), c.line};
+        parts.push_back(std::move(part));
+    }
+    return parts;
 }
 
 std::string FirstLine(std::string_view item)

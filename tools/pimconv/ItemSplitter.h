@@ -22,6 +22,7 @@ public:
     struct Range {
         std::uint64_t begin;
         std::uint64_t end;
+        std::uint64_t line;  // of its first line, from 1
     };
 
     explicit ItemScanner(std::string_view frame);
@@ -42,6 +43,8 @@ private:
     std::string m_end;
     std::string m_previous;  // the last non-blank line, trimmed
     std::uint64_t m_itemBegin = 0;
+    std::uint64_t m_itemLine = 1;
+    std::uint64_t m_lines = 0;  // lines seen
     int m_depth = 0;
     bool m_sawBegin = false;
 };
@@ -51,19 +54,29 @@ std::vector<std::string_view> SplitItems(std::string_view text, std::string_view
 // Reads the items of a stream one at a time, so that memory stays bounded
 // by the largest item rather than the whole file. An item longer than the
 // limit is not kept: it is returned with `tooLarge` set, its size and its
-// first line, and reading goes on after it.
+// first line, and reading goes on after it. A single line is held only up
+// to the limit too, so that a text without line ends cannot grow memory.
 class ItemReader {
 public:
     struct Item {
         std::string text;       // empty when too large
         std::string firstLine;  // for messages
         std::uint64_t size = 0;
+        std::uint64_t line = 1;  // of its first line in the input, from 1
         bool tooLarge = false;
     };
 
     ItemReader(std::istream& in, std::string_view frame, std::uint64_t maxItemBytes);
     // The next item; false at the end of the stream.
     bool Next(Item& item);
+    // Some line of the text was a BEGIN line of the frame; a text without
+    // one is returned as one item.
+    bool SawBegin() const { return m_scanner.SawBegin(); }
+    // A line past the limit ends the reading instead of being skipped to
+    // its end: for a stream that need not end, such as /dev/zero.
+    void StopAtLongLine(bool stop) { m_stopAtLongLine = stop; }
+    // Reading ended at such a line; the rest of the input was not read.
+    bool Stopped() const { return m_stopped; }
 
 private:
     bool Fill();
@@ -78,10 +91,39 @@ private:
     std::string m_droppedFirstLine;
     bool m_blank = true;
     bool m_finished = false;
+    bool m_stopAtLongLine = false;
+    bool m_stopped = false;
     std::vector<ItemScanner::Range> m_done;
     std::vector<Item> m_ready;
     size_t m_readyNext = 0;
 };
+
+// The items of one calendar: one per VEVENT / VTODO component, framed
+// with BEGIN:VCALENDAR, the calendar's own lines before its first
+// component (VERSION, PRODID, TZ, DAYLIGHT, ...) and END:VCALENDAR. A
+// calendar with at most one component is returned as it stands.
+// Where an item's lines stand in the input: its first headLines lines from
+// headLine on, the rest from restLine on (a calendar part is its calendar's
+// own lines followed by its component's).
+struct ItemLines {
+    std::uint64_t headLine = 1;
+    std::uint64_t headLines = UINT64_MAX;
+    std::uint64_t restLine = 1;
+
+    // The input line of line n (from 1) of the item.
+    std::uint64_t InputLine(std::uint64_t n) const
+    {
+        return n <= headLines ? headLine + n - 1 : restLine + (n - headLines - 1);
+    }
+};
+
+struct CalendarPart {
+    std::string text;
+    std::string component;  // "VEVENT", "VTODO", another name, or "" for none
+    std::uint64_t line = 1;  // of the component's BEGIN line (of the calendar when it has none)
+    ItemLines lines;
+};
+std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t firstLine);
 
 // The first line of an item, without its line end, for error messages.
 std::string FirstLine(std::string_view item);

@@ -59,7 +59,7 @@ std::vector<PropertyLine> PropertyLinesOf(const std::string& itemText, bool prof
 
 struct ReadLoss {
     std::size_t item = 0;
-    std::size_t line = 0;  // line of the item, 1 for its first line
+    std::size_t line = 0;  // line of the item, 1 for its first line (the tool moves it to the input's)
     std::string property;  // name with parameters
     std::string value;     // shortened for reading
     ReadLossReason reason = ReadLossReason::NoMember;

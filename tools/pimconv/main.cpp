@@ -1,31 +1,37 @@
 // pimconv: records as JSON in and out, vCard 2.1 / vCalendar 1.0 text in and
 // out, the phone described by configuration files.
 //
-// Exit status: 0 every item converted; 1 some item did not convert (the
-// others are still written); 2 usage errors and unreadable files, when
-// nothing is converted.
+// Exit status: 0 every item converted; 1 some item did not convert, or the
+// input held no item of the type (the others are still written); 2 usage
+// errors, unreadable files, records that are not valid, failed reads and
+// writes.
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <memory>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
+#include <map>
+#include <memory>
+#include <new>
+#include <sstream>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "pimconv/ConfigLoader.h"
+#include "pimconv/InputFile.h"
 #include "pimconv/ItemSplitter.h"
 #include "pimconv/LossReport.h"
 #include "pimconv/Phone.h"
 #include "pimconv/Progress.h"
 #include "pimconv/ReadLossReport.h"
 #include "pimconv/RecordJson.h"
+#include "pimconv/RecordStream.h"
 #include "platform/Time.h"
 
 namespace {
@@ -43,6 +49,7 @@ struct RunOptions {
     std::string tz;
     std::string now;
     bool quiet = false;
+    bool jsonl = false;  // JSON Lines: one record per line
     std::uint64_t maxItemBytes = std::uint64_t(64) << 20;
 };
 
@@ -72,7 +79,14 @@ void AddRunOptions(CLI::App& cmd, RunOptions& o, const char* inputHelp)
     cmd.add_flag("-q,--quiet", o.quiet, "no progress line on standard error");
     cmd.add_option("--max-item-bytes", o.maxItemBytes,
                    "largest phone item read (default 64 MB); a larger one is reported and skipped")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+                return digits && value.find_first_not_of('0') != std::string::npos
+                           ? std::string()
+                           : "expected a positive number of bytes, not \"" + value + "\"";
+            },
+            "BYTES"));
     cmd.add_option("input", o.input, inputHelp);
 }
 
@@ -96,13 +110,9 @@ void AddPhoneOptions(CLI::App& cmd, PhoneOptions& p, const std::string& prefix, 
         ->excludes(devinf);
 }
 
-bool ReadInput(const std::string& path, std::string& text, std::string& error)
+void AddJsonLinesOption(CLI::App& cmd, RunOptions& o, const char* what)
 {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
-    }
-    return ReadFile(path, text, error);
+    cmd.add_flag("--jsonl", o.jsonl, what);
 }
 
 // Applies --tz and --now; false with an error line.
@@ -163,8 +173,6 @@ bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, std::string& 
     return ParseKind(o.run, kind, error) && ApplyClock(o.run, error) && SetupPhone(phone, o.phone, kind, "", error);
 }
 
-std::string NameOf(const std::string& input) { return input == "-" ? "<stdin>" : input; }
-
 bool ProgressWanted(const RunOptions& o) { return !o.quiet && StderrIsTerminal(); }
 
 // One error line about an item, with the progress line out of its way.
@@ -174,102 +182,206 @@ void ItemError(Progress& progress, const std::string& line)
     std::cerr << "pimconv: " << line << "\n";
 }
 
-// The records of a JSON document: an array of them, or one.
-bool ParseRecords(const std::string& text, const std::string& input, nlohmann::json& doc,
-                  std::vector<std::pair<std::string, const nlohmann::json*>>& records, std::string& error)
-{
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = NameOf(input) + ": " + LineColumnOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
-        return false;
-    } catch (const nlohmann::json::out_of_range& e) {
-        error = NameOf(input) + ": " + JsonOutOfRangeReason(e);
-        return false;
-    }
-    if (doc.is_array()) {
-        for (size_t i = 0; i < doc.size(); ++i) records.emplace_back("/" + std::to_string(i), &doc[i]);
-    } else {
-        records.emplace_back("", &doc);
-    }
-    return true;
-}
+// The name of a kind's items in messages, and the component a calendar
+// item of the kind holds.
+struct KindWords {
+    const char* items;      // "vCard", ...
+    const char* beginLine;  // the line an item must hold
+    const char* component;  // of a calendar, or null
+};
 
-// The items of a phone text; a memo file is always one item.
-std::vector<std::string_view> ItemsOf(ItemKind kind, const std::string& text)
+KindWords WordsOf(ItemKind kind)
 {
-    if (kind == ItemKind::Memo) return {std::string_view(text)};
-    return SplitItems(text, kind == ItemKind::Contact ? "VCARD" : "VCALENDAR");
+    switch (kind) {
+    case ItemKind::Contact: return {"vCard", "BEGIN:VCARD", nullptr};
+    case ItemKind::Event: return {"event", "BEGIN:VEVENT", "VEVENT"};
+    case ItemKind::Task: return {"task", "BEGIN:VTODO", "VTODO"};
+    case ItemKind::Memo: return {"memo", "", nullptr};
+    }
+    return {"item", "", nullptr};
 }
 
 // The items of a phone text read one at a time, so that memory stays
-// bounded by the largest item and not the file. When progress is shown, the
-// items of a file are counted first (a scan without keeping them), so the
-// line can show a total; otherwise the file is read once.
+// bounded by the largest item and not the file. A calendar gives one item
+// per component, and only those of the kind asked for; the others are
+// counted. When progress is shown, the items of a file are counted first
+// (a scan without keeping them), so the line can show a total; otherwise
+// the file is read once.
 class PhoneTextItems {
 public:
-    bool Open(const RunOptions& o, ItemKind kind, std::string& error)
+    struct Item {
+        std::string text;       // empty when too large
+        std::string firstLine;  // for messages
+        std::uint64_t size = 0;
+        std::uint64_t line = 1;
+        bool tooLarge = false;
+        bool cut = false;  // not read to its end: size is only what was read
+        ItemLines lines;  // where its lines stand in the input
+    };
+
+    // Reads from an opened input.
+    void Open(InputFile& file, const RunOptions& o, ItemKind kind)
     {
-        const bool count = ProgressWanted(o);
         m_kind = kind;
         m_limit = o.maxItemBytes;
-        if (o.input == "-") {
-            m_in = &std::cin;
-        } else {
-            m_file.open(o.input, std::ios::binary);
-            if (!m_file) {
-                error = o.input + ": cannot read (" + std::strerror(errno) + ")";
-                return false;
-            }
-            m_in = &m_file;
-            if (count && kind != ItemKind::Memo) {
-                ItemReader counter(m_file, Frame(), 0);
+        m_file = &file;
+        m_in = std::make_unique<std::istream>(&file);
+        if (ProgressWanted(o) && o.input != "-") {
+            if (kind == ItemKind::Memo) {
+                m_total = 1;
+            } else {
+                ItemReader counter(*m_in, Frame(), 0);
                 ItemReader::Item item;
                 while (counter.Next(item)) ++m_total;
-                m_file.clear();
-                m_file.seekg(0);
-            } else if (count) {
-                m_total = 1;
+                file.Rewind();
+                m_in->clear();
             }
         }
-        if (kind != ItemKind::Memo) m_reader = std::make_unique<ItemReader>(*m_in, Frame(), m_limit);
-        return true;
+        if (kind != ItemKind::Memo) {
+            m_reader = std::make_unique<ItemReader>(*m_in, Frame(), m_limit);
+            m_reader->StopAtLongLine(!file.IsRegular());
+        }
     }
 
     // Items in the file, 0 when reading standard input.
     size_t Total() const { return m_total; }
+    const std::string& Name() const { return m_file->Name(); }
 
-    // A memo file is always one item.
-    bool Next(ItemReader::Item& item)
+    bool Next(Item& item)
     {
-        if (m_reader) return m_reader->Next(item);
-        if (m_memoDone) return false;
-        m_memoDone = true;
-        item = ItemReader::Item();
-        std::string text(std::istreambuf_iterator<char>(*m_in), std::istreambuf_iterator<char>{});
-        item.size = text.size();
-        item.firstLine = FirstLine(text);
-        if (item.size > m_limit) item.tooLarge = true;
-        else item.text = std::move(text);
+        if (!m_reader) return NextMemo(item);
+        while (m_partNext >= m_parts.size()) {
+            m_parts.clear();
+            m_partNext = 0;
+            ItemReader::Item whole;
+            if (!m_reader->Next(whole)) return false;
+            // A text without a BEGIN line of the frame holds no item.
+            if (!m_reader->SawBegin()) continue;
+            if (whole.tooLarge || !WordsOf(m_kind).component) {
+                item = Item{std::move(whole.text), std::move(whole.firstLine), whole.size, whole.line,
+                            whole.tooLarge, false, ItemLines{whole.line}};
+                return true;
+            }
+            for (CalendarPart& part : SplitCalendar(whole.text, whole.line)) {
+                if (part.component == WordsOf(m_kind).component) {
+                    m_parts.push_back(Item{std::move(part.text), "", 0, part.line, false, false, part.lines});
+                    m_parts.back().firstLine = FirstLine(m_parts.back().text);
+                    m_parts.back().size = m_parts.back().text.size();
+                } else {
+                    ++m_skipped[part.component.empty() ? "" : part.component];
+                }
+            }
+        }
+        item = std::move(m_parts[m_partNext++]);
+        return true;
+    }
+
+    // After the last item: one line about the components of another kind,
+    // and the reasons the input was not read whole. false with a line when
+    // the input could not be read.
+    bool Finish(std::string& skipped, std::string& notRead, std::string& error) const
+    {
+        for (const auto& [component, count] : m_skipped) {
+            skipped += std::string(skipped.empty() ? "" : ", ") + std::to_string(count) + " " +
+                       (component.empty() ? "calendar(s) without a component" : component);
+        }
+        if (!skipped.empty())
+            skipped = Name() + ": skipped " + skipped + " (not of --type " + ItemKindName(m_kind) + ")";
+        if (m_reader && m_reader->Stopped())
+            notRead = Name() + ": a line longer than " + std::to_string(m_limit) +
+                      " bytes without its end; the rest of the input is not read (see --max-item-bytes)";
+        if (m_file->Failed()) {
+            error = m_file->ErrorLine();
+            return false;
+        }
         return true;
     }
 
 private:
     const char* Frame() const { return m_kind == ItemKind::Contact ? "VCARD" : "VCALENDAR"; }
 
+    // A memo file is always one item, read up to the limit.
+    bool NextMemo(Item& item)
+    {
+        if (m_memoDone) return false;
+        m_memoDone = true;
+        item = Item();
+        char chunk[1 << 16];
+        for (;;) {
+            const std::streamsize n = m_file->sgetn(chunk, sizeof chunk);
+            if (n <= 0) break;
+            item.size += std::uint64_t(n);
+            if (item.size > m_limit) {
+                item.tooLarge = true;
+                item.text.clear();
+                item.text.shrink_to_fit();
+                // A stream that need not end (a device) is not read on.
+                if (!m_file->IsRegular()) {
+                    item.cut = true;
+                    break;
+                }
+                continue;
+            }
+            item.text.append(chunk, size_t(n));
+        }
+        item.firstLine = FirstLine(item.text);
+        return item.tooLarge || !item.text.empty();
+    }
+
     ItemKind m_kind = ItemKind::Contact;
     std::uint64_t m_limit = 0;
-    std::ifstream m_file;
-    std::istream* m_in = nullptr;
+    InputFile* m_file = nullptr;
+    std::unique_ptr<std::istream> m_in;
     std::unique_ptr<ItemReader> m_reader;
+    std::vector<Item> m_parts;
+    size_t m_partNext = 0;
+    std::map<std::string, size_t> m_skipped;
     size_t m_total = 0;
     bool m_memoDone = false;
 };
 
-std::string TooLarge(const ItemReader::Item& item, std::uint64_t limit)
+// The end of a phone text: the skipped line, the not-read line, and the
+// line about an input without any item of the kind. The status so far
+// becomes 1 when no item was found, 2 when the input could not be read.
+int FinishText(const PhoneTextItems& items, ItemKind kind, size_t found, int status)
 {
-    return "too large (" + std::to_string(item.size) + " bytes, the limit is " + std::to_string(limit) +
-           "; see --max-item-bytes)";
+    std::string skipped, notRead, error;
+    const bool read = items.Finish(skipped, notRead, error);
+    if (!skipped.empty()) std::cerr << "pimconv: " << skipped << "\n";
+    if (!notRead.empty()) std::cerr << "pimconv: " << notRead << "\n";
+    if (!read) {
+        std::cerr << "pimconv: " << error << "\n";
+        return kExitUsage;
+    }
+    if (found == 0) {
+        const KindWords words = WordsOf(kind);
+        std::cerr << "pimconv: " << items.Name() << ": no " << words.items << " in the input";
+        if (*words.beginLine) std::cerr << " (no " << words.beginLine << " line)";
+        std::cerr << "\n";
+        return std::max(status, kExitItemFailed);
+    }
+    if (!notRead.empty()) return std::max(status, kExitItemFailed);
+    return status;
+}
+
+// Read losses count lines from the item's first; the report gives them in
+// the input.
+void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item)
+{
+    for (ReadLoss& loss : losses) loss.line = std::size_t(item.lines.InputLine(loss.line));
+}
+
+// The reason a read item failed, with its place: "FILE: item 3 (line 41): ...".
+std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item)
+{
+    return name + ": item " + std::to_string(index) + " (line " + std::to_string(item.line) +
+           (item.firstLine.empty() ? "" : ", " + item.firstLine) + ")";
+}
+
+std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit)
+{
+    return "too large (" + std::string(item.cut ? "more than " + std::to_string(limit) : std::to_string(item.size)) +
+           " bytes, the limit is " + std::to_string(limit) + "; see --max-item-bytes)";
 }
 
 // Writes a JSON array one element at a time, in the layout of dump(2).
@@ -313,83 +425,141 @@ std::string NotConvertedHint(const Phone& phone, ItemKind kind)
     return "";
 }
 
+// Records of a JSON input one at a time: each is checked as a whole
+// record (a JSON path and what is wrong) before it is converted. An input
+// that is not valid stops the run, status 2, after the items before it.
+class RecordInput {
+public:
+    // Reads from an opened input.
+    explicit RecordInput(InputFile& file, const RunOptions& o)
+        : m_file(file), m_in(&file), m_reader(m_in, o.jsonl, o.maxItemBytes)
+    {
+    }
+
+    // The next valid record; false at the end, or with error set.
+    bool Next(ItemKind kind, nlohmann::json& record, std::string& path, std::string& error)
+    {
+        if (!m_reader.Next(record, path)) {
+            if (m_file.Failed()) error = m_file.ErrorLine();
+            else if (!m_reader.Error().empty()) error = m_file.Name() + ": " + m_reader.Error();
+            return false;
+        }
+        nlohmann::ordered_json complete;
+        std::string why;
+        if (!CompleteRecordJson(kind, record, path, complete, why)) {
+            error = m_file.Name() + ": " + m_reader.Where() + why;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    InputFile& m_file;
+    std::istream m_in;
+    JsonRecordReader m_reader;
+};
+
 int RunExport(const CommonOptions& o, std::ostream& out)
 {
     ItemKind kind;
     Phone phone;
-    std::string error, text;
-    if (!Prepare(o, kind, phone, error) || !ReadInput(o.run.input, text, error)) {
+    InputFile file;
+    std::string error;
+    if (!Prepare(o, kind, phone, error) || !file.Open(o.run.input, error)) {
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
-    nlohmann::json doc;
-    std::vector<std::pair<std::string, const nlohmann::json*>> records;
-    if (!ParseRecords(text, o.run.input, doc, records, error)) {
-        std::cerr << "pimconv: " << error << "\n";
-        return kExitUsage;
+    size_t total = 0;
+    if (ProgressWanted(o.run) && file.IsRegular()) {
+        std::istream in(&file);
+        total = JsonRecordReader(in, o.run.jsonl, o.run.maxItemBytes).CountRemaining();
+        file.Rewind();
     }
-    // Records are checked before anything is converted, so that a bad file
-    // converts nothing.
-    for (const auto& [path, record] : records) {
-        nlohmann::ordered_json complete;
-        if (!CompleteRecordJson(kind, *record, path, complete, error)) {
-            std::cerr << "pimconv: " << NameOf(o.run.input) << ": " << error << "\n";
-            return kExitUsage;
-        }
-    }
-    Progress progress(std::cerr, ProgressWanted(o.run), records.size());
+    RecordInput input(file, o.run);
+    const std::string name = file.Name();
+    Progress progress(std::cerr, ProgressWanted(o.run), total);
     int failures = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
+    nlohmann::json record;
+    std::string path;
+    size_t i = 0;
+    for (; out && input.Next(kind, record, path, error); ++i) {
         std::string itemText, why;
-        const bool ok = phone.Export(kind, *records[i].second, records[i].first, itemText, why);
+        const bool ok = phone.Export(kind, record, path, itemText, why);
         progress.Step(ok);
         if (ok) {
             WriteText(out, kind, itemText);
         } else {
             ++failures;
-            ItemError(progress, NameOf(o.run.input) + ": item " + std::to_string(i) + ": " + why +
-                                    NotConvertedHint(phone, kind));
+            ItemError(progress, name + ": item " + std::to_string(i) + ": " + why + NotConvertedHint(phone, kind));
         }
     }
     progress.Finish();
+    if (!error.empty()) {
+        std::cerr << "pimconv: " << error << "\n";
+        return kExitUsage;
+    }
     return failures ? kExitItemFailed : kExitOk;
 }
+
+// Writes records as a JSON array one element at a time, or as JSON Lines.
+class RecordOutput {
+public:
+    RecordOutput(std::ostream& out, bool jsonLines) : m_array(out), m_out(out), m_lines(jsonLines) {}
+    void Add(const nlohmann::ordered_json& record)
+    {
+        if (!m_lines) return m_array.Add(record);
+        m_out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    }
+    void Finish()
+    {
+        if (!m_lines) m_array.Finish();
+    }
+
+private:
+    JsonArrayWriter m_array;
+    std::ostream& m_out;
+    bool m_lines;
+};
 
 int RunImport(const CommonOptions& o, std::ostream& out)
 {
     ItemKind kind;
     Phone phone;
-    PhoneTextItems items;
+    InputFile file;
     std::string error;
-    if (!Prepare(o, kind, phone, error) || !items.Open(o.run, kind, error)) {
+    if (!Prepare(o, kind, phone, error) || !file.Open(o.run.input, error)) {
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
+    PhoneTextItems items;
+    items.Open(file, o.run, kind);
     Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
-    JsonArrayWriter result(out);
+    RecordOutput result(out, o.run.jsonl);
     int failures = 0;
     std::vector<ReadLoss> readLosses;
-    ItemReader::Item item;
-    for (size_t i = 0; items.Next(item); ++i) {
+    PhoneTextItems::Item item;
+    size_t i = 0;
+    for (; out && items.Next(item); ++i) {
         nlohmann::ordered_json record;
         const bool ok = !item.tooLarge && phone.Import(kind, item.text, record);
         progress.Step(ok);
         if (ok) {
             if (o.report || !o.reportJson.empty()) {
                 std::vector<ReadLoss> losses = FindReadLosses(phone, kind, item.text, record, i);
+                InInput(losses, item);
                 readLosses.insert(readLosses.end(), losses.begin(), losses.end());
             }
             result.Add(record);
         } else {
             ++failures;
-            ItemError(progress, NameOf(o.run.input) + ": item " + std::to_string(i) + " (" + item.firstLine + "): " +
+            ItemError(progress, ItemPlace(items.Name(), i, item) + ": " +
                                     (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
                                                    : "not converted" + NotConvertedHint(phone, kind)));
         }
     }
     progress.Finish();
     result.Finish();
-    if (o.report) std::cerr << ReadLossText(readLosses, NameOf(o.run.input));
+    if (o.report) std::cerr << ReadLossText(readLosses, items.Name());
     if (!o.reportJson.empty()) {
         std::ofstream file(o.reportJson, std::ios::binary);
         file << ReadLossJson(readLosses).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -398,7 +568,7 @@ int RunImport(const CommonOptions& o, std::ostream& out)
             return kExitUsage;
         }
     }
-    return failures ? kExitItemFailed : kExitOk;
+    return FinishText(items, kind, i, failures ? kExitItemFailed : kExitOk);
 }
 
 // The phones of convert and check, with the shared --config as the default
@@ -418,17 +588,20 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out)
 {
     ItemKind kind;
     Phone from, to;
-    PhoneTextItems items;
+    InputFile file;
     std::string error;
-    if (!PrepareTwo(o, kind, &from, &to, error) || !items.Open(o.run, kind, error)) {
+    if (!PrepareTwo(o, kind, &from, &to, error) || !file.Open(o.run.input, error)) {
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
+    PhoneTextItems items;
+    items.Open(file, o.run, kind);
     Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
     int failures = 0;
-    ItemReader::Item item;
-    for (size_t i = 0; items.Next(item); ++i) {
-        const std::string where = NameOf(o.run.input) + ": item " + std::to_string(i) + " (" + item.firstLine + ")";
+    PhoneTextItems::Item item;
+    size_t i = 0;
+    for (; out && items.Next(item); ++i) {
+        const std::string where = ItemPlace(items.Name(), i, item);
         nlohmann::ordered_json record;
         if (item.tooLarge || !from.Import(kind, item.text, record)) {
             ++failures;
@@ -449,89 +622,95 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out)
         }
     }
     progress.Finish();
-    return failures ? kExitItemFailed : kExitOk;
+    return FinishText(items, kind, i, failures ? kExitItemFailed : kExitOk);
 }
 
 // A record file starts with an object or an array; anything else is a text.
-bool LooksLikeRecords(const std::string& text)
-{
-    for (unsigned char c : text) {
-        if (std::isspace(c)) continue;
-        return c == '{' || c == '[';
-    }
-    return false;
-}
+bool LooksLikeRecords(int firstByte) { return firstByte == '{' || firstByte == '['; }
 
 int RunCheck(TwoPhoneOptions o, std::ostream& out)
 {
     ItemKind kind;
-    std::string error, text;
-    if (!ParseKind(o.run, kind, error) || !ReadInput(o.run.input, text, error)) {
+    std::string error;
+    if (!ParseKind(o.run, kind, error)) {
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
-    const bool records = !o.text && LooksLikeRecords(text);
+    InputFile file;
+    if (!file.Open(o.run.input, error)) {
+        std::cerr << "pimconv: " << error << "\n";
+        return kExitUsage;
+    }
+    // The first byte that is not blank tells records from a phone text.
+    const bool records = !o.text && LooksLikeRecords(file.FirstNonBlank());
     Phone from, to;
     if (!PrepareTwo(o, kind, records ? nullptr : &from, &to, error)) {
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
     std::vector<ItemLoss> report;
-    int failures = 0;
+    int status = kExitOk;
+    const std::string name = file.Name();
     if (records) {
-        nlohmann::json doc;
-        std::vector<std::pair<std::string, const nlohmann::json*>> list;
-        if (!ParseRecords(text, o.run.input, doc, list, error)) {
-            std::cerr << "pimconv: " << error << "\n";
-            return kExitUsage;
-        }
-        for (const auto& [path, record] : list) {
-            nlohmann::ordered_json complete;
-            if (!CompleteRecordJson(kind, *record, path, complete, error)) {
-                std::cerr << "pimconv: " << NameOf(o.run.input) << ": " << error << "\n";
-                return kExitUsage;
-            }
-        }
-        Progress progress(std::cerr, ProgressWanted(o.run), list.size());
-        for (size_t i = 0; i < list.size(); ++i) {
-            ItemLoss item = CheckRecord(to, kind, *list[i].second, list[i].first);
+        RecordInput recordInput(file, o.run);
+        Progress progress(std::cerr, ProgressWanted(o.run), 0);
+        nlohmann::json record;
+        std::string path;
+        for (size_t i = 0; recordInput.Next(kind, record, path, error); ++i) {
+            ItemLoss item = CheckRecord(to, kind, record, path);
             item.index = i;
             progress.Step(item.converted);
             report.push_back(std::move(item));
         }
+        progress.Finish();
+        if (!error.empty()) {
+            std::cerr << "pimconv: " << error << "\n";
+            return kExitUsage;
+        }
     } else {
-        const std::vector<std::string_view> items = ItemsOf(kind, text);
-        Progress progress(std::cerr, ProgressWanted(o.run), items.size());
-        for (size_t i = 0; i < items.size(); ++i) {
+        PhoneTextItems textItems;
+        textItems.Open(file, o.run, kind);
+        Progress progress(std::cerr, ProgressWanted(o.run), textItems.Total());
+        PhoneTextItems::Item text;
+        size_t i = 0;
+        for (; textItems.Next(text); ++i) {
             nlohmann::ordered_json record;
             ItemLoss item;
-            const std::string itemText(items[i]);
-            if (from.Import(kind, itemText, record)) {
-                std::vector<ReadLoss> notRead = FindReadLosses(from, kind, itemText, record, i);
+            if (text.tooLarge) {
+                item.error = TooLarge(text, o.run.maxItemBytes);
+            } else if (from.Import(kind, text.text, record)) {
+                std::vector<ReadLoss> notRead = FindReadLosses(from, kind, text.text, record, i);
+                InInput(notRead, text);
                 item = CheckRecord(to, kind, nlohmann::json(record), "/" + std::to_string(i));
                 item.readLosses = std::move(notRead);
             } else {
                 item.error = "not read by the source phone";
             }
             item.index = i;
-            item.where = FirstLine(items[i]);
+            item.where = "line " + std::to_string(text.line) + ", " + text.firstLine;
             progress.Step(item.converted);
             report.push_back(std::move(item));
         }
+        progress.Finish();
+        status = FinishText(textItems, kind, i, kExitOk);
+        if (status == kExitUsage) return status;
     }
+    int failures = 0;
     for (const ItemLoss& item : report) {
         if (item.converted) continue;
         ++failures;
-        std::cerr << "pimconv: " << NameOf(o.run.input) << ": item " << item.index << " (" << item.where
-                  << "): " << item.error << "\n";
+        std::cerr << "pimconv: " << name << ": item " << item.index << " (" << item.where << "): " << item.error
+                  << "\n";
     }
     if (o.json) out << LossJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     else out << LossTable(report);
-    return failures ? kExitItemFailed : kExitOk;
+    return std::max(status, failures ? kExitItemFailed : kExitOk);
 }
 
-// Converts the files of examples/ both ways with the example configuration.
-int RunDemo(const std::string& root)
+// Converts the files of examples/ both ways with the example configuration,
+// printing each command as it runs it, so that a pasted one gives the same
+// output.
+int RunDemo(const std::string& root, std::ostream& out)
 {
     struct Sample {
         const char* type;
@@ -549,6 +728,16 @@ int RunDemo(const std::string& root)
         {"contact", "PHONE_FAMILY_4", "Demo-F4", "contact.json", "contact.vcf", "config/profiles/example-p.json"},
         {"event", "PHONE_FAMILY_4", "Demo-F4", "event.json", "event.vcs", "config/profiles/example-p.json"},
     };
+    static const char* const kTz = "Europe/Berlin";
+    static const char* const kNow = "2024-06-01T12:00:00";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root + "/examples", ec) ||
+        !std::filesystem::exists(root + "/config/example.json", ec)) {
+        std::cerr << "pimconv: demo: no examples in " << root
+                  << " (examples/ and config/example.json); give --root with the source tree or set "
+                     "PIMCONV_DATA_DIR\n";
+        return kExitUsage;
+    }
     int status = kExitOk;
     for (const Sample& s : kSamples) {
         for (const bool exporting : {true, false}) {
@@ -558,28 +747,84 @@ int RunDemo(const std::string& root)
             o.phone.family = s.family;
             o.phone.model = s.model;
             if (s.profile) o.phone.profilePath = root + "/" + s.profile;
-            o.run.tz = "Europe/Berlin";
-            o.run.now = "2024-06-01T12:00:00";
+            o.run.tz = kTz;
+            o.run.now = kNow;
             o.run.quiet = true;
             o.run.input = root + "/examples/" + (exporting ? s.records : s.text);
-            std::FILE* probe = std::fopen(o.run.input.c_str(), "rb");
-            if (!probe) continue;
-            std::fclose(probe);
-            std::cout << "== pimconv " << (exporting ? "export" : "import") << " --type " << s.type
-                      << " --family " << s.family << " --model " << s.model
-                      << (s.profile ? std::string(" --profile ") + s.profile : std::string()) << " examples/"
-                      << (exporting ? s.records : s.text) << "\n";
-            const int rc = exporting ? RunExport(o, std::cout) : RunImport(o, std::cout);
+            std::error_code missing;
+            if (!std::filesystem::exists(o.run.input, missing)) continue;
+            out << "== pimconv " << (exporting ? "export" : "import") << " --type " << s.type << " --config "
+                << o.phone.configPath << " --family " << s.family << " --model " << s.model
+                << (s.profile ? " --profile " + o.phone.profilePath : std::string()) << " --tz " << kTz
+                << " --now " << kNow << " --quiet " << o.run.input << "\n";
+            const int rc = exporting ? RunExport(o, out) : RunImport(o, out);
             if (rc > status) status = rc;
-            std::cout << "\n";
+            out << "\n";
         }
     }
     return status;
 }
 
-}  // namespace
+// The option parser's errors, as one line of ours: an option error names
+// the option; a word where a command is expected is named with the list
+// of commands.
+int ParseErrorExit(CLI::App& app, const CLI::ParseError& e, int argc, char** argv)
+{
+    if (e.get_exit_code() == 0) return app.exit(e) == 0 ? kExitOk : kExitUsage;  // --help
+    std::vector<std::string> commands;
+    for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub->get_name());
+    std::string list;
+    for (const std::string& c : commands) list += (list.empty() ? "" : ", ") + c;
+    if (argc > 1 && argv[1][0] != '-' &&
+        std::find(commands.begin(), commands.end(), std::string(argv[1])) == commands.end()) {
+        std::cerr << "pimconv: unknown command \"" << argv[1] << "\" (commands: " << list << ")\n";
+        return kExitUsage;
+    }
+    if (argc <= 1) {
+        std::cerr << "pimconv: a command is needed (commands: " << list << "); see pimconv --help\n";
+        return kExitUsage;
+    }
+    std::string what = e.what();
+    while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
+    // "The following arguments were not expected: --bogus x": each by name.
+    for (const char* lead : {"The following argument was not expected: ", "The following arguments were not expected: "}) {
+        if (what.rfind(lead, 0) != 0) continue;
+        std::istringstream words(what.substr(std::strlen(lead)));
+        std::string word, named;
+        while (words >> word)
+            named += (named.empty() ? "" : "; ") +
+                     (word[0] == '-' ? word + ": unknown option" : "unexpected argument \"" + word + "\"");
+        what = named + " (see pimconv " + argv[1] + " --help)";
+    }
+    std::cerr << "pimconv: " << what << "\n";
+    return kExitUsage;
+}
 
-int main(int argc, char** argv)
+// An option that needs a value followed by another option: the parser
+// would take that option as the value; name the option that lacks it.
+bool ValuesMissing(const CLI::App& app, int argc, char** argv)
+{
+    const CLI::App* cmd = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!cmd) {
+            for (const CLI::App* sub : app.get_subcommands({}))
+                if (sub->get_name() == arg) cmd = sub;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0 || arg.find('=') != std::string::npos || i + 1 >= argc) continue;
+        const std::string next = argv[i + 1];
+        if (next.rfind("--", 0) != 0) continue;
+        for (const CLI::Option* opt : cmd->get_options()) {
+            if (opt->get_items_expected_min() == 0 || !opt->check_lname(arg.substr(2))) continue;
+            std::cerr << "pimconv: " << arg << ": needs a value (\"" << next << "\" is an option)\n";
+            return true;
+        }
+    }
+    return false;
+}
+
+int Run(int argc, char** argv, std::ostream& out)
 {
     CLI::App app{"pimconv: personal-information records <-> vCard 2.1 / vCalendar 1.0 text for phones"};
     app.require_subcommand(1);
@@ -592,13 +837,15 @@ int main(int argc, char** argv)
         "  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
         "--to-model Sample-ShortName examples/contact.vcf\n"
         "A text from an unknown phone: use --model Generic (config/example.json), which reads the most.\n"
-        "Each command's --help lists its options. Exit status: 0 every item converted, 1 some item not\n"
-        "converted (the others are written), 2 usage error or unreadable file (nothing converted).");
+        "Each command's --help lists its options. Exit status: 0 every item converted; 1 some item not\n"
+        "converted (the others are written) or no item of the type in the input; 2 usage error, unreadable\n"
+        "or invalid file, failed read or write.");
 
     CommonOptions exportOptions, importOptions;
     auto* exportCmd = app.add_subcommand("export", "records (JSON) to phone text, one item per record");
     AddPhoneOptions(*exportCmd, exportOptions.phone, "", "the phone", true);
     AddRunOptions(*exportCmd, exportOptions.run, "record JSON file (one record or an array), - for standard input");
+    AddJsonLinesOption(*exportCmd, exportOptions.run, "read JSON Lines: one record per line");
     exportCmd->footer("Example:\n  pimconv export --type event --config config/example.json --model Demo-F4 "
                       "--tz Europe/Berlin examples/event.json");
 
@@ -608,6 +855,7 @@ int main(int argc, char** argv)
     importCmd->add_flag("--report", importOptions.report,
                         "on standard error, every line of the text whose value did not arrive in a record, and why");
     importCmd->add_option("--report-json", importOptions.reportJson, "the same report as JSON, to FILE");
+    AddJsonLinesOption(*importCmd, importOptions.run, "write JSON Lines: one record per line instead of an array");
     importCmd->footer("Example:\n  pimconv import --type contact --config config/example.json --model Demo-F4 "
                       "examples/contact.vcf");
 
@@ -628,6 +876,7 @@ int main(int argc, char** argv)
     AddPhoneOptions(*checkCmd, checkOptions.from, "from-", "the phone a text input comes from", true);
     AddRunOptions(*checkCmd, checkOptions.run,
                   "record JSON, or a text of the --from- phone, - for standard input");
+    AddJsonLinesOption(*checkCmd, checkOptions.run, "read records as JSON Lines: one record per line");
     checkCmd->add_flag("--json", checkOptions.json, "write the report as JSON instead of a table");
     checkCmd->add_flag("--text", checkOptions.text, "read the input as phone text even if it starts with { or [");
     checkCmd->footer("Examples:\n  pimconv check --type contact --config config/example.json --to-model "
@@ -642,16 +891,42 @@ int main(int argc, char** argv)
     auto* demoCmd = app.add_subcommand("demo", "convert the files of examples/ both ways and print them");
     demoCmd->add_option("--root", root, "source tree with config/ and examples/ (default: $PIMCONV_DATA_DIR)");
     demoCmd->footer("Example:\n  pimconv demo --root .");
+    if (ValuesMissing(app, argc, argv)) return kExitUsage;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int rc = app.exit(e);
-        return rc == 0 ? kExitOk : kExitUsage;
+        return ParseErrorExit(app, e, argc, argv);
     }
-    if (exportCmd->parsed()) return RunExport(exportOptions, std::cout);
-    if (importCmd->parsed()) return RunImport(importOptions, std::cout);
-    if (convertCmd->parsed()) return RunConvert(convertOptions, std::cout);
-    if (checkCmd->parsed()) return RunCheck(checkOptions, std::cout);
-    if (demoCmd->parsed()) return RunDemo(root);
+    if (exportCmd->parsed()) return RunExport(exportOptions, out);
+    if (importCmd->parsed()) return RunImport(importOptions, out);
+    if (convertCmd->parsed()) return RunConvert(convertOptions, out);
+    if (checkCmd->parsed()) return RunCheck(checkOptions, out);
+    if (demoCmd->parsed()) return RunDemo(root, out);
     return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A closed pipe is a failed write, reported as such, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    OutputFile stdoutFile(1);
+    std::ostream out(&stdoutFile);
+    int status = kExitUsage;
+    try {
+        status = Run(argc, argv, out);
+        out.flush();
+    } catch (const std::bad_alloc&) {
+        std::cerr << "pimconv: out of memory\n";
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "pimconv: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    if (stdoutFile.Failed()) {
+        std::cerr << "pimconv: " << stdoutFile.ErrorLine() << "\n";
+        return kExitUsage;
+    }
+    return status;
 }

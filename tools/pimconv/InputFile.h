@@ -1,0 +1,77 @@
+// The input and output of a command through their file descriptors, so
+// that a failed read is an error rather than the end of the text, and a
+// failed write (a full disk, a closed pipe) is seen and reported.
+#pragma once
+
+#include <cstdint>
+#include <streambuf>
+#include <string>
+
+namespace pimconv {
+
+// A file or standard input ("-") as a stream buffer.
+class InputFile : public std::streambuf {
+public:
+    InputFile() = default;
+    ~InputFile() override;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // false with "NAME: is a directory" or "NAME: cannot read (reason)".
+    bool Open(const std::string& path, std::string& error);
+    // "<stdin>" or the path, for messages.
+    const std::string& Name() const { return m_name; }
+    // A read failed (not the end of the input); the message names the file.
+    bool Failed() const { return m_errno != 0; }
+    std::string ErrorLine() const;
+    // Back to the start of a regular file; false for a pipe or a terminal.
+    bool Rewind();
+    bool IsRegular() const { return m_regular; }
+    // The first byte that is not blank, without reading past it; -1 when
+    // the first block read holds none.
+    int FirstNonBlank();
+
+protected:
+    int_type underflow() override;
+
+private:
+    int m_fd = -1;
+    bool m_own = false;
+    bool m_regular = false;
+    int m_errno = 0;
+    std::string m_name;
+    char m_buffer[1 << 16];
+};
+
+// Standard output as a stream buffer that remembers the first failed write.
+class OutputFile : public std::streambuf {
+public:
+    explicit OutputFile(int fd) : m_fd(fd) { setp(m_buffer, m_buffer + sizeof m_buffer); }
+    ~OutputFile() override { sync(); }
+    bool Failed() const { return m_errno != 0; }
+    // "<stdout>: cannot write (reason)".
+    std::string ErrorLine() const;
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+private:
+    bool Drain();
+    bool WriteAll(const char* data, size_t size);
+
+    int m_fd;
+    int m_errno = 0;
+    char m_buffer[1 << 16];
+};
+
+// The largest configuration, profile or DevInf file read (64 MB).
+constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t(64) << 20;
+
+// Reads a whole file of at most `limit` bytes; false with "FILE: cannot
+// read (reason)", "FILE: is a directory" or "FILE: larger than 64 MB, not
+// read".
+bool ReadLimitedFile(const std::string& path, std::uint64_t limit, std::string& contents, std::string& error);
+
+}  // namespace pimconv

@@ -1,0 +1,54 @@
+// Reads record JSON one record at a time, so that memory is bounded by the
+// largest record rather than the file: a JSON array of records, one record,
+// or JSON Lines (one record per line). The bytes of each element are found
+// by a scan that follows strings and nesting only; the element alone is
+// then parsed.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace pimconv {
+
+class JsonRecordReader {
+public:
+    JsonRecordReader(std::istream& in, bool jsonLines, std::uint64_t maxRecordBytes);
+
+    // The next record and its JSON path ("/3" in an array, "" for a lone
+    // record or a line of JSON Lines); false at the end or on an error.
+    bool Next(nlohmann::json& record, std::string& path);
+    // The records left, found without parsing them (for a progress total).
+    size_t CountRemaining();
+    // Where a record's own errors stand: "" or "line 4: " for JSON Lines.
+    const std::string& Where() const { return m_where; }
+    // The error that ended the reading ("line L, column C: not valid JSON",
+    // ...), empty at a clean end.
+    const std::string& Error() const { return m_error; }
+
+private:
+    int Peek();
+    int Take();
+    void SkipBlanks();
+    bool ScanValue(std::string& text);
+    bool ParseElement(const std::string& text, std::uint64_t line, std::uint64_t column, nlohmann::json& record);
+    bool Fail(const std::string& reason);
+    bool FailHere() { return Fail(Position(m_line, m_column) + ": not valid JSON"); }
+    static std::string Position(std::uint64_t line, std::uint64_t column);
+    bool NextLine(nlohmann::json& record, std::string& path);
+
+    std::streambuf& m_in;
+    bool m_lines;
+    std::uint64_t m_limit;
+    std::uint64_t m_line = 1;
+    std::uint64_t m_column = 1;
+    enum class State { Start, InArray, AfterElement, Done } m_state = State::Start;
+    size_t m_index = 0;
+    bool m_parse = true;
+    std::string m_where;
+    std::string m_error;
+};
+
+}  // namespace pimconv
