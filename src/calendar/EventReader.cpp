@@ -1,11 +1,12 @@
-// CVCalParser::PostParseProcess and its HSP twin: the parsed property list of
-// one vCalendar object into a CVCalItem. The category is settled first (it
+// CVCalParser::PostParseProcess: the parsed property list of one vCalendar
+// object into a CVCalItem (the HSP twin is EventReaderHSP.cpp). The category is settled first (it
 // decides whether a property fills the event or the task part), then the
 // list is walked once in text order.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
+#include "calendar/EventReader_p.h"
 #include "calendar/EventWriterHelpers.h"
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"
@@ -92,18 +93,6 @@ bool IsFamily01(const CConfigA& model)
     return model.m_nPhoneModel == PHONE_FAMILY_0 || model.m_nPhoneModel == PHONE_FAMILY_1;
 }
 
-// The first category word of the item, trimmed and upper-cased; false when
-// the item has no CATEGORIES.
-bool CategoryWord(const CParsedPropertyList& list, CString& word)
-{
-    const CParsedProperty* property = FindPropertyNoCase(list, PropertyName(VCAL_CATEGORIES));
-    if (property == nullptr) return false;
-    word = DecodedFirst(*property);
-    word.Trim();
-    word.MakeUpper();
-    return true;
-}
-
 // Returns true when step 4 named the item's category text MISCELLANEOUS, so
 // that the walk keeps that text instead of the phone's unknown word.
 bool ReadCategory(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& item)
@@ -151,24 +140,6 @@ bool ReadCategory(const CParsedPropertyList& list, const CConfigA& model, CVCalI
     return categoryTextSet;
 }
 
-// The HSP twin's category step: five words, everything else an appointment.
-void ReadHspCategory(const CParsedPropertyList& list, CVCalItem& item)
-{
-    if (item.m_nCategory != CATEGORY_NONE) return;
-    item.m_nCategory = CATEGORY_APPOINTMENT;
-    item.m_calendar.m_bReminderSet = 0;
-    CString word;
-    if (!CategoryWord(list, word)) return;
-    static const int kWords[] = {CATEGORY_APPOINTMENT, CATEGORY_ANNIVERSARY, CATEGORY_HOLIDAY, CATEGORY_IMPORTANT,
-                                 CATEGORY_PRIVATE};
-    for (int code : kWords) {
-        if (word != g_strCategoryWords[code]) continue;
-        item.m_nCategory = code;
-        if (code == CATEGORY_ANNIVERSARY) item.m_calendar.m_bAnniversary = 1;
-        return;
-    }
-}
-
 // The UTC offset in minutes of a TZ value such as "+09:00" or "-05:30".
 int TimeZoneOffsetMinutes(const CString& value)
 {
@@ -181,13 +152,16 @@ int TimeZoneOffsetMinutes(const CString& value)
     return sign * (hours * 60 + minutes);
 }
 
-void Walk(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& item, bool withModelGroups,
-          bool keepCategoryText)
-{
-    CCalendarItem& cal = item.m_calendar;
-    CTaskItem& task = item.m_task;
-    const bool useTimeZone = CConfigA::IsUseTimeZoneProperty(model.m_nPhoneModel, model.m_strModelName) != 0;
+// What a walk leaves for the later properties: the start, its shift, and
+// the rule and alarm lines kept for the end.
+struct Walk {
+    Walk(const CConfigA& m, CVCalItem& i, WalkOptions o) : model(m), item(i), options(o) {}
 
+    const CConfigA& model;
+    CVCalItem& item;
+    WalkOptions options;
+    bool hasSummary = false;
+    bool useTimeZone = false;
     int tzOffset = 0;
     bool startRead = false;
     DateTimeValue shiftedStart;
@@ -196,94 +170,167 @@ void Walk(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& ite
     // send after them.
     const CParsedProperty* rrule = nullptr;
     const CParsedProperty* alarm = nullptr;
-    bool hasSummary = false;
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
-        const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (property->GetName() == PropertyName(VCAL_SUMMARY) && property->m_arrValues.GetSize() > 0) hasSummary = true;
-    }
 
-    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
-        const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (property->m_arrValues.GetSize() == 0) continue;
-        const CString name = property->GetName();
-        const bool isTask = item.m_nCategory == CATEGORY_TASK;
+    bool IsTask() const { return item.m_nCategory == CATEGORY_TASK; }
+};
 
-        if (name == "TZ") {
-            tzOffset = TimeZoneOffsetMinutes(DecodedFirst(*property));
-        } else if (name == PropertyName(VCAL_DTSTART)) {
-            if (item.m_nCategory == CATEGORY_MEMO) continue;
-            const CString text = DecodedFirst(*property);
-            const DateTimeValue start = ParseDateTimeForModel(text);
-            (isTask ? task.m_dtStart : cal.m_dtStart) = start;
-            startRead = true;
-            shiftedStart = start;
-            if (useTimeZone) {
-                const int hour = DecimalOf(text.Mid(9, 2)) + tzOffset / 60;
-                if (hour != 0 && hour != 24) shiftedStart = start + DateTimeSpan(tzOffset / 1440.0);
-            }
-        } else if (name == PropertyName(VCAL_DTEND)) {
-            cal.m_dtEnd = ParseDateTimeForModel(DecodedFirst(*property));
-        } else if (name == PropertyName(VCAL_DUE)) {
-            task.m_dtDue = ParseDateTimeForModel(DecodedFirst(*property));
-        } else if (name == PropertyName(VCAL_RRULE)) {
-            rrule = property;
-        } else if (name == PropertyName(VCAL_AALARM)) {
-            alarm = property;
-        } else if (name == PropertyName(VCAL_PRIORITY)) {
-            task.m_nPriority = DecimalOf(DecodedFirst(*property));
-        } else if (name == PropertyName(VCAL_CLASS)) {
-            CString value = DecodedFirst(*property);
-            value.Trim();
-            value.MakeUpper();
-            if (value == g_strClassWords[CLASS_PRIVATE]) {
-                cal.m_nSensitivity = 1;
-                task.m_nSensitivity = 1;
-            }
-        } else if (name == PropertyName(VCAL_STATUS)) {
-            task.m_strStatus = DecodedText(*property);
-            if (task.m_strStatus == g_strStatusWords[STATUS_COMPLETED]) task.m_bComplete = 1;
-        } else if (name == PropertyName(VCAL_COMPLETED)) {
-            const CString value = DecodedFirst(*property);
-            if (value.IsEmpty()) {
-                // An empty COMPLETED withdraws the completion; there is no
-                // date to keep.
-                task.m_bComplete = 0;
-            } else {
-                task.m_bComplete = 1;
-                task.m_dtCompleted = ParseDateTimeForModel(value);
-            }
-        } else if (name == PropertyName(VCAL_LOCATION)) {
-            cal.m_strLocation = DecodedText(*property);
-        } else if (name == PropertyName(VCAL_SUMMARY)) {
-            (isTask ? task.m_strSubject : cal.m_strSubject) = DecodedText(*property);
-        } else if (name == PropertyName(VCAL_DESCRIPTION)) {
-            const CString text = DecodedText(*property);
-            if (isTask) {
-                task.m_strBody = text;
-            } else if (withModelGroups && !hasSummary &&
-                       ((item.m_nCategory == CATEGORY_ANNIVERSARY && IsAnniversaryAsDescription()) ||
-                        (item.m_nCategory == CATEGORY_MISCELLANEOUS && IsFamily01(model) &&
-                         IsInModelGroup(ModelGroup::MiscDescriptionModels, model.m_strModelName)))) {
-                // These phones show such an item's title as its DESCRIPTION.
-                // An item that also has a SUMMARY keeps that as the subject
-                // and its DESCRIPTION as the body, so that neither is lost.
-                cal.m_strSubject = text;
-            } else {
-                cal.m_strBody = text;
-            }
-        } else if (name == PropertyName(VCAL_CATEGORIES)) {
-            if (!keepCategoryText) cal.m_strCategories = DecodedText(*property);
-        }
-    }
+void ReadTimeZone(Walk& w, const CParsedProperty& p) { w.tzOffset = TimeZoneOffsetMinutes(DecodedFirst(p)); }
 
-    if (rrule != nullptr) {
-        const bool shiftsEventStart = startRead && item.m_nCategory != CATEGORY_TASK;
-        ParseRRuleForModel(DecodedFirst(*rrule), cal, shiftsEventStart ? shiftedStart : cal.m_dtStart);
+void ReadStart(Walk& w, const CParsedProperty& p)
+{
+    if (w.item.m_nCategory == CATEGORY_MEMO) return;
+    const CString text = DecodedFirst(p);
+    const DateTimeValue start = ParseDateTimeForModel(text);
+    (w.IsTask() ? w.item.m_task.m_dtStart : w.item.m_calendar.m_dtStart) = start;
+    w.startRead = true;
+    w.shiftedStart = start;
+    if (w.useTimeZone) {
+        const int hour = DecimalOf(text.Mid(9, 2)) + w.tzOffset / 60;
+        if (hour != 0 && hour != 24) w.shiftedStart = start + DateTimeSpan(w.tzOffset / 1440.0);
     }
-    if (alarm != nullptr) ParseAlarmForModel(DecodedComponents(*alarm), item);
+}
+
+void ReadEnd(Walk& w, const CParsedProperty& p) { w.item.m_calendar.m_dtEnd = ParseDateTimeForModel(DecodedFirst(p)); }
+void ReadDue(Walk& w, const CParsedProperty& p) { w.item.m_task.m_dtDue = ParseDateTimeForModel(DecodedFirst(p)); }
+void KeepRule(Walk& w, const CParsedProperty& p) { w.rrule = &p; }
+void KeepAlarm(Walk& w, const CParsedProperty& p) { w.alarm = &p; }
+void ReadPriority(Walk& w, const CParsedProperty& p) { w.item.m_task.m_nPriority = DecimalOf(DecodedFirst(p)); }
+
+void ReadClass(Walk& w, const CParsedProperty& p)
+{
+    CString value = DecodedFirst(p);
+    value.Trim();
+    value.MakeUpper();
+    if (value == g_strClassWords[CLASS_PRIVATE]) {
+        w.item.m_calendar.m_nSensitivity = 1;
+        w.item.m_task.m_nSensitivity = 1;
+    }
+}
+
+void ReadStatus(Walk& w, const CParsedProperty& p)
+{
+    CTaskItem& task = w.item.m_task;
+    task.m_strStatus = DecodedText(p);
+    if (task.m_strStatus == g_strStatusWords[STATUS_COMPLETED]) task.m_bComplete = 1;
+}
+
+void ReadCompleted(Walk& w, const CParsedProperty& p)
+{
+    CTaskItem& task = w.item.m_task;
+    const CString value = DecodedFirst(p);
+    if (value.IsEmpty()) {
+        // An empty COMPLETED withdraws the completion; there is no date to keep.
+        task.m_bComplete = 0;
+    } else {
+        task.m_bComplete = 1;
+        task.m_dtCompleted = ParseDateTimeForModel(value);
+    }
+}
+
+void ReadLocation(Walk& w, const CParsedProperty& p) { w.item.m_calendar.m_strLocation = DecodedText(p); }
+
+void ReadSummary(Walk& w, const CParsedProperty& p)
+{
+    (w.IsTask() ? w.item.m_task.m_strSubject : w.item.m_calendar.m_strSubject) = DecodedText(p);
+}
+
+// These phones show such an item's title as its DESCRIPTION. An item that
+// also has a SUMMARY keeps that as the subject and its DESCRIPTION as the
+// body, so that neither is lost.
+bool DescriptionIsSubject(const Walk& w)
+{
+    const int category = w.item.m_nCategory;
+    return w.options.withModelGroups && !w.hasSummary &&
+           ((category == CATEGORY_ANNIVERSARY && IsAnniversaryAsDescription()) ||
+            (category == CATEGORY_MISCELLANEOUS && IsFamily01(w.model) &&
+             IsInModelGroup(ModelGroup::MiscDescriptionModels, w.model.m_strModelName)));
+}
+
+void ReadDescription(Walk& w, const CParsedProperty& p)
+{
+    const CString text = DecodedText(p);
+    if (w.IsTask())
+        w.item.m_task.m_strBody = text;
+    else if (DescriptionIsSubject(w))
+        w.item.m_calendar.m_strSubject = text;
+    else
+        w.item.m_calendar.m_strBody = text;
+}
+
+void ReadCategories(Walk& w, const CParsedProperty& p)
+{
+    if (!w.options.keepCategoryText) w.item.m_calendar.m_strCategories = DecodedText(p);
+}
+
+// The property each name fills (the vCalendar keywords, and the TZ line the
+// time-zone models send); a name in no row is not read.
+struct WalkRow {
+    const CString* name;
+    void (*read)(Walk&, const CParsedProperty&);
+};
+
+const CString kTimeZoneName("TZ");
+
+const WalkRow kWalkRows[] = {
+    {&kTimeZoneName, ReadTimeZone},  // before DTSTART, which it shifts
+    {&g_strVCalProperties[VCAL_DTSTART], ReadStart},
+    {&g_strVCalProperties[VCAL_DTEND], ReadEnd},
+    {&g_strVCalProperties[VCAL_DUE], ReadDue},
+    {&g_strVCalProperties[VCAL_RRULE], KeepRule},
+    {&g_strVCalProperties[VCAL_AALARM], KeepAlarm},
+    {&g_strVCalProperties[VCAL_PRIORITY], ReadPriority},
+    {&g_strVCalProperties[VCAL_CLASS], ReadClass},
+    {&g_strVCalProperties[VCAL_STATUS], ReadStatus},
+    {&g_strVCalProperties[VCAL_COMPLETED], ReadCompleted},
+    {&g_strVCalProperties[VCAL_LOCATION], ReadLocation},
+    {&g_strVCalProperties[VCAL_SUMMARY], ReadSummary},
+    {&g_strVCalProperties[VCAL_DESCRIPTION], ReadDescription},
+    {&g_strVCalProperties[VCAL_CATEGORIES], ReadCategories},
+};
+
+const WalkRow* RowOf(const CString& name)
+{
+    for (const WalkRow& row : kWalkRows)
+        if (name == *row.name) return &row;
+    return nullptr;
 }
 
 }  // namespace
+
+// The first category word of the item, trimmed and upper-cased; false when
+// the item has no CATEGORIES.
+bool CategoryWord(const CParsedPropertyList& list, CString& word)
+{
+    const CParsedProperty* property = FindPropertyNoCase(list, PropertyName(VCAL_CATEGORIES));
+    if (property == nullptr) return false;
+    word = DecodedFirst(*property);
+    word.Trim();
+    word.MakeUpper();
+    return true;
+}
+
+// One pass over the list in text order, then the rule and the alarm.
+void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& item, WalkOptions options)
+{
+    Walk w{model, item, options};
+    w.useTimeZone = CConfigA::IsUseTimeZoneProperty(model.m_nPhoneModel, model.m_strModelName) != 0;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
+        if (property->GetName() == PropertyName(VCAL_SUMMARY) && property->m_arrValues.GetSize() > 0)
+            w.hasSummary = true;
+    }
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
+        if (property->m_arrValues.GetSize() == 0) continue;
+        if (const WalkRow* row = RowOf(property->GetName())) row->read(w, *property);
+    }
+    CCalendarItem& cal = item.m_calendar;
+    if (w.rrule != nullptr) {
+        const bool shiftsEventStart = w.startRead && item.m_nCategory != CATEGORY_TASK;
+        ParseRRuleForModel(DecodedFirst(*w.rrule), cal, shiftsEventStart ? w.shiftedStart : cal.m_dtStart);
+    }
+    if (w.alarm != nullptr) ParseAlarmForModel(DecodedComponents(*w.alarm), item);
+}
 
 int CVCalParser::PostParseProcess(CVCalItem* pItem)
 {
@@ -291,15 +338,6 @@ int CVCalParser::PostParseProcess(CVCalItem* pItem)
     const CConfigA* model = GetCurrentModel();
     if (pItem == nullptr || model == nullptr) return 1;
     const bool keepCategoryText = ReadCategory(m_listProperty, *model, *pItem);
-    Walk(m_listProperty, *model, *pItem, true, keepCategoryText);
-    return 0;
-}
-
-int CVCalParser::PostParseProcess_HSP(CVCalItem* pItem)
-{
-    const CConfigA* model = GetCurrentModel();
-    if (pItem == nullptr || model == nullptr) return 1;
-    ReadHspCategory(m_listProperty, *pItem);
-    Walk(m_listProperty, *model, *pItem, false, false);
+    WalkList(m_listProperty, *model, *pItem, WalkOptions{true, keepCategoryText});
     return 0;
 }

@@ -1,0 +1,24 @@
+// What the event readers share across their files: the walk over the
+// parsed property list and the category word.
+#pragma once
+
+#include "vobject/ParsedProperty.h"
+
+class CConfigA;
+class CVCalItem;
+
+// How an entry walks the list: one set of options per entry.
+struct WalkOptions {
+    // The model groups decide whether a DESCRIPTION is the subject (the
+    // model-driven entry; the HSP twin has no model groups).
+    bool withModelGroups;
+    // The category step already set the category text (MISCELLANEOUS).
+    bool keepCategoryText;
+};
+
+// One pass over the list in text order, then the rule and the alarm.
+void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& item, WalkOptions options);
+
+// The first category word of the item, trimmed and upper-cased; false when
+// the item has no CATEGORIES.
+bool CategoryWord(const CParsedPropertyList& list, CString& word);
