@@ -63,6 +63,7 @@ struct VOBJ_TOKENIZER {
     std::int32_t nQPPending;  // after an "=" of a decoded quoted-printable value
     char groupBytes[4];       // a quoted-printable pair or a Base64 group
     std::int32_t nGroupCount;
+    std::int32_t nBadValue;  // a Base64 value held a byte outside the alphabet: the property is dropped
     char cDecodeMode;
     void* pUserData;
     VOBJ_PROPERTY_HANDLER pfnProperty;
@@ -78,9 +79,10 @@ void VObjSetUserData(VOBJ_TOKENIZER* pCtx, void* pUserData);
 void VObjSetPropertyHandler(VOBJ_TOKENIZER* pCtx, VOBJ_PROPERTY_HANDLER pfn);
 void VObjSetValueHandler(VOBJ_TOKENIZER* pCtx, VOBJ_VALUE_HANDLER pfn);
 
-// Feeds a text, read up to its terminating zero (nLength is not used). With
-// bFinal non-zero the last line is ended afterwards. Returns 1, or 0 on a
-// tokenizer error.
+// Feeds a text, read up to its terminating zero (nLength is not used). A
+// UTF-8 byte-order mark at the start of the text is skipped. With bFinal
+// non-zero the last line is ended afterwards. Returns 1, or 0 on a tokenizer
+// error.
 int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int nLength, int bFinal);
 
 // Feeds one character to the state machine. Returns 1, or 0 on an error.
