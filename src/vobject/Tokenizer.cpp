@@ -146,11 +146,9 @@ inline bool IsWordNoCase(const char* text, const char* word) {
     return strcasecmp(text, word) == 0;
 }
 
-// "BASE64", or "B" as vCard 3.0 spells it and many 2.1 exporters copy.
-inline bool IsBase64Word(const char* text) {
-    if ((text[0] == 'B' || text[0] == 'b') && text[1] == '\0') return true;
-    return IsWordNoCase(text, "BASE64");
-}
+// "B": Base64 as vCard 3.0 spells it and many 2.1 exporters copy, as the
+// value of ENCODING or as a bare parameter.
+inline bool IsLetterB(const char* text) { return (text[0] == 'B' || text[0] == 'b') && text[1] == '\0'; }
 
 // End of the name and parameter part: the parameter table is handed over
 // and the encoding of the value is known from here on.
@@ -166,10 +164,12 @@ int EndProperty(VOBJ_TOKENIZER* t) {
         std::int32_t nValue = t->pParamOffsets[i * 2 + 1];
         const char* pszValue = nValue ? t->pBuffer + nValue : nullptr;
         t->pParams[i] = {pszName, pszValue};
-        const char* pszText = IsWordNoCase(pszName, "ENCODING") ? pszValue : pszName;
+        const bool bEncoding = IsWordNoCase(pszName, "ENCODING");
+        const char* pszText = bEncoding ? pszValue : pszName;
         if (!pszText) continue;
         if (IsWordNoCase(pszText, "QUOTED-PRINTABLE")) t->nEncoding = VOBJ_ENCODING_QP;
-        else if (IsBase64Word(pszText)) t->nEncoding = VOBJ_ENCODING_BASE64;
+        else if (IsWordNoCase(pszText, "BASE64") || ((bEncoding || !pszValue) && IsLetterB(pszText)))
+            t->nEncoding = VOBJ_ENCODING_BASE64;
         else if (IsWordNoCase(pszText, "8BIT")) t->nEncoding = VOBJ_ENCODING_8BIT;
     }
     t->pParams[t->nParamCount] = {nullptr, nullptr};
@@ -298,9 +298,10 @@ bool InQPValue(const VOBJ_TOKENIZER* t, const PrePass& pp) {
 }
 
 // The length of the line end after the "=" at pos: 2 for CR LF, 1 for a
-// bare LF (files kept with LF ends), 0 for none.
+// bare LF (files kept with LF ends), 0 for none. A bare LF followed by a
+// space is a soft break and a fold at once: the space goes with it.
 inline std::size_t SoftBreakEnd(const PrePass& pp, std::size_t pos) {
-    if (pos + 1 < pp.n && pp.s[pos + 1] == '\n') return 1;
+    if (pos + 1 < pp.n && pp.s[pos + 1] == '\n') return pos + 2 < pp.n && pp.s[pos + 2] == ' ' ? 2 : 1;
     if (pos + 2 < pp.n && pp.s[pos + 1] == '\r' && pp.s[pos + 2] == '\n') return 2;
     return 0;
 }

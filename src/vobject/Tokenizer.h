@@ -5,11 +5,13 @@
 // decoded. It keeps only the current property and reports it through two
 // callbacks: the property handler when the name and parameter part ends, the
 // value handler with the whole value (if not empty) and then once more with
-// (null, 0) at the end of every value.
+// (null, 0) at the end of every value. A Base64 value with a byte outside
+// the alphabet gets no value call at all: the property is dropped.
 //
 // A plain structure with free functions; the parser objects drive it for one
 // parse. Results: 1 for done, 0 for a tokenizer error (the rest of the text
-// is not read).
+// is not read): a buffer that cannot grow. A line the tokenizer cannot read
+// (no ":" before its line end) is dropped on its own.
 #pragma once
 
 #include <cstddef>

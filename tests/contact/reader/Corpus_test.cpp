@@ -91,25 +91,19 @@ TEST(ContactCorpus, SonyEricssonCard) {
         {"HomePostalCode", "38100"},
         {"HomeCountry", "France"},
     };
-    // With bare line feeds the quoted-printable soft break of the work
-    // address is no soft break: the address ends after "Saint =" with too
-    // few components, and its second line ("Martin d'H=C3=A8res;;38402;")
-    // opens a parameter part that runs on into the BDAY line, so no
-    // birthday either.
-    auto lf = Import(PHONE_FAMILY_2, kPlain, 0, stored);
-    ASSERT_TRUE(lf);
-    EXPECT_EQ(common, NonEmptyFields(*lf));
-    EXPECT_EQ(kNoDateValue, lf->m_dtBirthday.GetValue());
-
+    // With bare line feeds or CR LF the soft break of the work address
+    // joins its two lines alike.
     Fields crlf = common;
     crlf["BusinessStreet"] = "100 rue des Maths";
     crlf["BusinessCity"] = "Saint Martin d'H\xC3\xA8res";
     crlf["BusinessPostalCode"] = "38402";
-    auto joined = Import(PHONE_FAMILY_2, kPlain, 0, WithCrLf(stored));
-    ASSERT_TRUE(joined);
-    EXPECT_EQ(crlf, NonEmptyFields(*joined));
-    EXPECT_EQ(19835.0, joined->m_dtBirthday.GetValue());
-    EXPECT_EQ(DateTimeValue::valid, joined->m_dtBirthday.GetStatus());
+    for (const std::string& text : {stored, WithCrLf(stored)}) {
+        auto joined = Import(PHONE_FAMILY_2, kPlain, 0, text);
+        ASSERT_TRUE(joined);
+        EXPECT_EQ(crlf, NonEmptyFields(*joined));
+        EXPECT_EQ(19835.0, joined->m_dtBirthday.GetValue());
+        EXPECT_EQ(DateTimeValue::valid, joined->m_dtBirthday.GetStatus());
+    }
 
     // An ordered-list model keeps all three addresses in text order.
     auto ordered = Import(PHONE_FAMILY_2, kHomeSlot, 1, WithCrLf(stored));
@@ -179,10 +173,10 @@ TEST(ContactCorpus, QuotedPrintableUtf8Name) {
 namespace {
 
 // A KDE address-book card on the HSP family: typed parameters in lower
-// case ("TYPE=work") match nothing, a TEL with only HOME or WORK sets
+// case ("TYPE=work") read as upper case, a TEL with only HOME or WORK sets
 // nothing there, and the last FAX number wins. The KEY value ends in "=="
-// right before the N line, so the soft-break pre-pass joins N onto the KEY
-// value and the card carries no name.
+// right before the N line; it is no quoted-printable value, so N is a line
+// of its own and the card has its name.
 TEST(ContactCorpus, DesktopCardOnHsp) {
     const std::string stored = Corpus("os-kdepim-umlaute-2.1.vcf");
     if (stored.empty()) GTEST_SKIP() << "no corpus";
@@ -190,9 +184,21 @@ TEST(ContactCorpus, DesktopCardOnHsp) {
     ASSERT_TRUE(item);
     Fields fields = NonEmptyFields(*item);
     fields.erase("Note");
-    EXPECT_EQ((Fields{{"BusinessFax", "fax"},
-                      {"MobilePhone", "mobilephone"},
-                      {"Company", "organization"}}),
+    EXPECT_EQ((Fields{{"BusinessCity", "locale2"},
+                      {"BusinessCountry", "Germany"},
+                      {"BusinessFax", "fax"},
+                      {"BusinessPostalCode", "postalcode2"},
+                      {"BusinessRegion", "region2"},
+                      {"BusinessStreet", "Street1 work"},
+                      {"Company", "organization"},
+                      {"FirstName", "givenname"},
+                      {"HomeCity", "local1"},
+                      {"HomeCountry", "Germany"},
+                      {"HomePostalCode", "postalcode1"},
+                      {"HomeRegion", "region1"},
+                      {"HomeStreet", "HomeAddress1\r\nmultine"},
+                      {"LastName", "familynames"},
+                      {"MobilePhone", "mobilephone"}}),
               fields);
     EXPECT_EQ(0, item->m_strNote.Find("This is a multine note! \xC3\xB6\xC3\xA4\xC3\xA4"));
     EXPECT_EQ(38409.0, item->m_dtBirthday.GetValue());

@@ -56,21 +56,21 @@ TEST(ManagerContact, HspFamilyRunsItsOwnReader) {
               trace.Lines());
 }
 
-TEST(ManagerContact, TextThatDoesNotParseGivesNoRecord) {
+TEST(ManagerContact, ALineThatDoesNotParseCostsThatLineOnly) {
     const char* const broken[] = {
-        "TEL;:123",                      // empty parameter before ':'
-        "TEL;TYPE=:123",                 // empty parameter value
+        "TEL;:123",                      // empty parameter: a TEL without kind
+        "TEL;TYPE=:123",                 // empty parameter value: the same
         "PHOTO;ENCODING=BASE64:AB*D\n",  // character outside the Base64 alphabet
+        "X;Y",                           // no ':' before the line end
     };
     for (const char* line : broken) {
         ModelScope scope(PHONE_FAMILY_2, kPlain);
         CSMLParseManager manager;
-        TraceCapture trace;
         int result = -1;
-        auto item = Import(manager, SYNC_ITEM_CONTACT, Card(std::string("N:Doe\n") + line), &result);
-        EXPECT_EQ(0, result) << line;
-        EXPECT_FALSE(item) << line;
-        EXPECT_EQ(std::vector<std::string>{"Tessaly : ParseDataToOutlook"}, trace.Lines()) << line;
+        auto item = Import(manager, SYNC_ITEM_CONTACT, Card(std::string("N:Doe\n") + line + "\nTEL;CELL:1"), &result);
+        EXPECT_EQ(1, result) << line;
+        ASSERT_TRUE(item) << line;
+        EXPECT_EQ((Fields{{"LastName", "Doe"}, {"MobilePhone", "1"}}), NonEmptyFields(*item)) << line;
     }
 }
 
@@ -85,14 +85,15 @@ TEST(ManagerContact, SeveralCardsInOneTextGiveTheLastOne) {
     EXPECT_EQ((Fields{{"LastName", "Second"}, {"FirstName", "Card"}, {"HomePhone", "2"}}), NonEmptyFields(*item));
 }
 
-TEST(ManagerContact, ABrokenCardAnywhereFailsTheWholeText) {
+TEST(ManagerContact, ABadLineInOneCardLeavesTheOthers) {
     ModelScope scope(PHONE_FAMILY_2, kPlain);
     CSMLParseManager manager;
     int result = -1;
     auto item = Import(manager, SYNC_ITEM_CONTACT,
                        Card("N:First") + Card("N:Broken\nTEL;:1") + Card("N:Third"), &result);
-    EXPECT_EQ(0, result);
-    EXPECT_FALSE(item);
+    EXPECT_EQ(1, result);
+    ASSERT_TRUE(item);
+    EXPECT_EQ((Fields{{"LastName", "Third"}}), NonEmptyFields(*item));
 }
 
 TEST(ManagerContact, EachImportStartsFromAnEmptyRecord) {
