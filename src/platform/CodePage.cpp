@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -89,24 +90,38 @@ bool SameName(std::string_view text, const char* upper) {
     return i == text.size() && !upper[i];
 }
 
-// Every table name starts with one of these letters; most parameter texts
-// (HOME, PREF, VOICE, X-...) are answered by their first byte.
-struct FirstLetters {
-    FirstLetters() {
-        for (const CharsetName& n : kCharsetNames) {
-            const unsigned char c = static_cast<unsigned char>(n.name[0]);
-            may[c] = true;
-            may[c | 0x20] = true;
+// The table by first letter and length: most parameter texts (HOME, CELL,
+// WORK, X-...) are answered without comparing a single name.
+struct TableIndex {
+    TableIndex() {
+        for (std::size_t i = 0; i < std::size(kCharsetNames); ++i) {
+            const unsigned char c = static_cast<unsigned char>(kCharsetNames[i].name[0]);
+            const std::size_t length = std::strlen(kCharsetNames[i].name);
+            rows[c].push_back({length, i});
+            rows[c | 0x20].push_back({length, i});
+            if (length < kLengths) {
+                may[c][length] = true;
+                may[c | 0x20][length] = true;
+            }
         }
     }
-    bool may[256] = {};
+    static constexpr std::size_t kLengths = 16;
+    bool may[256][kLengths] = {};
+    struct Row {
+        std::size_t length;
+        std::size_t index;
+    };
+    std::vector<Row> rows[256];
 };
-const FirstLetters kFirstLetters;
+const TableIndex kTableIndex;
 
 UINT TableCodePage(std::string_view name) {
-    if (name.empty() || !kFirstLetters.may[static_cast<unsigned char>(name[0])]) return 0;
-    for (const CharsetName& n : kCharsetNames)
-        if (SameName(name, n.name)) return n.codePage;
+    if (name.empty() || name.size() >= TableIndex::kLengths ||
+        !kTableIndex.may[static_cast<unsigned char>(name[0])][name.size()])
+        return 0;
+    for (const TableIndex::Row& row : kTableIndex.rows[static_cast<unsigned char>(name[0])])
+        if (row.length == name.size() && SameName(name, kCharsetNames[row.index].name))
+            return kCharsetNames[row.index].codePage;
     return 0;
 }
 

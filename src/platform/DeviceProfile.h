@@ -34,7 +34,7 @@ struct DEV_PROPERTY_TABLE {
 
     std::int32_t Lookup(const CString& name) const {
         for (const DEV_PROPERTY_CODE& e : m_entries)
-            if (e.m_strName.CompareNoCase(name) == 0) return e.m_nCode;
+            if (e.m_strName.EqualsNoCase(name)) return e.m_nCode;
         return 0;
     }
 };

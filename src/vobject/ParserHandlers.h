@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/CodePage.h"
@@ -19,43 +21,34 @@
 
 namespace vobject_detail {
 
-// The text in upper case, ASCII letters only: names, parameters and their
-// values are compared without regard to case, so the readers see them in
-// one case ("tel;work" reads as TEL;WORK).
-inline CString UpperText(const char* psz, std::size_t n) {
-    CString text(psz, int(n));
-    for (char& c : text.str())
-        if (c >= 'a' && c <= 'z') c = char(c - ('a' - 'A'));
-    return text;
-}
-inline CString UpperText(const char* psz) { return UpperText(psz, std::strlen(psz)); }
-
-// Entry 0 names the property; a parameter without a value is bare.
+// Entry 0 names the property; a parameter without a value is bare. The
+// tokenizer hands over names and parameters in upper case.
 // "TYPE=WORK,VOICE" counts as TYPE=WORK and TYPE=VOICE.
 inline void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
     prop.ClearProperty();
     int count = 1;
     for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) ++count;
     prop.Reserve(count);
-    prop.Add(new PARAM_ENTRY{CString(), UpperText(pszName), 1});
+    prop.Add(new PARAM_ENTRY{CString(), CString(pszName), 1});
     for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) {
         if (!p->pszValue) {
-            prop.Add(new PARAM_ENTRY{CString(), UpperText(p->pszName), 1});
+            prop.Add(new PARAM_ENTRY{CString(), CString(p->pszName), 1});
             continue;
         }
-        CString name = UpperText(p->pszName);
+        CString name(p->pszName);
         const char* pszValue = p->pszValue;
-        const char* pszComma = name == "TYPE" ? std::strchr(pszValue, ',') : nullptr;
+        const std::string_view nameView = name.str();
+        const char* pszComma = nameView == std::string_view("TYPE") ? std::strchr(pszValue, ',') : nullptr;
         while (pszComma) {
             if (pszComma > pszValue)
-                prop.Add(new PARAM_ENTRY{name, UpperText(pszValue, std::size_t(pszComma - pszValue)), 0});
+                prop.Add(new PARAM_ENTRY{name, CString(pszValue, int(pszComma - pszValue)), 0});
             pszValue = pszComma + 1;
             pszComma = std::strchr(pszValue, ',');
         }
-        CString value = UpperText(pszValue);
+        CString value(pszValue);
         // The decoders know a charset by its parameter text alone; a name
         // only the C library knows is looked up here, once.
-        if (name == "CHARSET") CodePageFromCharsetName(value.str());
+        if (nameView == std::string_view("CHARSET")) CodePageFromCharsetName(value.str());
         prop.Add(new PARAM_ENTRY{std::move(name), std::move(value), 0});
     }
 }

@@ -150,6 +150,11 @@ inline bool IsWordNoCase(const char* text, const char* word) {
 // value of ENCODING or as a bare parameter.
 inline bool IsLetterB(const char* text) { return (text[0] == 'B' || text[0] == 'b') && text[1] == '\0'; }
 
+// Names, parameters and their values are compared without regard to case,
+// so the name and parameter part is kept in upper case (ASCII letters):
+// readers see "tel;work" as TEL;WORK.
+inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c; }
+
 // End of the name and parameter part: the parameter table is handed over
 // and the encoding of the value is known from here on.
 int EndProperty(VOBJ_TOKENIZER* t) {
@@ -306,7 +311,7 @@ inline std::size_t SoftBreakEnd(const PrePass& pp, std::size_t pos) {
     return 0;
 }
 
-int SoftBreakPassNext(const VOBJ_TOKENIZER* t, PrePass& pp) {
+int SoftBreakPassSlow(const VOBJ_TOKENIZER* t, PrePass& pp) {
     while (pp.pos < pp.n) {
         if (pp.s[pp.pos] == '=') {
             const std::size_t end = SoftBreakEnd(pp, pp.pos);
@@ -318,6 +323,12 @@ int SoftBreakPassNext(const VOBJ_TOKENIZER* t, PrePass& pp) {
         return static_cast<unsigned char>(pp.s[pp.pos++]);
     }
     return -1;
+}
+
+// Most characters are no "=": they pass without the look at the line end.
+inline int SoftBreakPassNext(const VOBJ_TOKENIZER* t, PrePass& pp) {
+    if (pp.pos < pp.n && pp.s[pp.pos] != '=') return static_cast<unsigned char>(pp.s[pp.pos++]);
+    return SoftBreakPassSlow(t, pp);
 }
 
 int PopLookahead(PrePass& pp) {
@@ -435,9 +446,11 @@ int DecodeBase64Run(VOBJ_TOKENIZER* t, PrePass& pp) {
 // assembly look at.
 struct NameStopTable {
     NameStopTable() {
-        for (const char c : {'\r', '\n', '=', ':', ';', ' ', '\\', '\0'}) stop[static_cast<unsigned char>(c)] = true;
+        for (const char c : {'\r', '\n', '=', ':', ';', ' ', '\\', '\0'}) stop[static_cast<unsigned char>(c)] = 1;
+        for (char c = 'a'; c <= 'z'; ++c) stop[static_cast<unsigned char>(c)] = 2;
     }
-    bool stop[256] = {};
+    // 1: ends a run; 2: a lower-case letter, upper-cased in the run.
+    unsigned char stop[256] = {};
 };
 const NameStopTable kNameStops;
 
@@ -448,11 +461,17 @@ int AppendNameRun(VOBJ_TOKENIZER* t, PrePass& pp) {
     const char* const pStart = pp.s + pp.pos;
     const char* const pEnd = pp.s + pp.n;
     const char* p = pStart;
-    while (p < pEnd && !kNameStops.stop[static_cast<unsigned char>(*p)]) ++p;
+    unsigned lower = 0;
+    for (unsigned char kind; p < pEnd && !((kind = kNameStops.stop[static_cast<unsigned char>(*p)]) & 1); ++p)
+        lower |= kind;
     const std::size_t run = std::size_t(p - pStart);
     if (run == 0) return 1;
     if (run > std::size_t(INT_MAX) - std::size_t(t->nLength) || !Reserve(t, std::int32_t(run))) return 0;
     std::memcpy(t->pBuffer + t->nLength, pStart, run);
+    if (lower) {
+        char* out = t->pBuffer + t->nLength;
+        for (std::size_t i = 0; i < run; ++i) out[i] = UpperChar(out[i]);
+    }
     t->nLength += std::int32_t(run);
     pp.pos += run;
     return 1;
@@ -588,7 +607,7 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
             if (!Append(t, '\0')) return 0;
             t->nState = VOBJ_STATE_BEFORE_PARAM;
             return 1;
-        default: return Append(t, c);
+        default: return Append(t, UpperChar(c));
         }
     case VOBJ_STATE_BEFORE_PARAM:
         // An empty parameter ("ADR;HOME;PREF;:", "TEL;;CELL:") is skipped.
@@ -597,7 +616,7 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
         if (c == '\n') return DropLine(t);
         if (!AddParam(t)) return 0;
         t->nState = VOBJ_STATE_PARAM_NAME;
-        return Append(t, c);
+        return Append(t, UpperChar(c));
     case VOBJ_STATE_PARAM_NAME:
         switch (c) {
         case '\n': return DropLine(t);
@@ -611,7 +630,7 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
             t->nState = VOBJ_STATE_BEFORE_PARAM_VALUE;
             return 1;
         case ' ': return 1;
-        default: return Append(t, c);
+        default: return Append(t, UpperChar(c));
         }
     case VOBJ_STATE_BEFORE_PARAM_VALUE:
         if (c == ':' || c == ';') {  // "N;CHARSET=:Doe": the empty parameter is skipped
@@ -625,7 +644,7 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
         if (c == ' ') return 1;
         t->pParamOffsets[(t->nParamCount - 1) * 2 + 1] = t->nLength;
         t->nState = VOBJ_STATE_PARAM_VALUE;
-        return Append(t, c);
+        return Append(t, UpperChar(c));
     case VOBJ_STATE_PARAM_VALUE:
         switch (c) {
         case '\n': return DropLine(t);
@@ -646,7 +665,7 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
             }
             t->nEscape = 1;
             return 1;
-        default: return Append(t, c);
+        default: return Append(t, UpperChar(c));
         }
     case VOBJ_STATE_VALUE:
         if (c == '\n') return EndValue(t);

@@ -1,6 +1,7 @@
 // The character-driven tokenizer of vCard 2.1 / vCalendar 1.0 text. It
 // unfolds lines, separates the property name, the parameters and the value,
-// recognises the ENCODING parameter and, depending on the decode mode and the
+// hands names and parameters over in upper case (ASCII letters), recognises
+// the ENCODING parameter and, depending on the decode mode and the
 // phone family, decodes quoted-printable while it reads; Base64 is always
 // decoded. It keeps only the current property and reports it through two
 // callbacks: the property handler when the name and parameter part ends, the

@@ -79,15 +79,15 @@ void ProfileContactReader::Read(const CParsedProperty& property)
         Try(DEV_FIELD_JOB_TITLE, 0, m_record.m_strJobTitle);
         return;
     }
-    if (Enabled(DEV_FIELD_NICKNAME) && Field(DEV_FIELD_NICKNAME).m_strName.CompareNoCase(name) == 0) {
+    if (Enabled(DEV_FIELD_NICKNAME) && Field(DEV_FIELD_NICKNAME).m_strName.EqualsNoCase(name)) {
         Try(DEV_FIELD_NICKNAME, 0, m_record.m_strNickname);
         return;
     }
-    if (Enabled(DEV_FIELD_COMPANY) && Field(DEV_FIELD_COMPANY).m_strName.CompareNoCase(name) == 0) {
+    if (Enabled(DEV_FIELD_COMPANY) && Field(DEV_FIELD_COMPANY).m_strName.EqualsNoCase(name)) {
         Try(DEV_FIELD_COMPANY, 0, m_record.m_strCompany);
         return;
     }
-    if (Enabled(DEV_FIELD_BIRTHDAY) && Field(DEV_FIELD_BIRTHDAY).m_strName.CompareNoCase(name) == 0)
+    if (Enabled(DEV_FIELD_BIRTHDAY) && Field(DEV_FIELD_BIRTHDAY).m_strName.EqualsNoCase(name))
         return ReadBirthday();
 
     CContactItem& r = m_record;
@@ -96,14 +96,14 @@ void ProfileContactReader::Read(const CParsedProperty& property)
     CString* const work[DEV_ADR_PART_COUNT] = {&r.m_strBusinessExtended, &r.m_strBusinessStreet,
                                                &r.m_strBusinessCity,     &r.m_strBusinessRegion,
                                                &r.m_strBusinessPostalCode, &r.m_strBusinessCountry};
-    if (Enabled(DEV_FIELD_HOME_ADDRESS) && Field(DEV_FIELD_HOME_ADDRESS).m_strName.CompareNoCase(name) == 0) {
+    if (Enabled(DEV_FIELD_HOME_ADDRESS) && Field(DEV_FIELD_HOME_ADDRESS).m_strName.EqualsNoCase(name)) {
         if (ComponentCount() < 7) return;
         // Phones commonly name both addresses ADR and tell them apart by
         // their parameters: an address whose parameters are not the home
         // address's is offered to the work address, not dropped.
         if (ReadAddress(DEV_FIELD_HOME_ADDRESS, home)) return;
     }
-    if (Enabled(DEV_FIELD_WORK_ADDRESS) && Field(DEV_FIELD_WORK_ADDRESS).m_strName.CompareNoCase(name) == 0 &&
+    if (Enabled(DEV_FIELD_WORK_ADDRESS) && Field(DEV_FIELD_WORK_ADDRESS).m_strName.EqualsNoCase(name) &&
         ComponentCount() >= 7)
         ReadAddress(DEV_FIELD_WORK_ADDRESS, work);
 }
@@ -154,9 +154,9 @@ void ProfileContactReader::ReadEmail()
 void ProfileContactReader::ReadUrl()
 {
     const CString first = m_params.GetSize() > 1 ? m_params.GetAt(1) : CString();
-    if (Enabled(DEV_FIELD_WORK_WEB_PAGE) && Field(DEV_FIELD_WORK_WEB_PAGE).m_strParam1.CompareNoCase(first) == 0) {
+    if (Enabled(DEV_FIELD_WORK_WEB_PAGE) && Field(DEV_FIELD_WORK_WEB_PAGE).m_strParam1.EqualsNoCase(first)) {
         Try(DEV_FIELD_WORK_WEB_PAGE, 0, m_record.m_strBusinessUrl);
-    } else if (Enabled(DEV_FIELD_HOME_WEB_PAGE) && Field(DEV_FIELD_HOME_WEB_PAGE).m_strParam1.CompareNoCase(first) == 0) {
+    } else if (Enabled(DEV_FIELD_HOME_WEB_PAGE) && Field(DEV_FIELD_HOME_WEB_PAGE).m_strParam1.EqualsNoCase(first)) {
         Try(DEV_FIELD_HOME_WEB_PAGE, 0, m_record.m_strHomeUrl);
     } else {
         MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strBusinessUrl);
