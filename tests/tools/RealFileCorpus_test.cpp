@@ -100,7 +100,9 @@ TEST(RealFileCorpus, EveryCardConvertsWithItsName) {
                     std::unique_ptr<CContactItem> contact(static_cast<CContactItem*>(record));
                     EXPECT_EQ(1, result);
                     ASSERT_TRUE(contact);
-                    if (named) EXPECT_FALSE(contact->m_strLastName.IsEmpty() && contact->m_strFirstName.IsEmpty());
+                    if (named) {
+                        EXPECT_FALSE(contact->m_strLastName.IsEmpty() && contact->m_strFirstName.IsEmpty());
+                    }
                 }
             }
         }
