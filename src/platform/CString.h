@@ -47,6 +47,10 @@ public:
     // Comparison (byte-wise)
     int Compare(const char* psz) const;
     int CompareNoCase(const char* psz) const;
+    // Equal without regard to ASCII case; a length that differs answers at once.
+    bool EqualsNoCase(const CString& other) const {
+        return m_str.size() == other.m_str.size() && CompareNoCase(other.m_str.c_str()) == 0;
+    }
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
     friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
     friend bool operator==(const char* a, const CString& b) { return b == a; }

@@ -1,5 +1,7 @@
-// Code-page conversions under the Windows names the converters call, for the
-// two code pages they use: 65001 (UTF-8) and 1252 (Windows Latin-1).
+// Code-page conversions under the Windows names the converters call: 65001
+// (UTF-8) and 1252 (Windows Latin-1) both ways, and decoding of every other
+// code page a charset name gives (the C library's iconv does those; no
+// converter calls it).
 //
 // Semantics kept from the host:
 // - A byte length of -1 means "up to and including the terminating zero", and
@@ -12,10 +14,13 @@
 // - Code page 1252 decodes 0x80-0x9F to the Windows characters (the euro sign
 //   for 0x80); its five unassigned bytes map to the same code point. Encoding
 //   a character 1252 lacks writes '?'.
-// Any other code page fails with 0.
+// - Any other code page that CodePageFromCharsetName gave decodes; a byte
+//   sequence invalid in it becomes U+FFFD per byte. Encoding to it, and any
+//   code page never given, fails with 0.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 using WCHAR = char16_t;
 using UINT = unsigned int;
@@ -27,3 +32,19 @@ constexpr UINT CP_WINDOWS_1252 = 1252;
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen, WCHAR* dst, int dstLen);
 int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* src, int srcLen, char* dst, int dstLen,
                         const char* defaultChar = nullptr, int* usedDefaultChar = nullptr);
+
+constexpr UINT CP_US_ASCII = 20127;
+constexpr UINT CP_ISO_8859_1 = 28591;
+
+// The code page of a charset name as a CHARSET parameter gives it, in any
+// case: the Windows code page of the names phones use (UTF-8, US-ASCII,
+// ISO-8859-1 to -16, Windows-1250 to -1258, KOI8-R/-U, Shift_JIS, EUC-JP,
+// EUC-KR, GB2312/GBK, GB18030, Big5 and their usual aliases), a code page of
+// this process for any other name the C library converts, 0 for a name
+// nobody knows. Names are remembered, so a name costs the C library once.
+UINT CodePageFromCharsetName(std::string_view name);
+
+// The same for names known without asking the C library: the names above
+// and those CodePageFromCharsetName found before; 0 for any other text.
+// Cheap enough for every parameter text of a property.
+UINT KnownCharsetCodePage(std::string_view name);

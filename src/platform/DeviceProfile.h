@@ -27,13 +27,14 @@ constexpr std::int32_t kDevFieldBody = 3;
 constexpr std::int32_t kDevFieldSubject = 8;
 
 // A seven-entry table; a lookup takes the first entry whose name equals the
-// wanted text (exact, case-sensitive) and gives its code, 0 when none does.
+// wanted text (without regard to case, as property names are read) and gives
+// its code, 0 when none does.
 struct DEV_PROPERTY_TABLE {
     DEV_PROPERTY_CODE m_entries[kDevPropertyTableSize];
 
     std::int32_t Lookup(const CString& name) const {
         for (const DEV_PROPERTY_CODE& e : m_entries)
-            if (e.m_strName == name) return e.m_nCode;
+            if (e.m_strName.EqualsNoCase(name)) return e.m_nCode;
         return 0;
     }
 };

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/CodePage.h"
 #include "vobject/DecodeMode.h"
 #include "vobject/ParsedProperty.h"
 #include "vobject/SplitValue.h"
@@ -18,7 +21,9 @@
 
 namespace vobject_detail {
 
-// Entry 0 names the property; a parameter without a value is bare.
+// Entry 0 names the property; a parameter without a value is bare. The
+// tokenizer hands over names and parameters in upper case.
+// "TYPE=WORK,VOICE" counts as TYPE=WORK and TYPE=VOICE.
 inline void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
     prop.ClearProperty();
     int count = 1;
@@ -26,8 +31,25 @@ inline void SetNameAndParams(CParsedProperty& prop, const char* pszName, const V
     prop.Reserve(count);
     prop.Add(new PARAM_ENTRY{CString(), CString(pszName), 1});
     for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) {
-        if (p->pszValue) prop.Add(new PARAM_ENTRY{CString(p->pszName), CString(p->pszValue), 0});
-        else prop.Add(new PARAM_ENTRY{CString(), CString(p->pszName), 1});
+        if (!p->pszValue) {
+            prop.Add(new PARAM_ENTRY{CString(), CString(p->pszName), 1});
+            continue;
+        }
+        CString name(p->pszName);
+        const char* pszValue = p->pszValue;
+        const std::string_view nameView = name.str();
+        const char* pszComma = nameView == std::string_view("TYPE") ? std::strchr(pszValue, ',') : nullptr;
+        while (pszComma) {
+            if (pszComma > pszValue)
+                prop.Add(new PARAM_ENTRY{name, CString(pszValue, int(pszComma - pszValue)), 0});
+            pszValue = pszComma + 1;
+            pszComma = std::strchr(pszValue, ',');
+        }
+        CString value(pszValue);
+        // The decoders know a charset by its parameter text alone; a name
+        // only the C library knows is looked up here, once.
+        if (nameView == std::string_view("CHARSET")) CodePageFromCharsetName(value.str());
+        prop.Add(new PARAM_ENTRY{std::move(name), std::move(value), 0});
     }
 }
 

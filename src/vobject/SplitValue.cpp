@@ -40,6 +40,12 @@ void SplitValue(const CString& strValue, CStringArray& arrComponents) {
     for (size_t i = 0; i < s.size();) {
         size_t end = EndOfRun(s, i);
         if (end > i) {
+            if (bEscape && (s[i] == 'n' || s[i] == 'N')) {
+                // "\n" is a line break, written as the line breaks of
+                // quoted-printable values read.
+                component += "\r\n";
+                ++i;
+            }
             component.append(s, i, end - i);
             bEscape = false;
             i = end;

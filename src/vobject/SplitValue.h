@@ -6,8 +6,9 @@
 #include "platform/Collections.h"
 #include "platform/CString.h"
 
-// A backslash escapes the next backslash or ';' and is dropped before any
-// other character ("a\;b" is one component "a;b", "a\b" gives "ab").
+// A backslash escapes the next backslash or ';', "\n" and "\N" are a line
+// break (CR LF), and a backslash is dropped before any other character
+// ("a\;b" is one component "a;b", "a\b" gives "ab", "a\nb" gives "a" CR LF "b").
 void SplitValue(const CString& strValue, CStringArray& arrComponents);
 
 // The splitter of the model-driven parse: on families 0x50000 and 0x50001 a

@@ -146,6 +146,15 @@ inline bool IsWordNoCase(const char* text, const char* word) {
     return strcasecmp(text, word) == 0;
 }
 
+// "B": Base64 as vCard 3.0 spells it and many 2.1 exporters copy, as the
+// value of ENCODING or as a bare parameter.
+inline bool IsLetterB(const char* text) { return (text[0] == 'B' || text[0] == 'b') && text[1] == '\0'; }
+
+// Names, parameters and their values are compared without regard to case,
+// so the name and parameter part is kept in upper case (ASCII letters):
+// readers see "tel;work" as TEL;WORK.
+inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c; }
+
 // End of the name and parameter part: the parameter table is handed over
 // and the encoding of the value is known from here on.
 int EndProperty(VOBJ_TOKENIZER* t) {
@@ -160,10 +169,12 @@ int EndProperty(VOBJ_TOKENIZER* t) {
         std::int32_t nValue = t->pParamOffsets[i * 2 + 1];
         const char* pszValue = nValue ? t->pBuffer + nValue : nullptr;
         t->pParams[i] = {pszName, pszValue};
-        const char* pszText = IsWordNoCase(pszName, "ENCODING") ? pszValue : pszName;
+        const bool bEncoding = IsWordNoCase(pszName, "ENCODING");
+        const char* pszText = bEncoding ? pszValue : pszName;
         if (!pszText) continue;
         if (IsWordNoCase(pszText, "QUOTED-PRINTABLE")) t->nEncoding = VOBJ_ENCODING_QP;
-        else if (IsWordNoCase(pszText, "BASE64")) t->nEncoding = VOBJ_ENCODING_BASE64;
+        else if (IsWordNoCase(pszText, "BASE64") || ((bEncoding || !pszValue) && IsLetterB(pszText)))
+            t->nEncoding = VOBJ_ENCODING_BASE64;
         else if (IsWordNoCase(pszText, "8BIT")) t->nEncoding = VOBJ_ENCODING_8BIT;
     }
     t->pParams[t->nParamCount] = {nullptr, nullptr};
@@ -212,13 +223,18 @@ int ValueChar(VOBJ_TOKENIZER* t, char c) {
         if (t->nFolding && c == ' ') return 1;
         return Append(t, c);
     case VOBJ_ENCODING_BASE64: {
-        if (c == ' ') return 1;
+        if (c == ' ' || t->nBadValue) return 1;
         t->groupBytes[t->nGroupCount++] = c;
         if (t->nGroupCount < 4) return 1;
         t->nGroupCount = 0;
         unsigned char out[3];
         int n = DecodeBase64Group(t->groupBytes, out);
-        return n >= 0 && AppendBytes(t, out, n);
+        if (n < 0) {
+            // One bad byte costs this property only; the rest of the item is read.
+            t->nBadValue = 1;
+            return 1;
+        }
+        return AppendBytes(t, out, n);
     }
     default:
         return Append(t, c);
@@ -227,7 +243,7 @@ int ValueChar(VOBJ_TOKENIZER* t, char c) {
 
 int EndValue(VOBJ_TOKENIZER* t) {
     int ok = 1;
-    if (t->pfnValue) {
+    if (t->pfnValue && !t->nBadValue) {
         if (t->nEncoding == VOBJ_ENCODING_BASE64 && t->nGroupCount > 0) {
             while (t->nGroupCount < 4) t->groupBytes[t->nGroupCount++] = '=';
             unsigned char out[3];
@@ -261,8 +277,10 @@ struct PrePass {
 };
 
 // Whether an "=" arriving now, after the undelivered characters, would be a
-// character of a Base64 value rather than the first of a new line.
-bool InBase64Value(const VOBJ_TOKENIZER* t, const PrePass& pp) {
+// character of a quoted-printable value rather than the first of a new line
+// or a character of any other value: only there is "=" at a line end a soft
+// break.
+bool InQPValue(const VOBJ_TOKENIZER* t, const PrePass& pp) {
     std::int32_t nLineStart = t->nLineStart, nFolding = t->nFolding;
     for (int i = 0; i < pp.nla; ++i) {
         char c = pp.la[i];
@@ -281,19 +299,36 @@ bool InBase64Value(const VOBJ_TOKENIZER* t, const PrePass& pp) {
         }
     }
     if (nLineStart && !nFolding) return false;
-    return t->nState == VOBJ_STATE_VALUE && t->nEncoding == VOBJ_ENCODING_BASE64;
+    return t->nState == VOBJ_STATE_VALUE && t->nEncoding == VOBJ_ENCODING_QP;
 }
 
-int SoftBreakPassNext(const VOBJ_TOKENIZER* t, PrePass& pp) {
+// The length of the line end after the "=" at pos: 2 for CR LF, 1 for a
+// bare LF (files kept with LF ends), 0 for none. A bare LF followed by a
+// space is a soft break and a fold at once: the space goes with it.
+inline std::size_t SoftBreakEnd(const PrePass& pp, std::size_t pos) {
+    if (pos + 1 < pp.n && pp.s[pos + 1] == '\n') return pos + 2 < pp.n && pp.s[pos + 2] == ' ' ? 2 : 1;
+    if (pos + 2 < pp.n && pp.s[pos + 1] == '\r' && pp.s[pos + 2] == '\n') return 2;
+    return 0;
+}
+
+int SoftBreakPassSlow(const VOBJ_TOKENIZER* t, PrePass& pp) {
     while (pp.pos < pp.n) {
-        if (pp.s[pp.pos] == '=' && pp.pos + 2 < pp.n && pp.s[pp.pos + 1] == '\r' && pp.s[pp.pos + 2] == '\n' &&
-            !InBase64Value(t, pp)) {
-            pp.pos += 3;
-            continue;
+        if (pp.s[pp.pos] == '=') {
+            const std::size_t end = SoftBreakEnd(pp, pp.pos);
+            if (end > 0 && InQPValue(t, pp)) {
+                pp.pos += 1 + end;
+                continue;
+            }
         }
         return static_cast<unsigned char>(pp.s[pp.pos++]);
     }
     return -1;
+}
+
+// Most characters are no "=": they pass without the look at the line end.
+inline int SoftBreakPassNext(const VOBJ_TOKENIZER* t, PrePass& pp) {
+    if (pp.pos < pp.n && pp.s[pp.pos] != '=') return static_cast<unsigned char>(pp.s[pp.pos++]);
+    return SoftBreakPassSlow(t, pp);
 }
 
 int PopLookahead(PrePass& pp) {
@@ -394,7 +429,13 @@ int DecodeBase64Run(VOBJ_TOKENIZER* t, PrePass& pp) {
         t->nGroupCount = 0;
         unsigned char out[3];
         int n = DecodeBase64Group(t->groupBytes, out);
-        if (n < 0 || !AppendBytes(t, out, n)) return 0;
+        if (n < 0) {
+            // The rest of the value is skipped character by character.
+            t->nBadValue = 1;
+            ++p;
+            break;
+        }
+        if (!AppendBytes(t, out, n)) return 0;
     }
     pp.pos = std::size_t(p - pp.s);
     return 1;
@@ -405,9 +446,11 @@ int DecodeBase64Run(VOBJ_TOKENIZER* t, PrePass& pp) {
 // assembly look at.
 struct NameStopTable {
     NameStopTable() {
-        for (const char c : {'\r', '\n', '=', ':', ';', ' ', '\\', '\0'}) stop[static_cast<unsigned char>(c)] = true;
+        for (const char c : {'\r', '\n', '=', ':', ';', ' ', '\\', '\0'}) stop[static_cast<unsigned char>(c)] = 1;
+        for (char c = 'a'; c <= 'z'; ++c) stop[static_cast<unsigned char>(c)] = 2;
     }
-    bool stop[256] = {};
+    // 1: ends a run; 2: a lower-case letter, upper-cased in the run.
+    unsigned char stop[256] = {};
 };
 const NameStopTable kNameStops;
 
@@ -418,11 +461,17 @@ int AppendNameRun(VOBJ_TOKENIZER* t, PrePass& pp) {
     const char* const pStart = pp.s + pp.pos;
     const char* const pEnd = pp.s + pp.n;
     const char* p = pStart;
-    while (p < pEnd && !kNameStops.stop[static_cast<unsigned char>(*p)]) ++p;
+    unsigned lower = 0;
+    for (unsigned char kind; p < pEnd && !((kind = kNameStops.stop[static_cast<unsigned char>(*p)]) & 1); ++p)
+        lower |= kind;
     const std::size_t run = std::size_t(p - pStart);
     if (run == 0) return 1;
     if (run > std::size_t(INT_MAX) - std::size_t(t->nLength) || !Reserve(t, std::int32_t(run))) return 0;
     std::memcpy(t->pBuffer + t->nLength, pStart, run);
+    if (lower) {
+        char* out = t->pBuffer + t->nLength;
+        for (std::size_t i = 0; i < run; ++i) out[i] = UpperChar(out[i]);
+    }
     t->nLength += std::int32_t(run);
     pp.pos += run;
     return 1;
@@ -436,7 +485,7 @@ int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
         t->nState == VOBJ_STATE_PARAM_VALUE)
         return AppendNameRun(t, pp);
     if (pp.nla != 0 || t->nLineStart || t->nState != VOBJ_STATE_VALUE || t->nSkipSpaces || !t->pfnValue ||
-        t->nQPPending)
+        t->nQPPending || t->nBadValue)
         return 1;
     if (t->nEncoding == VOBJ_ENCODING_BASE64) return DecodeBase64Run(t, pp);
     const bool plain = t->nEncoding == VOBJ_ENCODING_NONE || t->nEncoding == VOBJ_ENCODING_8BIT ||
@@ -462,11 +511,13 @@ int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
         // hexadecimal digits are one byte; in any other value "=" is text.
         // Everything else is left to the pre-pass and the state machine.
         if (pp.pos >= pp.n || pp.s[pp.pos] != '=') return 1;
-        if (pp.pos + 2 < pp.n && pp.s[pp.pos + 1] == '\r' && pp.s[pp.pos + 2] == '\n') {
-            // A soft break outside Base64: the pre-pass would remove it and
-            // hand on the bytes after it.
-            pp.pos += 3;
-            continue;
+        if (t->nEncoding == VOBJ_ENCODING_QP) {
+            if (const std::size_t end = SoftBreakEnd(pp, pp.pos)) {
+                // A soft break: the pre-pass would remove it and hand on the
+                // bytes after it.
+                pp.pos += 1 + end;
+                continue;
+            }
         }
         if (decodeQP) {
             if (pp.pos + 2 >= pp.n) return 1;
@@ -515,6 +566,7 @@ void VObjTokenizerReset(VOBJ_TOKENIZER* t) {
     t->nQPPending = 0;
     std::memset(t->groupBytes, 0, sizeof(t->groupBytes));
     t->nGroupCount = 0;
+    t->nBadValue = 0;
     t->nSkipSpaces = 1;
     if (t->nCapacity > kKeptCapacity) {
         Free(t->pBuffer);
@@ -533,6 +585,17 @@ void VObjTokenizerReset(VOBJ_TOKENIZER* t) {
     }
 }
 
+namespace {
+
+// A line whose name or parameter part is not closed by ":" ends at its line
+// end and is dropped on its own.
+int DropLine(VOBJ_TOKENIZER* t) {
+    VObjTokenizerReset(t);
+    return 1;
+}
+
+}  // namespace
+
 int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
     switch (t->nState) {
     case VOBJ_STATE_NAME:
@@ -544,19 +607,19 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
             if (!Append(t, '\0')) return 0;
             t->nState = VOBJ_STATE_BEFORE_PARAM;
             return 1;
-        default: return Append(t, c);
+        default: return Append(t, UpperChar(c));
         }
     case VOBJ_STATE_BEFORE_PARAM:
-        if (c == ':') {  // "TEL;:123"
-            VObjTokenizerReset(t);
-            return 0;
-        }
-        if (c == ' ') return 1;
+        // An empty parameter ("ADR;HOME;PREF;:", "TEL;;CELL:") is skipped.
+        if (c == ':') return EndProperty(t);
+        if (c == ';' || c == ' ' || c == '\r') return 1;
+        if (c == '\n') return DropLine(t);
         if (!AddParam(t)) return 0;
         t->nState = VOBJ_STATE_PARAM_NAME;
-        return Append(t, c);
+        return Append(t, UpperChar(c));
     case VOBJ_STATE_PARAM_NAME:
         switch (c) {
+        case '\n': return DropLine(t);
         case ':': return EndProperty(t);
         case ';':
             if (!Append(t, '\0')) return 0;
@@ -567,19 +630,24 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
             t->nState = VOBJ_STATE_BEFORE_PARAM_VALUE;
             return 1;
         case ' ': return 1;
-        default: return Append(t, c);
+        default: return Append(t, UpperChar(c));
         }
     case VOBJ_STATE_BEFORE_PARAM_VALUE:
-        if (c == ':' || c == ';') {  // "TEL;TYPE=:123"
-            VObjTokenizerReset(t);
-            return 0;
+        if (c == ':' || c == ';') {  // "N;CHARSET=:Doe": the empty parameter is skipped
+            --t->nParamCount;
+            t->nLength = t->pParamOffsets[t->nParamCount * 2];
+            if (c == ':') return EndProperty(t);
+            t->nState = VOBJ_STATE_BEFORE_PARAM;
+            return 1;
         }
+        if (c == '\n') return DropLine(t);
         if (c == ' ') return 1;
         t->pParamOffsets[(t->nParamCount - 1) * 2 + 1] = t->nLength;
         t->nState = VOBJ_STATE_PARAM_VALUE;
-        return Append(t, c);
+        return Append(t, UpperChar(c));
     case VOBJ_STATE_PARAM_VALUE:
         switch (c) {
+        case '\n': return DropLine(t);
         case ':': return EndProperty(t);
         case ';':
             if (t->nEscape) {
@@ -597,7 +665,7 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
             }
             t->nEscape = 1;
             return 1;
-        default: return Append(t, c);
+        default: return Append(t, UpperChar(c));
         }
     case VOBJ_STATE_VALUE:
         if (c == '\n') return EndValue(t);
@@ -611,6 +679,10 @@ int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int /*nLength*/, int bF
     if (!pCtx) return 0;
     if (pszText) {
         PrePass pp{pszText, std::strlen(pszText), 0, {0, 0, 0}, 0};
+        // A byte-order mark before the first line is no part of it.
+        if (pCtx->nLineStart && !pCtx->nFolding && pCtx->nState == VOBJ_STATE_NAME && pCtx->nLength == 0 &&
+            pp.n >= 3 && std::memcmp(pszText, "\xEF\xBB\xBF", 3) == 0)
+            pp.pos = 3;
         for (;;) {
             if (!AppendPlainRun(pCtx, pp)) return 0;
             int c = FoldPassNext(pCtx, pp);

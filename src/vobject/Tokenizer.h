@@ -1,15 +1,18 @@
 // The character-driven tokenizer of vCard 2.1 / vCalendar 1.0 text. It
 // unfolds lines, separates the property name, the parameters and the value,
-// recognises the ENCODING parameter and, depending on the decode mode and the
+// hands names and parameters over in upper case (ASCII letters), recognises
+// the ENCODING parameter and, depending on the decode mode and the
 // phone family, decodes quoted-printable while it reads; Base64 is always
 // decoded. It keeps only the current property and reports it through two
 // callbacks: the property handler when the name and parameter part ends, the
 // value handler with the whole value (if not empty) and then once more with
-// (null, 0) at the end of every value.
+// (null, 0) at the end of every value. A Base64 value with a byte outside
+// the alphabet gets no value call at all: the property is dropped.
 //
 // A plain structure with free functions; the parser objects drive it for one
 // parse. Results: 1 for done, 0 for a tokenizer error (the rest of the text
-// is not read).
+// is not read): a buffer that cannot grow. A line the tokenizer cannot read
+// (no ":" before its line end) is dropped on its own.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +66,7 @@ struct VOBJ_TOKENIZER {
     std::int32_t nQPPending;  // after an "=" of a decoded quoted-printable value
     char groupBytes[4];       // a quoted-printable pair or a Base64 group
     std::int32_t nGroupCount;
+    std::int32_t nBadValue;  // a Base64 value held a byte outside the alphabet: the property is dropped
     char cDecodeMode;
     void* pUserData;
     VOBJ_PROPERTY_HANDLER pfnProperty;
@@ -78,9 +82,10 @@ void VObjSetUserData(VOBJ_TOKENIZER* pCtx, void* pUserData);
 void VObjSetPropertyHandler(VOBJ_TOKENIZER* pCtx, VOBJ_PROPERTY_HANDLER pfn);
 void VObjSetValueHandler(VOBJ_TOKENIZER* pCtx, VOBJ_VALUE_HANDLER pfn);
 
-// Feeds a text, read up to its terminating zero (nLength is not used). With
-// bFinal non-zero the last line is ended afterwards. Returns 1, or 0 on a
-// tokenizer error.
+// Feeds a text, read up to its terminating zero (nLength is not used). A
+// UTF-8 byte-order mark at the start of the text is skipped. With bFinal
+// non-zero the last line is ended afterwards. Returns 1, or 0 on a tokenizer
+// error.
 int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int nLength, int bFinal);
 
 // Feeds one character to the state machine. Returns 1, or 0 on an error.

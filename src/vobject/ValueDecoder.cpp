@@ -1,7 +1,12 @@
 #include "vobject/ValueDecoder.h"
 
+#include <cstdint>
+#include <cstring>
+#include <strings.h>
+
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "capability/QuotedPrintable.h"
@@ -12,19 +17,28 @@
 namespace {
 
 enum { kEncodingNone = 0, kEncodingQP = 1, kEncodingBase64 = 2 };
-enum { kCharsetNone = 0, kCharsetUtf8 = 1, kCharsetLatin1 = 2 };
 
 struct ScanResult {
     bool bKey1 = false;
     bool bKey2 = false;
     int nEncoding = kEncodingNone;
-    int nCharset = kCharsetNone;
+    UINT nCodePage = 0;  // of the charset named; 0 for none
 };
 
 // Element 0 (the property name) is never looked at; the first test that
 // holds decides, and a later element overrides an earlier one.
+// A parameter text (upper case) and a key: a profile may give its keys in
+// any case, the model-driven readers' keys are upper case.
+inline bool IsKey(std::string_view text, const std::string& key, bool bAnyCase) {
+    if (text.size() != key.size()) return false;
+    if (text == key) return true;
+    // Texts that differ differ mostly in their first letter.
+    return bAnyCase && !key.empty() && ((text[0] ^ key[0]) & ~0x20) == 0 &&
+           strncasecmp(text.data(), key.data(), key.size()) == 0;
+}
+
 ScanResult ScanParams(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
-                      bool bKeys) {
+                      bool bKeys, bool bAnyCase = false) {
     ScanResult r;
     r.bKey1 = strKey1.IsEmpty();
     r.bKey2 = strKey2.IsEmpty();
@@ -32,14 +46,139 @@ ScanResult ScanParams(const CStringArray& arrParams, const CString& strKey1, con
     using namespace std::string_view_literals;
     for (int i = 1; i < arrParams.GetSize(); ++i) {
         const std::string_view s = arrParams.ElementAt(i).str();
-        if (bKeys && s == strKey1.str()) r.bKey1 = true;
-        else if (bKeys && s == strKey2.str()) r.bKey2 = true;
+        if (bKeys && IsKey(s, strKey1.str(), bAnyCase)) r.bKey1 = true;
+        else if (bKeys && IsKey(s, strKey2.str(), bAnyCase)) r.bKey2 = true;
         else if (s == "ENCODING=QUOTED-PRINTABLE"sv || s == "QUOTED-PRINTABLE"sv) r.nEncoding = kEncodingQP;
-        else if (s == "ENCODING=BASE64"sv || s == "BASE64"sv) r.nEncoding = kEncodingBase64;
-        else if (s == "CHARSET=UTF-8"sv || s == "UTF-8"sv) r.nCharset = kCharsetUtf8;
-        else if (s == "CHARSET=ISO-8859-1"sv || s == "ISO-8859-1"sv) r.nCharset = kCharsetLatin1;
+        else if (s == "ENCODING=BASE64"sv || s == "BASE64"sv || s == "B"sv) r.nEncoding = kEncodingBase64;
+        else if (s == "CHARSET=UTF-8"sv || s == "UTF-8"sv) r.nCodePage = CP_UTF8;
+        else if (s == "CHARSET=ISO-8859-1"sv || s == "ISO-8859-1"sv) r.nCodePage = CP_ISO_8859_1;
+        else if (const UINT codePage = KnownCharsetCodePage(s)) r.nCodePage = codePage;
     }
     return r;
+}
+
+// The length of the valid UTF-8 sequence at s[i], 0 when none starts there.
+inline std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
+    const unsigned c = static_cast<unsigned char>(s[i]);
+    std::size_t need;
+    unsigned cp;
+    if (c >= 0xC2 && c <= 0xDF) { need = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { need = 2; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { need = 3; cp = c & 0x07; }
+    else return 0;
+    if (i + need >= s.size()) return 0;
+    for (std::size_t k = 1; k <= need; ++k) {
+        const unsigned b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    static const unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return need + 1;
+}
+
+// Whether the text is valid UTF-8; ASCII runs are passed eight bytes at a
+// time, as most values are ASCII or nearly so.
+inline bool IsValidUtf8(const std::string& s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8SequenceAt(s, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+// Windows-1252 bytes as UTF-8.
+void Append1252(const char* p, std::size_t n, std::string& out) {
+    CString one = Latin1ToUtf8(CString(p, int(n)));
+    out += one.str();
+}
+
+// A text read as UTF-8: kept when it is valid; otherwise each byte that
+// starts no valid sequence is read as Windows-1252, the 8-bit code old
+// phones and desktop programs send without saying so.
+CString AsValidUtf8(CString strText) {
+    const std::string& s = strText.str();
+    std::size_t i = 0;
+    // ASCII eight bytes at a time: most values are.
+    for (std::uint64_t word; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    if (i == s.size()) return strText;
+    std::string out;
+    bool repaired = false;
+    std::size_t kept = 0;  // s[kept, i) is valid and not yet copied
+    while (i < s.size()) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        // Two-byte sequences (Latin, Greek, Cyrillic letters) and three-byte
+        // ones without overlong or surrogate forms (CJK) are the common case.
+        const unsigned c = static_cast<unsigned char>(s[i]);
+        const auto continuation = [&](std::size_t k) {
+            return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
+        };
+        if (c >= 0xC2 && c <= 0xDF && continuation(i + 1)) {
+            i += 2;
+            continue;
+        }
+        if (c >= 0xE1 && c <= 0xEF && c != 0xED && continuation(i + 1) && continuation(i + 2)) {
+            i += 3;
+            continue;
+        }
+        if (const std::size_t n = Utf8SequenceAt(s, i)) {
+            i += n;
+            continue;
+        }
+        if (!repaired) {
+            out.reserve(s.size() + 8);
+            repaired = true;
+        }
+        out.append(s, kept, i - kept);
+        Append1252(s.data() + i, 1, out);
+        kept = ++i;
+    }
+    if (!repaired) return strText;
+    out.append(s, kept, std::string::npos);
+    return CString(std::move(out));
+}
+
+// A text in the code page as UTF-8. Windows-1252 is read for ISO-8859-1 as
+// well (its superset); US-ASCII, UTF-8 and a code page nobody converts read
+// as if no charset were named.
+CString ToUtf8(UINT codePage, CString strText) {
+    if (codePage == CP_ISO_8859_1 || codePage == CP_WINDOWS_1252) return Latin1ToUtf8(std::move(strText));
+    if (codePage == 0 || codePage == CP_UTF8 || codePage == CP_US_ASCII || strText.IsEmpty())
+        return AsValidUtf8(std::move(strText));
+    const int nBytes = strText.GetLength();
+    const int nChars = MultiByteToWideChar(codePage, 0, strText.GetString(), nBytes, nullptr, 0);
+    if (nChars <= 0) return AsValidUtf8(strText);
+    std::vector<WCHAR> wide(static_cast<std::size_t>(nChars));
+    MultiByteToWideChar(codePage, 0, strText.GetString(), nBytes, wide.data(), nChars);
+    const int nOut = WideCharToMultiByte(CP_UTF8, 0, wide.data(), nChars, nullptr, 0);
+    CString strOut;
+    if (nOut <= 0) return strOut;
+    strOut.str().resize(std::size_t(nOut));
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), nChars, strOut.str().data(), nOut);
+    return strOut;
 }
 
 // The tokenizer decoded the value already; only its line breaks are made
@@ -76,21 +215,21 @@ QPWork QPWorkForDecodeMode() { return GetDecodeMode() == 'P' ? QPWork::Normalise
 
 CString Decode(const ScanResult& r, const CString& strValue, QPWork work) {
     const bool qp = r.nEncoding == kEncodingQP && work != QPWork::Keep;
-    const bool latin1 = r.nCharset == kCharsetLatin1;
     // Most values need neither step: one copy into the result.
-    if (!qp && !latin1) return strValue;
-    CString strOut = strValue;
-    if (qp) {
-        if (work == QPWork::Normalise) strOut = NormaliseLineBreaks(strOut);
-        else strOut = DecodeQP(strOut);
+    if (!qp) {
+        const bool readAsUtf8 = r.nCodePage == 0 || r.nCodePage == CP_UTF8 || r.nCodePage == CP_US_ASCII;
+        if (readAsUtf8 && IsValidUtf8(strValue.str())) return strValue;
+        return ToUtf8(r.nCodePage, strValue);
     }
-    if (latin1) strOut = Latin1ToUtf8(strOut);
-    return strOut;
+    CString strOut = work == QPWork::Normalise ? NormaliseLineBreaks(strValue) : DecodeQP(strValue);
+    const bool readAsUtf8 = r.nCodePage == 0 || r.nCodePage == CP_UTF8 || r.nCodePage == CP_US_ASCII;
+    if (readAsUtf8 && IsValidUtf8(strOut.str())) return strOut;
+    return ToUtf8(r.nCodePage, std::move(strOut));
 }
 
 int MatchAndDecode(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
-                   const CString& strValue, CString& strOut, QPWork work) {
-    ScanResult r = ScanParams(arrParams, strKey1, strKey2, true);
+                   const CString& strValue, CString& strOut, QPWork work, bool bAnyCase) {
+    ScanResult r = ScanParams(arrParams, strKey1, strKey2, true, bAnyCase);
     if (!r.bKey1 || !r.bKey2) return 0;
     strOut = Decode(r, strValue, work);
     return 1;
@@ -100,12 +239,14 @@ int MatchAndDecode(const CStringArray& arrParams, const CString& strKey1, const 
 
 int MatchParamsAndDecode(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
                          const CString& strValue, CString& strOut) {
-    return MatchAndDecode(arrParams, strKey1, strKey2, strValue, strOut, QPWorkForCurrentModel());
+    return MatchAndDecode(arrParams, strKey1, strKey2, strValue, strOut, QPWorkForCurrentModel(), false);
 }
 
 int MatchParamsAndDecode12(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
                            const CString& strValue, CString& strOut) {
-    return MatchAndDecode(arrParams, strKey1, strKey2, strValue, strOut, QPWorkForDecodeMode());
+    // The parameter texts are read in upper case; a profile may give its
+    // keys in any case.
+    return MatchAndDecode(arrParams, strKey1, strKey2, strValue, strOut, QPWorkForDecodeMode(), true);
 }
 
 int DecodeCalendarValue(const CStringArray& arrParams, const CString& strValue, CString& strOut) {

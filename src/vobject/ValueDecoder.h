@@ -3,7 +3,10 @@
 // each parameter's value text: "CELL" for a bare CELL, "HOME" for TYPE=HOME)
 // and hands one value component to one of these operations, which reads the
 // ENCODING and CHARSET texts, undoes quoted-printable where the tokenizer
-// has not, and turns ISO-8859-1 text into UTF-8.
+// has not, and turns the text of the charset named into UTF-8. A value that
+// names no charset (or one nobody knows) and is no valid UTF-8 is read as
+// Windows-1252 byte by byte where it is invalid; the result is always valid
+// UTF-8.
 #pragma once
 
 #include "platform/Collections.h"

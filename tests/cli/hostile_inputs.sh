@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Hostile inputs of pimconv. Phone texts with bytes that are not UTF-8 (a
-# charset the phone did not declare): import still prints JSON, with U+FFFD
-# for each such byte, instead of stopping on the record's text. Record JSON
+# charset the phone did not declare): import still prints JSON, each such
+# byte read as Windows-1252, instead of stopping on the record's text. Record JSON
 # with a number beyond the double range: a one-line error, status 2.
 set -u
 PIMCONV=$1
@@ -15,14 +15,14 @@ printf 'BEGIN:VCARD\r\nVERSION:2.1\r\nN:D\x80o;J\r\nTEL;CELL:1\r\nEND:VCARD\r\n'
 "$PIMCONV" import --type contact --config "$CFG" --family PHONE_FAMILY_2 "$TMP/bytes.vcf" >"$TMP/out" 2>"$TMP/err"
 status=$?
 [ $status -eq 0 ] || { echo "FAIL: import -> status $status"; cat "$TMP/err"; fail=1; }
-grep -qF "\"lastName\": \"D$(printf '\xef\xbf\xbd')o\"" "$TMP/out" || { echo "FAIL: import lastName"; cat "$TMP/out"; fail=1; }
+grep -qF "\"lastName\": \"D$(printf '\xe2\x82\xac')o\"" "$TMP/out" || { echo "FAIL: import lastName"; cat "$TMP/out"; fail=1; }
 grep -qF '"mobilePhone": "1"' "$TMP/out" || { echo "FAIL: import mobilePhone"; cat "$TMP/out"; fail=1; }
 
 printf 'BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Caf\xe9\r\nDTSTART:20080701T120000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$TMP/bytes.vcs"
 "$PIMCONV" import --type event --config "$CFG" --family PHONE_FAMILY_2 "$TMP/bytes.vcs" >"$TMP/out" 2>"$TMP/err"
 status=$?
 [ $status -eq 0 ] || { echo "FAIL: event import -> status $status"; cat "$TMP/err"; fail=1; }
-grep -qF "\"subject\": \"Caf$(printf '\xef\xbf\xbd')\"" "$TMP/out" || { echo "FAIL: event subject"; cat "$TMP/out"; fail=1; }
+grep -qF "\"subject\": \"Caf$(printf '\xc3\xa9')\"" "$TMP/out" || { echo "FAIL: event subject"; cat "$TMP/out"; fail=1; }
 
 echo '{"text": "a", "store1": 1e400}' >"$TMP/huge.json"
 "$PIMCONV" export --type memo --config "$CFG" --family PHONE_FAMILY_2 --model X "$TMP/huge.json" >"$TMP/out" 2>"$TMP/err"

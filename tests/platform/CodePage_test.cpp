@@ -49,7 +49,8 @@ TEST(CodePage, LengthsAndBufferRules)
     EXPECT_EQ(4, MultiByteToWideChar(CP_UTF8, 0, "abc", -1, nullptr, 0));
     WCHAR small[2];
     EXPECT_EQ(0, MultiByteToWideChar(CP_UTF8, 0, "abc", 3, small, 2));
-    EXPECT_EQ(0, MultiByteToWideChar(932, 0, "abc", 3, nullptr, 0));
+    // A code page no charset name gave is unknown.
+    EXPECT_EQ(0, MultiByteToWideChar(4242, 0, "abc", 3, nullptr, 0));
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ TEST(DeviceProfile, TableLookupTakesTheFirstEqualName)
     table.m_entries[2] = {3, "DESCRIPTION"};
     EXPECT_EQ(table.Lookup("SUMMARY"), 8);
     EXPECT_EQ(table.Lookup("DESCRIPTION"), 3);
-    EXPECT_EQ(table.Lookup("description"), 0);
+    // Property names are matched without regard to case.
+    EXPECT_EQ(table.Lookup("description"), 3);
+    EXPECT_EQ(table.Lookup("DESCRIPTIONS"), 0);
     // The entries not given are (0, ""): an empty name finds code 0.
     EXPECT_EQ(table.Lookup(""), 0);
 }

@@ -27,6 +27,9 @@ TEST(SplitItems, Table)
          {"BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nN:B\nEND:VCARD\nN:A\nEND:VCARD\n"}},
         {"no BEGIN of this frame: one item", "BEGIN:VCALENDAR\nEND:VCALENDAR\n",
          {"BEGIN:VCALENDAR\nEND:VCALENDAR\n"}},
+        // The first item keeps the mark; the tokenizer skips it.
+        {"byte-order mark before the first item", "\xEF\xBB\xBF" "BEGIN:VCARD\nN:A\nEND:VCARD\nBEGIN:VCARD\nN:B\nEND:VCARD\n",
+         {"\xEF\xBB\xBF" "BEGIN:VCARD\nN:A\nEND:VCARD\n", "BEGIN:VCARD\nN:B\nEND:VCARD\n"}},
     };
     for (const SplitRow& row : rows) {
         const auto items = pimconv::SplitItems(row.text, "VCARD");

@@ -65,8 +65,8 @@ TEST(Tokenizer, CallbackSequence) {
         {"LineEndsOnlyWhenNextLineStarts", "A:1\n\n\nB:2\n", {1, {"P A", "V 1", "E", "P B", "V 2", "E"}}},
         {"CarriageReturnsInValueIgnored", "A:1\r2\r\n", {1, {"P A", "V 12", "E"}}},
         {"TextStartingWithSpace", " A:1", {1, {"P A", "V 1", "E"}}},
-        {"ErrorStopsReading", "A:1\r\nB;:2\r\nC:3\r\n", {0, {"P A", "V 1", "E"}}},
-        {"Base64ErrorMidValue", "P;BASE64:QUJD*AAA\r\nC:3\r\n", {0, {"P P;BASE64"}}},
+        {"EmptyParameterSkipped", "A:1\r\nB;:2\r\nC:3\r\n", {1, {"P A", "V 1", "E", "P B", "V 2", "E", "P C", "V 3", "E"}}},
+        {"Base64ErrorMidValueDropsTheValue", "P;BASE64:QUJD*AAA\r\nC:3\r\n", {1, {"P P;BASE64", "P C", "V 3", "E"}}},
         {"UndecodableLastGroupDropped", "P;BASE64:QUJDQ*\r\n", {1, {"P P;BASE64", "V ABC", "E"}}},
     };
     for (const Row& row : rows) {

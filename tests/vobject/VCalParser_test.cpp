@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
 #include "support/TraceCapture.h"
+#include "vobject/Tokenizer.h"
 #include "vobject/VCardParser.h"
 
 using vobject_test::PhoneScope;
@@ -40,8 +42,9 @@ TEST(VCalParser, PropertyLists) {
          {"AALARM:[20240101T090000][][0][]"}},
         {"TodoBetweenEvents",
          "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nDUE:2\r\nEND:VTODO\r\nEND:VCALENDAR\r\nDUE:3\r\n", 0, {"DUE:[2]"}},
-        {"ParameterNameMayStartWithEquals", "BEGIN:VCALENDAR\r\nSUMMARY;=x:1\r\n", 0, {"SUMMARY;=x:[1]"}},
-        {"Error", "BEGIN:VCALENDAR\r\nSUMMARY:0\r\nSUMMARY;X=;Y:1\r\n", 1, {"SUMMARY:[0]"}},
+        {"ParameterNameMayStartWithEquals", "BEGIN:VCALENDAR\r\nSUMMARY;=x:1\r\n", 0, {"SUMMARY;=X:[1]"}},
+        {"EmptyParameterValueSkipped", "BEGIN:VCALENDAR\r\nSUMMARY:0\r\nSUMMARY;X=;Y:1\r\n", 0,
+         {"SUMMARY:[0]", "SUMMARY;Y:[1]"}},
     };
     PhoneScope scope(PHONE_FAMILY_2, '0');
     for (const Row& row : rows) {
@@ -51,6 +54,19 @@ TEST(VCalParser, PropertyLists) {
         EXPECT_EQ(Render(parser.m_listProperty), row.properties);
     }
 }
+
+// A parse fails only when the tokenizer gets no memory: every line it
+// cannot read costs that line alone.
+class NoMemoryScope {
+public:
+    NoMemoryScope() : m_previous(VObjSetReallocFunction([](void*, std::size_t) -> void* { return nullptr; })) {}
+    ~NoMemoryScope() { VObjSetReallocFunction(m_previous); }
+    NoMemoryScope(const NoMemoryScope&) = delete;
+    NoMemoryScope& operator=(const NoMemoryScope&) = delete;
+
+private:
+    VOBJ_REALLOC_FN m_previous;
+};
 
 const char kCard[] = "BEGIN:VCARD\r\nN;QUOTED-PRINTABLE:D=C3=B6e;Jo\r\nEND:VCARD\r\n";
 const char kCalendar[] = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY;QUOTED-PRINTABLE:a=3Db\r\nEND:VEVENT\r\n"
@@ -63,12 +79,13 @@ TEST(ParseEntries, ContactReaderByFamily) {
         const char* text;
         int result;
         Lines trace;
+        bool noMemory = false;
     };
     const Row rows[] = {
         {"Family2", PHONE_FAMILY_2, kCard, 0, {"Tessaly : PostParseProcess(Vcard)", "Tessaly : ~PostParseProcess(Vcard)"}},
         {"Hsp", PHONE_MODEL_HSP, kCard, 0,
          {"Tessaly : PostParseProcess_HSP(Vcard)", "Tessaly : ~PostParseProcess_HSP(Vcard)"}},
-        {"FailedParseRunsNoReader", PHONE_FAMILY_2, "TEL;:1\r\n", 1, {}},
+        {"FailedParseRunsNoReader", PHONE_FAMILY_2, kCard, 1, {}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -76,7 +93,10 @@ TEST(ParseEntries, ContactReaderByFamily) {
         CVCardParser parser;
         CContactItem item;
         TraceCapture trace;
+        std::optional<NoMemoryScope> noMemory;
+        if (row.noMemory) noMemory.emplace();
         EXPECT_EQ(parser.ParseToContact(row.text, &item), row.result);
+        noMemory.reset();
         EXPECT_EQ(trace.Lines(), row.trace);
         // The model-driven entry always parses with decode mode '0'.
         EXPECT_EQ(GetDecodeMode(), '0');
@@ -140,7 +160,8 @@ TEST(ParseEntries, CalendarReaderRunsOnlyAfterAParse) {
         }
         {
             TraceCapture trace;
-            EXPECT_EQ(parser.ParseToCalendar("BEGIN:VCALENDAR\r\nDTSTART;TYPE=:1\r\n", &item), 1);
+            NoMemoryScope noMemory;
+            EXPECT_EQ(parser.ParseToCalendar(kCalendar, &item), 1);
             EXPECT_TRUE(trace.Lines().empty());
         }
     }

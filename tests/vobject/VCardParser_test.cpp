@@ -39,12 +39,12 @@ const ParseCase kCases[] = {
     {"SpacesInNameDropped", F2, '0', B + "F N:x\r\n" + E, 0, {"FN:[x]"}},
     {"SpacesInParameterValueDropped", F2, '0', B + "TEL;TYPE=HOME WORK:1\r\n" + E, 0, {"TEL;TYPE=HOMEWORK:[1]"}},
     {"BareAndNamedParameters", F2, '0', B + "TEL;CELL;TYPE=HOME;X-A=b\\;c:1\r\n" + E, 0,
-     {"TEL;CELL;TYPE=HOME;X-A=b;c:[1]"}},
-    {"BackslashInParameterValue", F2, '0', B + "X;A=a\\\\b;B=c\\d:1\r\n" + E, 0, {"X;A=a\\b;B=cd:[1]"}},
+     {"TEL;CELL;TYPE=HOME;X-A=B;C:[1]"}},
+    {"BackslashInParameterValue", F2, '0', B + "X;A=a\\\\b;B=c\\d:1\r\n" + E, 0, {"X;A=A\\B;B=CD:[1]"}},
     {"GroupPrefixStaysInName", F2, '0', B + "A.TEL;CELL:1\r\n" + E, 0, {"A.TEL;CELL:[1]"}},
-    {"NamesKeepTheirCase", F2, '0', B + "tel;Cell;type=Home:1\r\n" + E, 0, {"tel;Cell;type=Home:[1]"}},
+    {"NamesReadInUpperCase", F2, '0', B + "tel;Cell;type=Home:1\r\n" + E, 0, {"TEL;CELL;TYPE=HOME:[1]"}},
     {"LineWithoutColonDropped", F2, '0', B + "garbage line\r\nFN:a\r\n" + E, 0, {"FN:[a]"}},
-    {"OpenParameterPartRunsIntoNextLine", F2, '0', B + "TEL;CELL\r\nX:1\r\n" + E, 0, {"TEL;CELL\\r\\nX:[1]"}},
+    {"OpenParameterPartEndsAtLineEnd", F2, '0', B + "TEL;CELL\r\nX:1\r\n" + E, 0, {"X:[1]"}},
     {"EmptyValueGivesOneEmptyComponent", F2, '0', B + "NOTE:\r\nFN:a\r\n" + E, 0, {"NOTE:[]", "FN:[a]"}},
     {"ValueOfSpacesOnlyIsEmpty", F2, '0', B + "NOTE:   \r\n" + E, 0, {"NOTE:[]"}},
 
@@ -66,7 +66,7 @@ const ParseCase kCases[] = {
     {"LfFoldKeepsFurtherSpaces", F2, '0', "NOTE:abc\n   def\n", 0, {"NOTE:[abc   def]"}},
     {"SoftBreakRemovedBeforeTokenizing", F2, '0', B + "NOTE;ENCODING=QUOTED-PRINTABLE:a=\r\nb\r\n" + E, 0,
      {"NOTE;ENCODING=QUOTED-PRINTABLE:[ab]"}},
-    {"SoftBreakRemovedWhateverTheEncoding", F2, '0', B + "NOTE:x=\r\nTEL:1\r\n" + E, 0, {"NOTE:[xTEL:1]"}},
+    {"SoftBreakOnlyInQuotedPrintable", F2, '0', B + "NOTE:x=\r\nTEL:1\r\n" + E, 0, {"NOTE:[x=]", "TEL:[1]"}},
     {"QPFoldedLfDropsSpaces", F2, '0', "NOTE;QUOTED-PRINTABLE:a b\n c d\n", 0, {"NOTE;QUOTED-PRINTABLE:[a bcd]"}},
 
     // Quoted-printable: decoded by the tokenizer under 'P' and on family 4.
@@ -80,7 +80,7 @@ const ParseCase kCases[] = {
      {"NOTE;QUOTED-PRINTABLE:[a=3Db]"}},
     {"QPKeptInModeA", F4, 'A', B + "NOTE;QUOTED-PRINTABLE:a=3Db\r\n" + E, 0, {"NOTE;QUOTED-PRINTABLE:[a=3Db]"}},
     {"QPEncodingMatchedCaseInsensitively", F2, 'P', B + "NOTE;encoding=quoted-printable:a=3db\r\n" + E, 0,
-     {"NOTE;encoding=quoted-printable:[a=b]"}},
+     {"NOTE;ENCODING=QUOTED-PRINTABLE:[a=b]"}},
     {"QPOnlyFromEncodingOrBareText", F2, 'P', B + "NOTE;TYPE=QUOTED-PRINTABLE:a=3Db\r\n" + E, 0,
      {"NOTE;TYPE=QUOTED-PRINTABLE:[a=3Db]"}},
     {"LaterEncodingOverrides", F2, 'P', B + "NOTE;QUOTED-PRINTABLE;ENCODING=8BIT:a=3Db\r\n" + E, 0,
@@ -106,7 +106,8 @@ const ParseCase kCases[] = {
     // Base64: always decoded by the tokenizer.
     {"Base64Decoded", F2, '0', B + "PHOTO;ENCODING=BASE64:QUJD\r\n\r\n" + E, 0, {"PHOTO;ENCODING=BASE64:[ABC]"}},
     {"Base64SpacesIgnored", F2, 'A', B + "PHOTO;BASE64:QU JD\r\n" + E, 0, {"PHOTO;BASE64:[ABC]"}},
-    {"Base64BadCharacterFails", F2, '0', B + "FN:a\r\nPHOTO;ENCODING=BASE64:QU*D\r\nTEL:1\r\n" + E, 1, {"FN:[a]"}},
+    {"Base64BadCharacterDropsTheProperty", F2, '0', B + "FN:a\r\nPHOTO;ENCODING=BASE64:QU*D\r\nTEL:1\r\n" + E, 0,
+     {"FN:[a]", "TEL:[1]"}},
     {"Base64LeftoverCharacterDropped", F2, '0', B + "PHOTO;ENCODING=BASE64:QUJDR\r\n" + E, 0,
      {"PHOTO;ENCODING=BASE64:[ABC]"}},
     {"Base64PartialGroupPadded", F2, '0', B + "PHOTO;ENCODING=BASE64:QUJDRA\r\n" + E, 0,
@@ -118,17 +119,17 @@ const ParseCase kCases[] = {
     {"Base64PaddingThenEmptyLine", F2, '0', B + "PHOTO;ENCODING=BASE64:QUJDRA==\r\n\r\nTEL:1\r\n" + E, 0,
      {"PHOTO;ENCODING=BASE64:[ABCD]", "TEL:[1]"}},
     {"Base64BareLowerCaseParameter", F2, '0', B + "PHOTO;base64:QUI=\r\nTEL:1\r\n" + E, 0,
-     {"PHOTO;base64:[AB]", "TEL:[1]"}},
+     {"PHOTO;BASE64:[AB]", "TEL:[1]"}},
     {"Base64FoldedPaddedLines", F2, '0', B + "PHOTO;ENCODING=b\r\n ase64:\r\n QUJD\r\n RA==\r\nTEL:1\r\n" + E, 0,
-     {"PHOTO;ENCODING=base64:[ABCD]", "TEL:[1]"}},
+     {"PHOTO;ENCODING=BASE64:[ABCD]", "TEL:[1]"}},
     {"Base64PaddedLineThenContinuation", F2, '0', B + "PHOTO;BASE64:RA==\r\n QUJD\r\n" + E, 0,
      {"PHOTO;BASE64:[DABC]"}},
     {"Base64DecodedZeroByteEndsValue", F2, '0', B + "PHOTO;BASE64:QQBC\r\n" + E, 0, {"PHOTO;BASE64:[A]"}},
 
     // Errors of the name and parameter part.
-    {"EmptyParameterFails", F2, '0', B + "FN:a\r\nTEL;:123\r\nN:b\r\n" + E, 1, {"FN:[a]"}},
-    {"EmptyParameterValueBeforeColonFails", F2, '0', B + "TEL;TYPE=:123\r\n" + E, 1, {}},
-    {"EmptyParameterValueBeforeSemicolonFails", F2, '0', B + "TEL;TYPE=;CELL:123\r\n" + E, 1, {}},
+    {"EmptyParameterSkipped", F2, '0', B + "FN:a\r\nTEL;:123\r\nN:b\r\n" + E, 0, {"FN:[a]", "TEL:[123]", "N:[b]"}},
+    {"EmptyParameterValueBeforeColonSkipped", F2, '0', B + "TEL;TYPE=:123\r\n" + E, 0, {"TEL:[123]"}},
+    {"EmptyParameterValueBeforeSemicolonSkipped", F2, '0', B + "TEL;TYPE=;CELL:123\r\n" + E, 0, {"TEL;CELL:[123]"}},
 
     // Framing.
     {"TwoCardsKeepTheLast", F2, '0', B + "FN:one\r\n" + E + B + "FN:two\r\nTEL:2\r\n" + E, 0,

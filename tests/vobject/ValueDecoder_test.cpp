@@ -64,7 +64,10 @@ TEST(MatchParamsAndDecode, KeysAndDecodingByFamily) {
          "\xC3\xA9\xE2\x82\xAC"},
         {"QPThenLatin1", PHONE_FAMILY_2, Params({"N", "ISO-8859-1", "QUOTED-PRINTABLE"}), "", "", "=E9", 1,
          "\xC3\xA9"},
-        {"Utf8OverridesLatin1", PHONE_FAMILY_2, Params({"N", "ISO-8859-1", "UTF-8"}), "", "", "\xE9", 1, "\xE9"},
+        {"Utf8OverridesLatin1", PHONE_FAMILY_2, Params({"N", "ISO-8859-1", "UTF-8"}), "", "", "\xC3\xA9", 1,
+         "\xC3\xA9"},
+        {"InvalidUtf8ReadAsWindows1252", PHONE_FAMILY_2, Params({"N", "UTF-8"}), "", "", "\xC3\xA9\xE9\x80", 1,
+         "\xC3\xA9\xC3\xA9\xE2\x82\xAC"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

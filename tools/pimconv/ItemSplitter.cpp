@@ -35,8 +35,10 @@ ItemScanner::ItemScanner(std::string_view frame)
 
 void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vector<Range>& done)
 {
-    const std::string_view line = Trimmed(rawLine);
+    std::string_view line = Trimmed(rawLine);
     ++m_lines;
+    // A UTF-8 byte-order mark before the first line is no part of it.
+    if (offset == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
     if (EqualsNoCase(line, m_begin)) {
         m_sawBegin = true;
         // A BEGIN inside an open item is nested when it is the value of the

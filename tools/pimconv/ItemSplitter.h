@@ -4,7 +4,7 @@
 // text. A nested BEGIN of the same frame (the value of the line before it,
 // as in "AGENT:" followed by "BEGIN:VCARD") stays in the item it is in;
 // text outside items is dropped; a text without any BEGIN line of the frame
-// is one item.
+// is one item. A UTF-8 byte-order mark at the start of the text is skipped.
 #pragma once
 
 #include <cstdint>

@@ -104,15 +104,16 @@ void ProfileContactReader::Read(const CParsedProperty& property)
         TryFirst(DEV_FIELD_JOB_TITLE, Whole(), m_record.m_strJobTitle);
         return;
     }
-    if (Enabled(DEV_FIELD_NICKNAME) && name == Field(DEV_FIELD_NICKNAME).m_strName) {
+    if (Enabled(DEV_FIELD_NICKNAME) && Field(DEV_FIELD_NICKNAME).m_strName.EqualsNoCase(name)) {
         TryFirst(DEV_FIELD_NICKNAME, Whole(), m_record.m_strNickname);
         return;
     }
-    if (Enabled(DEV_FIELD_COMPANY) && name == Field(DEV_FIELD_COMPANY).m_strName) {
+    if (Enabled(DEV_FIELD_COMPANY) && Field(DEV_FIELD_COMPANY).m_strName.EqualsNoCase(name)) {
         TryFirst(DEV_FIELD_COMPANY, Component(0), m_record.m_strCompany);
         return;
     }
-    if (Enabled(DEV_FIELD_BIRTHDAY) && name == Field(DEV_FIELD_BIRTHDAY).m_strName) return ReadBirthday();
+    if (Enabled(DEV_FIELD_BIRTHDAY) && Field(DEV_FIELD_BIRTHDAY).m_strName.EqualsNoCase(name))
+        return ReadBirthday();
 
     CContactItem& r = m_record;
     CString* const home[DEV_ADR_PART_COUNT] = {&r.m_strHomeExtended, &r.m_strHomeStreet,     &r.m_strHomeCity,
@@ -120,8 +121,10 @@ void ProfileContactReader::Read(const CParsedProperty& property)
     CString* const work[DEV_ADR_PART_COUNT] = {&r.m_strBusinessExtended, &r.m_strBusinessStreet,
                                                &r.m_strBusinessCity,     &r.m_strBusinessRegion,
                                                &r.m_strBusinessPostalCode, &r.m_strBusinessCountry};
-    const bool homeName = Enabled(DEV_FIELD_HOME_ADDRESS) && name == Field(DEV_FIELD_HOME_ADDRESS).m_strName;
-    const bool workName = Enabled(DEV_FIELD_WORK_ADDRESS) && name == Field(DEV_FIELD_WORK_ADDRESS).m_strName;
+    const bool homeName =
+        Enabled(DEV_FIELD_HOME_ADDRESS) && Field(DEV_FIELD_HOME_ADDRESS).m_strName.EqualsNoCase(name);
+    const bool workName =
+        Enabled(DEV_FIELD_WORK_ADDRESS) && Field(DEV_FIELD_WORK_ADDRESS).m_strName.EqualsNoCase(name);
     if (homeName || workName) contact_reader::AddDefaultAdrType(m_params);
     if (homeName) {
         // Phones commonly name both addresses ADR and tell them apart by
@@ -197,9 +200,9 @@ void ProfileContactReader::ReadEmail()
 void ProfileContactReader::ReadUrl()
 {
     const CString first = m_params.GetSize() > 1 ? m_params.GetAt(1) : CString();
-    if (Enabled(DEV_FIELD_WORK_WEB_PAGE) && Field(DEV_FIELD_WORK_WEB_PAGE).m_strParam1 == first) {
+    if (Enabled(DEV_FIELD_WORK_WEB_PAGE) && Field(DEV_FIELD_WORK_WEB_PAGE).m_strParam1.EqualsNoCase(first)) {
         TryStore(DEV_FIELD_WORK_WEB_PAGE, Whole(), &CContactItem::m_strBusinessUrl);
-    } else if (Enabled(DEV_FIELD_HOME_WEB_PAGE) && Field(DEV_FIELD_HOME_WEB_PAGE).m_strParam1 == first) {
+    } else if (Enabled(DEV_FIELD_HOME_WEB_PAGE) && Field(DEV_FIELD_HOME_WEB_PAGE).m_strParam1.EqualsNoCase(first)) {
         TryStore(DEV_FIELD_HOME_WEB_PAGE, Whole(), &CContactItem::m_strHomeUrl);
     } else {
         CString value;

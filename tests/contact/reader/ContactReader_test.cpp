@@ -57,11 +57,11 @@ const ReaderCase kNameAndPhoneCases[] = {
     {"tel_pref_and_etc_are_primary_first_stays", F2, kPlain, 0, "TEL;PREF:1\nTEL;ETC:2", {{"PrimaryPhone", "1"}}},
     {"tel_pref_cell_is_mobile", F2, kPlain, 0, "TEL;PREF;CELL:444", {{"MobilePhone", "444"}}},
     // No telephone type among the parameters: the default VOICE, the first
-    // into the primary phone, the second finding it taken. A type in lower
-    // case is a type, which no try matches.
+    // into the primary phone, the second finding it taken. Names and types
+    // are read in any case.
     {"tel_untyped_kinds_are_voice", F2, kPlain, 0, "TEL;X-OTHER:1\nTEL;CHARSET=UTF-8:2\nTEL;cell:3",
-     {{"PrimaryPhone", "1"}}},
-    {"tel_lower_case_name_not_recognised", F2, kPlain, 0, "tel;CELL:1\nTel;CELL:2", {}},
+     {{"PrimaryPhone", "1"}, {"MobilePhone", "3"}}},
+    {"tel_name_and_kind_in_any_case", F2, kPlain, 0, "tel;cell:1\nTel;Home:2", {{"MobilePhone", "1"}, {"HomePhone", "2"}}},
     {"tel_empty_keeps_earlier_number", F2, kPlain, 0, "TEL;CELL:+1555\nTEL;CELL:", {{"MobilePhone", "+1555"}}},
     {"url_empty_keeps_earlier_address", F2, kPlain, 0, "URL;WORK:http://w.example\nURL;WORK:\nURL:",
      {{"BusinessUrl", "http://w.example"}}},

@@ -100,28 +100,19 @@ TEST(ContactCorpus, SonyEricssonCard) {
         {"HomePostalCode", "38100"},
         {"HomeCountry", "France"},
     };
-    // With bare line feeds the quoted-printable soft break of the work
-    // address is no soft break: the address ends after "Saint =" and is read
-    // as the short address it then is, and its second line ("Martin
-    // d'H=C3=A8res;;38402;") opens a parameter part that runs on into the
-    // BDAY line, so no birthday either.
-    Fields lfFields = common;
-    lfFields["BusinessStreet"] = "100 rue des Maths";
-    lfFields["BusinessCity"] = "Saint =";
-    auto lf = Import(PHONE_FAMILY_2, kPlain, 0, stored);
-    ASSERT_TRUE(lf);
-    EXPECT_EQ(lfFields, NonEmptyFields(*lf));
-    EXPECT_EQ(kNoDateValue, lf->m_dtBirthday.GetValue());
-
+    // With bare line feeds or CR LF the soft break of the work address
+    // joins its two lines alike.
     Fields crlf = common;
     crlf["BusinessStreet"] = "100 rue des Maths";
     crlf["BusinessCity"] = "Saint Martin d'H\xC3\xA8res";
     crlf["BusinessPostalCode"] = "38402";
-    auto joined = Import(PHONE_FAMILY_2, kPlain, 0, WithCrLf(stored));
-    ASSERT_TRUE(joined);
-    EXPECT_EQ(crlf, NonEmptyFields(*joined));
-    EXPECT_EQ(19835.0, joined->m_dtBirthday.GetValue());
-    EXPECT_EQ(DateTimeValue::valid, joined->m_dtBirthday.GetStatus());
+    for (const std::string& text : {stored, WithCrLf(stored)}) {
+        auto joined = Import(PHONE_FAMILY_2, kPlain, 0, text);
+        ASSERT_TRUE(joined);
+        EXPECT_EQ(crlf, NonEmptyFields(*joined));
+        EXPECT_EQ(19835.0, joined->m_dtBirthday.GetValue());
+        EXPECT_EQ(DateTimeValue::valid, joined->m_dtBirthday.GetStatus());
+    }
 
     // An ordered-list model keeps all three addresses in text order.
     auto ordered = Import(PHONE_FAMILY_2, kHomeSlot, 1, WithCrLf(stored));
@@ -194,11 +185,11 @@ TEST(ContactCorpus, QuotedPrintableUtf8Name) {
 namespace {
 
 // A KDE address-book card on the HSP family: typed parameters in lower
-// case ("TYPE=work") match nothing, a TEL with only HOME or WORK sets
+// case ("TYPE=work") read as upper case, a TEL with only HOME or WORK sets
 // nothing there, and the three FAX numbers fill the business, other and home
-// fax in text order. The KEY value ends in "=="
-// right before the N line, so the soft-break pre-pass joins N onto the KEY
-// value and the card carries no name.
+// fax in text order. The KEY value ends in "==" right before the N line; it
+// is no quoted-printable value, so N is a line of its own and the card has
+// its name.
 TEST(ContactCorpus, DesktopCardOnHsp) {
     const std::string stored = Corpus("os-kdepim-umlaute-2.1.vcf");
     if (stored.empty()) GTEST_SKIP() << "no corpus";
@@ -206,11 +197,23 @@ TEST(ContactCorpus, DesktopCardOnHsp) {
     ASSERT_TRUE(item);
     Fields fields = NonEmptyFields(*item);
     fields.erase("Note");
-    EXPECT_EQ((Fields{{"BusinessFax", "work fax"},
-                      {"OtherFax", "homefax"},
+    EXPECT_EQ((Fields{{"BusinessCity", "locale2"},
+                      {"BusinessCountry", "Germany"},
+                      {"BusinessFax", "work fax"},
+                      {"BusinessPostalCode", "postalcode2"},
+                      {"BusinessRegion", "region2"},
+                      {"BusinessStreet", "Street1 work"},
+                      {"Company", "organization"},
+                      {"FirstName", "givenname"},
+                      {"HomeCity", "local1"},
                       {"HomeFax", "fax"},
+                      {"HomeCountry", "Germany"},
+                      {"HomePostalCode", "postalcode1"},
+                      {"HomeRegion", "region1"},
+                      {"HomeStreet", "HomeAddress1\r\nmultine"},
+                      {"LastName", "familynames"},
                       {"MobilePhone", "mobilephone"},
-                      {"Company", "organization"}}),
+                      {"OtherFax", "homefax"}}),
               fields);
     EXPECT_EQ(0, item->m_strNote.Find("This is a multine note! \xC3\xB6\xC3\xA4\xC3\xA4"));
     EXPECT_EQ(38409.0, item->m_dtBirthday.GetValue());
@@ -230,6 +233,11 @@ struct CardValues {
 
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string WithoutSpaces(std::string s) {
+    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; }), s.end());
     return s;
 }
 
@@ -284,21 +292,6 @@ std::vector<std::string> Cards(const std::string& text) {
     return cards;
 }
 
-// Cards that still lose a number or address only through text-layer forms
-// the tokenizer does not read yet. Keyed by file and card number.
-const std::set<std::string> kWaitingForTheTextLayer = {
-    // A NOTE without quoted-printable ends in '=': the soft-break pass joins
-    // the TEL line after it onto the note.
-    "gammu-vcards-line-continuation.vcf#0",
-    // A quoted-printable N whose value breaks before its first character:
-    // the lines after it, the TEL;CELL among them, do not come back.
-    "gammu-vcards-se-3.vcf#362",
-    // Types in lower case ("TYPE=fax", "TYPE=cell").
-    "gammu-vcards-type_lowercase.vcf#0",
-    // TYPE= lists ("TYPE=WORK,VOICE", "TYPE=PREF,VOICE").
-    "gammu-vcards-vcard3-utf-8.vcf#0",
-    "gnokii-vcard-full-ascii.vcf#0",
-};
 
 TEST(ContactCorpus, EveryNumberAndAddressTheRecordHasRoomFor) {
     auto files = CorpusCards();
@@ -319,9 +312,11 @@ TEST(ContactCorpus, EveryNumberAndAddressTheRecordHasRoomFor) {
             auto item = Import(PHONE_FAMILY_2, kPlain, 0, cards[i]);
             if (!item) continue;
             const std::string key = file.filename().string() + "#" + std::to_string(i);
+            // vCard 2.1 keeps the white space of a folded line, vCard 3.0
+            // drops it; numbers and addresses mean the same without it.
             auto held = [&](const auto& members, const std::string& value) {
                 for (Field f : members)
-                    if ((item.get()->*f).str() == value) return true;
+                    if (WithoutSpaces((item.get()->*f).str()) == WithoutSpaces(value)) return true;
                 return false;
             };
             bool lost = false;
@@ -333,7 +328,7 @@ TEST(ContactCorpus, EveryNumberAndAddressTheRecordHasRoomFor) {
             if (lost) losing.insert(key);
         }
     }
-    EXPECT_EQ(kWaitingForTheTextLayer, losing);
+    EXPECT_EQ(std::set<std::string>{}, losing);
 }
 
 }  // namespace

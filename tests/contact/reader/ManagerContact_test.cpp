@@ -56,21 +56,27 @@ TEST(ManagerContact, HspFamilyRunsItsOwnReader) {
               trace.Lines());
 }
 
-TEST(ManagerContact, TextThatDoesNotParseGivesNoRecord) {
-    const char* const broken[] = {
-        "TEL;:123",                      // empty parameter before ':'
-        "TEL;TYPE=:123",                 // empty parameter value
-        "PHOTO;ENCODING=BASE64:AB*D\n",  // character outside the Base64 alphabet
+TEST(ManagerContact, ALineThatDoesNotParseCostsThatLineOnly) {
+    const struct {
+        const char* line;
+        Fields kept;  // what the line gives besides the card's own N and TEL;CELL
+    } broken[] = {
+        // An empty parameter is skipped: a TEL without kind, read as VOICE.
+        {"TEL;:123", {{"PrimaryPhone", "123"}}},
+        {"TEL;TYPE=:123", {{"PrimaryPhone", "123"}}},  // empty parameter value: the same
+        {"PHOTO;ENCODING=BASE64:AB*D\n", {}},          // character outside the Base64 alphabet
+        {"X;Y", {}},                                   // no ':' before the line end
     };
-    for (const char* line : broken) {
+    for (const auto& c : broken) {
         ModelScope scope(PHONE_FAMILY_2, kPlain);
         CSMLParseManager manager;
-        TraceCapture trace;
         int result = -1;
-        auto item = Import(manager, SYNC_ITEM_CONTACT, Card(std::string("N:Doe\n") + line), &result);
-        EXPECT_EQ(0, result) << line;
-        EXPECT_FALSE(item) << line;
-        EXPECT_EQ(std::vector<std::string>{"Tessaly : ParseDataToOutlook"}, trace.Lines()) << line;
+        auto item = Import(manager, SYNC_ITEM_CONTACT, Card(std::string("N:Doe\n") + c.line + "\nTEL;CELL:1"), &result);
+        EXPECT_EQ(1, result) << c.line;
+        ASSERT_TRUE(item) << c.line;
+        Fields want{{"LastName", "Doe"}, {"MobilePhone", "1"}};
+        want.insert(c.kept.begin(), c.kept.end());
+        EXPECT_EQ(want, NonEmptyFields(*item)) << c.line;
     }
 }
 
@@ -85,14 +91,15 @@ TEST(ManagerContact, SeveralCardsInOneTextGiveTheLastOne) {
     EXPECT_EQ((Fields{{"LastName", "Second"}, {"FirstName", "Card"}, {"HomePhone", "2"}}), NonEmptyFields(*item));
 }
 
-TEST(ManagerContact, ABrokenCardAnywhereFailsTheWholeText) {
+TEST(ManagerContact, ABadLineInOneCardLeavesTheOthers) {
     ModelScope scope(PHONE_FAMILY_2, kPlain);
     CSMLParseManager manager;
     int result = -1;
     auto item = Import(manager, SYNC_ITEM_CONTACT,
                        Card("N:First") + Card("N:Broken\nTEL;:1") + Card("N:Third"), &result);
-    EXPECT_EQ(0, result);
-    EXPECT_FALSE(item);
+    EXPECT_EQ(1, result);
+    ASSERT_TRUE(item);
+    EXPECT_EQ((Fields{{"LastName", "Third"}}), NonEmptyFields(*item));
 }
 
 TEST(ManagerContact, EachImportStartsFromAnEmptyRecord) {
