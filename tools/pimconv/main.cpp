@@ -476,6 +476,8 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
+    Phone full;  // tells why a field does not arrive
+    Phone* const fullPhone = SetupFullCapabilityPhone(o.to, kind, full) ? &full : nullptr;
     std::vector<ItemLoss> report;
     int failures = 0;
     if (records) {
@@ -494,7 +496,7 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
         }
         Progress progress(std::cerr, ProgressWanted(o.run), list.size());
         for (size_t i = 0; i < list.size(); ++i) {
-            ItemLoss item = CheckRecord(to, kind, *list[i].second, list[i].first);
+            ItemLoss item = CheckRecord(to, kind, *list[i].second, list[i].first, fullPhone);
             item.index = i;
             progress.Step(item.converted);
             report.push_back(std::move(item));
@@ -508,7 +510,7 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
             const std::string itemText(items[i]);
             if (from.Import(kind, itemText, record)) {
                 std::vector<ReadLoss> notRead = FindReadLosses(from, kind, itemText, record, i);
-                item = CheckRecord(to, kind, nlohmann::json(record), "/" + std::to_string(i));
+                item = CheckRecord(to, kind, nlohmann::json(record), "/" + std::to_string(i), fullPhone);
                 item.readLosses = std::move(notRead);
             } else {
                 item.error = "not read by the source phone";
