@@ -1,8 +1,6 @@
 // The published record schemas (config/schema/) describe exactly the keys
 // the record JSON has, in member order, with a matching kind for each.
 #include <fstream>
-#include <regex>
-#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -108,8 +106,9 @@ TEST(RecordSchema, CodedIntegersGiveTheMeaningOfEveryCode)
         const json properties = LoadSchema(schema)["properties"];
         for (auto it = properties.begin(); it != properties.end(); ++it) {
             const std::string ref = it->value("$ref", "");
-            if ((ref == "#/$defs/int32" || ref == "#/$defs/int64") && it.key().rfind("store", 0) != 0)
+            if ((ref == "#/$defs/int32" || ref == "#/$defs/int64") && it.key().rfind("store", 0) != 0) {
                 EXPECT_FALSE(it->value("description", "").empty()) << schema << "/" << it.key();
+            }
         }
     }
 }
@@ -130,9 +129,15 @@ TEST(RecordSchema, CategoryStatusAndWeekdayNamesAreTheKeywordTables)
 
     const json mask = event["properties"]["dayOfWeekMask"];
     const std::string bits = mask["description"];
+    // Each bit as "VALUE Dayname (CODE)", the code as the writers spell it.
     for (int i = 0; i < kWeekdayCodeCount; ++i) {
-        const std::regex named(std::to_string(1 << i) + " [A-Z][a-z]+ \\(" + WeekdayMaskToList(1 << i).str() + "\\)");
-        EXPECT_TRUE(std::regex_search(bits, named)) << bits << " has no bit " << (1 << i);
+        const std::size_t code = bits.find("(" + WeekdayMaskToList(1 << i).str() + ")");
+        ASSERT_NE(std::string::npos, code) << bits;
+        const std::size_t name = bits.rfind(' ', code - 2);
+        const std::string value = std::to_string(1 << i);
+        ASSERT_NE(std::string::npos, name) << bits;
+        ASSERT_GE(name, value.size()) << bits;
+        EXPECT_EQ(" " + value, bits.substr(name - value.size() - 1, value.size() + 1)) << bits << ": bit " << value;
     }
     EXPECT_EQ(0, mask["minimum"]);
     EXPECT_EQ(127, mask["maximum"]);
