@@ -49,7 +49,11 @@ for i, (s, item, b) in enumerate(zip(sent, report["items"], back)):
     for key, value in s.items():
         if key in ("itemKey", "itemTime") or re.fullmatch(r"store\d+", key): continue
         if b.get(key) == value:
-            if key in reported: bad("item %d: %s reported but received whole" % (i, key))
+            # Read back whole, but longer than the phone's declared size.
+            f = reported.get(key)
+            if f is not None and not (f["loss"] == "cut by the phone" and f["received"] == value and
+                                      f["receivedLength"] > f["declaredSize"]):
+                bad("item %d: %s reported but received whole" % (i, key))
             continue
         f = reported.get(key)
         if f is None:
@@ -57,6 +61,8 @@ for i, (s, item, b) in enumerate(zip(sent, report["items"], back)):
             continue
         if f["received"] != b.get(key):
             bad("item %d: %s: report says %r, export wrote %r" % (i, key, f["received"], b.get(key)))
+        if f["loss"] == "cut by the phone" and not f["receivedLength"] > f["declaredSize"]:
+            bad("item %d: %s: cut by the phone, but within its size" % (i, key))
         if f["loss"] == "cut" and not (isinstance(value, str) and value.startswith(b[key]) and len(b[key]) == f["receivedLength"]):
             bad("item %d: %s: not a cut of the value" % (i, key))
     for key in reported:
@@ -81,7 +87,7 @@ for d in "$ROOT"/config/devinf-*.xml "$ROOT"/tests/fixtures/devinf/flat-1.1.xml 
   done
 done
 run check --type contact --config "$CFG" --to-family PHONE_FAMILY_4 --to-model Devinf-Phone --to-devinf "$ROOT/tests/fixtures/devinf/flat-1.1.xml" "$LONG"
-grep -qF 'fields: 1 not received, 0 not read back, 2 cut, 1 changed' "$TMP/out" ||
+grep -qF 'fields: 1 not received, 0 not read back, 2 cut, 0 cut by the phone, 1 changed' "$TMP/out" ||
   { echo "FAIL: DevInf sizes cut the family name and the note"; cat "$TMP/out"; fail=1; }
 agree memo "$E/memo.json" --to-model Sample-Memo200
 agree memo "$E/memo.json" --to-profile "$P0"
@@ -95,12 +101,61 @@ agree contact "$TMP/from-text.json" --to-profile "$P0" --to-family PHONE_FAMILY_
 printf '{"lastName": "Abcdefghijklmnopqrstuvwxyz", "firstName": "Anna", "pager": "123"}\n' >"$TMP/one.json"
 expect 0 "" -- check --type contact --config "$CFG" --to-profile "$P0" --to-family PHONE_FAMILY_0 --to-model Profile-0 "$TMP/one.json"
 cat >"$TMP/want" <<'TABLE'
-ITEM  FIELD     LOSS            SENT                          RECEIVED
-0     lastName  cut (26 -> 20)  "Abcdefghijklmnopqrstuvwxyz"  "Abcdefghijklmnopqrst"
-0     pager     not received    "123"                         ""
-1 item: 0 received whole, 1 with losses, 0 not converted; lines not read: 0; fields: 1 not received, 0 not read back, 1 cut, 0 changed
+ITEM  FIELD     LOSS                               SENT                          RECEIVED
+0     lastName  cut (26 -> 20)                     "Abcdefghijklmnopqrstuvwxyz"  "Abcdefghijklmnopqrst"
+0     pager     not received (not in the profile)  "123"                         ""
+1 item: 0 received whole, 1 with losses, 0 not converted; lines not read: 0; fields: 1 not received, 0 not read back, 1 cut, 0 cut by the phone, 0 changed
 TABLE
 same "check table" "$TMP/want" "$TMP/out"
+
+# Why a field is not received, and what the phone cuts that the writer sent
+# whole. small-sizes.xml declares TITLE 15, NOTE 30, ORG with size 0 and no
+# EMAIL; family 2 writes the note whole and the company despite its size 0,
+# the HSP writer writes ORG empty; neither layout has a pager line.
+SMALL=$ROOT/tests/fixtures/devinf/small-sizes.xml
+printf '%s\n' '{"lastName": "Berg", "jobTitle": "Head of Procurement and Logistics", "company": "Nordlicht",' \
+  '"note": "A note that is longer than thirty characters.", "email1": "anna@example.com", "pager": "555"}' >"$TMP/small.json"
+expect 0 "" -- check --type contact --config "$CFG" --to-family PHONE_FAMILY_2 --to-model Devinf-Phone --to-devinf "$SMALL" "$TMP/small.json"
+cat >"$TMP/want" <<'TABLE'
+ITEM  FIELD     LOSS                                    SENT                              RECEIVED
+0     pager     not received (not in the layout)        "555"                             ""
+0     email1    not received (EMAIL;WORK not declared)  "anna@example.com"                ""
+0     company   cut by the phone (ORG 9 -> 0)           "Nordlicht"                       "Nordlicht"
+0     jobTitle  cut (33 -> 15)                          "Head of Procurement and Logi...  "Head of Procure"
+0     note      cut by the phone (NOTE 45 -> 30)        "A note that is longer than t...  "A note that is longer than t...
+1 item: 0 received whole, 1 with losses, 0 not converted; lines not read: 0; fields: 2 not received, 0 not read back, 1 cut, 2 cut by the phone, 0 changed
+TABLE
+same "check says why (family 2)" "$TMP/want" "$TMP/out"
+expect 0 "" -- check --type contact --config "$CFG" --to-family PHONE_MODEL_HSP --to-model Devinf-Phone --to-devinf "$SMALL" "$TMP/small.json"
+cat >"$TMP/want" <<'TABLE'
+ITEM  FIELD     LOSS                                             SENT                              RECEIVED
+0     pager     not received (not in the layout)                 "555"                             ""
+0     email1    not received (EMAIL;HOME;INTERNET not declared)  "anna@example.com"                ""
+0     company   not received (ORG size zero)                     "Nordlicht"                       ""
+0     jobTitle  cut (33 -> 15)                                   "Head of Procurement and Logi...  "Head of Procure"
+0     note      cut (45 -> 30)                                   "A note that is longer than t...  "A note that is longer than thi"
+1 item: 0 received whole, 1 with losses, 0 not converted; lines not read: 0; fields: 3 not received, 0 not read back, 2 cut, 0 cut by the phone, 0 changed
+TABLE
+same "check says why (HSP)" "$TMP/want" "$TMP/out"
+# The same rows as JSON, every key of a field row.
+for family in PHONE_FAMILY_2 PHONE_MODEL_HSP; do
+  agree contact "$TMP/small.json" --to-family $family --to-model Devinf-Phone --to-devinf "$SMALL"
+done
+expect 0 "" -- check --type contact --config "$CFG" --json --to-family PHONE_FAMILY_2 --to-model Devinf-Phone --to-devinf "$SMALL" "$TMP/small.json"
+python3 - "$TMP/out" <<'PY' || fail=1
+import json, sys
+report = json.load(open(sys.argv[1], encoding="utf-8"))
+rows = [json.dumps(f, sort_keys=True) for f in report["items"][0]["fields"]]
+want = [
+  '{"field": "pager", "inText": false, "loss": "not received", "reason": "not in the layout", "received": "", "receivedLength": 0, "sent": "555", "sentLength": 3}',
+  '{"field": "email1", "inText": false, "loss": "not received", "property": "EMAIL;WORK", "reason": "not declared", "received": "", "receivedLength": 0, "sent": "anna@example.com", "sentLength": 16}',
+  '{"declaredSize": 0, "field": "company", "inText": true, "loss": "cut by the phone", "property": "ORG", "received": "Nordlicht", "receivedLength": 9, "sent": "Nordlicht", "sentLength": 9}',
+  '{"field": "jobTitle", "inText": false, "loss": "cut", "received": "Head of Procure", "receivedLength": 15, "sent": "Head of Procurement and Logistics", "sentLength": 33}',
+  '{"declaredSize": 30, "field": "note", "inText": true, "loss": "cut by the phone", "property": "NOTE", "received": "A note that is longer than thirty characters.", "receivedLength": 45, "sent": "A note that is longer than thirty characters.", "sentLength": 45}',
+]
+if rows != want or report["summary"]["fieldsCutByPhone"] != 2:
+    print("FAIL: check --json reasons"); print("\n".join(rows)); print(report["summary"]); sys.exit(1)
+PY
 
 # A text input is read with the --from- phone first; a text item the source
 # cannot read is reported with its index and first line, the others checked.

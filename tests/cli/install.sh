@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# cmake --install of the build this pimconv belongs to, then the host
-# example (examples/host, its own CMake project) built with find_package
-# against the installed package, and the same program built with pkg-config.
+# ./run install of the build this pimconv belongs to (cmake --install into a
+# prefix), then the host example (examples/host, its own CMake project) built
+# with find_package against the installed package, the same program built
+# with pkg-config, and the README tutorial's commands run as typed with the
+# installed pimconv on the PATH.
 set -u
 PIMCONV=$1
 ROOT=$2
@@ -11,9 +13,11 @@ PREFIX=$TMP/prefix
 CXX=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
 [ -n "$CXX" ] || CXX=c++
 
-if ! cmake --install "$BUILD" --prefix "$PREFIX" >"$TMP/install.log" 2>&1; then
-  echo "FAIL: cmake --install"; cat "$TMP/install.log"; exit 1
+if ! PIMCONV_BUILD_DIR=$BUILD bash "$ROOT/run" install "$PREFIX" >"$TMP/install.log" 2>&1; then
+  echo "FAIL: ./run install"; cat "$TMP/install.log"; exit 1
 fi
+grep -qxF "installed pimconv in $PREFIX/bin, the library in $PREFIX/lib" "$TMP/install.log" ||
+  { echo "FAIL: ./run install says where"; cat "$TMP/install.log"; fail=1; }
 for f in lib/libpimconv.a lib/cmake/pimconv/pimconvConfig.cmake lib/cmake/pimconv/pimconvConfigVersion.cmake \
          lib/cmake/pimconv/pimconvTargets.cmake lib/pkgconfig/pimconv.pc include/pimconv/manager/SMLParseManager.h \
          include/pimconv/manager/SMLParseManager12.h include/pimconv/platform/CString.h bin/pimconv \
@@ -77,4 +81,23 @@ printf '{"text": "hello"}' >"$TMP/memo.json"
 (cd "$TMP" && env -u PIMCONV_DATA_DIR "$PREFIX/bin/pimconv" export --type memo \
    --config "$PREFIX/share/pimconv/config/example.json" --model Demo-F4 memo.json >"$TMP/out" 2>"$TMP/err")
 [ "$(cat "$TMP/out")" = hello ] || { echo "FAIL: installed pimconv"; cat "$TMP/err"; fail=1; }
+
+# The tutorial as typed, beside a copy of config/ and examples/, with the
+# installed pimconv found by its name: step 1's import, and step 3's check
+# gives the README's table.
+tutorial() {  # the README line of a command starting with "$ pimconv WORD", joined with its continuation
+  awk -v word="$1" '$1 == "$" && $2 == "pimconv" && $3 == word { line = $0; while (line ~ /\\$/) { sub(/\\$/, "", line); getline next_line; line = line next_line } sub(/^ *\$ /, "", line); print line; exit }' "$ROOT/README.md"
+}
+IMPORT=$(tutorial import)
+CHECK=$(tutorial check)
+case "$IMPORT" in *"> contacts.json") ;; *) echo "FAIL: tutorial import command not found: $IMPORT"; fail=1 ;; esac
+mkdir -p "$TMP/work"
+cp -r "$ROOT/config" "$ROOT/examples" "$TMP/work/"
+(cd "$TMP/work" && PATH=$PREFIX/bin:$PATH && hash -r && [ "$(command -v pimconv)" = "$PREFIX/bin/pimconv" ] &&
+   eval "$IMPORT" && eval "$CHECK") >"$TMP/out" 2>"$TMP/err" ||
+  { echo "FAIL: the tutorial's commands with the installed pimconv"; cat "$TMP/err"; fail=1; }
+awk '$1 == "$" && $2 == "pimconv" && $3 == "check" { on = 1; next } on && /```/ { exit } on && !/^ *--/ { sub(/^   /, ""); print }' \
+  "$ROOT/README.md" >"$TMP/want"
+[ -s "$TMP/want" ] || { echo "FAIL: the tutorial check table not found in the README"; fail=1; }
+same "tutorial check table" "$TMP/want" "$TMP/out"
 exit $fail

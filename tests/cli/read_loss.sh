@@ -90,12 +90,12 @@ expect 2 "pimconv: /nonexistent/r.json: cannot write the report" -- \
 # and an item with any of them is not received whole.
 expect 0 "" -- check --type event --config "$CFG" --from-model Demo-F3 --to-model Demo-F3 event.vcs
 cat >"$TMP/want" <<'TABLE'
-ITEM  FIELD            LOSS                     SENT                   RECEIVED
-0     line 6 DTSTART   not read (member taken)  "20240603T080000Z"
-0     line 9 X-MOOD    not read (no member)     "sunny"
-0     line 10 DTSTART  not read (undecodable)   "soon"
-0     end              not received             "2024-06-03T08:15:00"  null
-1 item: 0 received whole, 1 with losses, 0 not converted; lines not read: 3; fields: 1 not received, 0 not read back, 0 cut, 0 changed
+ITEM  FIELD            LOSS                              SENT                   RECEIVED
+0     line 6 DTSTART   not read (member taken)           "20240603T080000Z"
+0     line 9 X-MOOD    not read (no member)              "sunny"
+0     line 10 DTSTART  not read (undecodable)            "soon"
+0     end              not received (not in the layout)  "2024-06-03T08:15:00"  null
+1 item: 0 received whole, 1 with losses, 0 not converted; lines not read: 3; fields: 1 not received, 0 not read back, 0 cut, 0 cut by the phone, 0 changed
 TABLE
 same "check puts the read losses first" "$TMP/want" "$TMP/out"
 expect 0 "" -- check --type event --config "$CFG" --json --from-model Demo-F3 --to-model Demo-F3 event.vcs

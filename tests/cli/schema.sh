@@ -63,6 +63,33 @@ printf '{"subject": "S", "reminderSet": true, "end": null, "start": "empty"}\n' 
 run export --type event --config "$CFG" --model Demo-F4 "$TMP/valid/event.partial.json"
 [ "$rc" = 0 ] || { echo "FAIL: export of a partial event -> $rc"; cat "$TMP/err"; fail=1; }
 
+# The dates of items that give none, as the README states them: null for the
+# members that start out as no date, 1899-12-30 for the others.
+printf 'BEGIN:VCARD\r\nVERSION:2.1\r\nN:Berg;Anna\r\nEND:VCARD\r\n' >"$TMP/nodate.vcf"
+printf 'BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:S\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$TMP/nodate-event.vcs"
+printf 'BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:S\r\nEND:VTODO\r\nEND:VCALENDAR\r\n' >"$TMP/nodate-task.vcs"
+for phone in "${PHONES[@]}"; do
+  # shellcheck disable=SC2086
+  for t in "contact nodate.vcf" "event nodate-event.vcs" "task nodate-task.vcs"; do
+    set -- $t
+    run import --type "$1" --config "$CFG" $phone "$TMP/$2"
+    python3 - "$1" "$TMP/out" "$phone" <<'PY' || fail=1
+import json, sys
+kind, out, phone = sys.argv[1:4]
+zero = "1899-12-30T00:00:00"
+want = {
+    "contact": {"itemTime": zero, "birthday": None},
+    "event": {"itemTime": zero, "start": zero, "end": None, "reminder": zero, "patternEnd": None},
+    "task": {"itemTime": zero, "start": None, "due": None, "reminder": None, "completed": None},
+}[kind]
+record = json.load(open(out, encoding="utf-8"))[0]
+got = {k: record[k] for k in want}
+if got != want:
+    print("FAIL: %s dates without a date (%s): %s" % (kind, phone, got)); sys.exit(1)
+PY
+  done
+done
+
 python3 - "$ROOT/config/schema" "$TMP/valid" "$TMP/invalid" <<'PY' || fail=1
 import json, os, sys
 from jsonschema import Draft202012Validator

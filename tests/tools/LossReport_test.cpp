@@ -19,13 +19,19 @@ ordered_json Complete(ItemKind kind, const char* text)
     return out;
 }
 
-// One line per loss: "field: fate sent -> received".
+// One line per loss: "field: fate sent -> received", then why a field is
+// not received or which declared size cuts it.
 std::vector<std::string> Describe(const std::vector<pimconv::FieldLoss>& losses)
 {
     std::vector<std::string> lines;
-    for (const auto& f : losses)
-        lines.push_back(f.field + ": " + pimconv::FieldFateName(f.fate) + " " + f.sent.dump() + " -> " +
-                        f.received.dump());
+    for (const auto& f : losses) {
+        std::string line = f.field + ": " + pimconv::FieldFateName(f.fate) + " " + f.sent.dump() + " -> " +
+                           f.received.dump();
+        if (f.reason != pimconv::MissingReason::Unknown) line += std::string(" [") + pimconv::MissingReasonName(f.reason) + "]";
+        if (!f.property.empty()) line += " [" + f.property + "]";
+        if (f.fate == FieldFate::CutByPhone) line += " [" + std::to_string(f.declaredSize) + "]";
+        lines.push_back(line);
+    }
     return lines;
 }
 
@@ -116,6 +122,63 @@ TEST(TextValueComponents, UnfoldsDecodesAndSplits)
 
 class CheckRecordTest : public tooltest::PhoneTest {};
 
+// A phone with small fields (tests/fixtures/devinf/small-sizes.xml): TITLE
+// 15, NOTE 30, ORG declared with size 0, no EMAIL. The full capability tells
+// which line would carry a member and whether the layout writes it at all.
+TEST_F(CheckRecordTest, SaysWhyAFieldIsNotReceivedAndWhatThePhoneCuts)
+{
+    const json record = json::parse(
+        R"({"lastName": "Berg", "jobTitle": "Head of Procurement and Logistics", "company": "Nordlicht",)"
+        R"( "note": "A note that is longer than thirty characters.", "email1": "anna@example.com", "pager": "555"})");
+    struct Row {
+        const char* family;
+        std::vector<std::string> losses;
+    } rows[] = {
+        // Family 2 writes the note whole and the company although ORG has
+        // size 0: the phone keeps 30 and 0 characters of them.
+        {"PHONE_FAMILY_2",
+         {R"(pager: not received "555" -> "" [not in the layout])",
+          R"(email1: not received "anna@example.com" -> "" [not declared] [EMAIL;WORK])",
+          R"(company: cut by the phone "Nordlicht" -> "Nordlicht" [ORG] [0])",
+          R"(jobTitle: cut "Head of Procurement and Logistics" -> "Head of Procure")",
+          R"(note: cut by the phone "A note that is longer than thirty characters." -> "A note that is longer than thirty characters." [NOTE] [30])"}},
+        // The HSP writer asks for ORG, finds size 0 and writes it empty.
+        {"PHONE_MODEL_HSP",
+         {R"(pager: not received "555" -> "" [not in the layout])",
+          R"(email1: not received "anna@example.com" -> "" [not declared] [EMAIL;HOME;INTERNET])",
+          R"(company: not received "Nordlicht" -> "" [size zero] [ORG])",
+          R"(jobTitle: cut "Head of Procurement and Logistics" -> "Head of Procure")",
+          R"(note: cut "A note that is longer than thirty characters." -> "A note that is longer than thi")"}},
+    };
+    for (const Row& row : rows) {
+        pimconv::PhoneOptions options = tooltest::ExamplePhone(row.family, "Devinf-Phone");
+        options.devinfPath = tooltest::SourcePath("tests/fixtures/devinf/small-sizes.xml");
+        pimconv::Phone phone, full;
+        SetUpPhone(phone, options);
+        ASSERT_TRUE(pimconv::SetupFullCapabilityPhone(options, ItemKind::Contact, full)) << row.family;
+        const pimconv::ItemLoss item = pimconv::CheckRecord(phone, ItemKind::Contact, record, "/0", &full);
+        ASSERT_TRUE(item.converted) << item.error;
+        EXPECT_EQ(row.losses, Describe(item.fields)) << row.family;
+    }
+}
+
+// Without the full-capability phone nothing is explained, and a profile
+// or a memo has none.
+TEST_F(CheckRecordTest, NoFullCapabilityPhoneForProfilesAndMemos)
+{
+    pimconv::Phone full;
+    EXPECT_FALSE(pimconv::SetupFullCapabilityPhone(tooltest::ProfilePhone("example-0.json", "PHONE_FAMILY_0", "Profile-0"),
+                                                   ItemKind::Contact, full));
+    EXPECT_FALSE(pimconv::SetupFullCapabilityPhone(tooltest::ExamplePhone("", "Sample-Memo200"), ItemKind::Memo, full));
+    pimconv::PhoneOptions options = tooltest::ExamplePhone("PHONE_FAMILY_2", "Devinf-Phone");
+    options.devinfPath = tooltest::SourcePath("tests/fixtures/devinf/small-sizes.xml");
+    pimconv::Phone phone;
+    SetUpPhone(phone, options);
+    const pimconv::ItemLoss item =
+        pimconv::CheckRecord(phone, ItemKind::Contact, json::parse(R"({"email1": "anna@example.com"})"), "/0");
+    EXPECT_EQ((std::vector<std::string>{R"(email1: not received "anna@example.com" -> "")"}), Describe(item.fields));
+}
+
 // The profile gives the family name 20 characters and has no pager field;
 // its telephone filter drops the spaces.
 TEST_F(CheckRecordTest, ProfilePhoneCutsDropsAndFiltersAsItsWriterDoes)
@@ -130,7 +193,7 @@ TEST_F(CheckRecordTest, ProfilePhoneCutsDropsAndFiltersAsItsWriterDoes)
     EXPECT_EQ((std::vector<std::string>{
                   R"(lastName: cut "Abcdefghijklmnopqrstuvwxyz" -> "Abcdefghijklmnopqrst")",
                   R"(homePhone: changed "+49 40 1234" -> "+49401234")",
-                  R"(pager: not received "123" -> "")",
+                  R"(pager: not received "123" -> "" [not in the profile])",
               }),
               Describe(item.fields));
 
@@ -200,7 +263,26 @@ std::vector<pimconv::ItemLoss> SampleReport()
     lost.fate = FieldFate::NotReceived;
     lost.sent = 1;
     lost.received = 0;
-    lossy.fields = {cut, lost};
+    lost.reason = pimconv::MissingReason::NotDeclared;
+    lost.property = "AALARM";
+    pimconv::FieldLoss layout;
+    layout.field = "pager";
+    layout.fate = FieldFate::NotReceived;
+    layout.sent = "555";
+    layout.received = "";
+    layout.sentLength = 3;
+    layout.reason = pimconv::MissingReason::NotInLayout;
+    pimconv::FieldLoss phoneCut;
+    phoneCut.field = "jobTitle";
+    phoneCut.fate = FieldFate::CutByPhone;
+    phoneCut.sent = "Head of Procurement and Logistics";
+    phoneCut.received = "Head of Procurement and Logistics";
+    phoneCut.sentLength = 33;
+    phoneCut.receivedLength = 33;
+    phoneCut.inText = true;
+    phoneCut.property = "TITLE";
+    phoneCut.declaredSize = 15;
+    lossy.fields = {cut, lost, layout, phoneCut};
     pimconv::ItemLoss failed;
     failed.index = 2;
     failed.error = "not converted";
@@ -209,15 +291,17 @@ std::vector<pimconv::ItemLoss> SampleReport()
 
 TEST(LossTable, ColumnsClippedValuesAndSummary)
 {
-    EXPECT_EQ("ITEM  FIELD        LOSS           SENT                              RECEIVED\n"
-              "1     note         cut (42 -> 7)  \"Prefers e-mail; speaks Engli...  \"Prefers\"\n"
-              "1     reminderSet  not received   1                                 0\n"
-              "2     -            not converted  not converted\n"
-              "3 items: 1 received whole, 1 with losses, 1 not converted; lines not read: 0; fields: 1 not received, 0 not read back, 1 cut, "
-              "0 changed\n",
+    EXPECT_EQ("ITEM  FIELD        LOSS                                SENT                              RECEIVED\n"
+              "1     note         cut (42 -> 7)                       \"Prefers e-mail; speaks Engli...  \"Prefers\"\n"
+              "1     reminderSet  not received (AALARM not declared)  1                                 0\n"
+              "1     pager        not received (not in the layout)    \"555\"                             \"\"\n"
+              "1     jobTitle     cut by the phone (TITLE 33 -> 15)   \"Head of Procurement and Logi...  \"Head of Procurement and Logi...\n"
+              "2     -            not converted                       not converted\n"
+              "3 items: 1 received whole, 1 with losses, 1 not converted; lines not read: 0; fields: 2 not received, 0 not read back, 1 cut, "
+              "1 cut by the phone, 0 changed\n",
               pimconv::LossTable(SampleReport()));
     EXPECT_EQ("0 items: 0 received whole, 0 with losses, 0 not converted; lines not read: 0; fields: 0 not received, 0 not read back, "
-              "0 cut, 0 changed\n",
+              "0 cut, 0 cut by the phone, 0 changed\n",
               pimconv::LossTable({}));
 }
 
@@ -226,10 +310,13 @@ TEST(LossJson, ItemsFieldsAndSummary)
     const ordered_json j = pimconv::LossJson(SampleReport());
     EXPECT_EQ(R"({"index":1,"where":"","converted":true,"readLosses":[],"fields":[)"
               R"({"field":"note","loss":"cut","sent":"Prefers e-mail; speaks English and Danish.","received":"Prefers","sentLength":42,"receivedLength":7,"inText":false},)"
-              R"({"field":"reminderSet","loss":"not received","sent":1,"received":0}]})",
+              R"({"field":"reminderSet","loss":"not received","sent":1,"received":0,"reason":"not declared","property":"AALARM"},)"
+              R"({"field":"pager","loss":"not received","sent":"555","received":"","sentLength":3,"receivedLength":0,"inText":false,"reason":"not in the layout"},)"
+              R"({"field":"jobTitle","loss":"cut by the phone","sent":"Head of Procurement and Logistics","received":"Head of Procurement and Logistics",)"
+              R"("sentLength":33,"receivedLength":33,"inText":true,"property":"TITLE","declaredSize":15}]})",
               j["items"][1].dump());
     EXPECT_EQ(R"({"index":2,"where":"","converted":false,"error":"not converted","readLosses":[],"fields":[]})", j["items"][2].dump());
-    EXPECT_EQ(R"({"items":3,"receivedWhole":1,"withLosses":1,"notConverted":1,"linesNotRead":0,"fieldsNotReceived":1,"fieldsNotReadBack":0,"fieldsCut":1,"fieldsChanged":0})",
+    EXPECT_EQ(R"({"items":3,"receivedWhole":1,"withLosses":1,"notConverted":1,"linesNotRead":0,"fieldsNotReceived":2,"fieldsNotReadBack":0,"fieldsCut":1,"fieldsCutByPhone":1,"fieldsChanged":0})",
               j["summary"].dump());
 }
 

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <map>
+#include <set>
 #include <string>
+
+#include "capability/ContentsCap.h"
 
 namespace pimconv {
 namespace {
@@ -48,7 +53,20 @@ const char* FieldFateName(FieldFate fate)
     case FieldFate::NotReceived: return "not received";
     case FieldFate::NotReadBack: return "not read back";
     case FieldFate::Cut: return "cut";
+    case FieldFate::CutByPhone: return "cut by the phone";
     case FieldFate::Changed: return "changed";
+    }
+    return "";
+}
+
+const char* MissingReasonName(MissingReason reason)
+{
+    switch (reason) {
+    case MissingReason::Unknown: return "";
+    case MissingReason::NotDeclared: return "not declared";
+    case MissingReason::SizeZero: return "size zero";
+    case MissingReason::NotInLayout: return "not in the layout";
+    case MissingReason::NotInProfile: return "not in the profile";
     }
     return "";
 }
@@ -114,12 +132,10 @@ bool SoftBreakAtEnd(const std::string& line)
     return head.find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
-}  // namespace
-
-std::vector<std::string> TextValueComponents(const std::string& text)
+// Logical lines: a line starting with a space or tab continues the one
+// before; a quoted-printable line ending in "=" continues on the next.
+std::vector<std::string> LogicalLines(const std::string& text)
 {
-    // Logical lines: a line starting with a space or tab continues the one
-    // before; a quoted-printable line ending in "=" continues on the next.
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -136,6 +152,14 @@ std::vector<std::string> TextValueComponents(const std::string& text)
             lines.push_back(line);
         }
     }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> TextValueComponents(const std::string& text)
+{
+    const std::vector<std::string> lines = LogicalLines(text);
     std::vector<std::string> out;
     for (const std::string& line : lines) {
         const std::size_t colon = line.find(':');
@@ -190,7 +214,179 @@ std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, c
     return losses;
 }
 
-ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path)
+namespace {
+
+// A property line as the writer asked the capability for it:
+// "TEL;HOME;VOICE:0401" is TEL with HOME and VOICE. The charset and encoding
+// parameters are the line builder's, not part of the question.
+struct LineHead {
+    std::string name, param1, param2;
+    std::string shown;  // name and the asked parameters, as the line has them
+};
+
+LineHead HeadOf(const std::string& line)
+{
+    LineHead h;
+    const std::string head = line.substr(0, line.find(':'));
+    std::vector<std::string> params;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= head.size(); ++i) {
+        if (i < head.size() && head[i] != ';') continue;
+        const std::string part = head.substr(start, i - start);
+        start = i + 1;
+        if (h.shown.empty()) {
+            h.name = part;
+            h.shown = part;
+            continue;
+        }
+        std::string upper = part;
+        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (upper.rfind("CHARSET=", 0) == 0 || upper.rfind("ENCODING=", 0) == 0) continue;
+        params.push_back(part);
+        h.shown += ";" + part;
+    }
+    if (!params.empty()) h.param1 = params[0];
+    if (params.size() > 1) h.param2 = params[1];
+    return h;
+}
+
+// The lines of text that other does not have (each as often as it is missing).
+std::vector<std::string> LinesNotIn(const std::string& text, const std::string& other)
+{
+    const std::vector<std::string> theirs = LogicalLines(other);
+    std::multiset<std::string> rest(theirs.begin(), theirs.end());
+    std::vector<std::string> out;
+    for (const std::string& line : LogicalLines(text)) {
+        const auto it = rest.find(line);
+        if (it != rest.end()) rest.erase(it);
+        else out.push_back(line);
+    }
+    return out;
+}
+
+// The lines that carry a member: those that change when the member is back
+// at its constructor value. false when the writer converts neither record.
+bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const std::string& key,
+                   const ordered_json& defaults, std::vector<std::string>& lines)
+{
+    ordered_json without = sent;
+    without[key] = defaults.at(key);
+    std::string with, other, error;
+    if (!phone.Export(kind, nlohmann::json(sent), "", with, error) ||
+        !phone.Export(kind, nlohmann::json(without), "", other, error))
+        return false;
+    lines = LinesNotIn(with, other);
+    return true;
+}
+
+bool IsDeclared(const CContentsCap& cap, const LineHead& h, UINT& size)
+{
+    CString dataType;
+    CONTENTS_ENCODING_TYPE encoding;
+    CONTENTS_CHARSET_TYPE charset;
+    return cap.FindProperty(CString(h.name.c_str()), CString(), CString(h.param1.c_str()), CString(h.param2.c_str()),
+                            dataType, size, encoding, charset) == 1;
+}
+
+// The size a declaration sets for the property, when one does.
+bool DeclaredSize(const CContentsCap& cap, const LineHead& h, UINT& size)
+{
+    const CString name(h.name.c_str()), p1(h.param1.c_str()), p2(h.param2.c_str());
+    size = cap.GetFieldSize(name, p1, p2, 0);
+    return size == cap.GetFieldSize(name, p1, p2, UINT_MAX);
+}
+
+// Why the text does not carry a member the full capability's text carries.
+void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json& sent, const ordered_json& defaults,
+                    FieldLoss& loss)
+{
+    std::vector<std::string> lines;
+    if (!CarryingLines(full, kind, sent, loss.field, defaults, lines)) return;  // no answer from the full phone
+    if (lines.empty()) {
+        loss.reason = MissingReason::NotInLayout;
+        return;
+    }
+    const CContentsCap* cap = phone.Capability(kind);
+    if (!cap) return;
+    // The first carrying line the phone cannot take names the reason; a
+    // member whose lines are all declared with a size stays unexplained.
+    for (const std::string& line : lines) {
+        const LineHead h = HeadOf(line);
+        UINT found = 0, declared = 0;
+        if (!IsDeclared(*cap, h, found)) {
+            loss.reason = MissingReason::NotDeclared;
+            loss.property = h.shown;
+            return;
+        }
+        if (found == 0 || (DeclaredSize(*cap, h, declared) && declared == 0)) {
+            loss.reason = MissingReason::SizeZero;
+            loss.property = h.shown;
+            return;
+        }
+    }
+}
+
+// Text members the writer put whole (or cut to more than the phone keeps)
+// into a property whose declared size is smaller: the phone cuts them.
+void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, const ordered_json& received,
+                     const ordered_json& defaults, std::vector<FieldLoss>& losses)
+{
+    const CContentsCap* cap = phone.Capability(kind);
+    if (!cap) return;
+    for (auto it = sent.begin(); it != sent.end(); ++it) {
+        const std::string& key = it.key();
+        if (IsStoreOnly(key) || !it->is_string()) continue;
+        const auto def = defaults.find(key);
+        if (def == defaults.end() || *def == *it) continue;
+        const auto got = received.find(key);
+        if (got == received.end() || !got->is_string() || got->get<std::string>().empty()) continue;
+        auto row = std::find_if(losses.begin(), losses.end(), [&](const FieldLoss& f) { return f.field == key; });
+        if (row != losses.end() && row->fate != FieldFate::Cut) continue;
+        const std::size_t length = Utf8Length(got->get<std::string>());
+        std::vector<std::string> lines;
+        if (!CarryingLines(phone, kind, sent, key, defaults, lines)) continue;
+        for (const std::string& line : lines) {
+            const LineHead h = HeadOf(line);
+            UINT size = 0;
+            if (!DeclaredSize(*cap, h, size) || length <= size) continue;
+            if (row == losses.end()) {
+                FieldLoss loss;
+                loss.field = key;
+                loss.sent = *it;
+                loss.received = *got;
+                loss.sentLength = Utf8Length(it->get<std::string>());
+                loss.receivedLength = length;
+                loss.inText = true;
+                row = losses.insert(losses.end(), std::move(loss));
+            }
+            row->fate = FieldFate::CutByPhone;
+            row->property = h.shown;
+            row->declaredSize = size;
+            break;
+        }
+    }
+    // The rows in the record's member order.
+    std::map<std::string, std::size_t> order;
+    std::size_t n = 0;
+    for (auto it = sent.begin(); it != sent.end(); ++it) order[it.key()] = n++;
+    std::stable_sort(losses.begin(), losses.end(),
+                     [&](const FieldLoss& a, const FieldLoss& b) { return order[a.field] < order[b.field]; });
+}
+
+}  // namespace
+
+bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& full)
+{
+    if (kind == ItemKind::Memo || !target.profilePath.empty()) return false;
+    PhoneOptions options = target;
+    options.devinfPath.clear();
+    options.needsCapabilities = true;
+    std::vector<std::string> warnings;  // already shown for the target
+    std::string error;
+    return full.Setup(options, warnings, error);
+}
+
+ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full)
 {
     ItemLoss item;
     item.where = path.empty() ? "/" : path;
@@ -208,6 +404,14 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
     }
     item.converted = true;
     item.fields = CompareRecords(kind, sent, received, item.text);
+    if (kind == ItemKind::Memo) return item;
+    const ordered_json defaults = DefaultRecordJson(kind);
+    for (FieldLoss& f : item.fields) {
+        if (f.fate != FieldFate::NotReceived) continue;
+        if (phone.UsesProfile()) f.reason = MissingReason::NotInProfile;
+        else if (full) ExplainMissing(phone, *full, kind, sent, defaults, f);
+    }
+    FindCutsByPhone(phone, kind, sent, received, defaults, item.fields);
     return item;
 }
 
@@ -215,7 +419,8 @@ namespace {
 
 struct Totals {
     std::size_t linesNotRead = 0;
-    std::size_t whole = 0, withLosses = 0, notConverted = 0, notReceived = 0, notReadBack = 0, cut = 0, changed = 0;
+    std::size_t whole = 0, withLosses = 0, notConverted = 0, notReceived = 0, notReadBack = 0, cut = 0, cutByPhone = 0,
+                changed = 0;
 };
 
 Totals Count(const std::vector<ItemLoss>& items)
@@ -230,6 +435,7 @@ Totals Count(const std::vector<ItemLoss>& items)
             if (f.fate == FieldFate::NotReceived) ++t.notReceived;
             else if (f.fate == FieldFate::NotReadBack) ++t.notReadBack;
             else if (f.fate == FieldFate::Cut) ++t.cut;
+            else if (f.fate == FieldFate::CutByPhone) ++t.cutByPhone;
             else ++t.changed;
         }
     }
@@ -257,6 +463,13 @@ std::string LossTable(const std::vector<ItemLoss>& items)
             std::string fate = FieldFateName(f.fate);
             if (f.fate == FieldFate::Cut)
                 fate += " (" + std::to_string(f.sentLength) + " -> " + std::to_string(f.receivedLength) + ")";
+            else if (f.fate == FieldFate::CutByPhone)
+                fate += " (" + f.property + " " + std::to_string(f.receivedLength) + " -> " +
+                        std::to_string(f.declaredSize) + ")";
+            else if (f.reason == MissingReason::NotDeclared || f.reason == MissingReason::SizeZero)
+                fate += std::string(" (") + f.property + " " + MissingReasonName(f.reason) + ")";
+            else if (f.reason != MissingReason::Unknown)
+                fate += std::string(" (") + MissingReasonName(f.reason) + ")";
             rows.push_back({index, f.field, fate, Shown(f.sent), Shown(f.received)});
         }
     }
@@ -278,7 +491,7 @@ std::string LossTable(const std::vector<ItemLoss>& items)
            " received whole, " + std::to_string(t.withLosses) + " with losses, " + std::to_string(t.notConverted) +
            " not converted; lines not read: " + std::to_string(t.linesNotRead) + "; fields: " + std::to_string(t.notReceived) + " not received, " +
            std::to_string(t.notReadBack) + " not read back, " + std::to_string(t.cut) +
-           " cut, " + std::to_string(t.changed) + " changed\n";
+           " cut, " + std::to_string(t.cutByPhone) + " cut by the phone, " + std::to_string(t.changed) + " changed\n";
     return out;
 }
 
@@ -306,6 +519,14 @@ ordered_json LossJson(const std::vector<ItemLoss>& items)
                 jf["receivedLength"] = f.receivedLength;
                 jf["inText"] = f.inText;
             }
+            if (f.fate == FieldFate::NotReceived) {
+                jf["reason"] = MissingReasonName(f.reason);
+                if (!f.property.empty()) jf["property"] = f.property;
+            }
+            if (f.fate == FieldFate::CutByPhone) {
+                jf["property"] = f.property;
+                jf["declaredSize"] = f.declaredSize;
+            }
             fields.push_back(std::move(jf));
         }
         j["fields"] = std::move(fields);
@@ -321,6 +542,7 @@ ordered_json LossJson(const std::vector<ItemLoss>& items)
     summary["fieldsNotReceived"] = t.notReceived;
     summary["fieldsNotReadBack"] = t.notReadBack;
     summary["fieldsCut"] = t.cut;
+    summary["fieldsCutByPhone"] = t.cutByPhone;
     summary["fieldsChanged"] = t.changed;
     ordered_json out;
     out["items"] = std::move(list);

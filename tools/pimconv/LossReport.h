@@ -28,11 +28,28 @@ enum class FieldFate {
     NotReadBack,  // the value is in the text, but the phone's reader does not
                   // read it into this member (a reader/writer asymmetry)
     Cut,          // a shorter beginning of the value comes back
+    CutByPhone,   // written longer than the size the phone's capability
+                  // declares for its property: the phone keeps the beginning
     Changed,      // something else comes back (a filtered number, another form)
 };
 
-// "not received", "not read back", "cut", "changed"
+// "not received", "not read back", "cut", "cut by the phone", "changed"
 const char* FieldFateName(FieldFate fate);
+
+// Why a value is not in the text the phone receives. The record is written
+// again with the full capability (config/capability-full.xml) for the same
+// family and model; the lines that change with the member are the ones that
+// carry it, and the target's capability is asked about each of them.
+enum class MissingReason {
+    Unknown,       // the carrying property is declared, with a size
+    NotDeclared,   // the capability does not declare the property (with its parameters)
+    SizeZero,      // the capability declares the property with size 0
+    NotInLayout,   // the family's layout never writes the member, whatever is declared
+    NotInProfile,  // a device profile drives the writer and gives the member no line
+};
+
+// "", "not declared", "size zero", "not in the layout", "not in the profile"
+const char* MissingReasonName(MissingReason reason);
 
 struct FieldLoss {
     std::string field;  // record JSON key
@@ -42,6 +59,13 @@ struct FieldLoss {
     std::size_t sentLength = 0;       // characters, for text members; else 0
     std::size_t receivedLength = 0;
     bool inText = false;              // a text value stands whole in a property value of the text
+    // Not received: why, and the property (name and parameters, as the
+    // full capability's text writes it) that would carry the value.
+    MissingReason reason = MissingReason::Unknown;
+    std::string property;
+    // Cut by the phone: the carrying property and the size declared for it;
+    // receivedLength is then what the text carries.
+    std::size_t declaredSize = 0;
 };
 
 struct ItemLoss {
@@ -69,9 +93,18 @@ std::vector<FieldLoss> CompareRecords(ItemKind kind, const nlohmann::ordered_jso
 // reader.
 std::vector<std::string> TextValueComponents(const std::string& text);
 
+// The target's family and model with the full capability, to learn which
+// property carries a member and whether the layout writes it at all. false
+// (and no reasons to give) for a profile-driven target or memos.
+bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& full);
+
 // Writes the record for the phone and reads it back. A record that is not
 // valid JSON for its kind is reported as not converted with the JSON path.
-ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path);
+// With full (see SetupFullCapabilityPhone) a field not received says why;
+// a text value written longer than the size its property declares on the
+// phone is reported as cut by the phone.
+ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path,
+                     Phone* full = nullptr);
 
 // The report: a table for people, JSON for programs.
 std::string LossTable(const std::vector<ItemLoss>& items);

@@ -104,9 +104,18 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
         error = devinf + ": no <CTCap> for " + options.contentType;
         return false;
     }
+    m_vcardCap = caps.vcard.get();
+    m_vcalendarCap = caps.vcalendar.get();
     if (caps.vcard) m_manager->SetContentsCapablity(caps.vcard.release());
     if (caps.vcalendar) m_manager->SetContentsCapablity(caps.vcalendar.release());
     return true;
+}
+
+const CContentsCap* Phone::Capability(ItemKind kind) const
+{
+    if (!m_manager) return nullptr;
+    if (kind == ItemKind::Contact) return m_vcardCap;
+    return kind == ItemKind::Memo ? nullptr : m_vcalendarCap;
 }
 
 void Phone::Activate()

@@ -61,12 +61,17 @@ public:
     const CConfigA& Config() const { return m_config; }
     bool HasModel() const { return m_hasModel; }
     bool UsesProfile() const { return m_manager12 != nullptr; }
+    // What the phone declared for the items of a kind (owned by the
+    // manager); null for memos, a profile-driven phone, or nothing declared.
+    const CContentsCap* Capability(ItemKind kind) const;
 
 private:
     std::shared_ptr<const ModelConfiguration> m_modelConfiguration;
     CConfigA m_config;
     bool m_hasModel = false;
     std::unique_ptr<CSMLParseManager> m_manager;
+    const CContentsCap* m_vcardCap = nullptr;  // handed to m_manager, which owns them
+    const CContentsCap* m_vcalendarCap = nullptr;
     // The profile-driven path: the profile must outlive its entry class.
     std::unique_ptr<CDeviceProfile> m_profile;
     std::unique_ptr<CSMLParseManager12> m_manager12;

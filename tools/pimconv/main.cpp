@@ -648,6 +648,8 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
         std::cerr << "pimconv: " << error << "\n";
         return kExitUsage;
     }
+    Phone full;  // tells why a field does not arrive
+    Phone* const fullPhone = SetupFullCapabilityPhone(o.to, kind, full) ? &full : nullptr;
     std::vector<ItemLoss> report;
     int status = kExitOk;
     const std::string name = file.Name();
@@ -657,7 +659,7 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
         nlohmann::json record;
         std::string path;
         for (size_t i = 0; recordInput.Next(kind, record, path, error); ++i) {
-            ItemLoss item = CheckRecord(to, kind, record, path);
+            ItemLoss item = CheckRecord(to, kind, record, path, fullPhone);
             item.index = i;
             progress.Step(item.converted);
             report.push_back(std::move(item));
@@ -681,7 +683,7 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
             } else if (from.Import(kind, text.text, record)) {
                 std::vector<ReadLoss> notRead = FindReadLosses(from, kind, text.text, record, i);
                 InInput(notRead, text);
-                item = CheckRecord(to, kind, nlohmann::json(record), "/" + std::to_string(i));
+                item = CheckRecord(to, kind, nlohmann::json(record), "/" + std::to_string(i), fullPhone);
                 item.readLosses = std::move(notRead);
             } else {
                 item.error = "not read by the source phone";
