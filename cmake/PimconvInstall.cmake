@@ -29,7 +29,7 @@ install(TARGETS pimconv_lib EXPORT pimconvTargets
 # Every header but the converters' private ones: the public headers include
 # their neighbours across the folders.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pimconv
-  FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE PATTERN "*Internal.h" EXCLUDE)
+  FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE)
 install(EXPORT pimconvTargets NAMESPACE pimconv:: DESTINATION ${PIMCONV_INSTALL_CMAKEDIR})
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/pimconvConfig.cmake.in

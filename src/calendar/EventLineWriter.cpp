@@ -1,4 +1,4 @@
-#include "calendar/EventLineWriter.h"
+#include "calendar/EventLineWriter_p.h"
 
 #include <climits>
 

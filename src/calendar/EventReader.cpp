@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "calendar/EventReader_p.h"
-#include "calendar/EventWriterHelpers.h"
+#include "calendar/EventWriterHelpers_p.h"
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"
 #include "datetime/RecurrenceCodec.h"

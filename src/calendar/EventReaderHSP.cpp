@@ -9,7 +9,7 @@
 namespace {
 
 // The HSP twin's category step: five words, everything else an appointment.
-void ReadHspCategory(const CParsedPropertyList& list, CVCalItem& item)
+void ReadHSPCategory(const CParsedPropertyList& list, CVCalItem& item)
 {
     if (item.m_nCategory != CATEGORY_NONE) return;
     item.m_nCategory = CATEGORY_APPOINTMENT;
@@ -32,7 +32,7 @@ int CVCalParser::PostParseProcess_HSP(CVCalItem* pItem)
 {
     const CConfigA* model = GetCurrentModel();
     if (pItem == nullptr || model == nullptr) return 1;
-    ReadHspCategory(m_listProperty, *pItem);
+    ReadHSPCategory(m_listProperty, *pItem);
     WalkList(m_listProperty, *model, *pItem, WalkOptions{false, false});
     return 0;
 }

@@ -5,9 +5,9 @@
 #include <climits>
 #include <cstdint>
 
-#include "calendar/EventLineWriter.h"
-#include "calendar/EventWriterHelpers.h"
-#include "calendar/EventWriterInternal.h"
+#include "calendar/EventLineWriter_p.h"
+#include "calendar/EventWriterHelpers_p.h"
+#include "calendar/EventWriter_p.h"
 #include "capability/ContentsCap.h"
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"

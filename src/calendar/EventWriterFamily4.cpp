@@ -1,9 +1,9 @@
 // The family-4 layout of CalItemToVCal. The phone's declarations are not
 // asked (apart from TRANSP and a task's DESCRIPTION): dates, category, class
 // and alarm go plain, the texts quoted-printable in UTF-8.
-#include "calendar/EventLineWriter.h"
-#include "calendar/EventWriterHelpers.h"
-#include "calendar/EventWriterInternal.h"
+#include "calendar/EventLineWriter_p.h"
+#include "calendar/EventWriterHelpers_p.h"
+#include "calendar/EventWriter_p.h"
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"
 #include "datetime/RecurrenceCodec.h"

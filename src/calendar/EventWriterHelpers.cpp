@@ -1,4 +1,4 @@
-#include "calendar/EventWriterHelpers.h"
+#include "calendar/EventWriterHelpers_p.h"
 
 #include <cstdlib>
 #include <string>

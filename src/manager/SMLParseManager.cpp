@@ -39,7 +39,7 @@ const CategoryRule kHolidayRule{{{CATEGORY_ANNIVERSARY, 1}, {CATEGORY_APPOINTMEN
                                  {CATEGORY_IMPORTANT, 15}, {CATEGORY_PRIVATE, 16}},
                                 CATEGORY_APPOINTMENT};
 const CategoryRule kMiscellaneousRule{{{CATEGORY_MEETING, 7}, {CATEGORY_ANNIVERSARY, 1}}, CATEGORY_MISCELLANEOUS};
-const CategoryRule kHspRule{{{CATEGORY_ANNIVERSARY, 1}, {CATEGORY_HOLIDAY, 4}, {CATEGORY_IMPORTANT, 15},
+const CategoryRule kHSPRule{{{CATEGORY_ANNIVERSARY, 1}, {CATEGORY_HOLIDAY, 4}, {CATEGORY_IMPORTANT, 15},
                              {CATEGORY_PRIVATE, 16}},
                             CATEGORY_APPOINTMENT};
 
@@ -90,7 +90,7 @@ int CategoryCodeForModel(PHONE_MODEL_ family, const CString& modelName, const CS
             return ApplyRule(kHolidayRule, categoryText);
         return ApplyRule(kMiscellaneousRule, categoryText);
     case PHONE_MODEL_HSP:
-        return ApplyRule(kHspRule, categoryText);
+        return ApplyRule(kHSPRule, categoryText);
     case PHONE_FAMILY_5:
     default:
         return CATEGORY_APPOINTMENT;

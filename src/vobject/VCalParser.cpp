@@ -4,7 +4,7 @@
 #include "models/ConfigA.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/DecodeMode.h"
-#include "vobject/ParserHandlers.h"
+#include "vobject/ParserHandlers_p.h"
 
 CVCalParser::CVCalParser() = default;
 

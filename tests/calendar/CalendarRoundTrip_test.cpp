@@ -173,7 +173,7 @@ const TripCase kCases[] = {
      }),
      {}, ReportWith([](CTaskItem& t) { t.m_strBody = "a\r\nb"; }),
      {{"task.start", "2008-07-02 02:00:00"}, {"task.due", "2008-07-05 02:00:00"}}},
-    {"Hsp", Phone(PHONE_MODEL_HSP, {}, {P::IsUseUTCA, P::ISTaskHaveDesc}),
+    {"HSP", Phone(PHONE_MODEL_HSP, {}, {P::IsUseUTCA, P::ISTaskHaveDesc}),
      MeetingWith([](CCalendarItem& c) { c.m_strCategories = "HOLIDAY"; }), {}, Report,
      {{"task.start", "2008-07-02 02:00:00"}, {"task.due", "2008-07-05 02:00:00"}}},
     // An event that starts before and ends after the spring transition.

@@ -185,15 +185,15 @@ const ReaderCase kCases[] = {
      {{"task.priority", "2147483647"}}},
 
     // The HSP twin's category words before the ordinary reader.
-    {"HspMeetingIsAnAppointment", Phone(PHONE_MODEL_HSP), kEvent, {"CATEGORIES:MEETING"},
+    {"HSPMeetingIsAnAppointment", Phone(PHONE_MODEL_HSP), kEvent, {"CATEGORIES:MEETING"},
      {{"category", "0"}, {"cal.categories", "MEETING"}}},
-    {"HspHoliday", Phone(PHONE_MODEL_HSP), kEvent, {"CATEGORIES:HOLIDAY"},
+    {"HSPHoliday", Phone(PHONE_MODEL_HSP), kEvent, {"CATEGORIES:HOLIDAY"},
      {{"category", "4"}, {"cal.categories", "HOLIDAY"}}},
-    {"HspAnniversary", Phone(PHONE_MODEL_HSP, {G::DescriptionSwapModels}), kEvent,
+    {"HSPAnniversary", Phone(PHONE_MODEL_HSP, {G::DescriptionSwapModels}), kEvent,
      {"CATEGORIES:Anniversary", "DESCRIPTION:Wedding"},
      {{"category", "1"}, {"cal.anniversary", "1"}, {"cal.categories", "Anniversary"}, {"cal.body", "Wedding"}}},
-    {"HspWithoutCategories", Phone(PHONE_MODEL_HSP), kEvent, {"SUMMARY:x"}, {{"category", "0"}, {"cal.subject", "x"}}},
-    {"HspTask", Phone(PHONE_MODEL_HSP), kTask, {"CATEGORIES:HOLIDAY", "SUMMARY:x"},
+    {"HSPWithoutCategories", Phone(PHONE_MODEL_HSP), kEvent, {"SUMMARY:x"}, {{"category", "0"}, {"cal.subject", "x"}}},
+    {"HSPTask", Phone(PHONE_MODEL_HSP), kTask, {"CATEGORIES:HOLIDAY", "SUMMARY:x"},
      {{"cal.categories", "HOLIDAY"}, {"task.subject", "x"}}},
 };
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CalendarTestSupport.h"
-#include "calendar/EventWriterHelpers.h"
+#include "calendar/EventWriterHelpers_p.h"
 #include "datetime/KeywordTables.h"
 #include "vobject/VCalParser.h"
 

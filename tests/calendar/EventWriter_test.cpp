@@ -232,7 +232,7 @@ const WriterCase kCases[] = {
      {"LOCATION;ENCODING=QUOTED-PRINTABLE:d=0De", "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:a=0D=0AEND=3AVEVENT",
       "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:b=0Ac"},
      Cap{{"LOCATION"}, {"DESCRIPTION"}, {"SUMMARY", 0, {{"CHARSET=UTF-8"}}}}},
-    {"HspFamilyThroughTheGeneralWriter", {PHONE_MODEL_HSP, {}, {P::IsUseUTCA}},
+    {"HSPFamilyThroughTheGeneralWriter", {PHONE_MODEL_HSP, {}, {P::IsUseUTCA}},
      With([](CVCalItem& i) { i.m_calendar.m_strLocation = "a;b"; }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000Z", "DTEND:20080701T133000Z", "LOCATION:a;b",
       "DESCRIPTION:Menu", "SUMMARY:Lunch"}},

@@ -23,7 +23,7 @@ TEST(EncodeQP, EscapeSetByFamily) {
     };
     const Row rows[] = {
         {"Family4Basic", PHONE_FAMILY_4, {}, "a=b x.y", "a=3Db x.y"},
-        {"HspExtended", PHONE_MODEL_HSP, {}, "x.y", "x=2Ey"},
+        {"HSPExtended", PHONE_MODEL_HSP, {}, "x.y", "x=2Ey"},
         {"Family2Extended", PHONE_FAMILY_2, {}, kAllSpecials, "=5B=5C=5D=40=28=29=3C=3E=3A=3B=2C=2E"},
         {"Family3Extended", PHONE_FAMILY_3, {}, "a;b", "a=3Bb"},
         {"Family5Extended", PHONE_FAMILY_5, {}, "a@b", "a=40b"},

@@ -26,7 +26,7 @@ for f in lib/libpimconv.a lib/cmake/pimconv/pimconvConfig.cmake lib/cmake/pimcon
 done
 # No source file and no test header among the installed headers.
 [ -z "$(find "$PREFIX/include" -type f ! -name '*.h')" ] || { echo "FAIL: non-headers installed"; fail=1; }
-[ -z "$(find "$PREFIX/include" -name '*Internal.h' -o -name '*_p.h')" ] || { echo "FAIL: private headers installed"; fail=1; }
+[ -z "$(find "$PREFIX/include" -name '*_p.h')" ] || { echo "FAIL: private headers installed"; fail=1; }
 # Every installed header includes only installed headers.
 grep -rhoE '#include "[^"]+"' "$PREFIX/include/pimconv" | sort -u | sed 's/#include "\(.*\)"/\1/' | while read -r h; do
   [ -f "$PREFIX/include/pimconv/$h" ] || echo "FAIL: an installed header includes $h, which is not installed"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,7 +85,7 @@ TEST(ParseEntries, ContactReaderByFamily) {
     };
     const Row rows[] = {
         {"Family2", PHONE_FAMILY_2, kCard, 0, {"Tessaly : PostParseProcess(Vcard)", "Tessaly : ~PostParseProcess(Vcard)"}},
-        {"Hsp", PHONE_MODEL_HSP, kCard, 0,
+        {"HSP", PHONE_MODEL_HSP, kCard, 0,
          {"Tessaly : PostParseProcess_HSP(Vcard)", "Tessaly : ~PostParseProcess_HSP(Vcard)"}},
         {"FailedParseRunsNoReader", PHONE_FAMILY_2, kCard, 1, {}, true},
     };
@@ -93,8 +95,8 @@ TEST(ParseEntries, ContactReaderByFamily) {
         CVCardParser parser;
         CContactItem item;
         TraceCapture trace;
-        std::optional<NoMemoryScope> noMemory;
-        if (row.noMemory) noMemory.emplace();
+        std::unique_ptr<NoMemoryScope> noMemory;
+        if (row.noMemory) noMemory = std::make_unique<NoMemoryScope>();
         EXPECT_EQ(parser.ParseToContact(row.text, &item), row.result);
         noMemory.reset();
         EXPECT_EQ(trace.Lines(), row.trace);

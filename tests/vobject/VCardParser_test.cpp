@@ -75,7 +75,7 @@ const ParseCase kCases[] = {
     {"QPDecodedOnFamily4", F4, '0', B + "NOTE;ENCODING=QUOTED-PRINTABLE:a=3Db\r\n" + E, 0,
      {"NOTE;ENCODING=QUOTED-PRINTABLE:[a=b]"}},
     {"QPKeptOnFamily2", F2, '0', B + "NOTE;QUOTED-PRINTABLE:a=3Db\r\n" + E, 0, {"NOTE;QUOTED-PRINTABLE:[a=3Db]"}},
-    {"QPKeptOnHsp", HSP, '0', B + "NOTE;QUOTED-PRINTABLE:a=3Db\r\n" + E, 0, {"NOTE;QUOTED-PRINTABLE:[a=3Db]"}},
+    {"QPKeptOnHSP", HSP, '0', B + "NOTE;QUOTED-PRINTABLE:a=3Db\r\n" + E, 0, {"NOTE;QUOTED-PRINTABLE:[a=3Db]"}},
     {"QPKeptWithoutModel", kNoModel, '0', B + "NOTE;QUOTED-PRINTABLE:a=3Db\r\n" + E, 0,
      {"NOTE;QUOTED-PRINTABLE:[a=3Db]"}},
     {"QPKeptInModeA", F4, 'A', B + "NOTE;QUOTED-PRINTABLE:a=3Db\r\n" + E, 0, {"NOTE;QUOTED-PRINTABLE:[a=3Db]"}},

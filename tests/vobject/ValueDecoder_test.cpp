@@ -49,7 +49,7 @@ TEST(MatchParamsAndDecode, KeysAndDecodingByFamily) {
         {"SoftBreakLf", PHONE_FAMILY_3, Params({"NOTE", "QUOTED-PRINTABLE"}), "", "", "a=\nb", 1, "ab"},
         {"MalformedEscapeKept", PHONE_FAMILY_5, Params({"URL", "QUOTED-PRINTABLE"}), "", "", "x?a=b&c", 1,
          "x?a=b&c"},
-        {"HspDecodes", PHONE_MODEL_HSP, Params({"NOTE", "QUOTED-PRINTABLE"}), "", "", "=41", 1, "A"},
+        {"HSPDecodes", PHONE_MODEL_HSP, Params({"NOTE", "QUOTED-PRINTABLE"}), "", "", "=41", 1, "A"},
         // Family 4: the tokenizer decoded already; only line breaks change.
         {"Family4NormalisesLineBreaks", PHONE_FAMILY_4, Params({"NOTE", "QUOTED-PRINTABLE"}), "", "",
          "a\rb\nc\r\nd=41", 1, "ab\r\nc\r\nd=41"},

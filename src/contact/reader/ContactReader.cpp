@@ -3,7 +3,7 @@
 // model groups and ordered e-mail setting.
 #include <cstddef>
 
-#include "contact/reader/ContactReaderSupport.h"
+#include "contact/reader/ContactReaderSupport_p.h"
 #include "models/ConfigA.h"
 #include "platform/Debug.h"
 #include "vobject/VCardParser.h"

@@ -5,7 +5,7 @@
 // writes no trace lines.
 #include <cstdio>
 
-#include "contact/reader/ContactReaderSupport.h"
+#include "contact/reader/ContactReaderSupport_p.h"
 #include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/ValueDecoder.h"

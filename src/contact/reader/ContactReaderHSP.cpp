@@ -2,7 +2,7 @@
 // properties, no model groups, and its own telephone and e-mail rules.
 #include <cstddef>
 
-#include "contact/reader/ContactReaderSupport.h"
+#include "contact/reader/ContactReaderSupport_p.h"
 #include "platform/Debug.h"
 #include "vobject/VCardParser.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 // A TEL with only HOME or only WORK matches none of these and is dropped;
 // so is one with only VOICE, the type an untyped TEL has.
-const Try kHspTelTries[] = {
+const Try kHSPTelTries[] = {
     {"HOME", "VOICE", &CContactItem::m_strHomePhone},
     {"WORK", "VOICE", &CContactItem::m_strBusinessPhone},
     {"FAX", "", &CContactItem::m_strBusinessFax},
@@ -22,12 +22,12 @@ const Try kHspTelTries[] = {
     {"PREF", "", &CContactItem::m_strPrimaryPhone},
 };
 
-const Try kHspEmailTries[] = {
+const Try kHSPEmailTries[] = {
     {"HOME", "INTERNET", &CContactItem::m_strEmail1},
     {"WORK", "INTERNET", &CContactItem::m_strEmail2},
 };
 
-const Try kHspUrlTries[] = {
+const Try kHSPUrlTries[] = {
     {"WORK", "", &CContactItem::m_strBusinessUrl},
     {"HOME", "", &CContactItem::m_strHomeUrl},
 };
@@ -37,7 +37,7 @@ struct TextProperty {
     Field field;
 };
 
-const TextProperty kHspTextProperties[] = {
+const TextProperty kHSPTextProperties[] = {
     {"NOTE", &CContactItem::m_strNote},
     {"TITLE", &CContactItem::m_strJobTitle},
     {"ORG", &CContactItem::m_strCompany},
@@ -51,7 +51,7 @@ void FirstMatch(const CStringArray& params, const Try (&tries)[N], const CString
         if (TryStore(params, t, raw, item)) return;
 }
 
-void ReadHspAddress(const CParsedProperty& prop, CStringArray& params, CContactItem& item) {
+void ReadHSPAddress(const CParsedProperty& prop, CStringArray& params, CContactItem& item) {
     AddDefaultAdrType(params);
     const struct {
         int component;
@@ -75,7 +75,7 @@ void ReadHspAddress(const CParsedProperty& prop, CStringArray& params, CContactI
     }
 }
 
-void ReadHspProperty(const CParsedProperty& prop, CContactItem& item) {
+void ReadHSPProperty(const CParsedProperty& prop, CContactItem& item) {
     CStringArray params = BuildParamTexts(prop);
     const CString name = BaseName(prop);
     if (name == "N") {
@@ -89,16 +89,16 @@ void ReadHspProperty(const CParsedProperty& prop, CContactItem& item) {
         if (raw.IsEmpty()) return;
         if (name == "TEL") {
             AddDefaultTelType(params);
-            FirstMatch(params, kHspTelTries, raw, item);
+            FirstMatch(params, kHSPTelTries, raw, item);
         } else {
-            FirstMatch(params, name == "EMAIL" ? kHspEmailTries : kHspUrlTries, raw, item);
+            FirstMatch(params, name == "EMAIL" ? kHSPEmailTries : kHSPUrlTries, raw, item);
         }
     } else if (name == "BDAY") {
         if (!HasBirthday(item)) item.m_dtBirthday = ReadBirthday(Component(prop, 0));
     } else if (name == "ADR") {
-        ReadHspAddress(prop, params, item);
+        ReadHSPAddress(prop, params, item);
     } else {
-        for (const TextProperty& text : kHspTextProperties) {
+        for (const TextProperty& text : kHSPTextProperties) {
             if (name == text.name) {
                 // ORG is structured (company;department); the others are
                 // one text each.
@@ -118,7 +118,7 @@ int CVCardParser::PostParseProcess_HSP(CContactItem* pItem) {
     OutputDebugStringA("Tessaly : PostParseProcess_HSP(Vcard)");
     if (pItem) {
         for (POSITION pos = m_listProperty.GetHeadPosition(); pos;)
-            ReadHspProperty(*static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos)), *pItem);
+            ReadHSPProperty(*static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos)), *pItem);
     }
     OutputDebugStringA("Tessaly : ~PostParseProcess_HSP(Vcard)");
     return 0;

@@ -1,4 +1,4 @@
-#include "contact/reader/ContactReaderSupport.h"
+#include "contact/reader/ContactReaderSupport_p.h"
 
 #include <cctype>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "contact/writer/ContactLineWriter.h"
+#include "contact/writer/ContactLineWriter_p.h"
 
 #include <climits>
 #include <string>

@@ -6,7 +6,7 @@
 // is ContactWriterHSP.cpp; the telephone, e-mail, web, messenger and address
 // steps live in files of their own.
 #include "capability/ContentsCap.h"
-#include "contact/writer/ContactLineWriter.h"
+#include "contact/writer/ContactLineWriter_p.h"
 #include "contact/writer/ContactWriter_p.h"
 #include "models/ConfigA.h"
 #include "records/ItemRecords.h"

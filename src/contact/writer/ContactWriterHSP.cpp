@@ -2,7 +2,7 @@
 // property set with every line but the primary phone only when the phone
 // declares it, and the birthday in the dashed form.
 #include "capability/ContentsCap.h"
-#include "contact/writer/ContactLineWriter.h"
+#include "contact/writer/ContactLineWriter_p.h"
 #include "contact/writer/ContactWriter_p.h"
 #include "records/ItemRecords.h"
 #include "vobject/VCardParser.h"

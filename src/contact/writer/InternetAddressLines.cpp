@@ -5,7 +5,7 @@
 //   ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;street;city;region;code;country
 #include <iterator>
 
-#include "contact/writer/ContactLineWriter.h"
+#include "contact/writer/ContactLineWriter_p.h"
 #include "records/ItemRecords.h"
 
 namespace {

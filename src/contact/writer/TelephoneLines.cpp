@@ -3,7 +3,7 @@
 // characters a phone dials: "010-1234-5678" becomes TEL;PREF;CELL:01012345678.
 #include <iterator>
 
-#include "contact/writer/ContactLineWriter.h"
+#include "contact/writer/ContactLineWriter_p.h"
 #include "records/ItemRecords.h"
 
 namespace {

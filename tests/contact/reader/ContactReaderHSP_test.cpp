@@ -7,26 +7,26 @@ using namespace reader_test;
 
 namespace {
 
-struct HspCase {
+struct HSPCase {
     const char* name;
     const char* model;
     const char* lines;
     Fields expected;
 };
 
-void PrintTo(const HspCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HSPCase& c, std::ostream* os) { *os << c.name; }
 
-class HspContactReaderTable : public ::testing::TestWithParam<HspCase> {};
+class HSPContactReaderTable : public ::testing::TestWithParam<HSPCase> {};
 
-TEST_P(HspContactReaderTable, FillsExactlyTheseMembers) {
-    const HspCase& c = GetParam();
+TEST_P(HSPContactReaderTable, FillsExactlyTheseMembers) {
+    const HSPCase& c = GetParam();
     ModelScope scope(PHONE_MODEL_HSP, c.model);
     auto item = ReadContact(Card(c.lines));
     EXPECT_EQ(NonEmpty(c.expected), NonEmptyFields(*item));
     EXPECT_EQ(0, item->m_nSensitivity);
 }
 
-const HspCase kHspCases[] = {
+const HSPCase kHSPCases[] = {
     {"n_family_and_given", kPlain, "N:Doe;John;;;", {{"LastName", "Doe"}, {"FirstName", "John"}}},
     {"n_one_part_clears_given_name", kPlain, "N:Doe", {{"LastName", "Doe"}}},
     {"n_second_name_keeps_first", kPlain, "N:Doe;John\nN:Roe", {{"LastName", "Doe"}, {"FirstName", "John"}}},
@@ -76,10 +76,10 @@ const HspCase kHspCases[] = {
       {"BusinessPostalCode", "Z"}, {"BusinessCountry", "N"}}},
     {"grouped_name", kPlain, "B.TEL;HOME;VOICE:1", {{"HomePhone", "1"}}},
 };
-INSTANTIATE_TEST_SUITE_P(Hsp, HspContactReaderTable, ::testing::ValuesIn(kHspCases),
+INSTANTIATE_TEST_SUITE_P(HSP, HSPContactReaderTable, ::testing::ValuesIn(kHSPCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HspContactReader, WritesItsOwnTraceLines) {
+TEST(HSPContactReader, WritesItsOwnTraceLines) {
     ModelScope scope(PHONE_MODEL_HSP, kPlain);
     TraceCapture trace;
     auto item = ReadContact(Card("N:Doe"));
@@ -93,7 +93,7 @@ TEST(HspContactReader, WritesItsOwnTraceLines) {
 namespace {
 
 // The HSP reader keeps what the record has room for, by its own tries.
-const HspCase kHspKeepCases[] = {
+const HSPCase kHSPKeepCases[] = {
     // An untyped TEL is TEL;VOICE, which none of this family's tries takes.
     {"untyped_tel_is_voice_which_hsp_drops", kPlain, "TEL:1\nTEL;VOICE:2", {}},
     {"untyped_adr_is_work", kPlain, "ADR:;;S;C", {{"BusinessStreet", "S"}, {"BusinessCity", "C"}}},
@@ -114,7 +114,7 @@ const HspCase kHspKeepCases[] = {
      {{"Note", "a;b"}, {"JobTitle", "Head; Sales;x"}}},
     {"org_still_split", kPlain, "ORG:Acme;Sales", {{"Company", "Acme"}}},
 };
-INSTANTIATE_TEST_SUITE_P(HspKeepsEveryValue, HspContactReaderTable, ::testing::ValuesIn(kHspKeepCases),
+INSTANTIATE_TEST_SUITE_P(HSPKeepsEveryValue, HSPContactReaderTable, ::testing::ValuesIn(kHSPKeepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -190,7 +190,7 @@ namespace {
 // fax in text order. The KEY value ends in "==" right before the N line; it
 // is no quoted-printable value, so N is a line of its own and the card has
 // its name.
-TEST(ContactCorpus, DesktopCardOnHsp) {
+TEST(ContactCorpus, DesktopCardOnHSP) {
     const std::string stored = Corpus("os-kdepim-umlaute-2.1.vcf");
     if (stored.empty()) GTEST_SKIP() << "no corpus";
     auto item = Import(PHONE_MODEL_HSP, kPlain, 0, stored);

@@ -43,7 +43,7 @@ TEST(ManagerContact, BothContactTypesFillARecord) {
     }
 }
 
-TEST(ManagerContact, HspFamilyRunsItsOwnReader) {
+TEST(ManagerContact, HSPFamilyRunsItsOwnReader) {
     ModelScope scope(PHONE_MODEL_HSP, kPlain);
     CSMLParseManager manager;
     TraceCapture trace;

@@ -1,9 +1,9 @@
 // The HSP layout of the event and task writer (CalItemToVCal_HSP): the
 // mechanics of CalItemToVCal without model groups and with fewer properties;
 // alarms are the run time alone.
-#include "calendar/EventLineWriter.h"
-#include "calendar/EventWriterHelpers.h"
-#include "calendar/EventWriterInternal.h"
+#include "calendar/EventLineWriter_p.h"
+#include "calendar/EventWriterHelpers_p.h"
+#include "calendar/EventWriter_p.h"
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"
 #include "datetime/RecurrenceCodec.h"
@@ -16,7 +16,7 @@ namespace {
 
 const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[property]; }
 
-CString HspRecurrenceValue(const CCalendarItem& original, const CConfigA& model)
+CString HSPRecurrenceValue(const CCalendarItem& original, const CConfigA& model)
 {
     CCalendarItem scratch;
     const CCalendarItem& cal = WeeklyFormOfEveryWeekday(original, scratch);
@@ -61,7 +61,7 @@ CString HspRecurrenceValue(const CCalendarItem& original, const CConfigA& model)
     return value;
 }
 
-void WriteHspEvent(CEventLineWriter& w, const CConfigA& model, const CVCalItem& item)
+void WriteHSPEvent(CEventLineWriter& w, const CConfigA& model, const CVCalItem& item)
 {
     const CCalendarItem& cal = item.m_calendar;
     w.Append("BEGIN:VEVENT\r\n");
@@ -94,11 +94,11 @@ void WriteHspEvent(CEventLineWriter& w, const CConfigA& model, const CVCalItem& 
     }
 
     if (cal.m_bReminderSet) w.WriteDeclared(PropertyName(VCAL_AALARM), FormatDateTimeForModel(ReminderRunTime(cal)));
-    if (cal.m_bIsRecurring) w.WriteDeclared(PropertyName(VCAL_RRULE), HspRecurrenceValue(cal, model));
+    if (cal.m_bIsRecurring) w.WriteDeclared(PropertyName(VCAL_RRULE), HSPRecurrenceValue(cal, model));
     w.Append("END:VEVENT\r\n");
 }
 
-void WriteHspTask(CEventLineWriter& w, const CConfigA& model, const CVCalItem& item)
+void WriteHSPTask(CEventLineWriter& w, const CConfigA& model, const CVCalItem& item)
 {
     const CTaskItem& task = item.m_task;
     w.Append("BEGIN:VTODO\r\n");
@@ -129,7 +129,7 @@ void WriteHspTask(CEventLineWriter& w, const CConfigA& model, const CVCalItem& i
 
 // Appends one object and returns 0, or returns 1 (nothing appended) for a
 // category the layout cannot place.
-int WriteHspObject(const CContentsCap& cap, CVCalItem& item, CString& strOut)
+int WriteHSPObject(const CContentsCap& cap, CVCalItem& item, CString& strOut)
 {
     const CConfigA* model = GetCurrentModel();
     if (model == nullptr) return 1;
@@ -143,9 +143,9 @@ int WriteHspObject(const CContentsCap& cap, CVCalItem& item, CString& strOut)
     CEventLineWriter w(cap);
     w.Append("BEGIN:VCALENDAR\r\nPROGID:TESSALY SYNCML BRANTIS\r\nVERSION:1.0\r\n");
     if (task)
-        WriteHspTask(w, *model, item);
+        WriteHSPTask(w, *model, item);
     else
-        WriteHspEvent(w, *model, item);
+        WriteHSPEvent(w, *model, item);
     w.Append("END:VCALENDAR\r\n");
     w.AppendTo(strOut);
     return 0;
@@ -160,5 +160,5 @@ int CVCalParser::CalItemToVCal_HSP(CVCalItem* pItem, CString& strOut)
     if (m_pCap == nullptr || model == nullptr || pItem == nullptr) return 1;
     // Family 4 has no HSP layout: nothing is written, and that is reported.
     if (model->m_nPhoneModel == PHONE_FAMILY_4) return 1;
-    return WriteHspObject(*m_pCap, *pItem, strOut);
+    return WriteHSPObject(*m_pCap, *pItem, strOut);
 }

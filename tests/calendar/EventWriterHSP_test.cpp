@@ -19,8 +19,8 @@ namespace {
 using G = ModelGroup;
 using P = ModelPredicate;
 
-struct HspCase {
-    HspCase(const char* n, std::vector<ModelPredicate> p, std::function<void(CVCalItem&)> f,
+struct HSPCase {
+    HSPCase(const char* n, std::vector<ModelPredicate> p, std::function<void(CVCalItem&)> f,
             std::vector<std::string> l, Cap c = FullCap())
         : name(n), predicates(std::move(p)), fill(std::move(f)), lines(std::move(l)), cap(std::move(c)) {}
     const char* name;
@@ -30,7 +30,7 @@ struct HspCase {
     Cap cap;
 };
 
-void PrintTo(const HspCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HSPCase& c, std::ostream* os) { *os << c.name; }
 
 void Event(CVCalItem& item)
 {
@@ -85,7 +85,7 @@ void Task(CVCalItem& item)
     item.m_task.m_dtReminder = Dt(2008, 1, 5, 9, 0);
 }
 
-const HspCase kCases[] = {
+const HSPCase kCases[] = {
     {"Appointment", {P::IsUseUTCA}, Event, kEvent},
     {"ReminderIsTheRunTimeAlone", {}, With([](CCalendarItem& c) {
          c.m_bReminderSet = 1;
@@ -155,11 +155,11 @@ const HspCase kCases[] = {
       "DESCRIPTION:Quarterly", "PRIORITY:3"}},
 };
 
-class EventWriterHsp : public ::testing::TestWithParam<HspCase> {};
+class EventWriterHSP : public ::testing::TestWithParam<HSPCase> {};
 
-TEST_P(EventWriterHsp, WritesTheObject)
+TEST_P(EventWriterHSP, WritesTheObject)
 {
-    const HspCase& c = GetParam();
+    const HSPCase& c = GetParam();
     PhoneScope phone(Phone(PHONE_MODEL_HSP, {G::ClassAndCountModels, G::CapabilityLessModels}, c.predicates));
     ZoneScope zone(UtcZone());
     CVCalParser parser;
@@ -179,10 +179,10 @@ TEST_P(EventWriterHsp, WritesTheObject)
     EXPECT_EQ(trace.Lines(), std::vector<std::string>{"Tessaly : CalItemToVCal_HSP"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, EventWriterHsp, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rows, EventWriterHSP, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EventWriterHspResult, RefusesWhatItCannotWrite)
+TEST(EventWriterHSPResult, RefusesWhatItCannotWrite)
 {
     struct Row {
         const char* name;
