@@ -43,19 +43,27 @@ bool ParseKind(const RunOptions& o, ItemKind& kind, std::string& error)
     return false;
 }
 
+std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& prefix)
+{
+    if (error.noPhone) {
+        const std::string which = prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1) + " ";
+        return "no " + which + "phone given: use --" + prefix + "family, or --" + prefix +
+               "model with a model of the configuration's \"models\"";
+    }
+    if (!error.option.empty()) return "--" + prefix + error.option + ": " + error.message;
+    return error.message;
+}
+
 bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error)
 {
     std::vector<std::string> warnings;
     options.needsCapabilities = kind != ItemKind::Memo;
     if (kind == ItemKind::Contact) options.contentType = "text/x-vcard";
     else if (kind != ItemKind::Memo) options.contentType = "text/x-vcalendar";
-    const bool ok = phone.Setup(options, warnings, error);
+    PhoneSetupError why;
+    const bool ok = phone.Setup(options, warnings, why);
     for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
-    // The phone's errors name the plain options; say which phone they are about.
-    if (!ok && !prefix.empty() && error.rfind("--", 0) == 0) error = "--" + prefix + error.substr(2);
-    else if (!ok && !prefix.empty() && error.rfind("no phone given", 0) == 0)
-        error = "no " + prefix.substr(0, prefix.size() - 1) + " phone given: use --" + prefix + "family, or --" +
-                prefix + "model with a model of the configuration's \"models\"";
+    if (!ok) error = PhoneErrorLine(why, prefix);
     return ok;
 }
 

@@ -18,7 +18,10 @@ namespace pimconv {
 bool ParseKind(const RunOptions& o, ItemKind& kind, std::string& error);
 // Applies --tz and --now; false with an error line.
 bool ApplyClock(const RunOptions& o, std::string& error);
-// Sets up one phone; prefix names its options in errors ("--to-" ...).
+// A phone's set-up error as one line, its options named with the prefix
+// of the phone's options ("" or "from-" / "to-").
+std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& prefix);
+// Sets up one phone; prefix names its options in errors.
 bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error);
 // export and import: the type, the clock and the one phone.
 bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, std::string& error);
