@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "pimconv/JsonPath.h"
 #include "platform/Time.h"
 
 namespace pimconv {
@@ -141,11 +142,11 @@ bool FromJson(const json& value, const std::string& path, R& item, const std::ve
               std::string& error)
 {
     if (!value.is_object()) {
-        error = (path.empty() ? "/" : path) + ": expected a record object";
+        error = JsonPathText(path) + ": expected a record object";
         return false;
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const std::string where = path + "/" + it.key();
+        const std::string where = JsonChild(path, it.key());
         const Field<R>* field = nullptr;
         for (const Field<R>& f : fields)
             if (it.key() == f.key) field = &f;

@@ -1,6 +1,6 @@
 #include "pimconv/RecordStream.h"
 
-#include "pimconv/ConfigLoader.h"
+#include "pimconv/JsonPath.h"
 
 #include <string_view>
 
@@ -199,8 +199,7 @@ bool JsonRecordReader::Next(nlohmann::json& record, std::string& path)
                         std::to_string(m_limit) + " bytes (see --max-item-bytes)");
         return FailHere();
     }
-    path.assign(1, '/');
-    path += std::to_string(m_index++);
+    path = JsonChild("", m_index++);
     m_state = State::AfterElement;
     return ParseElement(text, line, column, record);
 }

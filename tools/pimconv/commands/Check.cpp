@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "pimconv/InputFile.h"
+#include "pimconv/JsonPath.h"
 #include "pimconv/LossReport.h"
 #include "pimconv/ReadLossReport.h"
 #include "pimconv/RecordStream.h"
@@ -71,7 +72,7 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
             } else if (from.Import(kind, text.text, record)) {
                 std::vector<ReadLoss> notRead = FindReadLosses(from, kind, text.text, record, i);
                 InInput(notRead, text);
-                item = CheckRecord(to, kind, nlohmann::json(record), "/" + std::to_string(i));
+                item = CheckRecord(to, kind, nlohmann::json(record), JsonChild("", i));
                 item.readLosses = std::move(notRead);
             } else {
                 item.error = "not read by the source phone";

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "pimconv/InputFile.h"
+#include "pimconv/JsonPath.h"
 #include "pimconv/commands/CommandSupport.h"
 
 namespace pimconv {
@@ -34,7 +35,7 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out)
             continue;
         }
         std::string itemText, why;
-        const bool ok = to.Export(kind, nlohmann::json(record), "/" + std::to_string(i), itemText, why);
+        const bool ok = to.Export(kind, nlohmann::json(record), JsonChild("", i), itemText, why);
         progress.Step(ok);
         if (ok) {
             WriteText(out, kind, itemText);
