@@ -67,9 +67,14 @@ bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::st
     return ok;
 }
 
-bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, std::string& error)
+bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file)
 {
-    return ParseKind(o.run, kind, error) && ApplyClock(o.run, error) && SetupPhone(phone, o.phone, kind, "", error);
+    std::string error;
+    if (ParseKind(o.run, kind, error) && ApplyClock(o.run, error) && SetupPhone(phone, o.phone, kind, "", error) &&
+        file.Open(o.run.input, error))
+        return true;
+    std::cerr << "pimconv: " << error << "\n";
+    return false;
 }
 
 bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std::string& error)

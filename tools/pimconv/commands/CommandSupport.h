@@ -23,8 +23,9 @@ bool ApplyClock(const RunOptions& o, std::string& error);
 std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& prefix);
 // Sets up one phone; prefix names its options in errors.
 bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error);
-// export and import: the type, the clock and the one phone.
-bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, std::string& error);
+// export and import: the type, the clock, the one phone and the input
+// opened; false after the error line.
+bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file);
 // The phones of convert and check, with the shared --config as the default
 // of each one's own; a null phone is not set up.
 bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std::string& error);

@@ -12,11 +12,7 @@ int RunExport(const CommonOptions& o, std::ostream& out)
     ItemKind kind;
     Phone phone;
     InputFile file;
-    std::string error;
-    if (!Prepare(o, kind, phone, error) || !file.Open(o.run.input, error)) {
-        std::cerr << "pimconv: " << error << "\n";
-        return kExitUsage;
-    }
+    if (!Prepare(o, kind, phone, file)) return kExitUsage;
     size_t total = 0;
     if (ProgressWanted(o.run) && file.IsRegular()) {
         std::istream in(&file);
@@ -28,7 +24,7 @@ int RunExport(const CommonOptions& o, std::ostream& out)
     Progress progress(std::cerr, ProgressWanted(o.run), total);
     int failures = 0;
     nlohmann::json record;
-    std::string path;
+    std::string path, error;
     size_t i = 0;
     for (; out && input.Next(kind, record, path, error); ++i) {
         std::string itemText, why;

@@ -16,11 +16,7 @@ int RunImport(const CommonOptions& o, std::ostream& out)
     ItemKind kind;
     Phone phone;
     InputFile file;
-    std::string error;
-    if (!Prepare(o, kind, phone, error) || !file.Open(o.run.input, error)) {
-        std::cerr << "pimconv: " << error << "\n";
-        return kExitUsage;
-    }
+    if (!Prepare(o, kind, phone, file)) return kExitUsage;
     PhoneTextItems items;
     OpenText(items, file, o.run, kind);
     Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
