@@ -16,6 +16,7 @@
 #include "manager/SMLParseManager.h"
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/DevInfLoader.h"
+#include "pimconv/InputFile.h"
 #include "pimconv/Phone.h"
 #include "platform/Time.h"
 
@@ -64,7 +65,7 @@ inline void InstallModelConfiguration() {
 inline const std::string& FullCapabilityText() {
     static const std::string text = [] {
         std::string contents, error;
-        pimconv::ReadFile(pimconv::DataDirectory() + "/config/capability-full.xml", contents, error);
+        pimconv::ReadSettingsFile(pimconv::DataDirectory() + "/config/capability-full.xml", contents, error);
         return contents;
     }();
     return text;

@@ -29,12 +29,12 @@ const std::string& ProfileText(unsigned which) {
     static const std::string texts[2] = {
         [] {
             std::string t, e;
-            pimconv::ReadFile(pimconv::DataDirectory() + "/config/profiles/example-0.json", t, e);
+            pimconv::ReadSettingsFile(pimconv::DataDirectory() + "/config/profiles/example-0.json", t, e);
             return t;
         }(),
         [] {
             std::string t, e;
-            pimconv::ReadFile(pimconv::DataDirectory() + "/config/profiles/example-p.json", t, e);
+            pimconv::ReadSettingsFile(pimconv::DataDirectory() + "/config/profiles/example-p.json", t, e);
             return t;
         }(),
     };

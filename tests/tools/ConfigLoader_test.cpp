@@ -58,6 +58,8 @@ TEST(ConfigLoader, RejectsBadFilesWithPathAndReason)
         {"not an object", "[]", "c.json: /: expected an object"},
         {"unknown top key", R"({"group": {}})", "c.json: /group: unknown key"},
         {"unknown group", R"({"groups": {"MemoModels": []}})", "c.json: /groups/MemoModels: unknown group"},
+        // A key is a JSON pointer token in the path, as in every loader.
+        {"key with / and ~", R"({"groups": {"Memo/Models~": []}})", "c.json: /groups/Memo~1Models~0: unknown group"},
         {"unknown predicate", R"({"predicates": {"IsUseUTC": []}})", "c.json: /predicates/IsUseUTC: unknown predicate"},
         {"group not a list", R"({"groups": {"Memo300Models": "A"}})",
          "c.json: /groups/Memo300Models: expected an array of model names"},

@@ -47,26 +47,38 @@ TEST_F(PhoneSetup, ProfileWithoutModelLeavesNoCurrentModel)
     EXPECT_EQ("note", record["text"]);
 }
 
-TEST_F(PhoneSetup, ErrorsNameTheFileAndWhatIsWrong)
+// A file's error names the file; an option's error names the option
+// without "--", so that each front end names it its own way.
+TEST_F(PhoneSetup, ErrorsNameTheFileOrTheOptionAndWhatIsWrong)
 {
     struct Row {
         const char* name;
         pimconv::PhoneOptions options;
-        std::string error;
+        std::string option;
+        std::string message;  // its start
+        bool noPhone;
     };
     pimconv::PhoneOptions missingProfile = tooltest::ExamplePhone("PHONE_FAMILY_0", "X");
     missingProfile.profilePath = "/nonexistent/p.json";
-    pimconv::PhoneOptions noPhone = tooltest::ExamplePhone("", "");
     const Row rows[] = {
-        {"profile file missing", missingProfile, "/nonexistent/p.json: cannot read"},
-        {"no family and no model", noPhone, "no phone given"},
+        {"profile file missing", missingProfile, "", "/nonexistent/p.json: cannot read", false},
+        {"no family and no model", tooltest::ExamplePhone("", ""), "",
+         "no phone given: a family, or a model of the configuration's \"models\"", true},
+        {"unknown family", tooltest::ExamplePhone("PHONE_FAMILY_7", "X"), "family",
+         "unknown family \"PHONE_FAMILY_7\" (PHONE_FAMILY_0 ... PHONE_FAMILY_5, PHONE_MODEL_HSP or a number such as "
+         "0x50004)",
+         false},
+        {"model not listed", tooltest::ExamplePhone("", "Nope"), "model",
+         "\"Nope\" is not in the configuration's \"models\"; give --family", false},
     };
     for (const Row& row : rows) {
         pimconv::Phone phone;
         std::vector<std::string> warnings;
-        std::string error;
+        pimconv::PhoneSetupError error;
         EXPECT_FALSE(phone.Setup(row.options, warnings, error)) << row.name;
-        EXPECT_EQ(0u, error.rfind(row.error, 0)) << row.name << ": " << error;
+        EXPECT_EQ(error.option, row.option) << row.name;
+        EXPECT_EQ(0u, error.message.rfind(row.message, 0)) << row.name << ": " << error.message;
+        EXPECT_EQ(error.noPhone, row.noPhone) << row.name;
     }
 }
 

@@ -72,6 +72,8 @@ TEST(RecordJson, RejectsUnknownKeysAndWrongTypesWithThePath)
         const char* error;
     } rows[] = {
         {R"({"subjekt": "S"})", "/3/subjekt: unknown key"},
+        // A key is a JSON pointer token in the path, as in every loader.
+        {R"({"sub/ject~": "S"})", "/3/sub~1ject~0: unknown key"},
         {R"({"subject": 5})", "/3/subject: expected a string"},
         {R"({"priority": "high"})", "/3/priority: expected an integer in range"},
         {R"({"priority": 3000000000})", "/3/priority: expected an integer in range"},

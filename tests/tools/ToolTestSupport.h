@@ -44,8 +44,8 @@ protected:
     static void SetUpPhone(pimconv::Phone& phone, const pimconv::PhoneOptions& options)
     {
         std::vector<std::string> warnings;
-        std::string error;
-        ASSERT_TRUE(phone.Setup(options, warnings, error)) << error;
+        pimconv::PhoneSetupError error;
+        ASSERT_TRUE(phone.Setup(options, warnings, error)) << error.option << ": " << error.message;
     }
 };
 

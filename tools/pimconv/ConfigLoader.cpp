@@ -1,11 +1,11 @@
 #include "pimconv/ConfigLoader.h"
 
 #include "pimconv/InputFile.h"
+#include "pimconv/JsonPath.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -36,7 +36,7 @@ bool ReadNameList(const json& value, const std::string& where, std::unordered_se
     }
     for (size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_string()) {
-            error = where + "/" + std::to_string(i) + ": expected a string";
+            error = JsonChild(where, i) + ": expected a string";
             return false;
         }
         names.insert(value[i].get<std::string>());
@@ -70,7 +70,7 @@ void CheckUnions(const ModelConfiguration& config, const std::string& name, std:
         if (actual != expected) {
             std::string parts;
             for (ModelGroup part : rule.parts) parts += std::string(parts.empty() ? "" : ", ") + ModelGroupKey(part);
-            warnings.push_back(name + ": /groups/" + ModelGroupKey(rule.whole) + ": is not the union of " + parts);
+            warnings.push_back(name + ": " + JsonChild("/groups", ModelGroupKey(rule.whole)) + ": is not the union of " + parts);
         }
     }
 }
@@ -83,7 +83,7 @@ bool ReadModel(const json& value, const std::string& where, ModelConfiguration::
     }
     bool haveName = false, haveFamily = false;
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const std::string path = where + "/" + it.key();
+        const std::string path = JsonChild(where, it.key());
         if (it.key() == "name") {
             if (!it->is_string()) { error = path + ": expected a string"; return false; }
             model.name = it->get<std::string>();
@@ -133,56 +133,23 @@ const char* FamilyName(PHONE_MODEL_ family)
     return "unknown family";
 }
 
-std::string JsonOutOfRangeReason(const std::exception& e)
-{
-    std::string what = e.what();
-    const size_t end = what.find("] ");  // after "[json.exception.out_of_range.406"
-    if (end != std::string::npos) what.erase(0, end + 2);
-    return "not valid JSON: " + what;
-}
-
-std::string LineColumnOf(const std::string& text, size_t offset)
-{
-    offset = std::min(offset, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') { ++line; column = 1; }
-        else ++column;
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-bool ReadFile(const std::string& path, std::string& contents, std::string& error)
-{
-    return ReadLimitedFile(path, kMaxSettingsFileBytes, contents, error);
-}
-
 bool ParseModelConfigurationJson(const std::string& text, const std::string& name, ModelConfiguration& out,
                                  std::vector<std::string>& warnings, std::string& error)
 {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        const size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        error = name + ": " + LineColumnOf(text, offset) + ": not valid JSON";
-        return false;
-    } catch (const json::out_of_range& e) {
-        error = name + ": " + JsonOutOfRangeReason(e);
-        return false;
-    }
+    if (!ParseJsonText(text, name, doc, error)) return false;
     if (!doc.is_object()) {
         error = name + ": /: expected an object";
         return false;
     }
     ModelConfiguration config;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const std::string path = "/" + it.key();
+        const std::string path = JsonChild("", it.key());
         if (it.key() == "predicates" || it.key() == "groups") {
             const bool predicates = it.key() == "predicates";
             if (!it->is_object()) { error = name + ": " + path + ": expected an object"; return false; }
             for (auto entry = it->begin(); entry != it->end(); ++entry) {
-                const std::string where = path + "/" + entry.key();
+                const std::string where = JsonChild(path, entry.key());
                 std::unordered_set<std::string>* names = nullptr;
                 if (predicates) {
                     ModelPredicate p = ModelPredicateFromKey(entry.key().c_str());
@@ -204,12 +171,13 @@ bool ParseModelConfigurationJson(const std::string& text, const std::string& nam
             for (size_t i = 0; i < it->size(); ++i) {
                 ModelConfiguration::Model model;
                 std::string why;
-                if (!ReadModel((*it)[i], "/models/" + std::to_string(i), model, why)) {
+                if (!ReadModel((*it)[i], JsonChild("/models", i), model, why)) {
                     error = name + ": " + why;
                     return false;
                 }
                 if (!seen.insert(model.name).second) {
-                    error = name + ": /models/" + std::to_string(i) + "/name: model \"" + model.name + "\" listed twice";
+                    error = name + ": " + JsonChild(JsonChild("/models", i), "name") + ": model \"" + model.name +
+                            "\" listed twice";
                     return false;
                 }
                 config.models.push_back(std::move(model));
@@ -228,7 +196,7 @@ bool LoadModelConfigurationFile(const std::string& path, ModelConfiguration& out
                                 std::vector<std::string>& warnings, std::string& error)
 {
     std::string text;
-    if (!ReadFile(path, text, error)) return false;
+    if (!ReadSettingsFile(path, text, error)) return false;
     return ParseModelConfigurationJson(text, path, out, warnings, error);
 }
 

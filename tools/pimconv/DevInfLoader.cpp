@@ -62,11 +62,8 @@
 #include "pimconv/InputFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -479,19 +476,15 @@ bool ParseDevInfText(const std::string& text, const std::string& nameForErrors, 
 bool LoadDevInfFile(const std::string& path, DevInfCapabilities& out, std::string& error) {
     out.vcard.reset();
     out.vcalendar.reset();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": cannot be read: it is a directory";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    in.close();
     std::string text;
-    if (!ReadLimitedFile(path, kMaxSettingsFileBytes, text, error)) return false;
+    FileReadError why;
+    if (!ReadSettingsFile(path, text, why)) {
+        // This loader words a file that does not open its own way.
+        if (why.cause == FileReadError::Cause::Directory) error = path + ": cannot be read: it is a directory";
+        else if (why.cause == FileReadError::Cause::Open) error = path + ": cannot be read: " + std::strerror(why.errnum);
+        else error = why.line;
+        return false;
+    }
     return ParseInto(text, path, out, error);
 }
 

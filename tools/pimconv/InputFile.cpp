@@ -25,7 +25,8 @@ bool InputFile::Open(const std::string& path, std::string& error)
     }
     struct stat st {};
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
-        error = m_name + ": cannot read (" + std::strerror(errno) + ")";
+        m_openErrno = errno;
+        error = m_name + ": cannot read (" + std::strerror(m_openErrno) + ")";
         return false;
     }
     if (S_ISDIR(st.st_mode)) {
@@ -118,27 +119,43 @@ std::streamsize OutputFile::xsputn(const char* s, std::streamsize n)
 
 int OutputFile::sync() { return Drain() ? 0 : -1; }
 
-bool ReadLimitedFile(const std::string& path, std::uint64_t limit, std::string& contents, std::string& error)
+bool ReadSettingsFile(const std::string& path, std::string& contents, FileReadError& error)
 {
-    InputFile file;
-    if (!file.Open(path, error)) return false;
+    error = FileReadError();
     contents.clear();
+    InputFile file;
+    if (!file.Open(path, error.line)) {
+        error.errnum = file.OpenErrno();
+        error.cause = error.errnum ? FileReadError::Cause::Open : FileReadError::Cause::Directory;
+        return false;
+    }
     char chunk[1 << 16];
     for (;;) {
         const std::streamsize n = file.sgetn(chunk, sizeof chunk);
         if (n <= 0) break;
-        if (contents.size() + size_t(n) > limit) {
-            error = path + ": larger than " + std::to_string(limit >> 20) + " MB, not read";
+        if (contents.size() + size_t(n) > kMaxSettingsFileBytes) {
+            error.cause = FileReadError::Cause::TooLarge;
+            error.line = path + ": larger than " + std::to_string(kMaxSettingsFileBytes >> 20) + " MB, not read";
             contents.clear();
             return false;
         }
         contents.append(chunk, size_t(n));
     }
     if (file.Failed()) {
-        error = file.ErrorLine();
+        error.cause = FileReadError::Cause::Read;
+        error.errnum = file.ReadErrno();
+        error.line = file.ErrorLine();
         return false;
     }
     return true;
+}
+
+bool ReadSettingsFile(const std::string& path, std::string& contents, std::string& error)
+{
+    FileReadError why;
+    if (ReadSettingsFile(path, contents, why)) return true;
+    error = why.line;
+    return false;
 }
 
 }  // namespace pimconv

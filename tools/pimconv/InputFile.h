@@ -19,10 +19,13 @@ public:
 
     // false with "NAME: is a directory" or "NAME: cannot read (reason)".
     bool Open(const std::string& path, std::string& error);
+    // After a failed Open: the reason (an errno), 0 for a directory.
+    int OpenErrno() const { return m_openErrno; }
     // "<stdin>" or the path, for messages.
     const std::string& Name() const { return m_name; }
     // A read failed (not the end of the input); the message names the file.
     bool Failed() const { return m_errno != 0; }
+    int ReadErrno() const { return m_errno; }
     std::string ErrorLine() const;
     // Back to the start of a regular file; false for a pipe or a terminal.
     bool Rewind();
@@ -39,6 +42,7 @@ private:
     bool m_own = false;
     bool m_regular = false;
     int m_errno = 0;
+    int m_openErrno = 0;
     std::string m_name;
     char m_buffer[1 << 16];
 };
@@ -49,6 +53,7 @@ public:
     explicit OutputFile(int fd) : m_fd(fd) { setp(m_buffer, m_buffer + sizeof m_buffer); }
     ~OutputFile() override { sync(); }
     bool Failed() const { return m_errno != 0; }
+    int ReadErrno() const { return m_errno; }
     // "<stdout>: cannot write (reason)".
     std::string ErrorLine() const;
 
@@ -69,9 +74,20 @@ private:
 // The largest configuration, profile or DevInf file read (64 MB).
 constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t(64) << 20;
 
-// Reads a whole file of at most `limit` bytes; false with "FILE: cannot
-// read (reason)", "FILE: is a directory" or "FILE: larger than 64 MB, not
-// read".
-bool ReadLimitedFile(const std::string& path, std::uint64_t limit, std::string& contents, std::string& error);
+// Why a whole file was not read: what failed, its reason, and the line
+// that says so.
+struct FileReadError {
+    enum class Cause { None, Open, Directory, Read, TooLarge };
+    Cause cause = Cause::None;
+    int errnum = 0;    // the reason of Open and Read
+    std::string line;  // "FILE: cannot read (reason)", "FILE: is a directory", "FILE: larger than 64 MB, not read"
+};
+
+// Reads a whole settings file (configuration, profile, DevInf) of at most
+// kMaxSettingsFileBytes, "-" for standard input. Every loader reads its
+// file here; one that words a failed open its own way reads the cause.
+bool ReadSettingsFile(const std::string& path, std::string& contents, FileReadError& error);
+// The same with the error as its line.
+bool ReadSettingsFile(const std::string& path, std::string& contents, std::string& error);
 
 }  // namespace pimconv

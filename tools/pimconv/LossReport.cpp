@@ -8,6 +8,7 @@
 #include <string>
 
 #include "capability/ContentsCap.h"
+#include "pimconv/JsonPath.h"
 
 namespace pimconv {
 namespace {
@@ -382,14 +383,14 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
     options.devinfPath.clear();
     options.needsCapabilities = true;
     std::vector<std::string> warnings;  // already shown for the target
-    std::string error;
+    PhoneSetupError error;
     return full.Setup(options, warnings, error);
 }
 
 ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full)
 {
     ItemLoss item;
-    item.where = path.empty() ? "/" : path;
+    item.where = JsonPathText(path);
     ordered_json sent;
     if (!CompleteRecordJson(kind, record, path, sent, item.error)) return item;
     std::string error;

@@ -43,11 +43,12 @@ Phone::~Phone()
     if (GetCurrentModel() == &m_config) SetCurrentModel(nullptr);
 }
 
-bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, std::string& error)
+bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error)
 {
+    error = PhoneSetupError();
     auto configuration = std::make_shared<ModelConfiguration>();
     if (!options.configPath.empty() &&
-        !LoadModelConfigurationFile(options.configPath, *configuration, warnings, error))
+        !LoadModelConfigurationFile(options.configPath, *configuration, warnings, error.message))
         return false;
     m_modelConfiguration = configuration;
 
@@ -57,22 +58,25 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     m_hasModel = true;
     if (!options.family.empty()) {
         if (!ParseFamily(options.family, family)) {
-            error = "--family: unknown family \"" + options.family +
-                    "\" (PHONE_FAMILY_0 ... PHONE_FAMILY_5, PHONE_MODEL_HSP or a number such as 0x50004)";
+            error.option = "family";
+            error.message = "unknown family \"" + options.family +
+                            "\" (PHONE_FAMILY_0 ... PHONE_FAMILY_5, PHONE_MODEL_HSP or a number such as 0x50004)";
             return false;
         }
     } else if (listed) {
         family = listed->family;
     } else if (options.model.empty()) {
         if (!profileDriven) {
-            error = "no phone given: use --family, or --model with a model of the configuration's \"models\"";
+            error.noPhone = true;
+            error.message = "no phone given: a family, or a model of the configuration's \"models\"";
             return false;
         }
         // The profile describes the phone; the model is only read by the
         // decode mode that follows it.
         m_hasModel = false;
     } else {
-        error = "--model: \"" + options.model + "\" is not in the configuration's \"models\"; give --family";
+        error.option = "model";
+        error.message = "\"" + options.model + "\" is not in the configuration's \"models\"; give --family";
         return false;
     }
     std::int32_t ordered = listed ? listed->orderedEmail : 0;
@@ -81,7 +85,7 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
 
     if (profileDriven) {
         auto profile = std::make_unique<CDeviceProfile>();
-        if (!LoadDeviceProfileFile(options.profilePath, *profile, error)) return false;
+        if (!LoadDeviceProfileFile(options.profilePath, *profile, error.message)) return false;
         m_profile = std::move(profile);
         m_manager12 = std::make_unique<CSMLParseManager12>();
         m_manager12->InitDeviceProfile(m_profile.get());
@@ -97,11 +101,11 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     const std::string devinf =
         options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
     DevInfCapabilities caps;
-    if (!LoadDevInfFile(devinf, caps, error)) return false;
+    if (!LoadDevInfFile(devinf, caps, error.message)) return false;
     // A phone that declares nothing for the items would fail each one alike.
     const bool vcard = options.contentType == "text/x-vcard";
     if ((vcard && !caps.vcard) || (options.contentType == "text/x-vcalendar" && !caps.vcalendar)) {
-        error = devinf + ": no <CTCap> for " + options.contentType;
+        error.message = devinf + ": no <CTCap> for " + options.contentType;
         return false;
     }
     m_vcardCap = caps.vcard.get();

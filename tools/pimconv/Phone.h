@@ -29,6 +29,15 @@ struct PhoneOptions {
     std::string contentType;        // the capability the items need ("text/x-vcard" ...), checked when set
 };
 
+// Why a phone was not set up. An option at fault is named without "--"
+// and without the prefix a front end gives its phones' options ("to-" ...);
+// a file's error names its file and has no option.
+struct PhoneSetupError {
+    std::string option;   // "family", "model"; empty for a file's error
+    std::string message;  // what is wrong, one line
+    bool noPhone = false; // neither a family nor a model of the catalogue: both options are missing
+};
+
 // Where pimconv finds config/capability-full.xml and the examples:
 // $PIMCONV_DATA_DIR, else the source tree it was built from.
 std::string DataDirectory();
@@ -40,11 +49,11 @@ public:
     Phone(const Phone&) = delete;
     Phone& operator=(const Phone&) = delete;
 
-    // false with a one-line error (file, position, reason); warnings are
-    // worth showing but do not stop. With a profile the model is optional:
+    // false with the error (an option and what is wrong with it, or a
+    // file, position and reason); warnings are worth showing but do not stop. With a profile the model is optional:
     // without one there is no current model, and a conversion whose decode
     // mode reads it is not converted.
-    bool Setup(const PhoneOptions& options, std::vector<std::string>& warnings, std::string& error);
+    bool Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error);
 
     // Makes this phone's configuration and model the process-wide current
     // ones (several phones may live in one run, as in convert).

@@ -10,7 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pimconv/ConfigLoader.h"
+#include "pimconv/InputFile.h"
+#include "pimconv/JsonPath.h"
 
 namespace pimconv {
 namespace {
@@ -24,25 +25,6 @@ struct ProfileError {
 };
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) { throw ProfileError{path, what}; }
-
-// A key as a JSON pointer token: "~" and "/" escaped.
-std::string PointerToken(const std::string& key)
-{
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-std::string Child(const std::string& path, const std::string& key)
-{
-    return (path == "/" ? std::string() : path) + "/" + PointerToken(key);
-}
-
-std::string Child(const std::string& path, size_t index) { return Child(path, std::to_string(index)); }
 
 const json& ExpectObject(const json& value, const std::string& path)
 {
@@ -114,17 +96,17 @@ void ReadTable(const json& value, const std::string& path, DEV_PROPERTY_TABLE& t
     table = DEV_PROPERTY_TABLE();
     for (size_t i = 0; i < value.size(); ++i) {
         const json& pair = value[i];
-        const std::string where = Child(path, i);
+        const std::string where = JsonChild(path, i);
         if (!pair.is_array() || pair.size() != 2) Fail(where, "expected a [code, name] pair");
-        table.m_entries[i].m_nCode = ReadInt32(pair[0], Child(where, size_t(0)));
-        table.m_entries[i].m_strName = ReadString(pair[1], Child(where, size_t(1)));
+        table.m_entries[i].m_nCode = ReadInt32(pair[0], JsonChild(where, size_t(0)));
+        table.m_entries[i].m_strName = ReadString(pair[1], JsonChild(where, size_t(1)));
     }
 }
 
 void ReadLine(const json& value, const std::string& path, DEV_LINE_ENTRY& line)
 {
     for (const auto& [key, member] : ExpectObject(value, path).items()) {
-        const std::string where = Child(path, key);
+        const std::string where = JsonChild(path, key);
         if (key == "size") line.m_nSize = ReadInt32(member, where);
         else if (key == "name") line.m_strName = ReadString(member, where);
         else if (key == "param1") line.m_strParam1 = ReadString(member, where);
@@ -139,7 +121,7 @@ void ReadLine(const json& value, const std::string& path, DEV_LINE_ENTRY& line)
 void ReadField(const json& value, const std::string& path, DEV_FIELD_DESCRIPTOR& field)
 {
     for (const auto& [key, member] : ExpectObject(value, path).items()) {
-        const std::string where = Child(path, key);
+        const std::string where = JsonChild(path, key);
         if (key == "name") field.m_strName = ReadString(member, where);
         else if (key == "group") field.m_strGroup = ReadString(member, where);
         else if (key == "param1") field.m_strParam1 = ReadString(member, where);
@@ -161,8 +143,8 @@ void ReadLines(const json& value, const std::string& path, DEV_LINE_ENTRY (&line
         int index = -1;
         for (int i = 0; i < N; ++i)
             if (key == keyOf(KEY(i))) index = i;
-        if (index < 0) Fail(Child(path, key), "unknown property");
-        ReadLine(member, Child(path, key), lines[index]);
+        if (index < 0) Fail(JsonChild(path, key), "unknown property");
+        ReadLine(member, JsonChild(path, key), lines[index]);
     }
 }
 
@@ -179,8 +161,8 @@ void ReadContactFields(const json& value, const std::string& path, CDeviceProfil
         int index = -1;
         for (int i = 0; i < DEV_FIELD_COUNT; ++i)
             if (key == kFieldRoles[i]) index = i;
-        if (index < 0) Fail(Child(path, key), "unknown field");
-        ReadField(member, Child(path, key), profile.m_contactFields[index]);
+        if (index < 0) Fail(JsonChild(path, key), "unknown field");
+        ReadField(member, JsonChild(path, key), profile.m_contactFields[index]);
     }
 }
 
@@ -188,7 +170,7 @@ void ReadAddressCapacities(const json& value, const std::string& path, std::int1
 {
     if (!value.is_array() || value.size() != size_t(DEV_ADR_PART_COUNT))
         Fail(path, "expected an array of 6 integers (extended, street, city, region, postal code, country)");
-    for (size_t i = 0; i < value.size(); ++i) parts[i] = ReadInt16(value[i], Child(path, i));
+    for (size_t i = 0; i < value.size(); ++i) parts[i] = ReadInt16(value[i], JsonChild(path, i));
 }
 
 void ReadContactCapacities(const json& value, const std::string& path, DEV_CONTACT_CAPACITIES& caps)
@@ -209,7 +191,7 @@ void ReadContactCapacities(const json& value, const std::string& path, DEV_CONTA
         {"department", &DEV_CONTACT_CAPACITIES::m_nDepartment},
     };
     for (const auto& [key, member] : ExpectObject(value, path).items()) {
-        const std::string where = Child(path, key);
+        const std::string where = JsonChild(path, key);
         if (auto it = singles.find(key); it != singles.end()) caps.*(it->second) = ReadInt16(member, where);
         else if (key == "homeAddress") ReadAddressCapacities(member, where, caps.m_nHomeAddress);
         else if (key == "workAddress") ReadAddressCapacities(member, where, caps.m_nWorkAddress);
@@ -222,14 +204,14 @@ void ReadContactCapacities(const json& value, const std::string& path, DEV_CONTA
 void ReadScheduleCategories(const json& value, const std::string& path, CDeviceProfile& profile)
 {
     for (const auto& [key, member] : ExpectObject(value, path).items()) {
-        const std::string where = Child(path, key);
+        const std::string where = JsonChild(path, key);
         CString upper(key);
         upper.MakeUpper();
         if (upper != CString(key)) Fail(where, "category name is not upper case");
         auto category = std::make_unique<CDevSchCategory>();
         for (const auto& [field, table] : ExpectObject(member, where).items()) {
-            if (field == "properties") ReadTable(table, Child(where, field), category->m_tableProperties);
-            else Fail(Child(where, field), "unknown key");
+            if (field == "properties") ReadTable(table, JsonChild(where, field), category->m_tableProperties);
+            else Fail(JsonChild(where, field), "unknown key");
         }
         profile.AddScheduleCategory(CString(key), category.release());
     }
@@ -241,7 +223,7 @@ void ReadProfile(const json& root, CDeviceProfile& profile)
     bool haveDecodeMode = false;
     bool haveMemoLimit = false;
     for (const auto& [key, member] : root.items()) {
-        const std::string where = Child("/", key);
+        const std::string where = JsonChild("/", key);
         if (key == "decodeMode") {
             if (!member.is_string() || member.get_ref<const std::string&>().size() != 1)
                 Fail(where, "expected a string of one character");
@@ -320,7 +302,7 @@ public:
         case json::parse_event_t::key: {
             Frame& frame = m_frames.back();
             frame.key = parsed.get<std::string>();
-            if (!frame.keys.insert(frame.key).second) Fail(Child(frame.path, frame.key), "key given twice");
+            if (!frame.keys.insert(frame.key).second) Fail(JsonChild(frame.path, frame.key), "key given twice");
             break;
         }
         case json::parse_event_t::value:
@@ -343,7 +325,7 @@ private:
     {
         if (m_frames.empty()) return "/";
         const Frame& parent = m_frames.back();
-        return parent.isArray ? Child(parent.path, parent.index) : Child(parent.path, parent.key);
+        return parent.isArray ? JsonChild(parent.path, parent.index) : JsonChild(parent.path, parent.key);
     }
 
     void Advance()
@@ -361,14 +343,7 @@ bool ParseDeviceProfileJson(const std::string& text, const std::string& nameForE
 {
     json root;
     try {
-        root = json::parse(text, DuplicateKeyCheck());
-    } catch (const json::parse_error& e) {
-        const size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        error = nameForErrors + ": " + LineColumnOf(text, offset) + ": not valid JSON";
-        return false;
-    } catch (const json::out_of_range& e) {
-        error = nameForErrors + ": " + JsonOutOfRangeReason(e);
-        return false;
+        if (!ParseJsonText(text, nameForErrors, root, error, DuplicateKeyCheck())) return false;
     } catch (const ProfileError& e) {
         error = nameForErrors + ": " + e.path + ": " + e.what;
         return false;
@@ -387,7 +362,7 @@ bool ParseDeviceProfileJson(const std::string& text, const std::string& nameForE
 bool LoadDeviceProfileFile(const std::string& path, CDeviceProfile& out, std::string& error)
 {
     std::string text;
-    if (!ReadFile(path, text, error)) return false;
+    if (!ReadSettingsFile(path, text, error)) return false;
     return ParseDeviceProfileJson(text, path, out, error);
 }
 

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <variant>
-#include <vector>
 
+#include "pimconv/JsonPath.h"
+#include "records/RecordMembers.h"
 #include "platform/Time.h"
 
 namespace pimconv {
@@ -13,100 +15,17 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-// One member of a record: its JSON key and a member pointer of one of the
-// four member kinds the records use.
 template <class R>
-struct Field {
-    const char* key;
-    std::variant<CString R::*, DateTimeValue R::*, std::int32_t R::*, std::int64_t R::*> member;
-};
-
-#define F(R, key, member) Field<R>{key, &R::member}
-
-const std::vector<Field<CContactItem>>& ContactFields()
-{
-    using R = CContactItem;
-    static const std::vector<Field<R>> fields = {
-        F(R, "itemKey", m_strItemKey), F(R, "itemTime", m_dtItemTime), F(R, "store1", m_strStore1),
-        F(R, "store2", m_strStore2), F(R, "firstName", m_strFirstName), F(R, "lastName", m_strLastName),
-        F(R, "fullName", m_strFullName), F(R, "mobilePhone", m_strMobilePhone), F(R, "homePhone", m_strHomePhone),
-        F(R, "businessPhone", m_strBusinessPhone), F(R, "pager", m_strPager), F(R, "homeFax", m_strHomeFax),
-        F(R, "homeMobile", m_strHomeMobile), F(R, "businessFax", m_strBusinessFax), F(R, "otherFax", m_strOtherFax),
-        F(R, "email1", m_strEmail1), F(R, "email2", m_strEmail2), F(R, "email3", m_strEmail3),
-        F(R, "email4", m_strEmail4), F(R, "company", m_strCompany), F(R, "jobTitle", m_strJobTitle),
-        F(R, "homeUrl", m_strHomeUrl), F(R, "businessUrl", m_strBusinessUrl), F(R, "note", m_strNote),
-        F(R, "department", m_strDepartment), F(R, "nickname", m_strNickname),
-        F(R, "lastNameYomi", m_strLastNameYomi), F(R, "firstNameYomi", m_strFirstNameYomi),
-        F(R, "businessMobile", m_strBusinessMobile), F(R, "store3", m_strStore3), F(R, "homeCity", m_strHomeCity),
-        F(R, "homeCountry", m_strHomeCountry), F(R, "homePostalCode", m_strHomePostalCode),
-        F(R, "homeExtended", m_strHomeExtended), F(R, "homeRegion", m_strHomeRegion),
-        F(R, "homeStreet", m_strHomeStreet), F(R, "store4", m_strStore4), F(R, "businessCity", m_strBusinessCity),
-        F(R, "businessCountry", m_strBusinessCountry), F(R, "businessPostalCode", m_strBusinessPostalCode),
-        F(R, "businessExtended", m_strBusinessExtended), F(R, "businessRegion", m_strBusinessRegion),
-        F(R, "businessStreet", m_strBusinessStreet), F(R, "primaryPhone", m_strPrimaryPhone),
-        F(R, "birthday", m_dtBirthday), F(R, "messenger", m_strMessenger), F(R, "hobby", m_strHobby),
-        F(R, "sensitivity", m_nSensitivity),
-    };
-    return fields;
-}
-
-const std::vector<Field<CCalendarItem>>& CalendarFields()
-{
-    using R = CCalendarItem;
-    static const std::vector<Field<R>> fields = {
-        F(R, "itemKey", m_strItemKey), F(R, "itemTime", m_dtItemTime), F(R, "store1", m_strStore1),
-        F(R, "store2", m_strStore2), F(R, "body", m_strBody), F(R, "subject", m_strSubject),
-        F(R, "start", m_dtStart), F(R, "end", m_dtEnd), F(R, "reminderSet", m_bReminderSet),
-        F(R, "reminder", m_dtReminder), F(R, "store3", m_nStore3), F(R, "anniversary", m_bAnniversary),
-        F(R, "categories", m_strCategories), F(R, "location", m_strLocation), F(R, "isRecurring", m_bIsRecurring),
-        F(R, "recurrenceType", m_nRecurrenceType), F(R, "interval", m_nInterval),
-        F(R, "occurrences", m_nOccurrences), F(R, "patternEnd", m_dtPatternEnd),
-        F(R, "dayOfWeekMask", m_nDayOfWeekMask), F(R, "instance", m_nInstance),
-        F(R, "monthOfYear", m_nMonthOfYear), F(R, "dayOfMonth", m_nDayOfMonth),
-        F(R, "reminderUnit", m_nReminderUnit), F(R, "reminderLead", m_nReminderLead),
-        F(R, "sensitivity", m_nSensitivity),
-    };
-    return fields;
-}
-
-const std::vector<Field<CTaskItem>>& TaskFields()
-{
-    using R = CTaskItem;
-    static const std::vector<Field<R>> fields = {
-        F(R, "itemKey", m_strItemKey), F(R, "itemTime", m_dtItemTime), F(R, "store1", m_strStore1),
-        F(R, "store2", m_strStore2), F(R, "subject", m_strSubject), F(R, "body", m_strBody),
-        F(R, "start", m_dtStart), F(R, "due", m_dtDue), F(R, "priority", m_nPriority), F(R, "store3", m_nStore3),
-        F(R, "complete", m_bComplete), F(R, "status", m_strStatus), F(R, "reminderSet", m_bReminderSet),
-        F(R, "reminder", m_dtReminder), F(R, "store4", m_nStore4), F(R, "store5", m_nStore5),
-        F(R, "sensitivity", m_nSensitivity), F(R, "completed", m_dtCompleted),
-    };
-    return fields;
-}
-
-const std::vector<Field<CMemoItem>>& MemoFields()
-{
-    using R = CMemoItem;
-    static const std::vector<Field<R>> fields = {
-        F(R, "itemKey", m_strItemKey), F(R, "itemTime", m_dtItemTime), F(R, "store1", m_strStore1),
-        F(R, "store2", m_strStore2), F(R, "store3", m_strStore3), F(R, "text", m_strText),
-        F(R, "store4", m_dtStore4),
-    };
-    return fields;
-}
-
-#undef F
-
-template <class R>
-ordered_json ToJson(const R& item, const std::vector<Field<R>>& fields)
+ordered_json ToJson(const R& item, std::span<const RecordMember<R>> fields)
 {
     ordered_json out = ordered_json::object();
-    for (const Field<R>& f : fields) {
+    for (const RecordMember<R>& f : fields) {
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(item.*member)>;
-                if constexpr (std::is_same_v<T, const CString>) out[f.key] = (item.*member).str();
-                else if constexpr (std::is_same_v<T, const DateTimeValue>) out[f.key] = DateToJson(item.*member);
-                else out[f.key] = item.*member;
+                if constexpr (std::is_same_v<T, const CString>) out[f.name] = (item.*member).str();
+                else if constexpr (std::is_same_v<T, const DateTimeValue>) out[f.name] = DateToJson(item.*member);
+                else out[f.name] = item.*member;
             },
             f.member);
     }
@@ -137,18 +56,18 @@ bool IntegerFromJson(const json& value, T& out)
 }
 
 template <class R>
-bool FromJson(const json& value, const std::string& path, R& item, const std::vector<Field<R>>& fields,
+bool FromJson(const json& value, const std::string& path, R& item, std::span<const RecordMember<R>> fields,
               std::string& error)
 {
     if (!value.is_object()) {
-        error = (path.empty() ? "/" : path) + ": expected a record object";
+        error = JsonPathText(path) + ": expected a record object";
         return false;
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const std::string where = path + "/" + it.key();
-        const Field<R>* field = nullptr;
-        for (const Field<R>& f : fields)
-            if (it.key() == f.key) field = &f;
+        const std::string where = JsonChild(path, it.key());
+        const RecordMember<R>* field = nullptr;
+        for (const RecordMember<R>& f : fields)
+            if (it.key() == f.name) field = &f;
         if (field == nullptr) {
             error = where + ": unknown key";
             return false;
@@ -263,26 +182,26 @@ bool DateFromJson(const json& value, DateTimeValue& out, std::string& reason)
     return true;
 }
 
-ordered_json RecordToJson(const CContactItem& item) { return ToJson(item, ContactFields()); }
-ordered_json RecordToJson(const CCalendarItem& item) { return ToJson(item, CalendarFields()); }
-ordered_json RecordToJson(const CTaskItem& item) { return ToJson(item, TaskFields()); }
-ordered_json RecordToJson(const CMemoItem& item) { return ToJson(item, MemoFields()); }
+ordered_json RecordToJson(const CContactItem& item) { return ToJson(item, RecordMembers<CContactItem>()); }
+ordered_json RecordToJson(const CCalendarItem& item) { return ToJson(item, RecordMembers<CCalendarItem>()); }
+ordered_json RecordToJson(const CTaskItem& item) { return ToJson(item, RecordMembers<CTaskItem>()); }
+ordered_json RecordToJson(const CMemoItem& item) { return ToJson(item, RecordMembers<CMemoItem>()); }
 
 bool RecordFromJson(const json& v, const std::string& p, CContactItem& item, std::string& e)
 {
-    return FromJson(v, p, item, ContactFields(), e);
+    return FromJson(v, p, item, RecordMembers<CContactItem>(), e);
 }
 bool RecordFromJson(const json& v, const std::string& p, CCalendarItem& item, std::string& e)
 {
-    return FromJson(v, p, item, CalendarFields(), e);
+    return FromJson(v, p, item, RecordMembers<CCalendarItem>(), e);
 }
 bool RecordFromJson(const json& v, const std::string& p, CTaskItem& item, std::string& e)
 {
-    return FromJson(v, p, item, TaskFields(), e);
+    return FromJson(v, p, item, RecordMembers<CTaskItem>(), e);
 }
 bool RecordFromJson(const json& v, const std::string& p, CMemoItem& item, std::string& e)
 {
-    return FromJson(v, p, item, MemoFields(), e);
+    return FromJson(v, p, item, RecordMembers<CMemoItem>(), e);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "pimconv/RecordStream.h"
 
-#include "pimconv/ConfigLoader.h"
+#include "pimconv/JsonPath.h"
+
+#include <string_view>
 
 namespace pimconv {
 
@@ -197,10 +199,53 @@ bool JsonRecordReader::Next(nlohmann::json& record, std::string& path)
                         std::to_string(m_limit) + " bytes (see --max-item-bytes)");
         return FailHere();
     }
-    path.assign(1, '/');
-    path += std::to_string(m_index++);
+    path = JsonChild("", m_index++);
     m_state = State::AfterElement;
     return ParseElement(text, line, column, record);
+}
+
+RecordInput::RecordInput(InputFile& file, bool jsonLines, std::uint64_t maxRecordBytes)
+    : m_file(file), m_in(&file), m_reader(m_in, jsonLines, maxRecordBytes)
+{
+}
+
+bool RecordInput::Next(ItemKind kind, nlohmann::json& record, std::string& path, std::string& error)
+{
+    if (!m_reader.Next(record, path)) {
+        if (m_file.Failed()) error = m_file.ErrorLine();
+        else if (!m_reader.Error().empty()) error = m_file.Name() + ": " + m_reader.Error();
+        return false;
+    }
+    nlohmann::ordered_json complete;
+    std::string why;
+    if (!CompleteRecordJson(kind, record, path, complete, why)) {
+        error = m_file.Name() + ": " + m_reader.Where() + why;
+        return false;
+    }
+    return true;
+}
+
+void JsonArrayWriter::Add(const nlohmann::ordered_json& value)
+{
+    m_out << (m_count++ ? ",\n" : "[\n");
+    // A phone text may hold bytes that are not UTF-8 (a charset it did
+    // not declare); they come out as U+FFFD rather than ending the run.
+    const std::string text = value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        m_out << "  " << std::string_view(text).substr(start, end - start);
+        if (end == text.size()) break;
+        m_out << "\n";
+        start = end + 1;
+    }
+}
+
+void RecordOutput::Add(const nlohmann::ordered_json& record)
+{
+    if (!m_lines) return m_array.Add(record);
+    m_out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }
 
 }  // namespace pimconv

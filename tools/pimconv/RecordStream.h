@@ -7,9 +7,13 @@
 
 #include <cstdint>
 #include <istream>
+#include <ostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "pimconv/InputFile.h"
+#include "pimconv/RecordJson.h"
 
 namespace pimconv {
 
@@ -49,6 +53,51 @@ private:
     bool m_parse = true;
     std::string m_where;
     std::string m_error;
+};
+
+// Records of a JSON input one at a time: each is checked as a whole
+// record (a JSON path and what is wrong) before it is converted. An input
+// that is not valid ends the reading with an error line.
+class RecordInput {
+public:
+    // Reads from an opened input.
+    RecordInput(InputFile& file, bool jsonLines, std::uint64_t maxRecordBytes);
+
+    // The next valid record; false at the end, or with error set.
+    bool Next(ItemKind kind, nlohmann::json& record, std::string& path, std::string& error);
+
+private:
+    InputFile& m_file;
+    std::istream m_in;
+    JsonRecordReader m_reader;
+};
+
+// Writes a JSON array one element at a time, in the layout of dump(2).
+class JsonArrayWriter {
+public:
+    explicit JsonArrayWriter(std::ostream& out) : m_out(out) {}
+    void Add(const nlohmann::ordered_json& value);
+    void Finish() { m_out << (m_count ? "\n]\n" : "[]\n"); }
+
+private:
+    std::ostream& m_out;
+    size_t m_count = 0;
+};
+
+// Writes records as a JSON array one element at a time, or as JSON Lines.
+class RecordOutput {
+public:
+    RecordOutput(std::ostream& out, bool jsonLines) : m_array(out), m_out(out), m_lines(jsonLines) {}
+    void Add(const nlohmann::ordered_json& record);
+    void Finish()
+    {
+        if (!m_lines) m_array.Finish();
+    }
+
+private:
+    JsonArrayWriter m_array;
+    std::ostream& m_out;
+    bool m_lines;
 };
 
 }  // namespace pimconv

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "models/ConfigA.h"
+#include "support/RecordMemberSupport.h"
 #include "records/ItemRecords.h"
 #include "vobject/VCardParser.h"
 
@@ -100,54 +102,18 @@ inline std::string Card(const std::string& lines) {
 
 using Field = CString CContactItem::*;
 
-inline const std::vector<std::pair<const char*, Field>>& ContactTextFields() {
-    static const std::vector<std::pair<const char*, Field>> fields = {
-        {"FirstName", &CContactItem::m_strFirstName},
-        {"LastName", &CContactItem::m_strLastName},
-        {"FullName", &CContactItem::m_strFullName},
-        {"MobilePhone", &CContactItem::m_strMobilePhone},
-        {"HomePhone", &CContactItem::m_strHomePhone},
-        {"BusinessPhone", &CContactItem::m_strBusinessPhone},
-        {"Pager", &CContactItem::m_strPager},
-        {"HomeFax", &CContactItem::m_strHomeFax},
-        {"HomeMobile", &CContactItem::m_strHomeMobile},
-        {"BusinessFax", &CContactItem::m_strBusinessFax},
-        {"OtherFax", &CContactItem::m_strOtherFax},
-        {"Email1", &CContactItem::m_strEmail1},
-        {"Email2", &CContactItem::m_strEmail2},
-        {"Email3", &CContactItem::m_strEmail3},
-        {"Email4", &CContactItem::m_strEmail4},
-        {"Company", &CContactItem::m_strCompany},
-        {"JobTitle", &CContactItem::m_strJobTitle},
-        {"HomeUrl", &CContactItem::m_strHomeUrl},
-        {"BusinessUrl", &CContactItem::m_strBusinessUrl},
-        {"Note", &CContactItem::m_strNote},
-        {"Department", &CContactItem::m_strDepartment},
-        {"Nickname", &CContactItem::m_strNickname},
-        {"LastNameYomi", &CContactItem::m_strLastNameYomi},
-        {"FirstNameYomi", &CContactItem::m_strFirstNameYomi},
-        {"BusinessMobile", &CContactItem::m_strBusinessMobile},
-        {"HomeCity", &CContactItem::m_strHomeCity},
-        {"HomeCountry", &CContactItem::m_strHomeCountry},
-        {"HomePostalCode", &CContactItem::m_strHomePostalCode},
-        {"HomeExtended", &CContactItem::m_strHomeExtended},
-        {"HomeRegion", &CContactItem::m_strHomeRegion},
-        {"HomeStreet", &CContactItem::m_strHomeStreet},
-        {"BusinessCity", &CContactItem::m_strBusinessCity},
-        {"BusinessCountry", &CContactItem::m_strBusinessCountry},
-        {"BusinessPostalCode", &CContactItem::m_strBusinessPostalCode},
-        {"BusinessExtended", &CContactItem::m_strBusinessExtended},
-        {"BusinessRegion", &CContactItem::m_strBusinessRegion},
-        {"BusinessStreet", &CContactItem::m_strBusinessStreet},
-        {"PrimaryPhone", &CContactItem::m_strPrimaryPhone},
-        {"Messenger", &CContactItem::m_strMessenger},
-        {"Hobby", &CContactItem::m_strHobby},
-        {"ItemKey", &CContactItem::m_strItemKey},
-        {"Store1", &CContactItem::m_strStore1},
-        {"Store2", &CContactItem::m_strStore2},
-        {"Store3", &CContactItem::m_strStore3},
-        {"Store4", &CContactItem::m_strStore4},
-    };
+// The text members by the names the expectations use: the record JSON
+// name with a capital ("FirstName", "Store1").
+inline const std::vector<std::pair<std::string, Field>>& ContactTextFields() {
+    static const std::vector<std::pair<std::string, Field>> fields = [] {
+        std::vector<std::pair<std::string, Field>> out;
+        for (const auto& [name, member] : TextMembers<CContactItem>()) {
+            std::string capital = name;
+            capital[0] = char(std::toupper(static_cast<unsigned char>(capital[0])));
+            out.emplace_back(capital, member);
+        }
+        return out;
+    }();
     return fields;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 
+#include "support/RecordMemberSupport.h"
 #include "manager/SMLParseManager.h"
 #include "WriterTestSupport.h"
 
@@ -24,53 +25,12 @@ struct Field {
     CString C::*member;
 };
 
-const Field kFields[] = {
-    {"itemKey", &C::m_strItemKey},
-    {"store1", &C::m_strStore1},
-    {"store2", &C::m_strStore2},
-    {"firstName", &C::m_strFirstName},
-    {"lastName", &C::m_strLastName},
-    {"fullName", &C::m_strFullName},
-    {"mobilePhone", &C::m_strMobilePhone},
-    {"homePhone", &C::m_strHomePhone},
-    {"businessPhone", &C::m_strBusinessPhone},
-    {"pager", &C::m_strPager},
-    {"homeFax", &C::m_strHomeFax},
-    {"homeMobile", &C::m_strHomeMobile},
-    {"businessFax", &C::m_strBusinessFax},
-    {"otherFax", &C::m_strOtherFax},
-    {"email1", &C::m_strEmail1},
-    {"email2", &C::m_strEmail2},
-    {"email3", &C::m_strEmail3},
-    {"email4", &C::m_strEmail4},
-    {"company", &C::m_strCompany},
-    {"jobTitle", &C::m_strJobTitle},
-    {"homeUrl", &C::m_strHomeUrl},
-    {"businessUrl", &C::m_strBusinessUrl},
-    {"note", &C::m_strNote},
-    {"department", &C::m_strDepartment},
-    {"nickname", &C::m_strNickname},
-    {"lastNameYomi", &C::m_strLastNameYomi},
-    {"firstNameYomi", &C::m_strFirstNameYomi},
-    {"businessMobile", &C::m_strBusinessMobile},
-    {"store3", &C::m_strStore3},
-    {"homeCity", &C::m_strHomeCity},
-    {"homeCountry", &C::m_strHomeCountry},
-    {"homePostalCode", &C::m_strHomePostalCode},
-    {"homeExtended", &C::m_strHomeExtended},
-    {"homeRegion", &C::m_strHomeRegion},
-    {"homeStreet", &C::m_strHomeStreet},
-    {"store4", &C::m_strStore4},
-    {"businessCity", &C::m_strBusinessCity},
-    {"businessCountry", &C::m_strBusinessCountry},
-    {"businessPostalCode", &C::m_strBusinessPostalCode},
-    {"businessExtended", &C::m_strBusinessExtended},
-    {"businessRegion", &C::m_strBusinessRegion},
-    {"businessStreet", &C::m_strBusinessStreet},
-    {"primaryPhone", &C::m_strPrimaryPhone},
-    {"messenger", &C::m_strMessenger},
-    {"hobby", &C::m_strHobby},
-};
+// Every text member of the contact, by its record JSON name.
+const std::vector<Field> kFields = [] {
+    std::vector<Field> fields;
+    for (const auto& [name, member] : TextMembers<C>()) fields.push_back({name, member});
+    return fields;
+}();
 
 // Distinct values, none of them long enough to be cut by any layout (except
 // where a row says so), with non-ASCII text and a line break.

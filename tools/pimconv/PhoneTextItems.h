@@ -1,0 +1,75 @@
+// The items of a phone text read one at a time, so that memory stays
+// bounded by the largest item and not the file. A calendar gives one item
+// per component, and only those of the kind asked for; the others are
+// counted. With a total wanted (a progress line), the items of a file are
+// counted first (a scan without keeping them); otherwise the file is read
+// once.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pimconv/InputFile.h"
+#include "pimconv/ItemSplitter.h"
+#include "pimconv/RecordJson.h"
+
+namespace pimconv {
+
+// The name of a kind's items in messages, and the component a calendar
+// item of the kind holds.
+struct KindWords {
+    const char* items;      // "vCard", ...
+    const char* beginLine;  // the line an item must hold
+    const char* component;  // of a calendar, or null
+};
+
+KindWords WordsOf(ItemKind kind);
+
+class PhoneTextItems {
+public:
+    struct Item {
+        std::string text;       // empty when too large
+        std::string firstLine;  // for messages
+        std::uint64_t size = 0;
+        std::uint64_t line = 1;
+        bool tooLarge = false;
+        bool cut = false;  // not read to its end: size is only what was read
+        ItemLines lines;  // where its lines stand in the input
+    };
+
+    // Reads from an opened input, items of at most limit bytes; countFirst
+    // counts the items before the first is read (see Total).
+    void Open(InputFile& file, ItemKind kind, std::uint64_t limit, bool countFirst);
+
+    // Items in the file when counted first, else 0.
+    size_t Total() const { return m_total; }
+    const std::string& Name() const { return m_file->Name(); }
+
+    bool Next(Item& item);
+
+    // After the last item: one line about the components of another kind,
+    // and the reasons the input was not read whole. false with a line when
+    // the input could not be read.
+    bool Finish(std::string& skipped, std::string& notRead, std::string& error) const;
+
+private:
+    const char* Frame() const { return m_kind == ItemKind::Contact ? "VCARD" : "VCALENDAR"; }
+    bool NextMemo(Item& item);
+
+    ItemKind m_kind = ItemKind::Contact;
+    std::uint64_t m_limit = 0;
+    InputFile* m_file = nullptr;
+    std::unique_ptr<std::istream> m_in;
+    std::unique_ptr<ItemReader> m_reader;
+    std::vector<Item> m_parts;
+    size_t m_partNext = 0;
+    std::map<std::string, size_t> m_skipped;
+    size_t m_total = 0;
+    bool m_memoDone = false;
+};
+
+}  // namespace pimconv

@@ -1,0 +1,154 @@
+#include "pimconv/commands/CommandSupport.h"
+
+#include <algorithm>
+#include <ctime>
+#include <iostream>
+
+#include "platform/Time.h"
+
+namespace pimconv {
+
+bool ApplyClock(const RunOptions& o, std::string& error)
+{
+    if (!o.tz.empty() && !platform::SetSystemZoneName(o.tz.c_str())) {
+        error = "--tz: unknown time zone \"" + o.tz + "\"";
+        return false;
+    }
+    if (!o.now.empty()) {
+        DateTimeValue value;
+        std::string reason;
+        SYSTEMTIME st{};
+        if (!DateFromJson(o.now, value, reason) || value.m_status != DateTimeValue::valid ||
+            !VariantTimeToSystemTime(value.m_dt, &st)) {
+            error = "--now: expected a local time as YYYY-MM-DDTHH:MM:SS";
+            return false;
+        }
+        std::tm tm{};
+        tm.tm_year = st.wYear - 1900;
+        tm.tm_mon = st.wMonth - 1;
+        tm.tm_mday = st.wDay;
+        tm.tm_hour = st.wHour;
+        tm.tm_min = st.wMinute;
+        tm.tm_sec = st.wSecond;
+        tm.tm_isdst = -1;
+        platform::SetFixedNow(_mktime64(&tm));
+    }
+    return true;
+}
+
+bool ParseKind(const RunOptions& o, ItemKind& kind, std::string& error)
+{
+    if (ParseItemKind(o.type, kind)) return true;
+    error = "--type: expected contact, event, task or memo, not \"" + o.type + "\"";
+    return false;
+}
+
+std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& prefix)
+{
+    if (error.noPhone) {
+        const std::string which = prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1) + " ";
+        return "no " + which + "phone given: use --" + prefix + "family, or --" + prefix +
+               "model with a model of the configuration's \"models\"";
+    }
+    if (!error.option.empty()) return "--" + prefix + error.option + ": " + error.message;
+    return error.message;
+}
+
+bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error)
+{
+    std::vector<std::string> warnings;
+    options.needsCapabilities = kind != ItemKind::Memo;
+    if (kind == ItemKind::Contact) options.contentType = "text/x-vcard";
+    else if (kind != ItemKind::Memo) options.contentType = "text/x-vcalendar";
+    PhoneSetupError why;
+    const bool ok = phone.Setup(options, warnings, why);
+    for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
+    if (!ok) error = PhoneErrorLine(why, prefix);
+    return ok;
+}
+
+bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file)
+{
+    std::string error;
+    if (ParseKind(o.run, kind, error) && ApplyClock(o.run, error) && SetupPhone(phone, o.phone, kind, "", error) &&
+        file.Open(o.run.input, error))
+        return true;
+    std::cerr << "pimconv: " << error << "\n";
+    return false;
+}
+
+bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std::string& error)
+{
+    if (!ParseKind(o.run, kind, error) || !ApplyClock(o.run, error)) return false;
+    if (o.from.configPath.empty()) o.from.configPath = o.config;
+    if (o.to.configPath.empty()) o.to.configPath = o.config;
+    if (from && !SetupPhone(*from, o.from, kind, "from-", error)) return false;
+    if (to && !SetupPhone(*to, o.to, kind, "to-", error)) return false;
+    return true;
+}
+
+bool ProgressWanted(const RunOptions& o) { return !o.quiet && StderrIsTerminal(); }
+
+void OpenText(PhoneTextItems& items, InputFile& file, const RunOptions& o, ItemKind kind)
+{
+    items.Open(file, kind, o.maxItemBytes, ProgressWanted(o) && o.input != "-");
+}
+
+void ItemError(Progress& progress, const std::string& line)
+{
+    progress.Clear();
+    std::cerr << "pimconv: " << line << "\n";
+}
+
+int FinishText(const PhoneTextItems& items, ItemKind kind, size_t found, int status)
+{
+    std::string skipped, notRead, error;
+    const bool read = items.Finish(skipped, notRead, error);
+    if (!skipped.empty()) std::cerr << "pimconv: " << skipped << "\n";
+    if (!notRead.empty()) std::cerr << "pimconv: " << notRead << "\n";
+    if (!read) {
+        std::cerr << "pimconv: " << error << "\n";
+        return kExitUsage;
+    }
+    if (found == 0) {
+        const KindWords words = WordsOf(kind);
+        std::cerr << "pimconv: " << items.Name() << ": no " << words.items << " in the input";
+        if (*words.beginLine) std::cerr << " (no " << words.beginLine << " line)";
+        std::cerr << "\n";
+        return std::max(status, kExitItemFailed);
+    }
+    if (!notRead.empty()) return std::max(status, kExitItemFailed);
+    return status;
+}
+
+void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item)
+{
+    for (ReadLoss& loss : losses) loss.line = std::size_t(item.lines.InputLine(loss.line));
+}
+
+std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item)
+{
+    return name + ": item " + std::to_string(index) + " (line " + std::to_string(item.line) +
+           (item.firstLine.empty() ? "" : ", " + item.firstLine) + ")";
+}
+
+std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit)
+{
+    return "too large (" + std::string(item.cut ? "more than " + std::to_string(limit) : std::to_string(item.size)) +
+           " bytes, the limit is " + std::to_string(limit) + "; see --max-item-bytes)";
+}
+
+void WriteText(std::ostream& out, ItemKind kind, const std::string& text)
+{
+    out << text;
+    if (kind == ItemKind::Memo) out << "\n";
+}
+
+std::string NotConvertedHint(const Phone& phone, ItemKind kind)
+{
+    if (phone.UsesProfile() && !phone.HasModel() && kind != ItemKind::Memo)
+        return " (without a model: give --family or --model when the profile's decode mode follows the model)";
+    return "";
+}
+
+}  // namespace pimconv

@@ -1,0 +1,60 @@
+// The commands of pimconv, one source file each, over the conversion core.
+// main.cpp fills these options from the command line and calls one.
+//
+// Exit status: 0 every item converted; 1 some item did not convert, or the
+// input held no item of the type (the others are still written); 2 usage
+// errors, unreadable files, records that are not valid, failed reads and
+// writes.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "pimconv/Phone.h"
+
+namespace pimconv {
+
+constexpr int kExitOk = 0;
+constexpr int kExitItemFailed = 1;
+constexpr int kExitUsage = 2;
+
+// The options every command shares besides its phones.
+struct RunOptions {
+    std::string type;
+    std::string input = "-";
+    std::string tz;
+    std::string now;
+    bool quiet = false;
+    bool jsonl = false;  // JSON Lines: one record per line
+    std::uint64_t maxItemBytes = std::uint64_t(64) << 20;
+};
+
+// export and import: one phone.
+struct CommonOptions {
+    PhoneOptions phone;
+    RunOptions run;
+    // import: the lines of the text whose value no record member holds
+    bool report = false;
+    std::string reportJson;
+};
+
+// convert and check: the phone the texts come from and the phone they go to.
+struct TwoPhoneOptions {
+    std::string config;
+    PhoneOptions from;
+    PhoneOptions to;
+    RunOptions run;
+    bool json = false;
+    bool text = false;
+};
+
+// Each writes its output to out and its messages to standard error, and
+// returns the exit status.
+int RunExport(const CommonOptions& o, std::ostream& out);
+int RunImport(const CommonOptions& o, std::ostream& out);
+int RunConvert(TwoPhoneOptions o, std::ostream& out);
+int RunCheck(TwoPhoneOptions o, std::ostream& out);
+int RunDemo(const std::string& root, std::ostream& out);
+
+}  // namespace pimconv

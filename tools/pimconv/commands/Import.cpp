@@ -1,0 +1,60 @@
+// import: phone text (one or many items) to a JSON array of records.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "pimconv/InputFile.h"
+#include "pimconv/ReadLossReport.h"
+#include "pimconv/RecordStream.h"
+#include "pimconv/commands/CommandSupport.h"
+
+namespace pimconv {
+
+int RunImport(const CommonOptions& o, std::ostream& out)
+{
+    ItemKind kind;
+    Phone phone;
+    InputFile file;
+    if (!Prepare(o, kind, phone, file)) return kExitUsage;
+    PhoneTextItems items;
+    OpenText(items, file, o.run, kind);
+    Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
+    RecordOutput result(out, o.run.jsonl);
+    int failures = 0;
+    std::vector<ReadLoss> readLosses;
+    PhoneTextItems::Item item;
+    size_t i = 0;
+    for (; out && items.Next(item); ++i) {
+        nlohmann::ordered_json record;
+        const bool ok = !item.tooLarge && phone.Import(kind, item.text, record);
+        progress.Step(ok);
+        if (ok) {
+            if (o.report || !o.reportJson.empty()) {
+                std::vector<ReadLoss> losses = FindReadLosses(phone, kind, item.text, record, i);
+                InInput(losses, item);
+                readLosses.insert(readLosses.end(), losses.begin(), losses.end());
+            }
+            result.Add(record);
+        } else {
+            ++failures;
+            ItemError(progress, ItemPlace(items.Name(), i, item) + ": " +
+                                    (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
+                                                   : "not converted" + NotConvertedHint(phone, kind)));
+        }
+    }
+    progress.Finish();
+    result.Finish();
+    if (o.report) std::cerr << ReadLossText(readLosses, items.Name());
+    if (!o.reportJson.empty()) {
+        std::ofstream file(o.reportJson, std::ios::binary);
+        file << ReadLossJson(readLosses).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        if (!file.flush()) {
+            std::cerr << "pimconv: " << o.reportJson << ": cannot write the report (" << std::strerror(errno) << ")\n";
+            return kExitUsage;
+        }
+    }
+    return FinishText(items, kind, i, failures ? kExitItemFailed : kExitOk);
+}
+
+}  // namespace pimconv
