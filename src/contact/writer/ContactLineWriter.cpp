@@ -4,58 +4,31 @@
 #include <string>
 
 #include "capability/QuotedPrintable.h"
-#include "capability/Utf8Clamp.h"
 
 CContactLineWriter::CContactLineWriter(const CContentsCap& cap, const CConfigA& model)
     : m_cap(cap),
       m_nFamily(model.m_nPhoneModel),
       m_strModelName(model.m_strModelName),
-      m_nOrderedEmail(model.m_nOrderedEmail) {
+      m_nOrderedEmail(model.m_nOrderedEmail),
+      m_escape(ContactEscapeSet(model)) {
     const bool platformBased = IsPlatformBased(model);
     switch (m_nFamily) {
     case PHONE_FAMILY_0:
     case PHONE_FAMILY_1:
         m_layout = platformBased ? LayoutGeneral : LayoutBasic;
-        m_escape = platformBased ? EscapeNothing : EscapeSemicolon;
         break;
     case PHONE_FAMILY_4:
         m_layout = LayoutFamily4;
-        m_escape = In(ModelGroup::ExtendedCardModels) ? EscapeNothing : EscapeSeparators;
-        break;
-    case PHONE_FAMILY_2:
-    case PHONE_FAMILY_3:
-    case PHONE_FAMILY_5:
-    case PHONE_MODEL_HSP:
-        m_layout = LayoutGeneral;
-        m_escape = EscapeNothing;
         break;
     default:
         m_layout = LayoutGeneral;
-        m_escape = DropEverything;
         break;
     }
 }
 
 CString CContactLineWriter::ClampAndEscape(const CString& value, UINT limit) const {
-    if (m_escape == DropEverything || value.IsEmpty()) return CString();
     // A declared size beyond int keeps the whole value.
-    const CString clamped = Utf8Clamp(value, limit > UINT(INT_MAX) ? INT_MAX : int(limit));
-    if (m_escape == EscapeNothing) return clamped;
-    const std::string& in = clamped.str();
-    const auto marks = [this](char ch) {
-        return m_escape == EscapeSemicolon ? ch == ';' : (ch == ':' || ch == ';' || ch == ',' || ch == '\\');
-    };
-    bool any = false;
-    for (const char ch : in) any = any || marks(ch);
-    if (!any) return clamped;
-    CString out;
-    std::string& text = out.str();
-    text.reserve(in.size() + 8);
-    for (const char ch : in) {
-        if (marks(ch)) text += '\\';
-        text += ch;
-    }
-    return out;
+    return ::ClampAndEscape(value, limit > UINT(INT_MAX) ? INT_MAX : int(limit), m_escape);
 }
 
 CString CContactLineWriter::QP(const CString& value, UINT limit) const {

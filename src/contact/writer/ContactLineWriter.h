@@ -9,6 +9,7 @@
 // It borrows the capability; the parser object owns it.
 #pragma once
 
+#include "capability/ClampAndEscape.h"
 #include "capability/ContentsCap.h"
 #include "models/ConfigA.h"
 #include "models/ModelGroups.h"
@@ -79,7 +80,7 @@ private:
     CString m_strModelName;
     std::int32_t m_nOrderedEmail;
     Layout m_layout = LayoutGeneral;
-    // Which bytes ClampAndEscape marks with a backslash, by family.
-    enum Escape { EscapeNothing, EscapeSemicolon, EscapeSeparators, DropEverything } m_escape = EscapeNothing;
+    // Which bytes ClampAndEscape marks with a backslash (kContactEscapeRows).
+    EscapeSet m_escape;
     CString m_strText;
 };

@@ -1,0 +1,144 @@
+#include "capability/ClampAndEscape.h"
+
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "capability/Utf8Clamp.h"
+#include "models/ModelGroups.h"
+
+namespace {
+
+constexpr unsigned kFamilies01 = FamilyBit(PHONE_FAMILY_0) | FamilyBit(PHONE_FAMILY_1);
+constexpr unsigned kFamily4 = FamilyBit(PHONE_FAMILY_4);
+constexpr unsigned kPlainFamilies =
+    FamilyBit(PHONE_FAMILY_2) | FamilyBit(PHONE_FAMILY_3) | FamilyBit(PHONE_FAMILY_5) | FamilyBit(PHONE_MODEL_HSP);
+
+bool PlatformBased(const CConfigA& model) { return IsPlatformBased(model); }
+bool ExtendedCard(const CConfigA& model) {
+    return IsInModelGroup(ModelGroup::ExtendedCardModels, model.m_strModelName);
+}
+
+// Contact values (CContactLineWriter); a family without a row writes no text.
+const EscapeFamilyRow kContactEscapeRows[] = {
+    // Tarn-based models write text the platform's way, unescaped.
+    {kFamilies01, PlatformBased, EscapeSet::Nothing},
+    // The basic platform marks the component separator only.
+    {kFamilies01, nullptr, EscapeSet::Semicolon},
+    // The extended-card models take family 4's text as it is.
+    {kFamily4, ExtendedCard, EscapeSet::Nothing},
+    {kFamily4, nullptr, EscapeSet::Separators},
+    {kPlainFamilies, nullptr, EscapeSet::Nothing},
+};
+
+// Event and task values (EscapeForModel); no model or a family without a
+// row writes no text.
+const EscapeFamilyRow kEventEscapeRows[] = {
+    // Family 4 marks every separator in calendars, extended-card models too.
+    {kFamily4, nullptr, EscapeSet::Separators},
+    // Tarn-based models write text the platform's way, unescaped.
+    {kFamilies01, PlatformBased, EscapeSet::Nothing},
+    {kFamilies01, nullptr, EscapeSet::Semicolon},
+    {kPlainFamilies, nullptr, EscapeSet::Nothing},
+};
+
+// Contact values of the profile-driven writer.
+const EscapeModeRow kContactModeRows[] = {
+    {"AC", EscapeSet::Nothing},
+    {"P", EscapeSet::Separators},
+    {"", EscapeSet::Semicolon},  // every other mode
+};
+
+// Event and task values of the profile-driven writer.
+const EscapeModeRow kEventModeRows[] = {
+    {"AP", EscapeSet::Nothing},
+    {"M", EscapeSet::Separators},
+    {"", EscapeSet::Semicolon},  // every other mode
+};
+
+template <size_t N>
+EscapeSet FirstFamilyRow(const EscapeFamilyRow (&rows)[N], const CConfigA& model) {
+    const unsigned bit = FamilyBit(model.m_nPhoneModel);
+    for (const EscapeFamilyRow& row : rows)
+        if ((row.families & bit) != 0 && (row.exception == nullptr || row.exception(model))) return row.set;
+    return EscapeSet::DropEverything;
+}
+
+template <size_t N>
+EscapeSet FirstModeRow(const EscapeModeRow (&rows)[N], char mode) {
+    for (const EscapeModeRow& row : rows)
+        if (*row.modes == '\0' || (mode != '\0' && std::strchr(row.modes, mode) != nullptr)) return row.set;
+    return EscapeSet::Nothing;
+}
+
+// The marked bytes of each set as byte tables.
+struct Marks {
+    constexpr explicit Marks(const char* bytes) {
+        for (const char* p = bytes; *p; ++p) marked[static_cast<unsigned char>(*p)] = true;
+    }
+    bool marked[256] = {};
+};
+
+constexpr Marks kSemicolon(";");
+constexpr Marks kSeparators(":;,\\");
+
+// The first `n` bytes of `text` with a backslash before each marked one.
+// A text that holds none comes back as it is (or cut), the others are
+// copied run by run.
+CString Escaped(const CString& text, size_t n, const Marks* marks) {
+    const char* in = text.GetString();
+    size_t next = marks == nullptr ? n : 0;
+    while (next < n && !marks->marked[static_cast<unsigned char>(in[next])]) ++next;
+    if (next == n) return n == size_t(text.GetLength()) ? text : CString(in, int(n));
+    CString result;
+    std::string& out = result.str();
+    out.reserve(n + 8);
+    size_t plain = 0;  // start of the run not yet copied
+    while (next < n) {
+        out.append(in + plain, next - plain);
+        out += '\\';
+        out += in[next];
+        plain = ++next;
+        while (next < n && !marks->marked[static_cast<unsigned char>(in[next])]) ++next;
+    }
+    out.append(in + plain, n - plain);
+    return result;
+}
+
+CString ClampAndMark(const CString& text, int limit, const Marks* marks) {
+    const int length = Utf8ClampLength(text, limit);
+    if (length >= 0) return Escaped(text, size_t(length), marks);
+    const CString clamped = Utf8Clamp(text, limit);
+    return Escaped(clamped, size_t(clamped.GetLength()), marks);
+}
+
+}  // namespace
+
+CString ClampAndEscape(const CString& text, int limit, EscapeSet set) {
+    switch (set) {
+    case EscapeSet::Nothing:
+        return ClampAndMark(text, limit, nullptr);
+    case EscapeSet::Semicolon:
+        return ClampAndMark(text, limit, &kSemicolon);
+    case EscapeSet::Separators:
+        return ClampAndMark(text, limit, &kSeparators);
+    case EscapeSet::DropEverything:
+        break;
+    }
+    return CString();
+}
+
+CString Utf8ClampAndEscape(const CString& text, int limit, const char* escaped) {
+    if (escaped == nullptr || *escaped == '\0') return ClampAndMark(text, limit, nullptr);
+    const Marks marks(escaped);
+    return ClampAndMark(text, limit, &marks);
+}
+
+EscapeSet ContactEscapeSet(const CConfigA& model) { return FirstFamilyRow(kContactEscapeRows, model); }
+
+EscapeSet EventEscapeSet(const CConfigA* model) {
+    return model == nullptr ? EscapeSet::DropEverything : FirstFamilyRow(kEventEscapeRows, *model);
+}
+
+EscapeSet ContactModeEscapeSet(char decodeMode) { return FirstModeRow(kContactModeRows, decodeMode); }
+EscapeSet EventModeEscapeSet(char decodeMode) { return FirstModeRow(kEventModeRows, decodeMode); }
