@@ -112,7 +112,38 @@ CString ClampAndMark(const CString& text, int limit, const Marks* marks) {
     return Escaped(clamped, size_t(clamped.GetLength()), marks);
 }
 
+// The first `n` bytes of `text`, marked, appended to `out`.
+void AppendEscaped(std::string& out, const char* in, size_t n, const Marks* marks) {
+    if (marks == nullptr) {
+        out.append(in, n);
+        return;
+    }
+    size_t plain = 0;  // start of the run not yet copied
+    for (size_t i = 0; i < n; ++i) {
+        if (!marks->marked[static_cast<unsigned char>(in[i])]) continue;
+        out.append(in + plain, i - plain);
+        out += '\\';
+        plain = i;  // the marked byte starts the next run
+    }
+    out.append(in + plain, n - plain);
+}
+
+const Marks* MarksOf(EscapeSet set) {
+    return set == EscapeSet::Semicolon ? &kSemicolon : set == EscapeSet::Separators ? &kSeparators : nullptr;
+}
+
 }  // namespace
+
+void AppendClampAndEscape(std::string& out, const CString& text, int limit, EscapeSet set) {
+    if (set == EscapeSet::DropEverything) return;
+    const int length = Utf8ClampLength(text, limit);
+    if (length >= 0) {
+        AppendEscaped(out, text.GetString(), size_t(length), MarksOf(set));
+        return;
+    }
+    const CString clamped = Utf8Clamp(text, limit);
+    AppendEscaped(out, clamped.GetString(), size_t(clamped.GetLength()), MarksOf(set));
+}
 
 CString ClampAndEscape(const CString& text, int limit, EscapeSet set) {
     switch (set) {

@@ -21,6 +21,9 @@ enum class EscapeSet {
 // text that is kept, with one string for the result.
 CString ClampAndEscape(const CString& text, int limit, EscapeSet set);
 
+// ClampAndEscape appended to `out`.
+void AppendClampAndEscape(std::string& out, const CString& text, int limit, EscapeSet set);
+
 // A set of families, one bit each (PHONE_FAMILY_0 the lowest).
 constexpr unsigned FamilyBit(PHONE_MODEL_ family) {
     const unsigned d = unsigned(family) - unsigned(PHONE_FAMILY_0);

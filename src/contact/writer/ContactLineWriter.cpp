@@ -26,13 +26,31 @@ CContactLineWriter::CContactLineWriter(const CContentsCap& cap, const CConfigA& 
     }
 }
 
+// A declared size beyond int keeps the whole value.
+int CContactLineWriter::ClampLimit(UINT limit) { return limit > UINT(INT_MAX) ? INT_MAX : int(limit); }
+
 CString CContactLineWriter::ClampAndEscape(const CString& value, UINT limit) const {
-    // A declared size beyond int keeps the whole value.
-    return ::ClampAndEscape(value, limit > UINT(INT_MAX) ? INT_MAX : int(limit), m_escape);
+    return ::ClampAndEscape(value, ClampLimit(limit), m_escape);
 }
 
 CString CContactLineWriter::QP(const CString& value, UINT limit) const {
     return EncodeQP(ClampAndEscape(value, limit));
+}
+
+CString CContactLineWriter::Joined(std::initializer_list<Part> parts, const char* tail, bool encoded) const {
+    CString value;
+    std::string& out = value.str();
+    bool first = true;
+    for (const Part& part : parts) {
+        if (!first) out += ';';
+        first = false;
+        if (encoded)
+            AppendQP(out, ClampAndEscape(*part.value, part.limit).str());
+        else
+            AppendClampAndEscape(out, *part.value, ClampLimit(part.limit), m_escape);
+    }
+    out += tail;
+    return value;
 }
 
 bool CContactLineWriter::Check(const char* name, const char* param1, const char* param2, const char* value) {
@@ -46,7 +64,7 @@ UINT CContactLineWriter::Size(const char* name, const char* param1, const char* 
 void CContactLineWriter::Line(const CString& value, const char* name, const char* param1, const char* param2,
                               const CString& kind, CONTENTS_ENCODING_TYPE encoding,
                               CONTENTS_CHARSET_TYPE charset) {
-    m_cap.MakePropertyLine(m_strText, value, name, CString(), param1, param2, kind, 0, encoding, charset);
+    m_cap.AppendPropertyLine(m_strText, value.str(), name, {}, param1, param2, kind.str(), encoding, charset);
 }
 
 void CContactLineWriter::DeclaredLine(const CString& value, const char* name, const char* param1,
@@ -68,7 +86,7 @@ CString CContactLineWriter::AddressValue(const CString (&parts)[7], const UINT (
     CString value;
     for (int i = 0; i < 7; ++i) {
         if (i) value += ';';
-        value += QP(parts[i], limits[i]);
+        AppendQP(value.str(), ClampAndEscape(parts[i], limits[i]).str());
     }
     return value;
 }
