@@ -1,5 +1,6 @@
 #include "capability/ClampAndEscape.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -71,12 +72,44 @@ EscapeSet FirstModeRow(const EscapeModeRow (&rows)[N], char mode) {
     return EscapeSet::Nothing;
 }
 
-// The marked bytes of each set as byte tables.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+constexpr std::uint64_t HasZeroByte(std::uint64_t w) { return (w - kOnes) & ~w & kHighs; }
+
+// The marked bytes of a set as a byte table; a set of at most four bytes
+// (every writer's set) is also kept as words, to pass over eight bytes of
+// a text at a time.
 struct Marks {
     constexpr explicit Marks(const char* bytes) {
-        for (const char* p = bytes; *p; ++p) marked[static_cast<unsigned char>(*p)] = true;
+        for (const char* p = bytes; *p; ++p) {
+            const auto b = static_cast<unsigned char>(*p);
+            marked[b] = true;
+            if (words < 4) word[words] = kOnes * b;
+            ++words;
+        }
+    }
+    // Whether eight bytes may hold a marked one.
+    bool MayHold(std::uint64_t w) const {
+        if (words > 4) return true;
+        std::uint64_t any = 0;
+        for (int k = 0; k < words; ++k) any |= HasZeroByte(w ^ word[k]);
+        return any != 0;
+    }
+    // The first marked byte of in[from, n), or n.
+    size_t Next(const char* in, size_t from, size_t n) const {
+        while (from + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, in + from, 8);
+            if (MayHold(w)) break;
+            from += 8;
+        }
+        while (from < n && !marked[static_cast<unsigned char>(in[from])]) ++from;
+        return from;
     }
     bool marked[256] = {};
+    std::uint64_t word[4] = {};
+    int words = 0;
 };
 
 constexpr Marks kSemicolon(";");
@@ -87,8 +120,7 @@ constexpr Marks kSeparators(":;,\\");
 // copied run by run.
 CString Escaped(const CString& text, size_t n, const Marks* marks) {
     const char* in = text.GetString();
-    size_t next = marks == nullptr ? n : 0;
-    while (next < n && !marks->marked[static_cast<unsigned char>(in[next])]) ++next;
+    size_t next = marks == nullptr ? n : marks->Next(in, 0, n);
     if (next == n) return n == size_t(text.GetLength()) ? text : CString(in, int(n));
     CString result;
     std::string& out = result.str();
@@ -99,7 +131,7 @@ CString Escaped(const CString& text, size_t n, const Marks* marks) {
         out += '\\';
         out += in[next];
         plain = ++next;
-        while (next < n && !marks->marked[static_cast<unsigned char>(in[next])]) ++next;
+        next = marks->Next(in, next, n);
     }
     out.append(in + plain, n - plain);
     return result;
@@ -119,8 +151,7 @@ void AppendEscaped(std::string& out, const char* in, size_t n, const Marks* mark
         return;
     }
     size_t plain = 0;  // start of the run not yet copied
-    for (size_t i = 0; i < n; ++i) {
-        if (!marks->marked[static_cast<unsigned char>(in[i])]) continue;
+    for (size_t i = marks->Next(in, 0, n); i < n; i = marks->Next(in, i + 1, n)) {
         out.append(in + plain, i - plain);
         out += '\\';
         plain = i;  // the marked byte starts the next run

@@ -1,5 +1,7 @@
 #include "capability/QuotedPrintable.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "models/ConfigA.h"
@@ -36,8 +38,22 @@ struct EscapeTables {
     bool extended[256];
 };
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// Whether some byte of the word is below n (n at most 0x80).
+constexpr std::uint64_t HasLess(std::uint64_t w, unsigned n) { return (w - kOnes * n) & ~w & kHighs; }
+constexpr std::uint64_t HasByte(std::uint64_t w, unsigned char b) { return HasLess(w ^ (kOnes * b), 1); }
+
+// Whether eight bytes may hold one of the basic set: a control byte (TAB
+// too, which the byte table then lets through), "=", DEL or a high byte.
+bool MayHoldBasic(std::uint64_t w) {
+    return ((w & kHighs) | HasLess(w, 0x20) | HasByte(w, '=') | HasByte(w, 0x7F)) != 0;
+}
+
 // Appends the text with each byte of the set as "=XX"; the bytes between
-// two escapes are copied as one run.
+// two escapes are copied as one run. Runs of eight bytes outside the basic
+// set are passed over a word at a time.
 void AppendEncoded(std::string& out, std::string_view in, EscapeSet set) {
     static const char kHex[] = "0123456789ABCDEF";
     static const EscapeTables kTables;
@@ -47,6 +63,15 @@ void AppendEncoded(std::string& out, std::string_view in, EscapeSet set) {
     const size_t n = in.size();
     size_t plain = 0;  // start of the run of bytes not yet copied
     for (size_t i = 0; i < n; ++i) {
+        if (set == EscapeSet::Basic) {
+            while (i + 8 <= n) {
+                std::uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                if (MayHoldBasic(word)) break;
+                i += 8;
+            }
+            if (i >= n) break;
+        }
         const unsigned char b = (unsigned char)p[i];
         if (!escapes[b]) continue;
         out.append(p + plain, i - plain);
