@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "capability/Utf8Clamp.h"
@@ -28,7 +27,9 @@ const EscapeFamilyRow kContactEscapeRows[] = {
     {kFamilies01, nullptr, EscapeSet::Semicolon},
     // The extended-card models take family 4's text as it is.
     {kFamily4, ExtendedCard, EscapeSet::Nothing},
+    // Other family-4 models mark every separator of a component.
     {kFamily4, nullptr, EscapeSet::Separators},
+    // Families 2, 3, 5 and HSP keep separators inside a value as they are.
     {kPlainFamilies, nullptr, EscapeSet::Nothing},
 };
 
@@ -39,21 +40,23 @@ const EscapeFamilyRow kEventEscapeRows[] = {
     {kFamily4, nullptr, EscapeSet::Separators},
     // Tarn-based models write text the platform's way, unescaped.
     {kFamilies01, PlatformBased, EscapeSet::Nothing},
+    // The basic platform marks ";" only.
     {kFamilies01, nullptr, EscapeSet::Semicolon},
+    // Families 2, 3, 5 and HSP write the text as it is.
     {kPlainFamilies, nullptr, EscapeSet::Nothing},
 };
 
 // Contact values of the profile-driven writer.
 const EscapeModeRow kContactModeRows[] = {
-    {"AC", EscapeSet::Nothing},
-    {"P", EscapeSet::Separators},
+    {"AC", EscapeSet::Nothing},    // these modes take the text as it is
+    {"P", EscapeSet::Separators},  // this one marks every separator
     {"", EscapeSet::Semicolon},  // every other mode
 };
 
 // Event and task values of the profile-driven writer.
 const EscapeModeRow kEventModeRows[] = {
-    {"AP", EscapeSet::Nothing},
-    {"M", EscapeSet::Separators},
+    {"AP", EscapeSet::Nothing},    // these modes take the text as it is
+    {"M", EscapeSet::Separators},  // this one marks every separator
     {"", EscapeSet::Semicolon},  // every other mode
 };
 
