@@ -2,30 +2,22 @@
 // VTODO object whose every line (name, parameters, encoding, charset, size
 // limit) comes from the device profile's calendar or task line entries, with
 // date-times in the profile's forms ("20080501T090000Z" also for local time).
+#include "capability/ClampAndEscape.h"
 #include "capability/ContentsCap.h"
 #include "datetime/DateTimeForms.h"
 #include "datetime/RecurrenceCodec.h"
 #include "records/ItemRecords.h"
-#include "capability/Utf8Clamp.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/VCalParser.h"
 
 namespace {
-
-// At most `limit` characters of the text, then a backslash before the bytes
-// the decode mode asks for: none for 'A' and 'P'; ":", ";", "," and
-// backslash for 'M'; ";" for every other mode.
-CString EscapeForProfile(const CString& text, int limit, char mode)
-{
-    return Utf8ClampAndEscape(text, limit, mode == 'A' || mode == 'P' ? nullptr : mode == 'M' ? ":;,\\" : ";");
-}
 
 // A date worth writing: set (not the no-date value) and valid.
 bool HasDate(const DateTimeValue& value) { return value.GetValue() != kNoDateValue && value.IsValid(); }
 
 class ProfileEventWriter {
 public:
-    explicit ProfileEventWriter(char mode) : m_cMode(mode) {}
+    explicit ProfileEventWriter(char mode) : m_cMode(mode), m_escape(EventModeEscapeSet(mode)) {}
 
     // One line when the entry's size is above 0.
     void Line(const DEV_LINE_ENTRY& entry, const CString& value)
@@ -37,7 +29,7 @@ public:
                                      CONTENTS_CHARSET_TYPE(entry.m_nCharset));
     }
 
-    void Text(const DEV_LINE_ENTRY& entry, const CString& text) { Line(entry, EscapeForProfile(text, entry.m_nSize, m_cMode)); }
+    void Text(const DEV_LINE_ENTRY& entry, const CString& text) { Line(entry, ClampAndEscape(text, entry.m_nSize, m_escape)); }
 
     CString m_text;
 
@@ -46,6 +38,7 @@ private:
     // vCalendar parser object holds none on this path.
     CContentsCap m_builder;
     const char m_cMode;
+    const EscapeSet m_escape;  // kEventModeRows
 };
 
 void WriteTask(const CDeviceProfile& profile, const CTaskItem& task, ProfileEventWriter& w)

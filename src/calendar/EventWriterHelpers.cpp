@@ -6,38 +6,10 @@
 
 #include "models/ConfigA.h"
 #include "models/ModelGroups.h"
-#include "capability/Utf8Clamp.h"
+#include "capability/ClampAndEscape.h"
 #include "platform/Time.h"
 
 namespace {
-
-// A backslash before every character of `special`. Most texts hold none:
-// they come back as they are, and the others are copied run by run.
-CString EscapeChars(CString text, const char* special)
-{
-    bool marked[256] = {};
-    for (const char* p = special; *p; ++p) marked[static_cast<unsigned char>(*p)] = true;
-    const std::string& in = text.str();
-    const auto nextMarked = [&](size_t from) {
-        while (from < in.size() && !marked[static_cast<unsigned char>(in[from])]) ++from;
-        return from;
-    };
-    size_t next = nextMarked(0);
-    if (next == in.size()) return text;
-    CString out;
-    std::string& escaped = out.str();
-    escaped.reserve(in.size() + 8);
-    size_t plain = 0;  // start of the run not yet copied
-    while (next < in.size()) {
-        escaped.append(in, plain, next - plain);
-        escaped += '\\';
-        escaped += in[next];
-        plain = next + 1;
-        next = nextMarked(plain);
-    }
-    escaped.append(in, plain, std::string::npos);
-    return out;
-}
 
 // Index of the first line of `text` that holds the property `name` (the name
 // followed by ':' or ';' at a line start), or -1.
@@ -70,22 +42,7 @@ void ReplaceLine(CString& text, int pos, const CString& line)
 
 CString EscapeForModel(const CString& text, int limit)
 {
-    const CConfigA* model = GetCurrentModel();
-    if (model == nullptr) return CString();
-    CString cut = Utf8Clamp(text, limit);
-    switch (model->m_nPhoneModel) {
-    case PHONE_FAMILY_4:
-        return EscapeChars(std::move(cut), ":;,\\");
-    case PHONE_FAMILY_0:
-    case PHONE_FAMILY_1:
-        return IsPlatformBased(*model) ? cut : EscapeChars(std::move(cut), ";");
-    case PHONE_FAMILY_2:
-    case PHONE_FAMILY_3:
-    case PHONE_FAMILY_5:
-    case PHONE_MODEL_HSP:
-        return cut;
-    }
-    return CString();
+    return ClampAndEscape(text, limit, EventEscapeSet(GetCurrentModel()));
 }
 
 CString FormatTaskDate(const DateTimeValue& value, int dateOnly)

@@ -10,10 +10,10 @@
 
 // The UTF-8 text cut to at most `limit` characters (UTF-16 code units, never
 // leaving a broken sequence or half a surrogate pair), then escaped for the
-// current family: family 4 puts a backslash before ':', ';', ',' and '\';
-// families 0 and 1 before ';' (not on the Tarn-based models); families 2, 3,
-// 5 and HSP leave the text; any other family (or no current model) gives an
-// empty text.
+// current family by kEventEscapeRows (capability/ClampAndEscape.cpp):
+// family 4 puts a backslash before ':', ';', ',' and '\'; families 0 and 1
+// before ';' (not on the Tarn-based models); families 2, 3, 5 and HSP leave
+// the text; any other family (or no current model) gives an empty text.
 CString EscapeForModel(const CString& text, int limit);
 
 // A task's DTSTART / DUE value: the local fields as "YYYYMMDDTHHMMSS" on

@@ -82,6 +82,11 @@ public:
     int MakePropertyLine(CString& line, const CString& value, const CString& name, const CString& group,
                          const CString& param1, const CString& param2, const CString& valueKind, UINT size,
                          CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset) const;
+    // MakePropertyLine for arguments that are not views of the line itself,
+    // without building a CString of each.
+    void AppendPropertyLine(CString& line, std::string_view value, std::string_view name, std::string_view group,
+                            std::string_view param1, std::string_view param2, std::string_view valueKind,
+                            CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset) const;
     int MakePropertyLine12(char decodeMode, CString& line, const CString& value, const CString& name,
                            const CString& group, const CString& param1, const CString& param2,
                            const CString& valueKind, UINT size, CONTENTS_ENCODING_TYPE encoding,

@@ -1,5 +1,9 @@
 #include "capability/QuotedPrintable.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+
 #include "models/ConfigA.h"
 
 namespace {
@@ -34,27 +38,60 @@ struct EscapeTables {
     bool extended[256];
 };
 
-CString Encode(const CString& strText, EscapeSet set) {
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// Whether some byte of the word is below n (n at most 0x80).
+constexpr std::uint64_t HasLess(std::uint64_t w, unsigned n) { return (w - kOnes * n) & ~w & kHighs; }
+constexpr std::uint64_t HasByte(std::uint64_t w, unsigned char b) { return HasLess(w ^ (kOnes * b), 1); }
+
+// Whether eight bytes may hold one of the basic set: a control byte (TAB
+// too, which the byte table then lets through), "=", DEL or a high byte.
+bool MayHoldBasic(std::uint64_t w) {
+    return ((w & kHighs) | HasLess(w, 0x20) | HasByte(w, '=') | HasByte(w, 0x7F)) != 0;
+}
+
+// Appends the text with each byte of the set as "=XX"; the bytes between
+// two escapes are copied as one run. Runs of eight bytes outside the basic
+// set are passed over a word at a time.
+void AppendEncoded(std::string& out, std::string_view in, EscapeSet set) {
     static const char kHex[] = "0123456789ABCDEF";
     static const EscapeTables kTables;
-    CString strOut;
-    if (set == EscapeSet::None) return strOut;
+    if (set == EscapeSet::None) return;
     const bool* escapes = set == EscapeSet::Extended ? kTables.extended : kTables.basic;
-    const std::string& in = strText.str();
-    std::string& out = strOut.str();
-    out.reserve(in.size() + in.size() / 4 + 8);
+    const char* p = in.data();
+    const size_t n = in.size();
     size_t plain = 0;  // start of the run of bytes not yet copied
-    for (size_t i = 0; i < in.size(); ++i) {
-        const unsigned char b = (unsigned char)in[i];
+    for (size_t i = 0; i < n; ++i) {
+        if (set == EscapeSet::Basic) {
+            while (i + 8 <= n) {
+                std::uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                if (MayHoldBasic(word)) break;
+                i += 8;
+            }
+            if (i >= n) break;
+        }
+        const unsigned char b = (unsigned char)p[i];
         if (!escapes[b]) continue;
-        out.append(in, plain, i - plain);
+        out.append(p + plain, i - plain);
         const char hex[3] = {'=', kHex[b >> 4], kHex[b & 0x0F]};
         out.append(hex, 3);
         plain = i + 1;
     }
-    out.append(in, plain, std::string::npos);
+    out.append(p + plain, n - plain);
+}
+
+CString Encode(const CString& strText, EscapeSet set) {
+    CString strOut;
+    if (set == EscapeSet::None) return strOut;
+    std::string& out = strOut.str();
+    out.reserve(strText.str().size() + strText.str().size() / 4 + 8);
+    AppendEncoded(out, strText.str(), set);
     return strOut;
 }
+
+EscapeSet SetForMode(char cMode) { return (cMode == 'A' || cMode == 'C') ? EscapeSet::Extended : EscapeSet::Basic; }
 
 EscapeSet SetForCurrentModel() {
     const CConfigA* pModel = GetCurrentModel();
@@ -85,8 +122,12 @@ int HexDigit(char c) {
 
 CString EncodeQP(const CString& strText) { return Encode(strText, SetForCurrentModel()); }
 
-CString EncodeQPByMode(const CString& strText, char cMode) {
-    return Encode(strText, (cMode == 'A' || cMode == 'C') ? EscapeSet::Extended : EscapeSet::Basic);
+CString EncodeQPByMode(const CString& strText, char cMode) { return Encode(strText, SetForMode(cMode)); }
+
+void AppendQP(std::string& out, std::string_view text) { AppendEncoded(out, text, SetForCurrentModel()); }
+
+void AppendQPByMode(std::string& out, std::string_view text, char cMode) {
+    AppendEncoded(out, text, SetForMode(cMode));
 }
 
 CString DecodeQP(CString strText) {

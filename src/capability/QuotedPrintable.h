@@ -5,6 +5,9 @@
 // shared by every reader.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/CString.h"
 
 // Escapes the text for the current model's family. A family outside the
@@ -14,6 +17,10 @@ CString EncodeQP(const CString& strText);
 // Escapes the text with the set the decode mode selects: 'A' and 'C' the
 // extended set, any other character the basic set. No model is consulted.
 CString EncodeQPByMode(const CString& strText, char cMode);
+
+// EncodeQP and EncodeQPByMode appended to `out`, for the line builders.
+void AppendQP(std::string& out, std::string_view text);
+void AppendQPByMode(std::string& out, std::string_view text, char cMode);
 
 // Undoes quoted-printable: "=" LF soft breaks are removed; "=" and two
 // hexadecimal digits give one byte (an escaped LF becomes CR LF, an escaped

@@ -51,10 +51,8 @@ CString ClampThroughUtf16(const CString& text, int limit) {
 
 // Valid text, the common case, is cut in place at the last whole character
 // that fits: the round trip through UTF-16 would give back the same bytes.
-// Text with an invalid sequence before the cut takes the round trip, which
-// replaces that sequence.
-CString Utf8Clamp(const CString& text, int limit) {
-    if (limit <= 0 || text.IsEmpty()) return CString();
+int Utf8ClampLength(const CString& text, int limit) {
+    if (limit <= 0 || text.IsEmpty()) return 0;
     const auto* s = reinterpret_cast<const unsigned char*>(text.GetString());
     const size_t n = size_t(text.GetLength());
     size_t i = 0;
@@ -77,24 +75,19 @@ CString Utf8Clamp(const CString& text, int limit) {
         }
         int charUnits = 1;
         const int length = ValidCharLength(s, n, i, charUnits);
-        if (length == 0) return ClampThroughUtf16(text, limit);
+        if (length == 0) return -1;
         if (units + charUnits > limit) break;
         units += charUnits;
         i += size_t(length);
     }
-    if (i == n) return text;
-    return CString(text.GetString(), int(i));
+    return int(i);
 }
 
-CString Utf8ClampAndEscape(const CString& text, int limit, const char* escaped)
-{
-    CString clamped = Utf8Clamp(text, limit);
-    if (escaped == nullptr || *escaped == '\0' || clamped.FindOneOf(escaped) < 0) return clamped;
-    CString out;
-    for (int i = 0; i < clamped.GetLength(); ++i) {
-        const char c = clamped.GetAt(i);
-        if (std::strchr(escaped, c) != nullptr && c != '\0') out += '\\';
-        out += c;
-    }
-    return out;
+// Text with an invalid sequence before the cut takes the round trip, which
+// replaces that sequence.
+CString Utf8Clamp(const CString& text, int limit) {
+    const int length = Utf8ClampLength(text, limit);
+    if (length < 0) return ClampThroughUtf16(text, limit);
+    if (length == text.GetLength()) return text;
+    return CString(text.GetString(), length);
 }

@@ -9,6 +9,9 @@
 // It borrows the capability; the parser object owns it.
 #pragma once
 
+#include <initializer_list>
+
+#include "capability/ClampAndEscape.h"
 #include "capability/ContentsCap.h"
 #include "models/ConfigA.h"
 #include "models/ModelGroups.h"
@@ -32,6 +35,13 @@ public:
     // does not fit whole is dropped whole), with the backslashes the model's
     // family puts before separator characters. Empty on an unknown family.
     CString ClampAndEscape(const CString& value, UINT limit) const;
+    // ClampAndEscape (QP when `encoded`) of each part, joined by ";", then
+    // `tail`: the components of a structured value.
+    struct Part {
+        const CString* value;
+        UINT limit;
+    };
+    CString Joined(std::initializer_list<Part> parts, const char* tail, bool encoded = false) const;
     // ClampAndEscape followed by the model's quoted-printable encoding, for
     // values whose line is written with encoding 3 (parameter only).
     CString QP(const CString& value, UINT limit) const;
@@ -74,12 +84,14 @@ public:
     CONTENTS_CHARSET_TYPE m_nCharset = CONTENTS_CHARSET_NONE;
 
 private:
+    static int ClampLimit(UINT limit);
+
     const CContentsCap& m_cap;
     PHONE_MODEL_ m_nFamily;
     CString m_strModelName;
     std::int32_t m_nOrderedEmail;
     Layout m_layout = LayoutGeneral;
-    // Which bytes ClampAndEscape marks with a backslash, by family.
-    enum Escape { EscapeNothing, EscapeSemicolon, EscapeSeparators, DropEverything } m_escape = EscapeNothing;
+    // Which bytes ClampAndEscape marks with a backslash (kContactEscapeRows).
+    EscapeSet m_escape;
     CString m_strText;
 };

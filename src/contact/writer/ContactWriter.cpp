@@ -5,6 +5,8 @@
 // (nearly every line only when the capability declares it). The HSP layout
 // is ContactWriterHSP.cpp; the telephone, e-mail, web, messenger and address
 // steps live in files of their own.
+#include <utility>
+
 #include "capability/ContentsCap.h"
 #include "contact/writer/ContactLineWriter_p.h"
 #include "contact/writer/ContactWriter_p.h"
@@ -46,17 +48,17 @@ void WriteName(W& w, const CContactItem& item) {
     switch (w.GetLayout()) {
     case W::LayoutFamily4:
         // The whole value, separators included, is encoded by the builder.
-        w.TextLine(w.ClampAndEscape(last, 20) + ";" + w.ClampAndEscape(first, 20) + ";;;", "N", "", "", "chr");
+        w.TextLine(w.Joined({{&last, 20}, {&first, 20}}, ";;;"), "N", "", "", "chr");
         return;
     case W::LayoutBasic:
-        w.Line(w.QP(last, 40) + ";" + w.QP(first, 40) + ";;;", "N", "", "", "chr",
+        w.Line(w.Joined({{&last, 40}, {&first, 40}}, ";;;", true), "N", "", "", "chr",
                CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
         return;
     default: {
         if (!w.Check("N")) return;
         const CString kind = w.m_strKind;
         const UINT limit = w.Size("N", "", "", w.In(ModelGroup::ShortNameModels) ? 20 : 50);
-        w.Line(w.QP(last, limit) + ";" + w.QP(first, limit) + ";;;", "N", "", "", kind,
+        w.Line(w.Joined({{&last, limit}, {&first, limit}}, ";;;", true), "N", "", "", kind,
                CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
         return;
     }
@@ -66,7 +68,7 @@ void WriteName(W& w, const CContactItem& item) {
 // SOUND;X-IRMC-N: the phonetic names in the N component order.
 void WriteSound(W& w, const CContactItem& item) {
     if (item.m_strLastNameYomi.IsEmpty() && item.m_strFirstNameYomi.IsEmpty()) return;
-    w.Line(w.QP(item.m_strLastNameYomi, 50) + ";" + w.QP(item.m_strFirstNameYomi, 50) + ";;;", "SOUND",
+    w.Line(w.Joined({{&item.m_strLastNameYomi, 50}, {&item.m_strFirstNameYomi, 50}}, ";;;", true), "SOUND",
            "X-IRMC-N", "", "", CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
 }
 
@@ -87,7 +89,7 @@ void WriteOrgWithDepartment(W& w, const CContactItem& item) {
     UINT limit = 50;
     if (w.GetLayout() == W::LayoutFamily4 || !w.In(ModelGroup::FixedCompanySizeModels))
         limit = w.Size("ORG", "", "", 50);
-    w.Line(w.QP(item.m_strCompany, limit) + ";" + w.QP(item.m_strDepartment, limit) + ";;", "ORG", "", "", kind,
+    w.Line(w.Joined({{&item.m_strCompany, limit}, {&item.m_strDepartment, limit}}, ";;", true), "ORG", "", "", kind,
            CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
 }
 
@@ -227,6 +229,9 @@ int WriteCard(CContentsCap* pCap, CContactItem* pItem, CString& strOut, bool hsp
 
     W w(*pCap, *pModel);
     if (hsp) w.SetLayout(W::LayoutHSP);
+    // Room for a typical card up front: the text would otherwise be
+    // reallocated several times on its way to several hundred bytes.
+    w.Text().str().reserve(768);
     w.Text() = kBegin;
     switch (w.GetLayout()) {
     case W::LayoutFamily4: WriteFamily4(w, *pItem); break;
@@ -235,7 +240,7 @@ int WriteCard(CContentsCap* pCap, CContactItem* pItem, CString& strOut, bool hsp
     case W::LayoutHSP: WriteHSP(w, *pItem); break;
     }
     w.Text() += kEnd;
-    strOut = w.Text();
+    strOut = std::move(w.Text());
     return 0;
 }
 

@@ -4,27 +4,19 @@
 // field descriptors. It writes no trace line.
 #include <initializer_list>
 
+#include "capability/ClampAndEscape.h"
 #include "capability/ContentsCap.h"
 #include "capability/QuotedPrintable.h"
 #include "records/ItemRecords.h"
-#include "capability/Utf8Clamp.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/VCardParser.h"
 
 namespace {
 
-// At most the first `limit` UTF-16 code units of the value, then a backslash
-// before the bytes the decode mode asks for: none for 'A' and 'C'; ":", ";",
-// "," and backslash for 'P'; ";" for every other mode.
-CString ClampAndEscapeByMode(const CString& value, int limit, char mode)
-{
-    return Utf8ClampAndEscape(value, limit, mode == 'A' || mode == 'C' ? nullptr : mode == 'P' ? ":;,\\" : ";");
-}
-
 class ProfileContactWriter {
 public:
     ProfileContactWriter(const CContentsCap& cap, const CDeviceProfile& profile)
-        : m_cap(cap), m_profile(profile), m_cMode(profile.m_cDecodeMode)
+        : m_cap(cap), m_profile(profile), m_cMode(profile.m_cDecodeMode), m_escape(ContactModeEscapeSet(m_cMode))
     {
     }
 
@@ -45,7 +37,7 @@ public:
     void Simple(DEV_CONTACT_FIELD f, const CString& value, int limit)
     {
         if (!Field(f).IsEnabled() || value.IsEmpty()) return;
-        Line(f, ClampAndEscapeByMode(value, limit, m_cMode), Field(f).m_nEncoding);
+        Line(f, ClampAndEscape(value, limit, m_escape), Field(f).m_nEncoding);
     }
 
     // One component of a structured value (N, ORG, ADR). When the descriptor
@@ -56,7 +48,7 @@ public:
     // clamped and escaped, so no "=XX" reaches a phone that was not told.
     CString Part(DEV_CONTACT_FIELD f, const CString& value, int limit) const
     {
-        const CString prepared = ClampAndEscapeByMode(value, limit, m_cMode);
+        const CString prepared = ClampAndEscape(value, limit, m_escape);
         return PartsEncoded(f) ? EncodeQPByMode(prepared, m_cMode) : prepared;
     }
 
@@ -90,6 +82,7 @@ private:
     const CContentsCap& m_cap;
     const CDeviceProfile& m_profile;
     const char m_cMode;
+    const EscapeSet m_escape;  // kContactModeRows
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ void WriteHSP(W& w, const CContactItem& item) {
     if ((!last.IsEmpty() || !first.IsEmpty()) && w.Check("N")) {
         const CString kind = w.m_strKind;
         const UINT limit = w.Size("N", "", "", 50);
-        w.Line(w.QP(last, limit) + ";" + w.QP(first, limit) + ";;;", "N", "", "", kind,
+        w.Line(w.Joined({{&last, limit}, {&first, limit}}, ";;;", true), "N", "", "", kind,
                CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
     }
 

@@ -1,0 +1,209 @@
+#include "capability/ClampAndEscape.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "capability/Utf8Clamp.h"
+#include "models/ModelGroups.h"
+
+namespace {
+
+constexpr unsigned kFamilies01 = FamilyBit(PHONE_FAMILY_0) | FamilyBit(PHONE_FAMILY_1);
+constexpr unsigned kFamily4 = FamilyBit(PHONE_FAMILY_4);
+constexpr unsigned kPlainFamilies =
+    FamilyBit(PHONE_FAMILY_2) | FamilyBit(PHONE_FAMILY_3) | FamilyBit(PHONE_FAMILY_5) | FamilyBit(PHONE_MODEL_HSP);
+
+bool PlatformBased(const CConfigA& model) { return IsPlatformBased(model); }
+bool ExtendedCard(const CConfigA& model) {
+    return IsInModelGroup(ModelGroup::ExtendedCardModels, model.m_strModelName);
+}
+
+// Contact values (CContactLineWriter); a family without a row writes no text.
+const EscapeFamilyRow kContactEscapeRows[] = {
+    // Tarn-based models write text the platform's way, unescaped.
+    {kFamilies01, PlatformBased, EscapeSet::Nothing},
+    // The basic platform marks the component separator only.
+    {kFamilies01, nullptr, EscapeSet::Semicolon},
+    // The extended-card models take family 4's text as it is.
+    {kFamily4, ExtendedCard, EscapeSet::Nothing},
+    // Other family-4 models mark every separator of a component.
+    {kFamily4, nullptr, EscapeSet::Separators},
+    // Families 2, 3, 5 and HSP keep separators inside a value as they are.
+    {kPlainFamilies, nullptr, EscapeSet::Nothing},
+};
+
+// Event and task values (EscapeForModel); no model or a family without a
+// row writes no text.
+const EscapeFamilyRow kEventEscapeRows[] = {
+    // Family 4 marks every separator in calendars, extended-card models too.
+    {kFamily4, nullptr, EscapeSet::Separators},
+    // Tarn-based models write text the platform's way, unescaped.
+    {kFamilies01, PlatformBased, EscapeSet::Nothing},
+    // The basic platform marks ";" only.
+    {kFamilies01, nullptr, EscapeSet::Semicolon},
+    // Families 2, 3, 5 and HSP write the text as it is.
+    {kPlainFamilies, nullptr, EscapeSet::Nothing},
+};
+
+// Contact values of the profile-driven writer.
+const EscapeModeRow kContactModeRows[] = {
+    {"AC", EscapeSet::Nothing},    // these modes take the text as it is
+    {"P", EscapeSet::Separators},  // this one marks every separator
+    {"", EscapeSet::Semicolon},  // every other mode
+};
+
+// Event and task values of the profile-driven writer.
+const EscapeModeRow kEventModeRows[] = {
+    {"AP", EscapeSet::Nothing},    // these modes take the text as it is
+    {"M", EscapeSet::Separators},  // this one marks every separator
+    {"", EscapeSet::Semicolon},  // every other mode
+};
+
+template <size_t N>
+EscapeSet FirstFamilyRow(const EscapeFamilyRow (&rows)[N], const CConfigA& model) {
+    const unsigned bit = FamilyBit(model.m_nPhoneModel);
+    for (const EscapeFamilyRow& row : rows)
+        if ((row.families & bit) != 0 && (row.exception == nullptr || row.exception(model))) return row.set;
+    return EscapeSet::DropEverything;
+}
+
+template <size_t N>
+EscapeSet FirstModeRow(const EscapeModeRow (&rows)[N], char mode) {
+    for (const EscapeModeRow& row : rows)
+        if (*row.modes == '\0' || (mode != '\0' && std::strchr(row.modes, mode) != nullptr)) return row.set;
+    return EscapeSet::Nothing;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+constexpr std::uint64_t HasZeroByte(std::uint64_t w) { return (w - kOnes) & ~w & kHighs; }
+
+// The marked bytes of a set as a byte table; a set of at most four bytes
+// (every writer's set) is also kept as words, to pass over eight bytes of
+// a text at a time.
+struct Marks {
+    constexpr explicit Marks(const char* bytes) {
+        for (const char* p = bytes; *p; ++p) {
+            const auto b = static_cast<unsigned char>(*p);
+            marked[b] = true;
+            if (words < 4) word[words] = kOnes * b;
+            ++words;
+        }
+    }
+    // Whether eight bytes may hold a marked one.
+    bool MayHold(std::uint64_t w) const {
+        if (words > 4) return true;
+        std::uint64_t any = 0;
+        for (int k = 0; k < words; ++k) any |= HasZeroByte(w ^ word[k]);
+        return any != 0;
+    }
+    // The first marked byte of in[from, n), or n.
+    size_t Next(const char* in, size_t from, size_t n) const {
+        while (from + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, in + from, 8);
+            if (MayHold(w)) break;
+            from += 8;
+        }
+        while (from < n && !marked[static_cast<unsigned char>(in[from])]) ++from;
+        return from;
+    }
+    bool marked[256] = {};
+    std::uint64_t word[4] = {};
+    int words = 0;
+};
+
+constexpr Marks kSemicolon(";");
+constexpr Marks kSeparators(":;,\\");
+
+// The first `n` bytes of `text` with a backslash before each marked one.
+// A text that holds none comes back as it is (or cut), the others are
+// copied run by run.
+CString Escaped(const CString& text, size_t n, const Marks* marks) {
+    const char* in = text.GetString();
+    size_t next = marks == nullptr ? n : marks->Next(in, 0, n);
+    if (next == n) return n == size_t(text.GetLength()) ? text : CString(in, int(n));
+    CString result;
+    std::string& out = result.str();
+    out.reserve(n + 8);
+    size_t plain = 0;  // start of the run not yet copied
+    while (next < n) {
+        out.append(in + plain, next - plain);
+        out += '\\';
+        out += in[next];
+        plain = ++next;
+        next = marks->Next(in, next, n);
+    }
+    out.append(in + plain, n - plain);
+    return result;
+}
+
+CString ClampAndMark(const CString& text, int limit, const Marks* marks) {
+    const int length = Utf8ClampLength(text, limit);
+    if (length >= 0) return Escaped(text, size_t(length), marks);
+    const CString clamped = Utf8Clamp(text, limit);
+    return Escaped(clamped, size_t(clamped.GetLength()), marks);
+}
+
+// The first `n` bytes of `text`, marked, appended to `out`.
+void AppendEscaped(std::string& out, const char* in, size_t n, const Marks* marks) {
+    if (marks == nullptr) {
+        out.append(in, n);
+        return;
+    }
+    size_t plain = 0;  // start of the run not yet copied
+    for (size_t i = marks->Next(in, 0, n); i < n; i = marks->Next(in, i + 1, n)) {
+        out.append(in + plain, i - plain);
+        out += '\\';
+        plain = i;  // the marked byte starts the next run
+    }
+    out.append(in + plain, n - plain);
+}
+
+const Marks* MarksOf(EscapeSet set) {
+    return set == EscapeSet::Semicolon ? &kSemicolon : set == EscapeSet::Separators ? &kSeparators : nullptr;
+}
+
+}  // namespace
+
+void AppendClampAndEscape(std::string& out, const CString& text, int limit, EscapeSet set) {
+    if (set == EscapeSet::DropEverything) return;
+    const int length = Utf8ClampLength(text, limit);
+    if (length >= 0) {
+        AppendEscaped(out, text.GetString(), size_t(length), MarksOf(set));
+        return;
+    }
+    const CString clamped = Utf8Clamp(text, limit);
+    AppendEscaped(out, clamped.GetString(), size_t(clamped.GetLength()), MarksOf(set));
+}
+
+CString ClampAndEscape(const CString& text, int limit, EscapeSet set) {
+    switch (set) {
+    case EscapeSet::Nothing:
+        return ClampAndMark(text, limit, nullptr);
+    case EscapeSet::Semicolon:
+        return ClampAndMark(text, limit, &kSemicolon);
+    case EscapeSet::Separators:
+        return ClampAndMark(text, limit, &kSeparators);
+    case EscapeSet::DropEverything:
+        break;
+    }
+    return CString();
+}
+
+CString Utf8ClampAndEscape(const CString& text, int limit, const char* escaped) {
+    if (escaped == nullptr || *escaped == '\0') return ClampAndMark(text, limit, nullptr);
+    const Marks marks(escaped);
+    return ClampAndMark(text, limit, &marks);
+}
+
+EscapeSet ContactEscapeSet(const CConfigA& model) { return FirstFamilyRow(kContactEscapeRows, model); }
+
+EscapeSet EventEscapeSet(const CConfigA* model) {
+    return model == nullptr ? EscapeSet::DropEverything : FirstFamilyRow(kEventEscapeRows, *model);
+}
+
+EscapeSet ContactModeEscapeSet(char decodeMode) { return FirstModeRow(kContactModeRows, decodeMode); }
+EscapeSet EventModeEscapeSet(char decodeMode) { return FirstModeRow(kEventModeRows, decodeMode); }
