@@ -6,7 +6,7 @@
 
 #include "contact/reader/ReaderHarness.h"
 #include "records/ItemRecords.h"
-#include "profile/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 #include "vobject/VCardParser.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "records/ItemRecords.h"
 #include "platform/Time.h"
-#include "profile/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "records/ItemRecords.h"
-#include "profile/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "capability/ContentsCap.h"
 #include "records/ItemRecords.h"
 #include "platform/Exceptions.h"
-#include "profile/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 #include "support/TraceCapture.h"
 
 namespace {

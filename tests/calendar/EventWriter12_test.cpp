@@ -5,7 +5,7 @@
 
 #include "records/ItemRecords.h"
 #include "platform/Time.h"
-#include "profile/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 #include "vobject/VCalParser.h"
 
 namespace {
