@@ -12,6 +12,7 @@
 #include "models/ConfigA.h"
 #include "records/ItemRecords.h"
 #include "platform/Time.h"
+#include "support/DateTimes.h"
 #include "support/PhoneScope.h"
 #include "support/Zones.h"
 
@@ -20,6 +21,7 @@ namespace caltest {
 // The phone, its scope, the named zones and the zone and clock scopes are
 // the shared ones.
 using testsupport::BerlinZone;
+using testsupport::Dt;
 using testsupport::NewYorkZone;
 using testsupport::NowScope;
 using testsupport::OffsetZone;
@@ -28,14 +30,6 @@ using testsupport::PhoneScope;
 using testsupport::TokyoZone;
 using testsupport::UtcZone;
 using testsupport::ZoneScope;
-
-inline DateTimeValue Dt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    DateTimeValue v;
-    v.SetDateTime(std::uint16_t(y), std::uint16_t(mo), std::uint16_t(d), std::uint16_t(h), std::uint16_t(mi),
-                  std::uint16_t(s));
-    return v;
-}
 
 inline std::string Fields(const DateTimeValue& v)
 {
