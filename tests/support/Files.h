@@ -20,9 +20,7 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 }
 
 // A path below the source tree.
-inline std::filesystem::path SourcePath(const std::string& relative) {
-    return std::filesystem::path(PIMCONV_SOURCE_DIR) / relative;
-}
+inline std::string SourcePath(const std::string& relative) { return std::string(PIMCONV_SOURCE_DIR) + "/" + relative; }
 
 inline const char* CorpusDir() { return PIMCONV_CORPUS_DIR; }
 
