@@ -3,8 +3,6 @@
 // a task, and the record written back. Skipped when the corpus is absent.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,43 +11,24 @@
 #include "CalendarRecordText.h"
 #include "CalendarTestSupport.h"
 #include "manager/SMLParseManager.h"
+#include "support/Files.h"
 
 using namespace caltest;
 namespace fs = std::filesystem;
 
 namespace {
 
+// Every file of vcal10, and the calendar texts among the others.
 std::vector<fs::path> CorpusCalendars()
 {
-    std::vector<fs::path> files;
-    const fs::path root(PIMCONV_CORPUS_DIR);
-    std::error_code ec;
-    if (!fs::is_directory(root, ec)) return files;
-    for (const char* folder : {"vcal10", "other"}) {
-        for (const auto& entry : fs::directory_iterator(root / folder, ec)) {
-            const std::string ext = entry.path().extension().string();
-            if (std::string(folder) == "vcal10" || ext == ".vcs" || ext == ".ics") files.push_back(entry.path());
-        }
-    }
+    std::vector<fs::path> files = testsupport::CorpusFiles({"vcal10"});
+    for (const fs::path& file : testsupport::CorpusFiles({"other"}, {".vcs", ".ics"})) files.push_back(file);
     std::sort(files.begin(), files.end());
     return files;
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string WithCrLf(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
-}
+using testsupport::ReadFile;
+using testsupport::WithCrLf;
 
 const PHONE_MODEL_ kFamilies[] = {PHONE_FAMILY_0, PHONE_FAMILY_1, PHONE_FAMILY_2, PHONE_FAMILY_3,
                                   PHONE_FAMILY_4, PHONE_FAMILY_5, PHONE_MODEL_HSP};

@@ -14,6 +14,7 @@
 #include "CalendarRecordText.h"
 #include "CalendarTestSupport.h"
 #include "manager/SMLParseManager.h"
+#include "support/RoundTrip.h"
 
 using namespace caltest;
 
@@ -208,17 +209,13 @@ TEST_P(CalendarRoundTrip, EventKeepsItsMembers)
 
     CCalendarItem original;
     c.event(original);
-    CPtrArray records;
-    records.Add(&original);
-    CString text;
-    ASSERT_EQ(manager.LoadDataFromOutlook(SYNC_ITEM_CALENDAR, records, text), 1);
-    void* back = nullptr;
-    ASSERT_EQ(manager.ParseDataToOutlook(SYNC_ITEM_CALENDAR, text, &back), 1) << text.str();
-    std::unique_ptr<CCalendarItem> read(static_cast<CCalendarItem*>(back));
+    std::string text;
+    const std::unique_ptr<CCalendarItem> read = testsupport::RoundTrip(manager, SYNC_ITEM_CALENDAR, original, &text);
+    ASSERT_TRUE(read) << text;
 
     Members expected = Pick(CalendarMembers(original), kEventKeys);
     for (const auto& [key, value] : c.eventDiff) expected[key] = value;
-    EXPECT_EQ(Pick(CalendarMembers(*read), kEventKeys), expected) << text.str();
+    EXPECT_EQ(Pick(CalendarMembers(*read), kEventKeys), expected) << text;
 }
 
 TEST_P(CalendarRoundTrip, TaskKeepsItsMembers)
@@ -232,17 +229,13 @@ TEST_P(CalendarRoundTrip, TaskKeepsItsMembers)
 
     CTaskItem original;
     c.task(original);
-    CPtrArray records;
-    records.Add(&original);
-    CString text;
-    ASSERT_EQ(manager.LoadDataFromOutlook(SYNC_ITEM_TASK, records, text), 1);
-    void* back = nullptr;
-    ASSERT_EQ(manager.ParseDataToOutlook(SYNC_ITEM_TASK, text, &back), 1) << text.str();
-    std::unique_ptr<CTaskItem> read(static_cast<CTaskItem*>(back));
+    std::string text;
+    const std::unique_ptr<CTaskItem> read = testsupport::RoundTrip(manager, SYNC_ITEM_TASK, original, &text);
+    ASSERT_TRUE(read) << text;
 
     Members expected = Pick(TaskMembers(original), kTaskKeys);
     for (const auto& [key, value] : c.taskDiff) expected[key] = value;
-    EXPECT_EQ(Pick(TaskMembers(*read), kTaskKeys), expected) << text.str();
+    EXPECT_EQ(Pick(TaskMembers(*read), kTaskKeys), expected) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CalendarRoundTrip, ::testing::ValuesIn(kCases),

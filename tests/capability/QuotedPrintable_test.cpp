@@ -7,7 +7,10 @@
 
 #include <string>
 
-#include "support/ScopedModel.h"
+#include "support/PhoneScope.h"
+
+using testsupport::Phone;
+using testsupport::PhoneScope;
 
 namespace {
 
@@ -17,7 +20,7 @@ TEST(EncodeQP, EscapeSetByFamily) {
     struct Row {
         const char* name;
         PHONE_MODEL_ family;
-        ScopedModel::PredicateList predicates;
+        std::vector<ModelPredicate> predicates;
         std::string text;
         std::string expected;
     };
@@ -39,20 +42,18 @@ TEST(EncodeQP, EscapeSetByFamily) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ScopedModel model(row.family, "QP-Model", {}, row.predicates);
+        PhoneScope model(Phone(row.family, {}, row.predicates, 0, "QP-Model"));
         EXPECT_EQ(EncodeQP(CString(row.text)).str(), row.expected);
     }
 }
 
 TEST(EncodeQP, NoCurrentModelWritesNothing) {
-    CConfigA* previous = GetCurrentModel();
-    SetCurrentModel(nullptr);
+    testsupport::CurrentModelScope none;
     EXPECT_EQ(EncodeQP("abc"), "");
-    SetCurrentModel(previous);
 }
 
 TEST(EncodeQP, LongTextStaysOneLine) {
-    ScopedModel model(PHONE_FAMILY_4, "QP-Model");
+    PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "QP-Model"));
     std::string text(200, '\xE9');
     std::string expected;
     for (int i = 0; i < 200; ++i) expected += "=E9";
@@ -68,7 +69,7 @@ TEST(EncodeQPByMode, EscapeSetByMode) {
         {'A', "a=3Bb=3D=2E"}, {'C', "a=3Bb=3D=2E"}, {'P', "a;b=3D."}, {'0', "a;b=3D."}, {'x', "a;b=3D."},
     };
     // The current model is not consulted.
-    ScopedModel model(PHONE_MODEL_(0x50009), "QP-Model");
+    PhoneScope model(Phone(PHONE_MODEL_(0x50009), {}, {}, 0, "QP-Model"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
         EXPECT_EQ(EncodeQPByMode("a;b=.", row.mode).str(), row.expected);
@@ -111,7 +112,7 @@ TEST(DecodeQP, UndoesEveryEncoder) {
     std::string all;
     for (int b = 1; b < 256; ++b)
         if (b != '\r' && b != '\n') all += char(b);
-    ScopedModel model(PHONE_FAMILY_2, "QP-Model");
+    PhoneScope model(Phone(PHONE_FAMILY_2, {}, {}, 0, "QP-Model"));
     EXPECT_EQ(DecodeQP(EncodeQP(CString(all))).str(), all);
     EXPECT_EQ(DecodeQP(EncodeQPByMode(CString(all), 'P')).str(), all);
 }

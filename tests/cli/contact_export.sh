@@ -6,22 +6,17 @@
 set -u
 PIMCONV=$1
 ROOT=$2
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-fail=0
+. "$ROOT/tests/cli/lib/common.bash"
 cd "$ROOT" || exit 1
 
 FIX=tests/fixtures/contact/writer
-CFG=config/example.json
 
 # export EXPECTED-FILE ARGS...
 check() {
   local want=$1; shift
-  "$PIMCONV" export --type contact --config "$CFG" "$@" "$FIX/export-records.json" >"$TMP/out" 2>"$TMP/err"
-  local status=$?
-  [ "$status" = 0 ] || { echo "FAIL: $* -> status $status (want 0)"; cat "$TMP/err"; fail=1; }
+  expect 0 "" -- export --type contact --config "$CFG" "$@" "$FIX/export-records.json"
   [ ! -s "$TMP/err" ] || { echo "FAIL: $* -> error output"; cat "$TMP/err"; fail=1; }
-  cmp -s "$FIX/$want" "$TMP/out" || { echo "FAIL: $* -> text differs from $want"; diff -u "$FIX/$want" "$TMP/out"; fail=1; }
+  same "$* -> text of $want" "$FIX/$want" "$TMP/out"
 }
 
 check export-family4.vcf --model Demo-F4
@@ -31,9 +26,7 @@ check export-devinf.vcf --model Demo-F2 --devinf "$FIX/export-devinf.xml"
 
 # A single record (not an array) gives one vCard: the first of the array's.
 sed -n '2,13p' "$FIX/export-records.json" | sed 's/},$/}/' >"$TMP/one.json"
-"$PIMCONV" export --type contact --config "$CFG" --model Demo-F4 "$TMP/one.json" >"$TMP/one.vcf" 2>"$TMP/err"
-status=$?
-[ "$status" = 0 ] || { echo "FAIL: single record -> status $status"; cat "$TMP/err"; fail=1; }
+expect 0 "" -- export --type contact --config "$CFG" --model Demo-F4 "$TMP/one.json"
 awk '{print} /^END:VCARD/{exit}' "$FIX/export-family4.vcf" >"$TMP/one.want"
-cmp -s "$TMP/one.want" "$TMP/one.vcf" || { echo "FAIL: single record"; diff -u "$TMP/one.want" "$TMP/one.vcf"; fail=1; }
+same "single record" "$TMP/one.want" "$TMP/out"
 exit $fail

@@ -6,10 +6,7 @@ set -u
 PIMCONV=$1
 ROOT=$2
 . "$ROOT/tests/cli/lib/common.bash"
-if [ ! -d "$CORPUS" ]; then
-  echo "corpus $CORPUS absent: skipped"
-  exit 0
-fi
+needs_corpus
 P0=$ROOT/config/profiles/example-0.json
 PP=$ROOT/config/profiles/example-p.json
 PHONES=("--model Demo-F4" "--family PHONE_FAMILY_0 --model Plain-0" "--family PHONE_MODEL_HSP --model Hsp"

@@ -4,21 +4,8 @@
 set -u
 PIMCONV=$1
 ROOT=$2
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-fail=0
+. "$ROOT/tests/cli/lib/common.bash"
 
-# expect STATUS STDERR-SUBSTRING -- ARGS...
-expect() {
-  local want=$1 msg=$2; shift 3
-  "$PIMCONV" "$@" >"$TMP/out" 2>"$TMP/err"
-  local got=$?
-  if [ "$got" != "$want" ] || { [ -n "$msg" ] && ! grep -qF -- "$msg" "$TMP/err"; }; then
-    echo "FAIL: pimconv $* -> status $got (want $want), stderr:"; cat "$TMP/err"; fail=1
-  fi
-}
-
-CFG=$ROOT/config/example.json
 echo '{"text": "hello"}' >"$TMP/memo.json"
 echo '{"text": 5}' >"$TMP/badtype.json"
 echo '{"text": "a",' >"$TMP/bad.json"

@@ -8,10 +8,7 @@ set -u
 PIMCONV=$1
 ROOT=$2
 . "$ROOT/tests/cli/lib/common.bash"
-if [ ! -d "$CORPUS" ]; then
-  echo "corpus $CORPUS absent: skipped"
-  exit 0
-fi
+needs_corpus
 # The candidates: every family plain, and family 3 with each group or predicate.
 python3 - "$CFG" "$TMP/cand.json" >"$TMP/names" <<'PY'
 import json, sys

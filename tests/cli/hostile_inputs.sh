@@ -6,27 +6,17 @@
 set -u
 PIMCONV=$1
 ROOT=$2
-TMP=$(mktemp -d)
-trap 'rm -rf "$TMP"' EXIT
-fail=0
-CFG=$ROOT/config/example.json
+. "$ROOT/tests/cli/lib/common.bash"
 
 printf 'BEGIN:VCARD\r\nVERSION:2.1\r\nN:D\x80o;J\r\nTEL;CELL:1\r\nEND:VCARD\r\n' >"$TMP/bytes.vcf"
-"$PIMCONV" import --type contact --config "$CFG" --family PHONE_FAMILY_2 "$TMP/bytes.vcf" >"$TMP/out" 2>"$TMP/err"
-status=$?
-[ $status -eq 0 ] || { echo "FAIL: import -> status $status"; cat "$TMP/err"; fail=1; }
+expect 0 "" -- import --type contact --config "$CFG" --family PHONE_FAMILY_2 "$TMP/bytes.vcf"
 grep -qF "\"lastName\": \"D$(printf '\xe2\x82\xac')o\"" "$TMP/out" || { echo "FAIL: import lastName"; cat "$TMP/out"; fail=1; }
 grep -qF '"mobilePhone": "1"' "$TMP/out" || { echo "FAIL: import mobilePhone"; cat "$TMP/out"; fail=1; }
 
 printf 'BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Caf\xe9\r\nDTSTART:20080701T120000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' >"$TMP/bytes.vcs"
-"$PIMCONV" import --type event --config "$CFG" --family PHONE_FAMILY_2 "$TMP/bytes.vcs" >"$TMP/out" 2>"$TMP/err"
-status=$?
-[ $status -eq 0 ] || { echo "FAIL: event import -> status $status"; cat "$TMP/err"; fail=1; }
+expect 0 "" -- import --type event --config "$CFG" --family PHONE_FAMILY_2 "$TMP/bytes.vcs"
 grep -qF "\"subject\": \"Caf$(printf '\xc3\xa9')\"" "$TMP/out" || { echo "FAIL: event subject"; cat "$TMP/out"; fail=1; }
 
 echo '{"text": "a", "store1": 1e400}' >"$TMP/huge.json"
-"$PIMCONV" export --type memo --config "$CFG" --family PHONE_FAMILY_2 --model X "$TMP/huge.json" >"$TMP/out" 2>"$TMP/err"
-status=$?
-[ $status -eq 2 ] || { echo "FAIL: export of 1e400 -> status $status"; cat "$TMP/err"; fail=1; }
-grep -qF "huge.json: not valid JSON: number overflow parsing '1e400'" "$TMP/err" || { echo "FAIL: 1e400 message"; cat "$TMP/err"; fail=1; }
+expect 2 "huge.json: not valid JSON: number overflow parsing '1e400'" -- export --type memo --config "$CFG" --family PHONE_FAMILY_2 --model X "$TMP/huge.json"
 exit $fail

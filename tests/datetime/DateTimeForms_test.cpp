@@ -7,7 +7,7 @@
 
 #include "DateTimeTestSupport.h"
 
-using dttest::Date;
+using dttest::Dt;
 using dttest::Text;
 
 namespace {
@@ -23,13 +23,13 @@ struct FormatCase {
 };
 
 TEST(FormatDateTimeForModelTest, FormByModel) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
-    const DateTimeValue summerNoon = Date(2008, 7, 1, 12);
+    dttest::ZoneScope zone(dttest::BerlinZone());
+    const DateTimeValue summerNoon = Dt(2008, 7, 1, 12);
     const DateTimeValue invalid(39630.5, DateTimeValue::invalid);
     const std::vector<FormatCase> cases = {
         {"UTC model", PHONE_FAMILY_2, dttest::kUtcModel, summerNoon, "20080701T100000Z"},
         {"UTC model of a local family", PHONE_FAMILY_0, dttest::kUtcModel, summerNoon, "20080701T100000Z"},
-        {"UTC model in winter", PHONE_FAMILY_2, dttest::kUtcModel, Date(2008, 1, 1, 0, 30), "20071231T233000Z"},
+        {"UTC model in winter", PHONE_FAMILY_2, dttest::kUtcModel, Dt(2008, 1, 1, 0, 30), "20071231T233000Z"},
         {"local family 0x50000", PHONE_FAMILY_0, dttest::kLocalModel, summerNoon, "20080701T120000"},
         {"local family 0x50001", PHONE_FAMILY_1, dttest::kLocalModel, summerNoon, "20080701T120000"},
         {"local family 0x50004", PHONE_FAMILY_4, dttest::kLocalModel, summerNoon, "20080701T120000"},
@@ -42,28 +42,28 @@ TEST(FormatDateTimeForModelTest, FormByModel) {
         {"null date", PHONE_FAMILY_0, dttest::kLocalModel, DateTimeValue(0.0, DateTimeValue::null),
          "-001-1-1T-1-1-1"},
         {"no-date value", PHONE_FAMILY_0, dttest::kLocalModel, DateTimeValue(kNoDateValue), "45010101T000000"},
-        {"year with leading zeros", PHONE_FAMILY_4, dttest::kLocalModel, Date(105, 3, 4, 5, 6, 7), "01050304T050607"},
-        {"last second of the range", PHONE_FAMILY_4, dttest::kLocalModel, Date(9999, 12, 31, 23, 59, 59),
+        {"year with leading zeros", PHONE_FAMILY_4, dttest::kLocalModel, Dt(105, 3, 4, 5, 6, 7), "01050304T050607"},
+        {"last second of the range", PHONE_FAMILY_4, dttest::kLocalModel, Dt(9999, 12, 31, 23, 59, 59),
          "99991231T235959"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dttest::ScopedModel model(c.family, c.model);
+        dttest::ModelScope model(c.family, c.model);
         EXPECT_EQ(Str(FormatDateTimeForModel(c.value)), c.expected);
     }
 }
 
 TEST(FormatDateTimeForModelTest, NoCurrentModelGivesNoText) {
     SetCurrentModel(nullptr);
-    EXPECT_EQ(Str(FormatDateTimeForModel(Date(2008, 7, 1, 12))), "");
+    EXPECT_EQ(Str(FormatDateTimeForModel(Dt(2008, 7, 1, 12))), "");
 }
 
 TEST(FormatDateTimeForProfileTest, AlwaysEndsInZ) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
-    EXPECT_EQ(Str(FormatDateTimeForProfile(Date(2008, 7, 1, 12), 0)), "20080701T120000Z");
-    EXPECT_EQ(Str(FormatDateTimeForProfile(Date(2008, 7, 1, 12), 1)), "20080701T100000Z");
-    EXPECT_EQ(Str(FormatDateTimeForProfile(Date(2008, 5, 1, 9), 0)), "20080501T090000Z");
-    EXPECT_EQ(Str(FormatDateTimeForProfile(Date(2008, 1, 1, 0, 30), 1)), "20071231T233000Z");
+    dttest::ZoneScope zone(dttest::BerlinZone());
+    EXPECT_EQ(Str(FormatDateTimeForProfile(Dt(2008, 7, 1, 12), 0)), "20080701T120000Z");
+    EXPECT_EQ(Str(FormatDateTimeForProfile(Dt(2008, 7, 1, 12), 1)), "20080701T100000Z");
+    EXPECT_EQ(Str(FormatDateTimeForProfile(Dt(2008, 5, 1, 9), 0)), "20080501T090000Z");
+    EXPECT_EQ(Str(FormatDateTimeForProfile(Dt(2008, 1, 1, 0, 30), 1)), "20071231T233000Z");
 }
 
 struct ParseCase {
@@ -74,8 +74,8 @@ struct ParseCase {
 
 // The fixed columns, read on a local-time model so no zone applies.
 TEST(ParseDateTimeTest, FixedColumnsAndBadTexts) {
-    dttest::ScopedZone zone(dttest::TokyoZone());
-    dttest::ScopedModel model(PHONE_FAMILY_1, dttest::kLocalModel);
+    dttest::ZoneScope zone(dttest::TokyoZone());
+    dttest::ModelScope model(PHONE_FAMILY_1, dttest::kLocalModel);
     const std::vector<ParseCase> cases = {
         {"full form", "20080701T123456", "2008-07-01 12:34:56"},
         {"trailing Z ignored on a local model", "20081231T235959Z", "2008-12-31 23:59:59"},
@@ -125,7 +125,7 @@ struct ModelParseCase {
 };
 
 TEST(ParseDateTimeForModelTest, UtcTextsOfUtcModelsBecomeLocal) {
-    dttest::ScopedZone zone(dttest::TokyoZone());
+    dttest::ZoneScope zone(dttest::TokyoZone());
     const std::vector<ModelParseCase> cases = {
         {"UTC model with Z, across the new year", PHONE_FAMILY_2, dttest::kUtcModel, "20081231T235959Z",
          "2009-01-01 08:59:59"},
@@ -139,30 +139,30 @@ TEST(ParseDateTimeForModelTest, UtcTextsOfUtcModelsBecomeLocal) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dttest::ScopedModel model(c.family, c.model);
+        dttest::ModelScope model(c.family, c.model);
         EXPECT_EQ(Text(ParseDateTimeForModel(c.text)), c.expected);
     }
 }
 
 TEST(ParseDateTimeForModelTest, NoCurrentModelReadsLocalTime) {
-    dttest::ScopedZone zone(dttest::TokyoZone());
+    dttest::ZoneScope zone(dttest::TokyoZone());
     SetCurrentModel(nullptr);
     EXPECT_EQ(Text(ParseDateTimeForModel("20081231T235959Z")), "2008-12-31 23:59:59");
 }
 
 TEST(ParseDateTimeForProfileTest, ConvertsOnlyFlaggedUtcTexts) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
+    dttest::ZoneScope zone(dttest::BerlinZone());
     EXPECT_EQ(Text(ParseDateTimeForProfile("20080701T100000Z", 1)), "2008-07-01 12:00:00");
     EXPECT_EQ(Text(ParseDateTimeForProfile("20080701T100000Z", 0)), "2008-07-01 10:00:00");
     EXPECT_EQ(Text(ParseDateTimeForProfile("20080701T100000", 1)), "2008-07-01 10:00:00");
 }
 
 TEST(DateTimeFormsTest, WrittenTextReadsBackToTheSameValue) {
-    dttest::ScopedZone zone(dttest::SydneyZone());
+    dttest::ZoneScope zone(dttest::SydneyZone());
     for (const char* name : {dttest::kUtcModel, dttest::kLocalModel}) {
         SCOPED_TRACE(name);
-        dttest::ScopedModel model(PHONE_FAMILY_1, name);
-        for (const DateTimeValue& v : {Date(2026, 1, 15, 12), Date(2026, 7, 1, 0, 0, 1), Date(2026, 12, 31, 23, 59, 59)})
+        dttest::ModelScope model(PHONE_FAMILY_1, name);
+        for (const DateTimeValue& v : {Dt(2026, 1, 15, 12), Dt(2026, 7, 1, 0, 0, 1), Dt(2026, 12, 31, 23, 59, 59)})
             EXPECT_EQ(Text(ParseDateTimeForModel(FormatDateTimeForModel(v))), Text(v));
     }
 }

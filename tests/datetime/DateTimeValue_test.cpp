@@ -7,7 +7,7 @@
 
 #include "DateTimeTestSupport.h"
 
-using dttest::Date;
+using dttest::Dt;
 using dttest::Text;
 
 namespace {
@@ -91,9 +91,9 @@ TEST(DateTimeValueTest, SetDateTimeRefusesFieldsOutOfRange) {
 }
 
 TEST(DateTimeValueTest, SetDateTimeGivesTheOleDate) {
-    EXPECT_EQ(Date(2008, 7, 1, 12).m_dt, 39630.5);
-    EXPECT_EQ(Date(1899, 12, 29, 6).m_dt, -1.25);
-    EXPECT_EQ(Date(4501, 1, 1).m_dt, kNoDateValue);
+    EXPECT_EQ(Dt(2008, 7, 1, 12).m_dt, 39630.5);
+    EXPECT_EQ(Dt(1899, 12, 29, 6).m_dt, -1.25);
+    EXPECT_EQ(Dt(4501, 1, 1).m_dt, kNoDateValue);
 }
 
 struct SpanCase {
@@ -153,8 +153,8 @@ TEST(DateTimeSpanTest, TotalMinutesRoundsHalfASecondAwayFromZero) {
 TEST(DateTimeValueTest, ArithmeticWorksOnTheLinearDayNumber) {
     DateTimeSpan fifteen;
     fifteen.Set(0, 0, 15, 0);
-    EXPECT_EQ(Text(Date(2008, 1, 1, 0, 10) - fifteen), "2007-12-31 23:55:00");
-    EXPECT_EQ(Text(Date(2007, 12, 31, 23, 55) + fifteen), "2008-01-01 00:10:00");
+    EXPECT_EQ(Text(Dt(2008, 1, 1, 0, 10) - fifteen), "2007-12-31 23:55:00");
+    EXPECT_EQ(Text(Dt(2007, 12, 31, 23, 55) + fifteen), "2008-01-01 00:10:00");
 
     struct Case {
         const char* name;
@@ -190,25 +190,25 @@ TEST(DateTimeValueTest, ArithmeticKeepsADateThatIsNotValid) {
     EXPECT_EQ(null.m_dt, 6.0);
 
     // A result past 9999-12-31 is not a date either.
-    EXPECT_EQ(Text(Date(9999, 12, 31) + DateTimeSpan(1.0)), "invalid");
+    EXPECT_EQ(Text(Dt(9999, 12, 31) + DateTimeSpan(1.0)), "invalid");
 
     // An invalid span still adds its days.
     const DateTimeSpan huge(3615898.0);
     ASSERT_FALSE(huge.IsValid());
-    EXPECT_EQ(Text(Date(100, 1, 1) + huge), "9999-12-30 00:00:00");
+    EXPECT_EQ(Text(Dt(100, 1, 1) + huge), "9999-12-30 00:00:00");
 }
 
 TEST(DateTimeValueTest, DifferenceOfTwoDatesIsASpan) {
-    const DateTimeSpan lead = Date(2008, 1, 1, 9, 0) - Date(2008, 1, 1, 8, 45);
+    const DateTimeSpan lead = Dt(2008, 1, 1, 9, 0) - Dt(2008, 1, 1, 8, 45);
     EXPECT_TRUE(lead.IsValid());
     EXPECT_EQ(lead.GetTotalMinutes(), 15);
-    EXPECT_EQ((Date(1899, 12, 29, 18) - Date(1899, 12, 30, 6)).GetTotalMinutes(), -720);
-    EXPECT_FALSE((Date(2008, 1, 1) - DateTimeValue(0.0, DateTimeValue::invalid)).IsValid());
-    EXPECT_FALSE((DateTimeValue(0.0, DateTimeValue::null) - Date(2008, 1, 1)).IsValid());
+    EXPECT_EQ((Dt(1899, 12, 29, 18) - Dt(1899, 12, 30, 6)).GetTotalMinutes(), -720);
+    EXPECT_FALSE((Dt(2008, 1, 1) - DateTimeValue(0.0, DateTimeValue::invalid)).IsValid());
+    EXPECT_FALSE((DateTimeValue(0.0, DateTimeValue::null) - Dt(2008, 1, 1)).IsValid());
 }
 
 TEST(DateTimeValueTest, ComparisonsFollowTheStatus) {
-    const DateTimeValue early = Date(2008, 1, 1), late = Date(2008, 1, 2);
+    const DateTimeValue early = Dt(2008, 1, 1), late = Dt(2008, 1, 2);
     const DateTimeValue invalid(1.0, DateTimeValue::invalid), null(1.0, DateTimeValue::null);
     struct Case {
         const char* name;
@@ -218,7 +218,7 @@ TEST(DateTimeValueTest, ComparisonsFollowTheStatus) {
     const std::vector<Case> cases = {
         {"earlier", early, late, true, false, true, false, false},
         {"later", late, early, false, true, false, true, false},
-        {"equal", early, Date(2008, 1, 1), false, false, true, true, true},
+        {"equal", early, Dt(2008, 1, 1), false, false, true, true, true},
         // -1.25 is 06:00 and -1.75 18:00 of the same day.
         {"negative dates by time of day", DateTimeValue(-1.25), DateTimeValue(-1.75), true, false, true, false,
          false},
@@ -242,7 +242,7 @@ TEST(DateTimeValueTest, ComparisonsFollowTheStatus) {
 }
 
 TEST(DateTimeValueTest, NowIsTheHostsLocalTimeInWholeSeconds) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
+    dttest::ZoneScope zone(dttest::BerlinZone());
     platform::SetFixedNow(1214906400);  // 2008-07-01 10:00:00 UTC
     const DateTimeValue summer = DateTimeValue::Now();
     platform::SetFixedNow(1768446245);  // 2026-01-15 03:04:05 UTC

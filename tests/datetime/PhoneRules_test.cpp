@@ -13,7 +13,7 @@
 #include "datetime/RecurrenceCodec.h"
 #include "datetime/TimeZone.h"
 
-using dttest::Date;
+using dttest::Dt;
 using dttest::Text;
 
 namespace {
@@ -30,8 +30,8 @@ std::string Fields(const CCalendarItem& r) {
 }
 
 TEST(PhoneRulesTest, ShapesPhonesSend) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
-    dttest::ScopedModel model(PHONE_FAMILY_2, dttest::kUtcModel);
+    dttest::ZoneScope zone(dttest::BerlinZone());
+    dttest::ModelScope model(PHONE_FAMILY_2, dttest::kUtcModel);
     struct Case {
         const char* name;
         const char* value;
@@ -70,15 +70,15 @@ TEST(PhoneRulesTest, ShapesPhonesSend) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CCalendarItem record;
-        record.m_dtStart = Date(2007, 1, 10, 9);
+        record.m_dtStart = Dt(2007, 1, 10, 9);
         ParseRRuleForModel(c.value, record, record.m_dtStart);
         EXPECT_EQ(Fields(record), c.expected);
     }
 }
 
 TEST(PhoneRulesTest, AlarmShapesPhonesSend) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
-    dttest::ScopedModel model(PHONE_FAMILY_2, dttest::kUtcModel);
+    dttest::ZoneScope zone(dttest::BerlinZone());
+    dttest::ModelScope model(PHONE_FAMILY_2, dttest::kUtcModel);
     struct Case {
         const char* name;
         std::vector<const char*> components;
@@ -97,7 +97,7 @@ TEST(PhoneRulesTest, AlarmShapesPhonesSend) {
         for (const char* p : c.components) components.Add(p);
         CVCalItem item;
         item.m_nCategory = 0;
-        item.m_calendar.m_dtStart = Date(2007, 1, 10, 9);
+        item.m_calendar.m_dtStart = Dt(2007, 1, 10, 9);
         ParseAlarmForModel(components, item);
         char got[80];
         std::snprintf(got, sizeof got, "set=%d unit=%d lead=%d", int(item.m_calendar.m_bReminderSet),
@@ -152,9 +152,9 @@ TEST(PhoneRulesTest, CorpusValuesReadWithinRange) {
     namespace fs = std::filesystem;
     const fs::path corpus(PIMCONV_CORPUS_DIR);
     if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-    dttest::ScopedZone zone(dttest::SydneyZone());
+    dttest::ZoneScope zone(dttest::SydneyZone());
     for (const char* name : {dttest::kUtcModel, dttest::kLocalModel}) {
-        dttest::ScopedModel model(PHONE_FAMILY_1, name);
+        dttest::ModelScope model(PHONE_FAMILY_1, name);
         for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
             if (!entry.is_regular_file()) continue;
             std::ifstream in(entry.path(), std::ios::binary);
@@ -165,8 +165,8 @@ TEST(PhoneRulesTest, CorpusValuesReadWithinRange) {
                 ExpectRealDate(ParseDateTimeForModel(v), where);
                 ExpectRealDate(ParseDateTimeForProfile(v, 1), where);
                 CCalendarItem record;
-                record.m_dtStart = Date(2007, 1, 10, 23, 30);
-                ParseRRuleForModel(v, record, Date(2007, 1, 11, 0, 30));
+                record.m_dtStart = Dt(2007, 1, 10, 23, 30);
+                ParseRRuleForModel(v, record, Dt(2007, 1, 11, 0, 30));
                 ExpectRuleInRange(record, where);
                 CCalendarItem profileRecord;
                 ParseRRuleForProfile(v, profileRecord, 1);

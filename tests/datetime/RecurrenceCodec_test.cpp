@@ -10,7 +10,7 @@
 #include "DateTimeTestSupport.h"
 #include "datetime/KeywordTables.h"
 
-using dttest::Date;
+using dttest::Dt;
 using dttest::Text;
 
 namespace {
@@ -56,7 +56,7 @@ std::string Fields(const CCalendarItem& r) {
     return buf;
 }
 
-const DateTimeValue kNewYearsEve = Date(2008, 12, 31, 23, 59);
+const DateTimeValue kNewYearsEve = Dt(2008, 12, 31, 23, 59);
 
 TEST(WeekdayMaskToListTest, CodesInTableOrder) {
     EXPECT_EQ(Str(WeekdayMaskToList(0)), "");
@@ -75,7 +75,7 @@ struct BuildCase {
 };
 
 TEST(BuildRRuleForModelTest, FormsByTypeAndModel) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
+    dttest::ZoneScope zone(dttest::BerlinZone());
     using namespace dttest;
     const std::vector<BuildCase> cases = {
         {"daily with a count", PHONE_FAMILY_1, kLocalModel, {1, 2, 0, 5}, "D2 #5"},
@@ -133,13 +133,13 @@ TEST(BuildRRuleForModelTest, FormsByTypeAndModel) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dttest::ScopedModel model(c.family, c.model);
+        dttest::ModelScope model(c.family, c.model);
         EXPECT_EQ(Str(BuildRRuleForModel(RecordOf(c.rule))), c.expected);
     }
 }
 
 TEST(BuildRRuleForProfileTest, AlwaysCarriesUntilAndCount) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
+    dttest::ZoneScope zone(dttest::BerlinZone());
     struct Case {
         const char* name;
         Rule rule;
@@ -176,13 +176,13 @@ struct ReadCase {
 // mask left over, so that a rule that does not read days shows it.
 CCalendarItem FreshRecord() {
     CCalendarItem record;
-    record.m_dtStart = Date(2008, 7, 1, 12);
+    record.m_dtStart = Dt(2008, 7, 1, 12);
     record.m_nDayOfWeekMask = SA;
     return record;
 }
 
 TEST(ParseRRuleForModelTest, EachFormPhonesSend) {
-    dttest::ScopedModel model(PHONE_FAMILY_1, dttest::kLocalModel);
+    dttest::ModelScope model(PHONE_FAMILY_1, dttest::kLocalModel);
     const std::string noEnd = "until=4501-01-01 00:00:00";
     const std::vector<ReadCase> cases = {
         {"daily with a count", "D1 #5", "recurring=1 type=1 interval=1 count=5 " + noEnd + " mask=SA week=0 day=0 month=0"},
@@ -230,12 +230,12 @@ TEST(ParseRRuleForModelTest, EachFormPhonesSend) {
 }
 
 TEST(ParseRRuleForModelTest, RulesTheReaderDoesNotTake) {
-    dttest::ScopedModel model(PHONE_FAMILY_1, dttest::kLocalModel);
+    dttest::ModelScope model(PHONE_FAMILY_1, dttest::kLocalModel);
     for (const char* value : {"", " ", "X1 #0", "D #0", "Dx1", "W #0", "WX1", "M", "MP #0", "MPX1", "Y", "YX1",
                               "YDX", "M#1", "M 1", "d1 #5", "#5", "1 #5", "-D1"}) {
         SCOPED_TRACE(value);
         CCalendarItem record = FreshRecord();
-        record.m_dtPatternEnd = Date(2009, 1, 1);
+        record.m_dtPatternEnd = Dt(2009, 1, 1);
         record.m_nInterval = 3;
         ParseRRuleForModel(value, record, record.m_dtStart);
         EXPECT_EQ(Fields(record),
@@ -244,8 +244,8 @@ TEST(ParseRRuleForModelTest, RulesTheReaderDoesNotTake) {
 }
 
 TEST(ParseRRuleForModelTest, UtcUntilOfAUtcModel) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
-    dttest::ScopedModel model(PHONE_FAMILY_2, dttest::kUtcModel);
+    dttest::ZoneScope zone(dttest::BerlinZone());
+    dttest::ModelScope model(PHONE_FAMILY_2, dttest::kUtcModel);
     CCalendarItem record = FreshRecord();
     ParseRRuleForModel("D1 20081231T225900Z", record, record.m_dtStart);
     EXPECT_EQ(Text(record.m_dtPatternEnd), "2008-12-31 23:59:00");
@@ -254,18 +254,18 @@ TEST(ParseRRuleForModelTest, UtcUntilOfAUtcModel) {
 // The phone's start and the host's start fall on different dates when the
 // phone's zone differs: weekday codes move with the date.
 TEST(ParseRRuleForModelTest, WeekdaysMoveWithTheDayShift) {
-    dttest::ScopedModel model(PHONE_FAMILY_1, dttest::kLocalModel);
+    dttest::ModelScope model(PHONE_FAMILY_1, dttest::kLocalModel);
     struct Case {
         const char* name;
         DateTimeValue start, shifted;
         const char* value;
         const char* expected;
     };
-    const DateTimeValue tuesdayLate = Date(2008, 7, 1, 23, 30), wednesdayEarly = Date(2008, 7, 2, 0, 30);
-    const DateTimeValue saturdayLate = Date(2008, 7, 12, 23, 30), sundayEarly = Date(2008, 7, 13, 0, 30);
-    const DateTimeValue endOfJuly = Date(2008, 7, 31, 23, 30), firstOfAugust = Date(2008, 8, 1, 0, 30);
-    const DateTimeValue firstOfJuly = Date(2008, 7, 1, 0, 30), endOfJune = Date(2008, 6, 30, 23, 30);
-    const DateTimeValue sundayMorning = Date(2008, 7, 13, 0, 30), saturdayNight = Date(2008, 7, 12, 23, 30);
+    const DateTimeValue tuesdayLate = Dt(2008, 7, 1, 23, 30), wednesdayEarly = Dt(2008, 7, 2, 0, 30);
+    const DateTimeValue saturdayLate = Dt(2008, 7, 12, 23, 30), sundayEarly = Dt(2008, 7, 13, 0, 30);
+    const DateTimeValue endOfJuly = Dt(2008, 7, 31, 23, 30), firstOfAugust = Dt(2008, 8, 1, 0, 30);
+    const DateTimeValue firstOfJuly = Dt(2008, 7, 1, 0, 30), endOfJune = Dt(2008, 6, 30, 23, 30);
+    const DateTimeValue sundayMorning = Dt(2008, 7, 13, 0, 30), saturdayNight = Dt(2008, 7, 12, 23, 30);
     const std::vector<Case> cases = {
         {"no shift", tuesdayLate, tuesdayLate, "W1 TU #0", "mask=TU week=0"},
         {"one day later", tuesdayLate, wednesdayEarly, "W1 TU TH #0", "mask=WE FR week=0"},
@@ -299,15 +299,15 @@ TEST(ParseRRuleForModelTest, WeekdaysMoveWithTheDayShift) {
 }
 
 TEST(DayShiftOfTest, ComparesCalendarDates) {
-    EXPECT_EQ(DayShiftOf(Date(2008, 7, 1, 23, 30), Date(2008, 7, 2, 0, 30)), 1);
-    EXPECT_EQ(DayShiftOf(Date(2008, 7, 1, 0, 30), Date(2008, 6, 30, 23, 30)), -1);
-    EXPECT_EQ(DayShiftOf(Date(2008, 12, 31, 23, 0), Date(2009, 1, 1, 1, 0)), 1);
-    EXPECT_EQ(DayShiftOf(Date(2008, 7, 1, 0, 30), Date(2008, 7, 1, 23, 30)), 0);
-    EXPECT_EQ(DayShiftOf(Date(2008, 7, 1), DateTimeValue(0.0, DateTimeValue::invalid)), 0);
+    EXPECT_EQ(DayShiftOf(Dt(2008, 7, 1, 23, 30), Dt(2008, 7, 2, 0, 30)), 1);
+    EXPECT_EQ(DayShiftOf(Dt(2008, 7, 1, 0, 30), Dt(2008, 6, 30, 23, 30)), -1);
+    EXPECT_EQ(DayShiftOf(Dt(2008, 12, 31, 23, 0), Dt(2009, 1, 1, 1, 0)), 1);
+    EXPECT_EQ(DayShiftOf(Dt(2008, 7, 1, 0, 30), Dt(2008, 7, 1, 23, 30)), 0);
+    EXPECT_EQ(DayShiftOf(Dt(2008, 7, 1), DateTimeValue(0.0, DateTimeValue::invalid)), 0);
 }
 
 TEST(ParseRRuleForProfileTest, FormsAndRefusals) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
+    dttest::ZoneScope zone(dttest::BerlinZone());
     struct Case {
         const char* name;
         const char* value;
@@ -352,31 +352,31 @@ TEST(ParseRRuleForProfileTest, FormsAndRefusals) {
 
 // A rule written for a phone reads back to the members it came from.
 TEST(RRuleRoundTripTest, WrittenRulesReadBackToTheSameMembers) {
-    dttest::ScopedZone zone(dttest::SydneyZone());
+    dttest::ZoneScope zone(dttest::SydneyZone());
     // A rule with an end date carries no count (the record's -1).
     const std::vector<Rule> rules = {
         {1, 2, 0, 5},
-        {1, 1, 0, -1, Date(2009, 1, 31, 9, 30)},
+        {1, 1, 0, -1, Dt(2009, 1, 31, 9, 30)},
         {2, 2, MO | WE | FR, 0},
         {2, 12, kWeekdays, 4},
-        {2, 1, SU | SA, -1, Date(2009, 6, 30, 18)},
+        {2, 1, SU | SA, -1, Dt(2009, 6, 30, 18)},
         {3, 1, 0, 0, kNoDateValue, 0, 15},
         {4, 1, FR, 0, kNoDateValue, 5},
         {4, 3, TU, 6, kNoDateValue, 2},
-        {5, 1, 0, -1, Date(2012, 3, 1)},
+        {5, 1, 0, -1, Dt(2012, 3, 1)},
     };
     struct Setup {
         PHONE_MODEL_ family;
         const char* model;
     };
     for (const Setup& s : {Setup{PHONE_FAMILY_1, dttest::kFullApplyModel}, Setup{PHONE_FAMILY_2, dttest::kUtcFullApplyModel}}) {
-        dttest::ScopedModel model(s.family, s.model);
+        dttest::ModelScope model(s.family, s.model);
         for (const Rule& r : rules) {
             const CCalendarItem written = RecordOf(r);
             const CString value = BuildRRuleForModel(written);
             SCOPED_TRACE(std::string(s.model) + ": " + Str(value));
             CCalendarItem read;
-            read.m_dtStart = Date(2008, 7, 1, 12);
+            read.m_dtStart = Dt(2008, 7, 1, 12);
             ParseRRuleForModel(value, read, read.m_dtStart);
             EXPECT_EQ(Fields(read), Fields(written));
         }
@@ -419,9 +419,9 @@ TEST(RRuleRoundTripTest, FormsThatChangeOnTheWayBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dttest::ScopedModel model(c.family, c.model);
+        dttest::ModelScope model(c.family, c.model);
         CCalendarItem read;
-        read.m_dtStart = Date(2008, 7, 1, 12);
+        read.m_dtStart = Dt(2008, 7, 1, 12);
         ParseRRuleForModel(BuildRRuleForModel(RecordOf(c.rule)), read, read.m_dtStart);
         EXPECT_EQ(Fields(read), c.expected);
     }
@@ -438,7 +438,7 @@ struct EventAlarmCase {
 };
 
 TEST(BuildEventAlarmForModelTest, RunTimeAndDurationByFamily) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
+    dttest::ZoneScope zone(dttest::BerlinZone());
     using namespace dttest;
     const std::vector<EventAlarmCase> cases = {
         {"15 minutes on 0x50001", PHONE_FAMILY_1, kLocalModel, 1, 15, "20080101T084500;-PT15M;1;"},
@@ -454,9 +454,9 @@ TEST(BuildEventAlarmForModelTest, RunTimeAndDurationByFamily) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dttest::ScopedModel model(c.family, c.model);
+        dttest::ModelScope model(c.family, c.model);
         CCalendarItem record;
-        record.m_dtStart = Date(2008, 1, 1, 9);
+        record.m_dtStart = Dt(2008, 1, 1, 9);
         record.m_bReminderSet = 1;
         record.m_nReminderUnit = c.unit;
         record.m_nReminderLead = c.lead;
@@ -467,8 +467,8 @@ TEST(BuildEventAlarmForModelTest, RunTimeAndDurationByFamily) {
 }
 
 TEST(BuildEventAlarmForProfileTest, DurationOnlyWhenAsked) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
-    const DateTimeValue start = Date(2008, 1, 1, 9);
+    dttest::ZoneScope zone(dttest::BerlinZone());
+    const DateTimeValue start = Dt(2008, 1, 1, 9);
     EXPECT_EQ(Str(BuildEventAlarmForProfile(start, 1, 15, 0, 0)), "20080101T084500Z;;1;");
     EXPECT_EQ(Str(BuildEventAlarmForProfile(start, 1, 15, 1, 0)), "20080101T084500Z;-PT15M;1;");
     EXPECT_EQ(Str(BuildEventAlarmForProfile(start, 1, 15, 1, 1)), "20080101T074500Z;-PT15M;1;");
@@ -479,7 +479,7 @@ TEST(BuildEventAlarmForProfileTest, DurationOnlyWhenAsked) {
 }
 
 TEST(BuildTaskAlarmForModelTest, DAlarmModelsOfFamily2) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
+    dttest::ZoneScope zone(dttest::BerlinZone());
     struct Case {
         const char* name;
         PHONE_MODEL_ family;
@@ -496,10 +496,10 @@ TEST(BuildTaskAlarmForModelTest, DAlarmModelsOfFamily2) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dttest::ScopedModel model(c.family, c.model);
+        dttest::ModelScope model(c.family, c.model);
         CTaskItem task;
         task.m_bReminderSet = 1;
-        task.m_dtReminder = Date(2008, 1, 1, 9);
+        task.m_dtReminder = Dt(2008, 1, 1, 9);
         bool dalarm = !c.dalarm;
         EXPECT_EQ(Str(BuildTaskAlarmForModel(task, &dalarm)), c.expected);
         EXPECT_EQ(dalarm, c.dalarm);
@@ -524,8 +524,8 @@ std::string Reminders(const CVCalItem& item) {
 }
 
 TEST(ParseAlarmForModelTest, EventAndTaskReminders) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
-    dttest::ScopedModel model(PHONE_FAMILY_1, dttest::kLocalModel);
+    dttest::ZoneScope zone(dttest::BerlinZone());
+    dttest::ModelScope model(PHONE_FAMILY_1, dttest::kLocalModel);
     struct Case {
         const char* name;
         std::int32_t category;
@@ -533,7 +533,7 @@ TEST(ParseAlarmForModelTest, EventAndTaskReminders) {
         CStringArray components;
         const char* expected;
     };
-    const DateTimeValue nine = Date(2008, 1, 1, 9);
+    const DateTimeValue nine = Dt(2008, 1, 1, 9);
     const char* noTask = "task set=0 at 4501-01-01 00:00:00";
     auto event = [&](const char* reminder) { return std::string("event ") + reminder + "; " + noTask; };
     const std::vector<Case> cases = {
@@ -555,7 +555,7 @@ TEST(ParseAlarmForModelTest, EventAndTaskReminders) {
         {"lead from the start, empty duration", 0, nine, Components({"20080101T084500", "", "1", ""}),
          "set=1 unit=1 lead=15"},
         {"run time after the start", 0, nine, Components({"20080101T091000"}), "set=1 unit=1 lead=-10"},
-        {"lead across the new year", 0, Date(2008, 1, 1, 0, 10), Components({"20071231T235500"}),
+        {"lead across the new year", 0, Dt(2008, 1, 1, 0, 10), Components({"20071231T235500"}),
          "set=1 unit=1 lead=15"},
         {"no start keeps the lead", 0, DateTimeValue(kNoDateValue), Components({"20080101T084500"}),
          "set=1 unit=1 lead=7"},
@@ -585,7 +585,7 @@ TEST(ParseAlarmForModelTest, EventAndTaskReminders) {
 }
 
 TEST(ParseAlarmForModelTest, TaskReminderIsTheRunTime) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
+    dttest::ZoneScope zone(dttest::BerlinZone());
     struct Case {
         const char* name;
         const char* model;
@@ -600,7 +600,7 @@ TEST(ParseAlarmForModelTest, TaskReminderIsTheRunTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dttest::ScopedModel model(PHONE_FAMILY_2, c.model);
+        dttest::ModelScope model(PHONE_FAMILY_2, c.model);
         CVCalItem item;
         item.m_nCategory = CATEGORY_TASK;
         ParseAlarmForModel(Components({c.runTime, "-PT15M"}), item);
@@ -609,7 +609,7 @@ TEST(ParseAlarmForModelTest, TaskReminderIsTheRunTime) {
 }
 
 TEST(ParseAlarmForProfileTest, ReminderFlagAndLead) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
+    dttest::ZoneScope zone(dttest::BerlinZone());
     struct Case {
         const char* name;
         const char* runTime;
@@ -618,7 +618,7 @@ TEST(ParseAlarmForProfileTest, ReminderFlagAndLead) {
         int fromUtc;
         const char* expected;
     };
-    const DateTimeValue nine = Date(2008, 1, 1, 9);
+    const DateTimeValue nine = Dt(2008, 1, 1, 9);
     const std::vector<Case> cases = {
         {"lead from the start", "20080101T084500Z", "", nine, 0, "1 unit=1 lead=15 run=2008-01-01 08:45:00"},
         {"UTC run time", "20080101T074500Z", "", nine, 1, "1 unit=1 lead=15 run=2008-01-01 08:45:00"},
@@ -643,7 +643,7 @@ TEST(ParseAlarmForProfileTest, ReminderFlagAndLead) {
 
 // An alarm written for an event reads back to the same lead time.
 TEST(AlarmRoundTripTest, EventLeadTimesPerFamily) {
-    dttest::ScopedZone zone(dttest::SydneyZone());
+    dttest::ZoneScope zone(dttest::SydneyZone());
     struct Setup {
         PHONE_MODEL_ family;
         const char* model;
@@ -653,10 +653,10 @@ TEST(AlarmRoundTripTest, EventLeadTimesPerFamily) {
                             {PHONE_FAMILY_2, dttest::kUtcModel}};
     const std::pair<std::int32_t, std::int32_t> leads[] = {{1, 15}, {2, 3}, {3, 2}, {4, 1}};
     for (const Setup& s : setups) {
-        dttest::ScopedModel model(s.family, s.model);
+        dttest::ModelScope model(s.family, s.model);
         for (auto [unit, lead] : leads) {
             CCalendarItem written;
-            written.m_dtStart = Date(2026, 4, 5, 9);
+            written.m_dtStart = Dt(2026, 4, 5, 9);
             written.m_bReminderSet = 1;
             written.m_nReminderUnit = unit;
             written.m_nReminderLead = lead;

@@ -9,7 +9,7 @@
 #include "DateTimeTestSupport.h"
 #include "datetime/DateTimeForms.h"
 
-using dttest::Date;
+using dttest::Dt;
 using dttest::Text;
 
 namespace {
@@ -57,7 +57,7 @@ struct ZoneCase {
 
 void ExpectConversions(const TIME_ZONE_INFORMATION& zone, const std::vector<ZoneCase>& toUtc,
                        const std::vector<ZoneCase>& toLocal) {
-    dttest::ScopedZone scoped(zone);
+    dttest::ZoneScope scoped(zone);
     for (const auto& c : toUtc) {
         SCOPED_TRACE(std::string("LocalToUtc: ") + c.name);
         EXPECT_EQ(Text(LocalToUtc(c.value)), c.expected);
@@ -74,26 +74,26 @@ TEST(TimeZoneTest, EuropeanZoneOnBothSidesOfEachTransition) {
     ExpectConversions(
         dttest::BerlinZone(),
         {
-            {"summer", Date(2008, 7, 1, 12), "2008-07-01 10:00:00"},
-            {"winter", Date(2026, 1, 15, 12), "2026-01-15 11:00:00"},
-            {"before the clocks go forward", Date(2026, 3, 29, 1, 59, 59), "2026-03-29 00:59:59"},
-            {"skipped hour counts as daylight time", Date(2026, 3, 29, 2, 30), "2026-03-29 00:30:00"},
-            {"after the clocks go forward", Date(2026, 3, 29, 3, 0), "2026-03-29 01:00:00"},
-            {"repeated hour takes its first pass", Date(2026, 10, 25, 2, 30), "2026-10-25 00:30:00"},
-            {"last second of daylight time", Date(2026, 10, 25, 2, 59, 59), "2026-10-25 00:59:59"},
-            {"03:00 after the clocks go back exists only in standard time", Date(2026, 10, 25, 3, 0),
+            {"summer", Dt(2008, 7, 1, 12), "2008-07-01 10:00:00"},
+            {"winter", Dt(2026, 1, 15, 12), "2026-01-15 11:00:00"},
+            {"before the clocks go forward", Dt(2026, 3, 29, 1, 59, 59), "2026-03-29 00:59:59"},
+            {"skipped hour counts as daylight time", Dt(2026, 3, 29, 2, 30), "2026-03-29 00:30:00"},
+            {"after the clocks go forward", Dt(2026, 3, 29, 3, 0), "2026-03-29 01:00:00"},
+            {"repeated hour takes its first pass", Dt(2026, 10, 25, 2, 30), "2026-10-25 00:30:00"},
+            {"last second of daylight time", Dt(2026, 10, 25, 2, 59, 59), "2026-10-25 00:59:59"},
+            {"03:00 after the clocks go back exists only in standard time", Dt(2026, 10, 25, 3, 0),
              "2026-10-25 02:00:00"},
-            {"new year", Date(2026, 12, 31, 23, 59, 59), "2026-12-31 22:59:59"},
+            {"new year", Dt(2026, 12, 31, 23, 59, 59), "2026-12-31 22:59:59"},
         },
         {
-            {"before the clocks go forward", Date(2026, 3, 29, 0, 59, 59), "2026-03-29 01:59:59"},
-            {"the instant they go forward", Date(2026, 3, 29, 1, 0), "2026-03-29 03:00:00"},
-            {"first pass of the repeated hour", Date(2026, 10, 25, 0, 30), "2026-10-25 02:30:00"},
-            {"last second of daylight time", Date(2026, 10, 25, 0, 59, 59), "2026-10-25 02:59:59"},
-            {"the instant they go back", Date(2026, 10, 25, 1, 0), "2026-10-25 02:00:00"},
-            {"second pass of the repeated hour", Date(2026, 10, 25, 1, 30), "2026-10-25 02:30:00"},
-            {"after the repeated hour", Date(2026, 10, 25, 2, 0), "2026-10-25 03:00:00"},
-            {"summer", Date(2008, 7, 1, 10), "2008-07-01 12:00:00"},
+            {"before the clocks go forward", Dt(2026, 3, 29, 0, 59, 59), "2026-03-29 01:59:59"},
+            {"the instant they go forward", Dt(2026, 3, 29, 1, 0), "2026-03-29 03:00:00"},
+            {"first pass of the repeated hour", Dt(2026, 10, 25, 0, 30), "2026-10-25 02:30:00"},
+            {"last second of daylight time", Dt(2026, 10, 25, 0, 59, 59), "2026-10-25 02:59:59"},
+            {"the instant they go back", Dt(2026, 10, 25, 1, 0), "2026-10-25 02:00:00"},
+            {"second pass of the repeated hour", Dt(2026, 10, 25, 1, 30), "2026-10-25 02:30:00"},
+            {"after the repeated hour", Dt(2026, 10, 25, 2, 0), "2026-10-25 03:00:00"},
+            {"summer", Dt(2008, 7, 1, 10), "2008-07-01 12:00:00"},
         });
 }
 
@@ -103,22 +103,22 @@ TEST(TimeZoneTest, NorthAmericanZoneOnBothSidesOfEachTransition) {
     ExpectConversions(
         dttest::NewYorkZone(),
         {
-            {"winter", Date(2026, 1, 15, 12), "2026-01-15 17:00:00"},
-            {"summer", Date(2026, 7, 4, 12), "2026-07-04 16:00:00"},
-            {"before the clocks go forward", Date(2026, 3, 8, 1, 59, 59), "2026-03-08 06:59:59"},
-            {"skipped hour counts as daylight time", Date(2026, 3, 8, 2, 30), "2026-03-08 06:30:00"},
-            {"after the clocks go forward", Date(2026, 3, 8, 3, 0), "2026-03-08 07:00:00"},
-            {"repeated hour takes its first pass", Date(2026, 11, 1, 1, 30), "2026-11-01 05:30:00"},
-            {"after the repeated hour", Date(2026, 11, 1, 2, 0), "2026-11-01 07:00:00"},
-            {"evening crosses into the next UTC day", Date(2026, 12, 31, 22, 0), "2027-01-01 03:00:00"},
+            {"winter", Dt(2026, 1, 15, 12), "2026-01-15 17:00:00"},
+            {"summer", Dt(2026, 7, 4, 12), "2026-07-04 16:00:00"},
+            {"before the clocks go forward", Dt(2026, 3, 8, 1, 59, 59), "2026-03-08 06:59:59"},
+            {"skipped hour counts as daylight time", Dt(2026, 3, 8, 2, 30), "2026-03-08 06:30:00"},
+            {"after the clocks go forward", Dt(2026, 3, 8, 3, 0), "2026-03-08 07:00:00"},
+            {"repeated hour takes its first pass", Dt(2026, 11, 1, 1, 30), "2026-11-01 05:30:00"},
+            {"after the repeated hour", Dt(2026, 11, 1, 2, 0), "2026-11-01 07:00:00"},
+            {"evening crosses into the next UTC day", Dt(2026, 12, 31, 22, 0), "2027-01-01 03:00:00"},
         },
         {
-            {"before the clocks go forward", Date(2026, 3, 8, 6, 59, 59), "2026-03-08 01:59:59"},
-            {"the instant they go forward", Date(2026, 3, 8, 7, 0), "2026-03-08 03:00:00"},
-            {"last second of daylight time", Date(2026, 11, 1, 5, 59, 59), "2026-11-01 01:59:59"},
-            {"the instant they go back", Date(2026, 11, 1, 6, 0), "2026-11-01 01:00:00"},
-            {"second pass of the repeated hour", Date(2026, 11, 1, 6, 30), "2026-11-01 01:30:00"},
-            {"after the repeated hour", Date(2026, 11, 1, 7, 0), "2026-11-01 02:00:00"},
+            {"before the clocks go forward", Dt(2026, 3, 8, 6, 59, 59), "2026-03-08 01:59:59"},
+            {"the instant they go forward", Dt(2026, 3, 8, 7, 0), "2026-03-08 03:00:00"},
+            {"last second of daylight time", Dt(2026, 11, 1, 5, 59, 59), "2026-11-01 01:59:59"},
+            {"the instant they go back", Dt(2026, 11, 1, 6, 0), "2026-11-01 01:00:00"},
+            {"second pass of the repeated hour", Dt(2026, 11, 1, 6, 30), "2026-11-01 01:30:00"},
+            {"after the repeated hour", Dt(2026, 11, 1, 7, 0), "2026-11-01 02:00:00"},
         });
 }
 
@@ -129,39 +129,39 @@ TEST(TimeZoneTest, SouthernZoneWithDaylightTimeAcrossTheNewYear) {
     ExpectConversions(
         dttest::SydneyZone(),
         {
-            {"January is daylight time", Date(2026, 1, 15, 12), "2026-01-15 01:00:00"},
-            {"July is standard time", Date(2026, 7, 1, 12), "2026-07-01 02:00:00"},
-            {"repeated hour takes its first pass", Date(2026, 4, 5, 2, 30), "2026-04-04 15:30:00"},
-            {"after the clocks go back", Date(2026, 4, 5, 3, 0), "2026-04-04 17:00:00"},
-            {"before the clocks go forward", Date(2026, 10, 4, 1, 59, 59), "2026-10-03 15:59:59"},
-            {"skipped hour counts as daylight time", Date(2026, 10, 4, 2, 30), "2026-10-03 15:30:00"},
-            {"after the clocks go forward", Date(2026, 10, 4, 3, 0), "2026-10-03 16:00:00"},
-            {"new year's eve", Date(2026, 12, 31, 23, 0), "2026-12-31 12:00:00"},
+            {"January is daylight time", Dt(2026, 1, 15, 12), "2026-01-15 01:00:00"},
+            {"July is standard time", Dt(2026, 7, 1, 12), "2026-07-01 02:00:00"},
+            {"repeated hour takes its first pass", Dt(2026, 4, 5, 2, 30), "2026-04-04 15:30:00"},
+            {"after the clocks go back", Dt(2026, 4, 5, 3, 0), "2026-04-04 17:00:00"},
+            {"before the clocks go forward", Dt(2026, 10, 4, 1, 59, 59), "2026-10-03 15:59:59"},
+            {"skipped hour counts as daylight time", Dt(2026, 10, 4, 2, 30), "2026-10-03 15:30:00"},
+            {"after the clocks go forward", Dt(2026, 10, 4, 3, 0), "2026-10-03 16:00:00"},
+            {"new year's eve", Dt(2026, 12, 31, 23, 0), "2026-12-31 12:00:00"},
         },
         {
-            {"last second of daylight time", Date(2026, 4, 4, 15, 59, 59), "2026-04-05 02:59:59"},
-            {"the instant the clocks go back", Date(2026, 4, 4, 16, 0), "2026-04-05 02:00:00"},
-            {"second pass of the repeated hour", Date(2026, 4, 4, 16, 30), "2026-04-05 02:30:00"},
-            {"before the clocks go forward", Date(2026, 10, 3, 15, 59, 59), "2026-10-04 01:59:59"},
-            {"the instant they go forward", Date(2026, 10, 3, 16, 0), "2026-10-04 03:00:00"},
-            {"into the new year in daylight time", Date(2025, 12, 31, 13, 0), "2026-01-01 00:00:00"},
+            {"last second of daylight time", Dt(2026, 4, 4, 15, 59, 59), "2026-04-05 02:59:59"},
+            {"the instant the clocks go back", Dt(2026, 4, 4, 16, 0), "2026-04-05 02:00:00"},
+            {"second pass of the repeated hour", Dt(2026, 4, 4, 16, 30), "2026-04-05 02:30:00"},
+            {"before the clocks go forward", Dt(2026, 10, 3, 15, 59, 59), "2026-10-04 01:59:59"},
+            {"the instant they go forward", Dt(2026, 10, 3, 16, 0), "2026-10-04 03:00:00"},
+            {"into the new year in daylight time", Dt(2025, 12, 31, 13, 0), "2026-01-01 00:00:00"},
         });
 }
 
 TEST(TimeZoneTest, ZoneWithoutDaylightTime) {
     ExpectConversions(dttest::TokyoZone(),
                       {
-                          {"new year's morning", Date(2009, 1, 1, 8, 59, 59), "2008-12-31 23:59:59"},
-                          {"summer", Date(2026, 7, 1, 12), "2026-07-01 03:00:00"},
+                          {"new year's morning", Dt(2009, 1, 1, 8, 59, 59), "2008-12-31 23:59:59"},
+                          {"summer", Dt(2026, 7, 1, 12), "2026-07-01 03:00:00"},
                       },
                       {
-                          {"new year's eve", Date(2008, 12, 31, 23, 59, 59), "2009-01-01 08:59:59"},
-                          {"summer", Date(2026, 7, 1, 3), "2026-07-01 12:00:00"},
+                          {"new year's eve", Dt(2008, 12, 31, 23, 59, 59), "2009-01-01 08:59:59"},
+                          {"summer", Dt(2026, 7, 1, 3), "2026-07-01 12:00:00"},
                       });
 }
 
 TEST(TimeZoneTest, DateThatIsNotValidStaysInvalid) {
-    dttest::ScopedZone zone(dttest::BerlinZone());
+    dttest::ZoneScope zone(dttest::BerlinZone());
     const DateTimeValue invalid(39630.5, DateTimeValue::invalid);
     EXPECT_EQ(Text(LocalToUtc(invalid)), "invalid");
     EXPECT_EQ(Text(UtcToLocal(invalid)), "invalid");
@@ -177,22 +177,22 @@ TEST(IsInDaylightTimeTest, AnswersByTheRulesAndHandsBackTheBias) {
         std::int32_t bias;
     };
     const std::vector<Case> cases = {
-        {"Berlin, the second before", dttest::BerlinZone(), Date(2026, 3, 29, 1, 59, 59), false, -60},
-        {"Berlin, the start is included", dttest::BerlinZone(), Date(2026, 3, 29, 2, 0), true, -60},
-        {"Berlin, summer", dttest::BerlinZone(), Date(2026, 7, 1, 12), true, -60},
-        {"Berlin, the second before the end", dttest::BerlinZone(), Date(2026, 10, 25, 2, 59, 59), true, -60},
-        {"Berlin, the end shows standard time", dttest::BerlinZone(), Date(2026, 10, 25, 3, 0), false, -60},
-        {"Berlin, January", dttest::BerlinZone(), Date(2026, 1, 15), false, -60},
-        {"Sydney, January", dttest::SydneyZone(), Date(2026, 1, 15), true, -60},
-        {"Sydney, new year's day", dttest::SydneyZone(), Date(2027, 1, 1), true, -60},
-        {"Sydney, July", dttest::SydneyZone(), Date(2026, 7, 1), false, -60},
-        {"Sydney, the second before the end", dttest::SydneyZone(), Date(2026, 4, 5, 2, 59, 59), true, -60},
-        {"Sydney, the end", dttest::SydneyZone(), Date(2026, 4, 5, 3, 0), false, -60},
-        {"Tokyo never", dttest::TokyoZone(), Date(2026, 7, 1), false, 0},
+        {"Berlin, the second before", dttest::BerlinZone(), Dt(2026, 3, 29, 1, 59, 59), false, -60},
+        {"Berlin, the start is included", dttest::BerlinZone(), Dt(2026, 3, 29, 2, 0), true, -60},
+        {"Berlin, summer", dttest::BerlinZone(), Dt(2026, 7, 1, 12), true, -60},
+        {"Berlin, the second before the end", dttest::BerlinZone(), Dt(2026, 10, 25, 2, 59, 59), true, -60},
+        {"Berlin, the end shows standard time", dttest::BerlinZone(), Dt(2026, 10, 25, 3, 0), false, -60},
+        {"Berlin, January", dttest::BerlinZone(), Dt(2026, 1, 15), false, -60},
+        {"Sydney, January", dttest::SydneyZone(), Dt(2026, 1, 15), true, -60},
+        {"Sydney, new year's day", dttest::SydneyZone(), Dt(2027, 1, 1), true, -60},
+        {"Sydney, July", dttest::SydneyZone(), Dt(2026, 7, 1), false, -60},
+        {"Sydney, the second before the end", dttest::SydneyZone(), Dt(2026, 4, 5, 2, 59, 59), true, -60},
+        {"Sydney, the end", dttest::SydneyZone(), Dt(2026, 4, 5, 3, 0), false, -60},
+        {"Tokyo never", dttest::TokyoZone(), Dt(2026, 7, 1), false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dttest::ScopedZone zone(c.zone);
+        dttest::ZoneScope zone(c.zone);
         std::int32_t bias = 12345;
         EXPECT_EQ(IsInDaylightTime(c.value, &bias), c.daylight);
         EXPECT_EQ(bias, c.bias);
@@ -203,21 +203,21 @@ TEST(IsInDaylightTimeTest, ZeroDaylightBiasMeansNoDaylightTime) {
     // Rules without a bias: a host that turned daylight saving off.
     TIME_ZONE_INFORMATION zone = dttest::BerlinZone();
     zone.DaylightBias = 0;
-    dttest::ScopedZone scoped(zone);
-    EXPECT_FALSE(IsInDaylightTime(Date(2026, 7, 1)));
-    EXPECT_EQ(Text(LocalToUtc(Date(2026, 7, 1, 12))), "2026-07-01 11:00:00");
+    dttest::ZoneScope scoped(zone);
+    EXPECT_FALSE(IsInDaylightTime(Dt(2026, 7, 1)));
+    EXPECT_EQ(Text(LocalToUtc(Dt(2026, 7, 1, 12))), "2026-07-01 11:00:00");
 }
 
 TEST(IsInDaylightTimeTest, FixedDateRulesHoldForTheirYearOnly) {
     TIME_ZONE_INFORMATION zone = dttest::BerlinZone();
     zone.DaylightDate = SYSTEMTIME{2026, 4, 0, 1, 0, 0, 0, 0};
     zone.StandardDate = SYSTEMTIME{2026, 9, 0, 30, 0, 0, 0, 0};
-    dttest::ScopedZone scoped(zone);
-    EXPECT_FALSE(IsInDaylightTime(Date(2026, 3, 31, 23, 59, 59)));
-    EXPECT_TRUE(IsInDaylightTime(Date(2026, 4, 1)));
-    EXPECT_TRUE(IsInDaylightTime(Date(2026, 9, 29, 23, 59, 59)));
-    EXPECT_FALSE(IsInDaylightTime(Date(2026, 9, 30)));
-    EXPECT_FALSE(IsInDaylightTime(Date(2027, 6, 1)));
+    dttest::ZoneScope scoped(zone);
+    EXPECT_FALSE(IsInDaylightTime(Dt(2026, 3, 31, 23, 59, 59)));
+    EXPECT_TRUE(IsInDaylightTime(Dt(2026, 4, 1)));
+    EXPECT_TRUE(IsInDaylightTime(Dt(2026, 9, 29, 23, 59, 59)));
+    EXPECT_FALSE(IsInDaylightTime(Dt(2026, 9, 30)));
+    EXPECT_FALSE(IsInDaylightTime(Dt(2027, 6, 1)));
 }
 
 TEST(FormatUtcOffsetTest, StandardBiasAsSignedHoursAndMinutes) {
@@ -234,7 +234,7 @@ TEST(FormatUtcOffsetTest, StandardBiasAsSignedHoursAndMinutes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Daylight time does not change the offset written.
-        dttest::ScopedZone zone(
+        dttest::ZoneScope zone(
             platform::MakeZone(c.bias, -60, platform::ZoneRule(3, 5, 0, 2), platform::ZoneRule(10, 5, 0, 3)));
         EXPECT_EQ(std::string(FormatUtcOffset().GetString()), c.expected);
     }
@@ -267,7 +267,7 @@ TEST(SystemZoneTest, QuantitiesOfTzdataZones) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
-        dttest::ScopedSystemZone zone(c.zone);
+        dttest::SystemZoneScope zone(c.zone);
         if (!zone.Ok()) {
             ADD_FAILURE() << "tzdata lacks " << c.zone;
             continue;
@@ -321,7 +321,7 @@ TEST(SystemZoneTest, ConversionsMatchTzdataForTheCurrentYear) {
     const std::time_t last = std::time_t(platform::DaysFromCivil(year, 12, 30)) * 86400;
     for (const char* name : zones) {
         SCOPED_TRACE(name);
-        dttest::ScopedSystemZone zone(name);
+        dttest::SystemZoneScope zone(name);
         if (!zone.Ok()) {
             ADD_FAILURE() << "tzdata lacks " << name;
             continue;
@@ -363,7 +363,7 @@ TEST(SystemZoneTest, UtcOffsetOfTzdataZones) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
-        dttest::ScopedSystemZone zone(c.zone);
+        dttest::SystemZoneScope zone(c.zone);
         ASSERT_TRUE(zone.Ok());
         EXPECT_EQ(std::string(FormatUtcOffset().GetString()), c.offset);
     }

@@ -21,6 +21,8 @@
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/RecordJson.h"
 #include "platform/Time.h"
+#include "support/PhoneScope.h"
+#include "support/Zones.h"
 
 namespace hostile {
 
@@ -41,7 +43,7 @@ inline const char* const kPlainDevInf = R"(<DevInf><CTCap>
 <PropName>DTSTART</PropName><PropName>DTEND</PropName><PropName>CATEGORIES</PropName><PropName>DUE</PropName>
 </CTCap></DevInf>)";
 
-// The zone, the clock and a model configuration for one test.
+// The phone, the zone and the clock for one test; all put back after it.
 class PhoneScope {
 public:
     // The model is in the given groups only. With plainCapability the phone
@@ -49,13 +51,10 @@ public:
     // the writers fall back to plain lines.
     explicit PhoneScope(PHONE_MODEL_ family, std::initializer_list<ModelGroup> groups = {},
                         bool plainCapability = false, const char* model = "Plain")
-        : m_config(family, CString(model)), m_previous(GetCurrentModel()) {
-        auto configuration = std::make_shared<ModelConfiguration>();
-        for (ModelGroup g : groups) configuration->groups[size_t(g)].insert(model);
-        SetModelConfiguration(configuration);
-        platform::SetFixedZone(platform::MakeZone(0, 0, platform::ZoneRule(0, 0, 0, 0), platform::ZoneRule(0, 0, 0, 0)));
-        platform::SetFixedNow(1214678400);  // 2008-06-28 18:40 UTC
-        m_manager.SetModelInfo(&m_config);
+        : m_phone(testsupport::Phone(family, groups, {}, 0, model)),
+          m_zone(testsupport::UtcZone()),
+          m_now(1214678400) {  // 2008-06-28 18:40 UTC
+        m_manager.SetModelInfo(&m_phone.Model());
         pimconv::DevInfCapabilities caps;
         std::string error;
         const bool loaded =
@@ -66,20 +65,15 @@ public:
         if (caps.vcard) m_manager.SetContentsCapablity(caps.vcard.release());
         if (caps.vcalendar) m_manager.SetContentsCapablity(caps.vcalendar.release());
     }
-    ~PhoneScope() {
-        SetCurrentModel(m_previous);
-        SetModelConfiguration(nullptr);
-        platform::UseSystemZone();
-        platform::UseSystemClock();
-    }
     PhoneScope(const PhoneScope&) = delete;
     PhoneScope& operator=(const PhoneScope&) = delete;
 
     CSMLParseManager& Manager() { return m_manager; }
 
 private:
-    CConfigA m_config;
-    CConfigA* m_previous;
+    testsupport::PhoneScope m_phone;
+    testsupport::ZoneScope m_zone;
+    testsupport::NowScope m_now;
     CSMLParseManager m_manager;
 };
 

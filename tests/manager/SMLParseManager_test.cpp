@@ -5,8 +5,11 @@
 #include "capability/ContentsCap.h"
 #include "records/ItemRecords.h"
 #include "platform/Exceptions.h"
-#include "support/ScopedModel.h"
+#include "support/PhoneScope.h"
 #include "support/TraceCapture.h"
+
+using testsupport::Phone;
+using testsupport::PhoneScope;
 
 namespace {
 
@@ -19,7 +22,7 @@ CContentsCap* NewCap(const char* contentType)
 
 TEST(SMLParseManager, ConversionsWithoutCurrentModelAreNotDone)
 {
-    SetCurrentModel(nullptr);
+    testsupport::CurrentModelScope none;
     CSMLParseManager manager;
     CMemoItem memo;
     memo.m_strText = "text";
@@ -35,10 +38,10 @@ TEST(SMLParseManager, ConversionsWithoutCurrentModelAreNotDone)
 
 TEST(SMLParseManager, SetModelInfoNullKeepsCurrentModel)
 {
-    ScopedModel model(PHONE_FAMILY_4, "M");
+    PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     EXPECT_EQ(0, manager.SetModelInfo(nullptr));
-    EXPECT_EQ(&model.Config(), GetCurrentModel());
+    EXPECT_EQ(&model.Model(), GetCurrentModel());
     CConfigA other(PHONE_FAMILY_1, CString("Other"));
     EXPECT_EQ(1, manager.SetModelInfo(&other));
     EXPECT_EQ(&other, GetCurrentModel());
@@ -79,7 +82,7 @@ TEST(SMLParseManager, ReplacedCapabilityIsDeletedAndSamePointerKept)
 
 TEST(SMLParseManager, ItemTypeOutsideRangeIsNotDone)
 {
-    ScopedModel model(PHONE_FAMILY_4, "M");
+    PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     CPtrArray items;
     CString out("x");
@@ -94,7 +97,7 @@ TEST(SMLParseManager, ItemTypeOutsideRangeIsNotDone)
 
 TEST(SMLParseManager, EmptyRecordArrayRaisesInvalidArgument)
 {
-    ScopedModel model(PHONE_FAMILY_4, "M");
+    PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     CPtrArray items;
     CString out;
@@ -122,7 +125,7 @@ TEST(SMLParseManager, MemoIsCutToTheModelGroupLimit)
     };
     const std::string longText(1500, 'a');
     for (const MemoRow& row : rows) {
-        ScopedModel model(PHONE_FAMILY_4, "Memo-Model", row.groups);
+        PhoneScope model(Phone(PHONE_FAMILY_4, row.groups, {}, 0, "Memo-Model"));
         CSMLParseManager manager;
         CMemoItem memo;
         memo.m_strText = CString(longText.c_str());
@@ -139,7 +142,7 @@ TEST(SMLParseManager, MemoIsCutToTheModelGroupLimit)
 
 TEST(SMLParseManager, MemoIsCutByCharactersNotBytes)
 {
-    ScopedModel model(PHONE_FAMILY_4, "M");
+    PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     std::string text;
     for (int i = 0; i < 150; ++i) text += "\xC3\xA4";  // ä, two bytes each
@@ -154,7 +157,7 @@ TEST(SMLParseManager, MemoIsCutByCharactersNotBytes)
 
 TEST(SMLParseManager, ParsedMemoKeepsTheTextByteForByte)
 {
-    ScopedModel model(PHONE_FAMILY_4, "M");
+    PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     std::string text(5000, 'x');
     text += "\r\n\xF0\x9F\x98\x80 =0D=0A BEGIN:VCARD";
@@ -169,7 +172,7 @@ TEST(SMLParseManager, ParsedMemoKeepsTheTextByteForByte)
 
 TEST(SMLParseManager, WritersWithoutCapabilityAreNotDone)
 {
-    ScopedModel model(PHONE_FAMILY_4, "M");
+    PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     CContactItem contact;
     contact.m_strLastName = "Name";
@@ -190,7 +193,7 @@ TEST(SMLParseManager, WritersWithoutCapabilityAreNotDone)
 
 TEST(SMLParseManager, CalendarCategoryTextIsUpperCasedInTheHostRecord)
 {
-    ScopedModel model(PHONE_FAMILY_4, "M");
+    PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     CCalendarItem calendar;
     calendar.m_strCategories = "anniversary";
@@ -242,7 +245,7 @@ TEST(CategoryCodeForModel, FamilyTable)
         {"whole text only", PHONE_FAMILY_4, {}, {}, "MEETING;ANNIVERSARY", 6},
     };
     for (const CategoryRow& row : rows) {
-        ScopedModel model(row.family, "Cat-Model", row.groups, row.predicates);
+        PhoneScope model(Phone(row.family, row.groups, row.predicates, 0, "Cat-Model"));
         EXPECT_EQ(row.code, CategoryCodeForModel(row.family, CString("Cat-Model"), CString(row.text))) << row.name;
     }
 }

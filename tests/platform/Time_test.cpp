@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Zones.h"
+
 namespace {
 
 SYSTEMTIME St(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
@@ -140,9 +142,7 @@ TEST(ZoneSource, DerivesTheRulesFromTzdata)
 
 TEST(ZoneSource, FixedZoneAndClockFeedTheHostCalls)
 {
-    const TIME_ZONE_INFORMATION berlin = platform::MakeZone(-60, -60, platform::ZoneRule(3, 5, 0, 2),
-                                                            platform::ZoneRule(10, 5, 0, 3));
-    platform::SetFixedZone(berlin);
+    platform::SetFixedZone(testsupport::BerlinZone());
     platform::SetFixedNow(1719835200);  // 2024-07-01 12:00:00 UTC
     TIME_ZONE_INFORMATION tzi{};
     EXPECT_EQ(TIME_ZONE_ID_DAYLIGHT, GetTimeZoneInformation(&tzi));
@@ -160,8 +160,7 @@ TEST(ZoneSource, FixedZoneAndClockFeedTheHostCalls)
     GetLocalTime(&now);
     EXPECT_EQ(13, now.wHour);
 
-    const TIME_ZONE_INFORMATION tokyo = platform::MakeZone(-540, 0, SYSTEMTIME{}, SYSTEMTIME{});
-    platform::SetFixedZone(tokyo);
+    platform::SetFixedZone(testsupport::TokyoZone());
     EXPECT_EQ(TIME_ZONE_ID_UNKNOWN, GetTimeZoneInformation(&tzi));
     GetLocalTime(&now);
     EXPECT_EQ(21, now.wHour);

@@ -7,11 +7,15 @@
 #include <sstream>
 #include <string>
 
+#include "support/Files.h"
+
 namespace {
 
 using pimconv::DevInfCapabilities;
 using pimconv::LoadDevInfFile;
 using pimconv::ParseDevInfText;
+using testsupport::ReadFile;
+using testsupport::WithCrLf;
 
 const std::string kFixtures = std::string(PIMCONV_SOURCE_DIR) + "/tests/fixtures/devinf/";
 
@@ -52,13 +56,6 @@ std::string Dump(const CContentsCap& cap) {
     return out.str();
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The first property of that name, as Dump writes it (without the type line).
 std::string DumpOf(const CContentsCap& cap, const std::string& name) {
     std::istringstream lines(Dump(cap));
@@ -74,15 +71,6 @@ std::string DumpOf(const CContentsCap& cap, const std::string& name) {
             in = true;
             out = line + "\n";
         }
-    }
-    return out;
-}
-
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
-        out += c;
     }
     return out;
 }

@@ -7,48 +7,28 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
 #include "pimconv/ItemSplitter.h"
-#include "support/ScopedModel.h"
+#include "support/Files.h"
+#include "support/PhoneScope.h"
+
+using testsupport::Phone;
+using testsupport::PhoneScope;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCorpus = PIMCONV_CORPUS_DIR;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
-        out += c;
-    }
-    return out;
-}
+using testsupport::ReadFile;
+using testsupport::WithCrLf;
 
 std::vector<fs::path> Files(const char* extension) {
-    std::vector<fs::path> files;
-    for (const char* folder : {"vcard21", "vcal10", "other"}) {
-        if (!fs::is_directory(kCorpus / folder)) continue;
-        for (const auto& entry : fs::directory_iterator(kCorpus / folder))
-            if (entry.path().extension() == extension) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return testsupport::CorpusFiles({"vcard21", "vcal10", "other"}, {extension});
 }
 
 // Whether the item has a line whose name, after any group prefix, is N and
@@ -79,7 +59,7 @@ const PHONE_MODEL_ kFamilies[] = {PHONE_FAMILY_0, PHONE_FAMILY_1, PHONE_FAMILY_2
 
 TEST(RealFileCorpus, EveryCardConvertsWithItsName) {
     const auto files = Files(".vcf");
-    if (files.empty()) GTEST_SKIP() << "no corpus at " << kCorpus;
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << testsupport::CorpusDir();
     int cards = 0;
     for (const auto& file : files) {
         const std::string stored = ReadFile(file);
@@ -92,7 +72,7 @@ TEST(RealFileCorpus, EveryCardConvertsWithItsName) {
                 for (PHONE_MODEL_ family : kFamilies) {
                     SCOPED_TRACE(file.filename().string() + " family " + std::to_string(family) + ": " +
                                  std::string(item.substr(0, 60)));
-                    ScopedModel model(family, "Corpus-1");
+                    PhoneScope model(Phone(family, {}, {}, 0, "Corpus-1"));
                     CSMLParseManager manager;
                     void* record = nullptr;
                     const int result =
@@ -114,14 +94,14 @@ TEST(RealFileCorpus, EveryCalendarItemConverts) {
     std::vector<fs::path> files = Files(".vcs");
     for (const auto& extra : Files(".ics")) files.push_back(extra);
     for (const auto& extra : Files(".all")) files.push_back(extra);
-    if (files.empty()) GTEST_SKIP() << "no corpus at " << kCorpus;
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << testsupport::CorpusDir();
     for (const auto& file : files) {
         const std::string stored = ReadFile(file);
         for (const std::string& text : {stored, WithCrLf(stored)}) {
             for (std::string_view item : pimconv::SplitItems(text, "VCALENDAR")) {
                 for (PHONE_MODEL_ family : kFamilies) {
                     SCOPED_TRACE(file.filename().string() + " family " + std::to_string(family));
-                    ScopedModel model(family, "Corpus-1");
+                    PhoneScope model(Phone(family, {}, {}, 0, "Corpus-1"));
                     CSMLParseManager manager;
                     void* record = nullptr;
                     const int result = manager.ParseDataToOutlook(

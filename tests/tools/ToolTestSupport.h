@@ -1,6 +1,6 @@
 // Phones for the tool's tests, set up from the shipped configuration and
 // profiles. The process-wide model configuration and current model a Phone
-// sets are cleared when the test ends.
+// sets are put back as they were when the test ends.
 #pragma once
 
 #include <string>
@@ -8,12 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "models/ConfigA.h"
 #include "pimconv/Phone.h"
+#include "support/Files.h"
+#include "support/PhoneScope.h"
 
 namespace tooltest {
 
-inline std::string SourcePath(const std::string& relative) { return std::string(PIMCONV_SOURCE_DIR) + "/" + relative; }
+using testsupport::SourcePath;
 
 inline pimconv::PhoneOptions ExamplePhone(const std::string& family, const std::string& model)
 {
@@ -34,12 +35,6 @@ inline pimconv::PhoneOptions ProfilePhone(const std::string& profile, const std:
 
 class PhoneTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        SetCurrentModel(nullptr);
-        SetModelConfiguration(nullptr);
-    }
-
     // Sets the phone up or fails the test with the set-up error.
     static void SetUpPhone(pimconv::Phone& phone, const pimconv::PhoneOptions& options)
     {
@@ -47,6 +42,10 @@ protected:
         pimconv::PhoneSetupError error;
         ASSERT_TRUE(phone.Setup(options, warnings, error)) << error.option << ": " << error.message;
     }
+
+private:
+    // A phone set up here replaces the configuration and the current model.
+    testsupport::SavedModelState m_saved;
 };
 
 }  // namespace tooltest

@@ -3,14 +3,12 @@
 // the splitter. Skipped when the corpus is not there.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PropertyDump.h"
+#include "support/Files.h"
 #include "vobject/VCalParser.h"
 #include "vobject/VCardParser.h"
 
@@ -21,34 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> CorpusFiles() {
-    std::vector<fs::path> files;
-    for (const char* dir : {"vcard21", "vcal10", "other"}) {
-        fs::path p = fs::path(PIMCONV_CORPUS_DIR) / dir;
-        if (!fs::is_directory(p)) continue;
-        for (const auto& e : fs::directory_iterator(p))
-            if (e.is_regular_file()) files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<fs::path> CorpusFiles() { return testsupport::CorpusFiles({"vcard21", "vcal10", "other"}); }
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Every LF that has no CR before it gets one.
-std::string WithCrLf(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) out += '\r';
-        out += s[i];
-    }
-    return out;
-}
+using testsupport::ReadFile;
+using testsupport::WithCrLf;
 
 struct Setting {
     int family;

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PropertyDump.h"
+#include "support/Files.h"
 #include "vobject/VCalParser.h"
 #include "vobject/VCardParser.h"
 
@@ -23,12 +23,7 @@ namespace fs = std::filesystem;
 
 const fs::path kDir = fs::path(PIMCONV_SOURCE_DIR) / "tests" / "fixtures" / "vobject";
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ReadFile;
 
 TEST(Fixtures, PropertyListsMatchTheirExpectedFiles) {
     int checked = 0;

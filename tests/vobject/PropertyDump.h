@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "models/ConfigA.h"
+#include "support/PhoneScope.h"
 #include "vobject/DecodeMode.h"
 #include "vobject/ParsedProperty.h"
 
@@ -53,29 +53,22 @@ inline std::vector<std::string> Render(const CParsedPropertyList& list) {
     return out;
 }
 
-// Family 0 stands for "no current model".
+// Fixes the current model (family 0: none) and the decode mode; puts both
+// back.
 class PhoneScope {
 public:
     PhoneScope(int family, char mode, const char* name = "Test-Phone")
-        : m_previousModel(GetCurrentModel()), m_previousMode(GetDecodeMode()) {
-        if (family) {
-            m_config = std::make_unique<CConfigA>(PHONE_MODEL_(family), CString(name));
-            SetCurrentModel(m_config.get());
-        } else {
-            SetCurrentModel(nullptr);
-        }
+        : m_model(family ? std::make_unique<testsupport::CurrentModelScope>(PHONE_MODEL_(family), name)
+                         : std::make_unique<testsupport::CurrentModelScope>()),
+          m_previousMode(GetDecodeMode()) {
         SetDecodeMode(mode);
     }
-    ~PhoneScope() {
-        SetCurrentModel(m_previousModel);
-        SetDecodeMode(m_previousMode);
-    }
+    ~PhoneScope() { SetDecodeMode(m_previousMode); }
     PhoneScope(const PhoneScope&) = delete;
     PhoneScope& operator=(const PhoneScope&) = delete;
 
 private:
-    std::unique_ptr<CConfigA> m_config;
-    CConfigA* m_previousModel;
+    std::unique_ptr<testsupport::CurrentModelScope> m_model;
     char m_previousMode;
 };
 

@@ -3,6 +3,7 @@
 # Each script sources this file after setting PIMCONV and ROOT.
 # Absolute, since some cases run from another directory.
 PIMCONV=$(cd "$(dirname "$PIMCONV")" && pwd)/$(basename "$PIMCONV")
+ROOT=$(cd "$ROOT" && pwd)
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 fail=0
@@ -37,4 +38,12 @@ same() {
 # crlf FILE: the file with every LF turned into CR LF (CR LF kept as it is).
 crlf() {
   sed 's/\r$//; s/$/\r/' "$1"
+}
+
+# needs_corpus: a script over the shared corpus passes as skipped without it.
+needs_corpus() {
+  if [ ! -d "$CORPUS" ]; then
+    echo "corpus $CORPUS absent: skipped"
+    exit 0
+  fi
 }

@@ -286,13 +286,13 @@ TEST(ContactReader, LeavesThePropertyListAsParsed) {
 }
 
 TEST(ContactReader, WithoutCurrentModelReadsAsNoGroupNoFamily) {
-    CConfigA* previous = GetCurrentModel();
-    SetCurrentModel(nullptr);
-    CVCardParser parser;
     CContactItem item;
-    parser.ParseToContact(CString(Card("N:Doe\nFN:John Doe\nEMAIL;HOME:h\nURL:x")), &item);
-    EXPECT_EQ(0, parser.PostParseProcess(&item));
-    SetCurrentModel(previous);
+    {
+        testsupport::CurrentModelScope none;
+        CVCardParser parser;
+        parser.ParseToContact(CString(Card("N:Doe\nFN:John Doe\nEMAIL;HOME:h\nURL:x")), &item);
+        EXPECT_EQ(0, parser.PostParseProcess(&item));
+    }
     EXPECT_EQ((Fields{{"LastName", "Doe"}, {"FullName", "John Doe"}, {"Email2", "h"}, {"BusinessUrl", "x"}}),
               NonEmptyFields(item));
 }

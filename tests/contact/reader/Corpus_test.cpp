@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "contact/reader/ReaderHarness.h"
 #include "manager/SMLParseManager.h"
@@ -21,23 +19,9 @@ namespace {
 
 const fs::path kCorpus = PIMCONV_CORPUS_DIR;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
-std::vector<fs::path> CorpusCards() {
-    std::vector<fs::path> files;
-    for (const char* folder : {"vcard21", "other"}) {
-        if (!fs::is_directory(kCorpus / folder)) continue;
-        for (const auto& entry : fs::directory_iterator(kCorpus / folder))
-            if (entry.path().extension() == ".vcf") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<fs::path> CorpusCards() { return testsupport::CorpusFiles({"vcard21", "other"}, {".vcf"}); }
 
 // Imports one text; the record, or null when the manager reported 0.
 std::unique_ptr<CContactItem> Import(PHONE_MODEL_ family, const char* model, std::int32_t ordered,

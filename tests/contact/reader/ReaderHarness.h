@@ -16,6 +16,8 @@
 #include "models/ConfigA.h"
 #include "support/RecordMemberSupport.h"
 #include "records/ItemRecords.h"
+#include "support/Files.h"
+#include "support/PhoneScope.h"
 #include "vobject/VCardParser.h"
 
 namespace reader_test {
@@ -59,40 +61,15 @@ inline std::shared_ptr<const ModelConfiguration> ReaderModels() {
     return config;
 }
 
-// Installs the reader configuration and a current model for its lifetime.
-class ModelScope {
+// Installs the reader configuration and a current model for its lifetime;
+// puts back what was there.
+class ModelScope : public testsupport::PhoneScope {
 public:
     ModelScope(PHONE_MODEL_ family, const char* model, std::int32_t orderedEmail = 0)
-        : m_config(family, model, orderedEmail),
-          m_previousModel(GetCurrentModel()),
-          m_previousConfig(std::make_shared<ModelConfiguration>(GetModelConfiguration())) {
-        SetModelConfiguration(ReaderModels());
-        SetCurrentModel(&m_config);
-    }
-    ~ModelScope() {
-        SetCurrentModel(m_previousModel);
-        SetModelConfiguration(m_previousConfig);
-    }
-    ModelScope(const ModelScope&) = delete;
-    ModelScope& operator=(const ModelScope&) = delete;
-
-    CConfigA& Config() { return m_config; }
-
-private:
-    CConfigA m_config;
-    CConfigA* m_previousModel;
-    std::shared_ptr<const ModelConfiguration> m_previousConfig;
+        : PhoneScope(testsupport::Phone(family, {}, {}, orderedEmail, model), ReaderModels()) {}
 };
 
-// Phones send CR LF; the tables write bare line feeds for readability.
-inline std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
-        out += c;
-    }
-    return out;
-}
+using testsupport::WithCrLf;
 
 // A vCard around the given property lines, with CR LF line ends.
 inline std::string Card(const std::string& lines) {

@@ -39,8 +39,7 @@ TEST(ContactWriterFrame, WithoutCapabilityFailsAndKeepsOutput) {
 }
 
 TEST(ContactWriterFrame, WithoutCurrentModelFailsAndKeepsOutput) {
-    CConfigA* previous = GetCurrentModel();
-    SetCurrentModel(nullptr);
+    testsupport::CurrentModelScope none;
     CVCardParser parser;
     parser.SetCapability(BuildCap(FullCap()));
     CContactItem item;
@@ -49,7 +48,6 @@ TEST(ContactWriterFrame, WithoutCurrentModelFailsAndKeepsOutput) {
     EXPECT_EQ(parser.ContactToVCard(&item, out), 1);
     EXPECT_EQ(parser.ContactToVCard_HSP(&item, out), 1);
     EXPECT_EQ(out.str(), "previous");
-    SetCurrentModel(previous);
 }
 
 TEST(ContactWriterFrame, SuccessReplacesOutputAndTracesOnce) {

@@ -4,44 +4,16 @@
 // Skips when the corpus folder is absent.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "WriterTestSupport.h"
+#include "support/Files.h"
 
 using namespace writertest;
 
 namespace {
 
-std::vector<std::filesystem::path> CorpusCards() {
-    std::vector<std::filesystem::path> files;
-    const std::filesystem::path root(PIMCONV_CORPUS_DIR);
-    for (const char* folder : {"vcard21", "other"}) {
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(root / folder, ec))
-            if (entry.is_regular_file()) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
-}
+using testsupport::ReadFile;
+using testsupport::WithCrLf;
 
 // Every line ends in CR LF; no CR or LF stands anywhere else.
 bool WellFramed(const std::string& text) {
@@ -73,7 +45,7 @@ const Phone kPhones[] = {
 }  // namespace
 
 TEST(ContactWriterCorpus, RecordsFromPhoneTextsWriteBackWellFramed) {
-    const auto files = CorpusCards();
+    const auto files = testsupport::CorpusFiles({"vcard21", "other"});
     if (files.empty()) GTEST_SKIP() << "no corpus at " << PIMCONV_CORPUS_DIR;
     for (const auto& file : files) {
         const std::string stored = ReadFile(file);

@@ -7,7 +7,6 @@
 #include <functional>
 #include <initializer_list>
 #include <ostream>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,49 +17,14 @@
 #include "models/ConfigA.h"
 #include "records/ItemRecords.h"
 #include "platform/Time.h"
+#include "support/PhoneScope.h"
 #include "vobject/VCardParser.h"
 
 namespace writertest {
 
-// The phone of one test: family, model name "M" in the given groups and
-// predicates, and the ordered e-mail setting.
-struct Phone {
-    Phone(PHONE_MODEL_ f = PHONE_FAMILY_2, std::vector<ModelGroup> g = {}, std::vector<ModelPredicate> p = {},
-          std::int32_t ordered = 0)
-        : family(f), groups(std::move(g)), predicates(std::move(p)), orderedEmail(ordered) {}
-    PHONE_MODEL_ family = PHONE_FAMILY_2;
-    std::vector<ModelGroup> groups;
-    std::vector<ModelPredicate> predicates;
-    std::int32_t orderedEmail = 0;
-};
-
-// Installs the phone as the current model and its memberships as the model
-// configuration; puts back what was there before.
-class PhoneScope {
-public:
-    explicit PhoneScope(const Phone& phone)
-        : m_previousConfig(std::make_shared<ModelConfiguration>(GetModelConfiguration())),
-          m_previousModel(GetCurrentModel()),
-          m_model(phone.family, "M", phone.orderedEmail) {
-        auto config = std::make_shared<ModelConfiguration>();
-        for (ModelGroup g : phone.groups) config->groups[size_t(g)].insert("M");
-        for (ModelPredicate p : phone.predicates) config->predicates[size_t(p)].insert("M");
-        SetModelConfiguration(config);
-        SetCurrentModel(&m_model);
-    }
-    ~PhoneScope() {
-        SetCurrentModel(m_previousModel);
-        SetModelConfiguration(m_previousConfig);
-    }
-    CConfigA& Model() { return m_model; }
-    PhoneScope(const PhoneScope&) = delete;
-    PhoneScope& operator=(const PhoneScope&) = delete;
-
-private:
-    std::shared_ptr<const ModelConfiguration> m_previousConfig;
-    CConfigA* m_previousModel;
-    CConfigA m_model;
-};
+// The phone of one test and its scope, which puts back what was there.
+using testsupport::Phone;
+using testsupport::PhoneScope;
 
 // A declared parameter: bare (no values) or with values; size when > 0.
 struct Param {

@@ -1,58 +1,25 @@
 // Records through the shipped example profiles and back: every field the
 // profile declares comes back as it went out.
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "records/ItemRecords.h"
-#include "platform/Time.h"
-#include "profile/ProfileFixture.h"
+#include "support/DateTimes.h"
+#include "support/PhoneScope.h"
+#include "support/ProfileFixture.h"
+#include "support/RoundTrip.h"
+#include "support/Zones.h"
 
 namespace {
 
 using profiletest::LoadExample;
-
-class CentralEuropeanZone {
-public:
-    CentralEuropeanZone()
-    {
-        platform::SetFixedZone(platform::MakeZone(-60, -60, platform::ZoneRule(3, 5, 0, 2),
-                                                  platform::ZoneRule(10, 5, 0, 3)));
-    }
-    ~CentralEuropeanZone() { platform::UseSystemZone(); }
-};
-
-DateTimeValue At(int y, int mo, int d, int h, int mi)
-{
-    DateTimeValue v;
-    v.SetDateTime(std::uint16_t(y), std::uint16_t(mo), std::uint16_t(d), std::uint16_t(h), std::uint16_t(mi), 0);
-    return v;
-}
-
-std::string Fields(const DateTimeValue& v)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d%s", v.GetYear(), v.GetMonth(), v.GetDay(),
-                  v.GetHour(), v.GetMinute(), v.GetSecond(), v.IsValid() ? "" : " invalid");
-    return text;
-}
-
-// Writes the record and reads the text back; the record read is returned.
-template <class RECORD>
-std::unique_ptr<RECORD> RoundTrip(CSMLParseManager12& manager, SYNC_ITEM_TYPE type, RECORD& record,
-                                  std::string* pText = nullptr)
-{
-    CPtrArray items;
-    items.Add(&record);
-    CString text;
-    EXPECT_EQ(manager.LoadDataFromOutlook(type, items, text), 1);
-    if (pText) *pText = text.str();
-    void* back = nullptr;
-    EXPECT_EQ(manager.ParseDataToOutlook(type, text, &back), 1) << text.str();
-    return std::unique_ptr<RECORD>(static_cast<RECORD*>(back));
-}
+using testsupport::BerlinZone;
+using testsupport::DateText;
+using testsupport::Dt;
+using testsupport::RoundTrip;
+using testsupport::ZoneScope;
 
 void FillContact(CContactItem& r)
 {
@@ -91,7 +58,7 @@ TEST(ProfileRoundTrip, ContactThroughDecodeModeP)
     r.m_strBusinessStreet = "Ring 2";
     r.m_strBusinessCity = "Bonn";
     r.m_strBusinessPostalCode = "53111";
-    r.m_dtBirthday = At(1980, 5, 17, 0, 0);
+    r.m_dtBirthday = Dt(1980, 5, 17, 0, 0);
 
     auto back = RoundTrip(manager, SYNC_ITEM_CONTACT, r);
     ASSERT_NE(back, nullptr);
@@ -108,12 +75,12 @@ TEST(ProfileRoundTrip, ContactThroughDecodeModeP)
                         &CContactItem::m_strBusinessCity, &CContactItem::m_strBusinessPostalCode,
                         &CContactItem::m_strNote})
         EXPECT_EQ(((*back).*member).str(), (r.*member).str());
-    EXPECT_EQ(Fields(back->m_dtBirthday), "1980-05-17 00:00:00");
+    EXPECT_EQ(DateText(back->m_dtBirthday), "1980-05-17 00:00:00");
 }
 
 TEST(ProfileRoundTrip, ContactThroughDecodeModeZero)
 {
-    profiletest::CurrentModel model(PHONE_FAMILY_3);
+    testsupport::CurrentModelScope model(PHONE_FAMILY_3, "Profile-Test");
     auto profile = LoadExample("example-0.json");
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
@@ -138,7 +105,7 @@ TEST(ProfileRoundTrip, ContactThroughDecodeModeZero)
 
 TEST(ProfileRoundTrip, EventThroughDecodeModeP)
 {
-    CentralEuropeanZone zone;
+    ZoneScope zone(BerlinZone());
     auto profile = LoadExample("example-p.json");
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
@@ -147,8 +114,8 @@ TEST(ProfileRoundTrip, EventThroughDecodeModeP)
     e.m_strSubject = "Review: Q3, final";
     e.m_strBody = "Agenda\r\n1. Numbers";
     e.m_strLocation = "Room 101";
-    e.m_dtStart = At(2008, 5, 1, 9, 0);
-    e.m_dtEnd = At(2008, 5, 1, 10, 30);
+    e.m_dtStart = Dt(2008, 5, 1, 9, 0);
+    e.m_dtEnd = Dt(2008, 5, 1, 10, 30);
     e.m_bReminderSet = 1;
     e.m_nReminderUnit = 2;
     e.m_nReminderLead = 1;
@@ -172,8 +139,8 @@ TEST(ProfileRoundTrip, EventThroughDecodeModeP)
     EXPECT_EQ(back->m_strSubject, e.m_strSubject);
     EXPECT_EQ(back->m_strBody, e.m_strBody);
     EXPECT_EQ(back->m_strLocation, e.m_strLocation);
-    EXPECT_EQ(Fields(back->m_dtStart), "2008-05-01 09:00:00");
-    EXPECT_EQ(Fields(back->m_dtEnd), "2008-05-01 10:30:00");
+    EXPECT_EQ(DateText(back->m_dtStart), "2008-05-01 09:00:00");
+    EXPECT_EQ(DateText(back->m_dtEnd), "2008-05-01 10:30:00");
     EXPECT_EQ(back->m_bReminderSet, 1);
     EXPECT_EQ(back->m_nReminderUnit, 2);
     EXPECT_EQ(back->m_nReminderLead, 1);
@@ -186,7 +153,7 @@ TEST(ProfileRoundTrip, EventThroughDecodeModeP)
 
 TEST(ProfileRoundTrip, EventThroughDecodeModeZero)
 {
-    profiletest::CurrentModel model(PHONE_FAMILY_3);
+    testsupport::CurrentModelScope model(PHONE_FAMILY_3, "Profile-Test");
     auto profile = LoadExample("example-0.json");
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
@@ -195,8 +162,8 @@ TEST(ProfileRoundTrip, EventThroughDecodeModeZero)
     e.m_strSubject = "Lunch; with Bob";
     e.m_strBody = "Bring the plan";
     e.m_strLocation = "Cafe";
-    e.m_dtStart = At(2008, 12, 1, 12, 0);
-    e.m_dtEnd = At(2008, 12, 1, 13, 0);
+    e.m_dtStart = Dt(2008, 12, 1, 12, 0);
+    e.m_dtEnd = Dt(2008, 12, 1, 13, 0);
     e.m_bReminderSet = 1;
     e.m_nReminderUnit = 2;
     e.m_nReminderLead = 1;
@@ -206,8 +173,8 @@ TEST(ProfileRoundTrip, EventThroughDecodeModeZero)
     EXPECT_EQ(back->m_strSubject, e.m_strSubject);
     EXPECT_EQ(back->m_strBody, e.m_strBody);
     EXPECT_EQ(back->m_strLocation, e.m_strLocation);
-    EXPECT_EQ(Fields(back->m_dtStart), "2008-12-01 12:00:00");
-    EXPECT_EQ(Fields(back->m_dtEnd), "2008-12-01 13:00:00");
+    EXPECT_EQ(DateText(back->m_dtStart), "2008-12-01 12:00:00");
+    EXPECT_EQ(DateText(back->m_dtEnd), "2008-12-01 13:00:00");
     // An alarm entry shorter than 16 has no duration: the lead comes back
     // in minutes.
     EXPECT_EQ(back->m_bReminderSet, 1);
@@ -217,17 +184,17 @@ TEST(ProfileRoundTrip, EventThroughDecodeModeZero)
 
 TEST(ProfileRoundTrip, TaskThroughDecodeModeP)
 {
-    CentralEuropeanZone zone;
+    ZoneScope zone(BerlinZone());
     auto profile = LoadExample("example-p.json");
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
     CTaskItem t;
     t.m_strSubject = "Write the report";
     t.m_strBody = "Chapter 3 \xE2\x82\xAC";
-    t.m_dtStart = At(2008, 1, 15, 9, 0);
-    t.m_dtDue = At(2008, 1, 16, 17, 0);
+    t.m_dtStart = Dt(2008, 1, 15, 9, 0);
+    t.m_dtDue = Dt(2008, 1, 16, 17, 0);
     t.m_bReminderSet = 1;
-    t.m_dtReminder = At(2008, 1, 16, 8, 0);
+    t.m_dtReminder = Dt(2008, 1, 16, 8, 0);
     t.m_bComplete = 1;
     t.m_nPriority = 1;
 
@@ -235,10 +202,10 @@ TEST(ProfileRoundTrip, TaskThroughDecodeModeP)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_strSubject, t.m_strSubject);
     EXPECT_EQ(back->m_strBody, t.m_strBody);
-    EXPECT_EQ(Fields(back->m_dtStart), "2008-01-15 09:00:00");
-    EXPECT_EQ(Fields(back->m_dtDue), "2008-01-16 17:00:00");
+    EXPECT_EQ(DateText(back->m_dtStart), "2008-01-15 09:00:00");
+    EXPECT_EQ(DateText(back->m_dtDue), "2008-01-16 17:00:00");
     EXPECT_EQ(back->m_bReminderSet, 1);
-    EXPECT_EQ(Fields(back->m_dtReminder), "2008-01-16 08:00:00");
+    EXPECT_EQ(DateText(back->m_dtReminder), "2008-01-16 08:00:00");
     EXPECT_EQ(back->m_bComplete, 1);
     EXPECT_EQ(back->m_strStatus, "COMPLETED");
     EXPECT_EQ(back->m_nPriority, 1);
@@ -246,15 +213,15 @@ TEST(ProfileRoundTrip, TaskThroughDecodeModeP)
 
 TEST(ProfileRoundTrip, TaskThroughDecodeModeZero)
 {
-    profiletest::CurrentModel model(PHONE_FAMILY_3);
+    testsupport::CurrentModelScope model(PHONE_FAMILY_3, "Profile-Test");
     auto profile = LoadExample("example-0.json");
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
     CTaskItem t;
     t.m_strSubject = "Call; Bob";
     t.m_strBody = "not declared";
-    t.m_dtStart = At(2008, 1, 15, 9, 0);
-    t.m_dtDue = At(2008, 1, 16, 17, 0);
+    t.m_dtStart = Dt(2008, 1, 15, 9, 0);
+    t.m_dtDue = Dt(2008, 1, 16, 17, 0);
     t.m_nPriority = 2;
 
     auto back = RoundTrip(manager, SYNC_ITEM_TASK, t);
@@ -262,7 +229,7 @@ TEST(ProfileRoundTrip, TaskThroughDecodeModeZero)
     EXPECT_EQ(back->m_strSubject, t.m_strSubject);
     EXPECT_EQ(back->m_strBody, "");
     EXPECT_EQ(back->m_dtStart.GetValue(), kNoDateValue);
-    EXPECT_EQ(Fields(back->m_dtDue), "2008-01-16 17:00:00");
+    EXPECT_EQ(DateText(back->m_dtDue), "2008-01-16 17:00:00");
     EXPECT_EQ(back->m_bComplete, 0);
     EXPECT_EQ(back->m_strStatus, "NEEDS ACTION");
     EXPECT_EQ(back->m_nPriority, 2);

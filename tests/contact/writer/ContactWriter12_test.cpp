@@ -5,7 +5,7 @@
 
 #include "capability/BuiltInCapability.h"
 #include "records/ItemRecords.h"
-#include "profile/ProfileFixture.h"
+#include "support/ProfileFixture.h"
 #include "vobject/VCardParser.h"
 
 namespace {

@@ -1,44 +1,21 @@
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "records/ItemRecords.h"
-#include "platform/Time.h"
-#include "profile/ProfileFixture.h"
+#include "support/DateTimes.h"
+#include "support/ProfileFixture.h"
+#include "support/Zones.h"
 #include "vobject/VCalParser.h"
 
 namespace {
 
 using profiletest::MakeProfile;
-
-class CentralEuropeanZone {
-public:
-    CentralEuropeanZone()
-    {
-        platform::SetFixedZone(platform::MakeZone(-60, -60, platform::ZoneRule(3, 5, 0, 2),
-                                                  platform::ZoneRule(10, 5, 0, 3)));
-    }
-    ~CentralEuropeanZone() { platform::UseSystemZone(); }
-};
-
-DateTimeValue At(int y, int mo, int d, int h, int mi)
-{
-    DateTimeValue v;
-    v.SetDateTime(std::uint16_t(y), std::uint16_t(mo), std::uint16_t(d), std::uint16_t(h), std::uint16_t(mi), 0);
-    return v;
-}
-
-// The fields of a date, to the second: zone conversions may leave the last
-// bit of the day fraction different from a value built from fields.
-std::string Fields(const DateTimeValue& v)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d%s", v.GetYear(), v.GetMonth(), v.GetDay(),
-                  v.GetHour(), v.GetMinute(), v.GetSecond(), v.IsValid() ? "" : " invalid");
-    return text;
-}
+using testsupport::BerlinZone;
+using testsupport::DateText;
+using testsupport::Dt;
+using testsupport::ZoneScope;
 
 // Reads the lines of one VEVENT or VTODO block into an item of the code.
 void Read(CDeviceProfile& profile, int code, const std::string& block, const std::string& lines, CVCalItem& item)
@@ -111,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EventReader12Texts, ::testing::ValuesIn(kTextCas
 
 TEST(EventReader12, EventMembers)
 {
-    CentralEuropeanZone zone;
+    ZoneScope zone(BerlinZone());
     auto profile = MakeProfile(R"({"decodeMode": "C", "memoLengthLimit": 1})");
     CVCalItem item;
     Read(*profile, 0, "VEVENT",
@@ -121,8 +98,8 @@ TEST(EventReader12, EventMembers)
          item);
     const CCalendarItem& e = item.m_calendar;
     // The calendar UTC flag is off: the "Z" is ignored.
-    EXPECT_EQ(Fields(e.m_dtStart), Fields(At(2008, 5, 1, 9, 0)));
-    EXPECT_EQ(Fields(e.m_dtEnd), Fields(At(2008, 5, 1, 10, 30)));
+    EXPECT_EQ(DateText(e.m_dtStart), DateText(Dt(2008, 5, 1, 9, 0)));
+    EXPECT_EQ(DateText(e.m_dtEnd), DateText(Dt(2008, 5, 1, 10, 30)));
     EXPECT_EQ(e.m_strLocation, "Room; 1");
     EXPECT_EQ(e.m_bReminderSet, 1);
     EXPECT_EQ(e.m_nReminderUnit, 1);
@@ -142,14 +119,14 @@ TEST(EventReader12, EventMembers)
 
 TEST(EventReader12, UtcFlagConvertsUtcTimes)
 {
-    CentralEuropeanZone zone;
+    ZoneScope zone(BerlinZone());
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 1, "calendarUtc": 1})");
     CVCalItem item;
     Read(*profile, 0, "VEVENT", "DTSTART:20080501T070000Z\r\nDTEND:20080501T103000\r\nAALARM:20080501T064500Z\r\n",
          item);
-    EXPECT_EQ(Fields(item.m_calendar.m_dtStart), Fields(At(2008, 5, 1, 9, 0)));
+    EXPECT_EQ(DateText(item.m_calendar.m_dtStart), DateText(Dt(2008, 5, 1, 9, 0)));
     // Without a "Z" the text is local time.
-    EXPECT_EQ(Fields(item.m_calendar.m_dtEnd), Fields(At(2008, 5, 1, 10, 30)));
+    EXPECT_EQ(DateText(item.m_calendar.m_dtEnd), DateText(Dt(2008, 5, 1, 10, 30)));
     // No duration: the lead time is the minutes between run time and start.
     EXPECT_EQ(item.m_calendar.m_bReminderSet, 1);
     EXPECT_EQ(item.m_calendar.m_nReminderUnit, 1);
@@ -200,7 +177,7 @@ TEST(EventReader12, UnrecognisedRuleLeavesNoRecurrence)
 
 TEST(EventReader12, TaskMembers)
 {
-    CentralEuropeanZone zone;
+    ZoneScope zone(BerlinZone());
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 1, "taskUtc": 1,
         "taskProperties": [[8, "SUMMARY"], [3, "DESCRIPTION"]]})");
     CVCalItem item;
@@ -210,17 +187,17 @@ TEST(EventReader12, TaskMembers)
          "LOCATION:ignored\r\nCATEGORIES:WORK\r\nCLASS:PRIVATE\r\n",
          item);
     const CTaskItem& t = item.m_task;
-    EXPECT_EQ(Fields(t.m_dtStart), Fields(At(2008, 1, 15, 9, 0)));
+    EXPECT_EQ(DateText(t.m_dtStart), DateText(Dt(2008, 1, 15, 9, 0)));
     // A VTODO's DTEND is its due date.
-    EXPECT_EQ(Fields(t.m_dtDue), Fields(At(2008, 1, 16, 17, 0)));
+    EXPECT_EQ(DateText(t.m_dtDue), DateText(Dt(2008, 1, 16, 17, 0)));
     EXPECT_EQ(t.m_strSubject, "Report");
     EXPECT_EQ(t.m_strBody, "Ch. 3");
     EXPECT_EQ(t.m_bReminderSet, 1);
-    EXPECT_EQ(Fields(t.m_dtReminder), Fields(At(2008, 1, 16, 8, 0)));
+    EXPECT_EQ(DateText(t.m_dtReminder), DateText(Dt(2008, 1, 16, 8, 0)));
     EXPECT_EQ(t.m_nPriority, 2);
     EXPECT_EQ(t.m_strStatus, "COMPLETED");
     EXPECT_EQ(t.m_bComplete, 1);
-    EXPECT_EQ(Fields(t.m_dtCompleted), Fields(At(2008, 1, 16, 13, 0)));
+    EXPECT_EQ(DateText(t.m_dtCompleted), DateText(Dt(2008, 1, 16, 13, 0)));
     EXPECT_EQ(t.m_nSensitivity, 1);
     EXPECT_EQ(item.m_calendar.m_strLocation, "");
     // The category is taken before the walk for every item.

@@ -8,14 +8,14 @@
 #include "capability/ContentsCap.h"
 #include "records/ItemRecords.h"
 #include "platform/Exceptions.h"
-#include "profile/ProfileFixture.h"
+#include "support/PhoneScope.h"
+#include "support/ProfileFixture.h"
 #include "support/TraceCapture.h"
 
 namespace {
 
-using profiletest::CurrentModel;
 using profiletest::MakeProfile;
-using profiletest::NoCurrentModel;
+using testsupport::CurrentModelScope;
 
 const char* const kMinimalEvent =
     "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Lunch\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
@@ -65,7 +65,7 @@ TEST(SMLParseManager12, SetContentsCapablityByContentType)
 // nothing handed back.
 TEST(SMLParseManager12, ConversionsBeforeInitDeviceProfileAreNotDone)
 {
-    CurrentModel model;
+    CurrentModelScope model(PHONE_FAMILY_3, "Profile-Test");
     CSMLParseManager12 manager;
     EXPECT_EQ(manager.SetContentsCapablity("text/x-vcard"), 1);
     EXPECT_EQ(manager.SetContentsCapablity("text/x-vcalendar"), 1);
@@ -99,7 +99,7 @@ TEST(SMLParseManager12, ConversionsBeforeInitDeviceProfileAreNotDone)
 // events and tasks are not parsed; memos and the other decode modes are.
 TEST(SMLParseManager12, DecodeModeZeroNeedsACurrentModelToParse)
 {
-    NoCurrentModel none;
+    CurrentModelScope none;
     auto zero = MakeProfile(R"({"decodeMode": "0", "memoLengthLimit": 10,
         "contactCapacities": {"familyName": 10}})");
     CSMLParseManager12 manager;

@@ -3,10 +3,7 @@
 // CR LF line ends, and what is read is written back. Nothing may crash,
 // hang or trip the sanitizers; a parse that succeeds hands back a record the
 // writers take, and one that fails hands back nothing.
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,34 +11,16 @@
 #include <gtest/gtest.h>
 
 #include "records/ItemRecords.h"
-#include "profile/ProfileFixture.h"
+#include "support/Files.h"
+#include "support/PhoneScope.h"
+#include "support/ProfileFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> CorpusTexts()
-{
-    std::vector<fs::path> files;
-    for (const char* folder : {"vcard21", "vcal10", "other"}) {
-        const fs::path dir = fs::path(PIMCONV_CORPUS_DIR) / folder;
-        if (!fs::is_directory(dir)) continue;
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.is_regular_file()) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string WithCrLf(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
-}
+using testsupport::ReadFile;
+using testsupport::WithCrLf;
 
 template <class RECORD>
 void ParseAndWriteBack(CSMLParseManager12& manager, SYNC_ITEM_TYPE type, const std::string& text)
@@ -61,12 +40,12 @@ void ParseAndWriteBack(CSMLParseManager12& manager, SYNC_ITEM_TYPE type, const s
 
 TEST(ProfileCorpus, EveryTextUnderEveryDecodeMode)
 {
-    const auto files = CorpusTexts();
+    const auto files = testsupport::CorpusFiles({"vcard21", "vcal10", "other"});
     if (files.empty()) GTEST_SKIP() << "no corpus at " << PIMCONV_CORPUS_DIR;
 
     // Decode mode '0' follows the current model; the family that makes the
     // tokenizer decode quoted-printable and one that does not.
-    profiletest::CurrentModel model(PHONE_FAMILY_4);
+    testsupport::CurrentModelScope model(PHONE_FAMILY_4, "Profile-Test");
     std::vector<std::unique_ptr<CDeviceProfile>> profiles;
     profiles.push_back(profiletest::LoadExample("example-p.json"));
     profiles.push_back(profiletest::LoadExample("example-0.json"));
@@ -76,8 +55,7 @@ TEST(ProfileCorpus, EveryTextUnderEveryDecodeMode)
     }
 
     for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string stored = ReadFile(file);
         for (const std::string& text : {stored, WithCrLf(stored)}) {
             for (auto& profile : profiles) {
                 SCOPED_TRACE(file.filename().string() + " mode " + profile->m_cDecodeMode);
@@ -97,8 +75,7 @@ TEST(ProfileCorpus, QuotedPrintableCardFromAPhone)
 {
     const fs::path file = fs::path(PIMCONV_CORPUS_DIR) / "vcard21" / "gammu-vcards-quoted-printable-normal.vcf";
     if (!fs::exists(file)) GTEST_SKIP() << "no corpus at " << PIMCONV_CORPUS_DIR;
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFile(file);
     auto profile = profiletest::LoadExample("example-p.json");
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());

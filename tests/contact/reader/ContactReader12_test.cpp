@@ -6,7 +6,8 @@
 
 #include "contact/reader/ReaderHarness.h"
 #include "records/ItemRecords.h"
-#include "profile/ProfileFixture.h"
+#include "support/PhoneScope.h"
+#include "support/ProfileFixture.h"
 #include "vobject/VCardParser.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_P(ContactReader12, FillsTheFieldsTheProfileNames)
     const ReaderCase& c = GetParam();
     // Decode mode '0' parses by the current model; a family whose
     // tokenizer leaves quoted-printable to the reader.
-    profiletest::CurrentModel model(PHONE_FAMILY_3);
+    testsupport::CurrentModelScope model(PHONE_FAMILY_3, "Profile-Test");
     auto profile = MakeProfile(c.profile);
     CContactItem record;
     Read(*profile, c.lines, record);

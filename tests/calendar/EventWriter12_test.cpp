@@ -4,32 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "records/ItemRecords.h"
-#include "platform/Time.h"
-#include "profile/ProfileFixture.h"
+#include "support/DateTimes.h"
+#include "support/ProfileFixture.h"
+#include "support/Zones.h"
 #include "vobject/VCalParser.h"
 
 namespace {
 
 using profiletest::MakeProfile;
-
-// Central European time: UTC+1, daylight saving (UTC+2) from the last
-// Sunday of March to the last Sunday of October.
-class CentralEuropeanZone {
-public:
-    CentralEuropeanZone()
-    {
-        platform::SetFixedZone(platform::MakeZone(-60, -60, platform::ZoneRule(3, 5, 0, 2),
-                                                  platform::ZoneRule(10, 5, 0, 3)));
-    }
-    ~CentralEuropeanZone() { platform::UseSystemZone(); }
-};
-
-DateTimeValue At(int y, int mo, int d, int h, int mi)
-{
-    DateTimeValue v;
-    v.SetDateTime(std::uint16_t(y), std::uint16_t(mo), std::uint16_t(d), std::uint16_t(h), std::uint16_t(mi), 0);
-    return v;
-}
+using testsupport::BerlinZone;
+using testsupport::Dt;
+using testsupport::ZoneScope;
 
 std::string Write(CDeviceProfile& profile, CVCalItem& item)
 {
@@ -64,12 +49,12 @@ class EventWriter12 : public ::testing::TestWithParam<EventCase> {};
 TEST_P(EventWriter12, WritesTheEventBlock)
 {
     const EventCase& c = GetParam();
-    CentralEuropeanZone zone;
+    ZoneScope zone(BerlinZone());
     auto profile = MakeProfile(c.profile);
     CVCalItem item;
     item.m_nCategory = 0;
-    item.m_calendar.m_dtStart = At(2008, 5, 1, 9, 0);
-    item.m_calendar.m_dtEnd = At(2008, 5, 1, 10, 30);
+    item.m_calendar.m_dtStart = Dt(2008, 5, 1, 9, 0);
+    item.m_calendar.m_dtEnd = Dt(2008, 5, 1, 10, 30);
     c.fill(item.m_calendar);
     EXPECT_EQ(Write(*profile, item), c.expected);
 }
@@ -153,7 +138,7 @@ const EventCase kEventCases[] = {
          e.m_nInterval = 2;
          e.m_nDayOfWeekMask = 2 | 8;
          e.m_nOccurrences = 0;
-         e.m_dtPatternEnd = At(2008, 12, 31, 23, 59);
+         e.m_dtPatternEnd = Dt(2008, 12, 31, 23, 59);
      },
      "BEGIN:VEVENT\r\nRRULE:W2 MO WE 20081231T225900Z #0\r\nEND:VEVENT\r\n"},
     {"UnknownRecurrenceTypeWritesNoRule", R"({"decodeMode": "P", "memoLengthLimit": 1,
@@ -204,7 +189,7 @@ class TaskWriter12 : public ::testing::TestWithParam<TaskCase> {};
 TEST_P(TaskWriter12, WritesTheTaskBlock)
 {
     const TaskCase& c = GetParam();
-    CentralEuropeanZone zone;
+    ZoneScope zone(BerlinZone());
     auto profile = MakeProfile(c.profile);
     CVCalItem item;
     item.m_nCategory = 2;
@@ -217,11 +202,11 @@ const TaskCase kTaskCases[] = {
      "BEGIN:VTODO\r\nSUMMARY:\r\nSTATUS:NEEDS ACTION\r\nDESCRIPTION:\r\nPRIORITY:0\r\nEND:VTODO\r\n"},
     {"EveryLineInOrder", R"({"decodeMode": "P", "memoLengthLimit": 1, )" TASK_LINES "}",
      [](CTaskItem& t) {
-         t.m_dtStart = At(2008, 5, 1, 9, 0);
-         t.m_dtDue = At(2008, 5, 2, 17, 0);
+         t.m_dtStart = Dt(2008, 5, 1, 9, 0);
+         t.m_dtDue = Dt(2008, 5, 2, 17, 0);
          t.m_strSubject = "Write the report";
          t.m_bReminderSet = 1;
-         t.m_dtReminder = At(2008, 5, 2, 8, 0);
+         t.m_dtReminder = Dt(2008, 5, 2, 8, 0);
          t.m_bComplete = 1;
          t.m_strBody = "Chapter 3";
          t.m_nPriority = 1;
@@ -231,14 +216,14 @@ const TaskCase kTaskCases[] = {
     {"TaskUtcFlag", R"({"decodeMode": "P", "memoLengthLimit": 1, "taskUtc": 1,
         "taskLines": {"DUE": {"size": 20}, "AALARM": {"size": 20}}})",
      [](CTaskItem& t) {
-         t.m_dtDue = At(2008, 1, 15, 17, 0);
+         t.m_dtDue = Dt(2008, 1, 15, 17, 0);
          t.m_bReminderSet = 1;
-         t.m_dtReminder = At(2008, 1, 15, 8, 0);
+         t.m_dtReminder = Dt(2008, 1, 15, 8, 0);
      },
      "BEGIN:VTODO\r\nDUE:20080115T160000Z\r\nAALARM:20080115T070000Z;;;\r\nEND:VTODO\r\n"},
     {"CalendarUtcFlagDoesNotApplyToTasks", R"({"decodeMode": "P", "memoLengthLimit": 1, "calendarUtc": 1,
         "taskLines": {"DUE": {"size": 20}}})",
-     [](CTaskItem& t) { t.m_dtDue = At(2008, 1, 15, 17, 0); }, "BEGIN:VTODO\r\nDUE:20080115T170000Z\r\nEND:VTODO\r\n"},
+     [](CTaskItem& t) { t.m_dtDue = Dt(2008, 1, 15, 17, 0); }, "BEGIN:VTODO\r\nDUE:20080115T170000Z\r\nEND:VTODO\r\n"},
     {"ReminderWithoutATimeIsLeftOut", R"({"decodeMode": "P", "memoLengthLimit": 1,
         "taskLines": {"AALARM": {"size": 20}}})",
      [](CTaskItem& t) { t.m_bReminderSet = 1; }, "BEGIN:VTODO\r\nEND:VTODO\r\n"},

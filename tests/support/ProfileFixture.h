@@ -1,5 +1,6 @@
 // Helpers of the profile-path tests: a device profile from a JSON text (the
-// format of the device profile files) and a manager set up from it.
+// format of the device profile files) and a manager set up from it. Decode
+// mode '0' parses by the current model: testsupport::CurrentModelScope.
 #pragma once
 
 #include <memory>
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "models/ConfigA.h"
 #include "manager/SMLParseManager12.h"
 #include "pimconv/ProfileLoader.h"
 
@@ -40,35 +40,5 @@ inline void SetUp(CSMLParseManager12& manager, CDeviceProfile* profile)
     EXPECT_EQ(manager.SetContentsCapablity("text/x-vcard"), 1);
     EXPECT_EQ(manager.SetContentsCapablity("text/x-vcalendar"), 1);
 }
-
-// Makes a model current for the test's lifetime (decode mode '0' parses by
-// the current model) and restores the one before.
-class CurrentModel {
-public:
-    explicit CurrentModel(PHONE_MODEL_ family = PHONE_FAMILY_3, const char* name = "Profile-Test")
-        : m_config(family, name), m_previous(GetCurrentModel())
-    {
-        SetCurrentModel(&m_config);
-    }
-    ~CurrentModel() { SetCurrentModel(m_previous); }
-    CurrentModel(const CurrentModel&) = delete;
-    CurrentModel& operator=(const CurrentModel&) = delete;
-
-private:
-    CConfigA m_config;
-    CConfigA* m_previous;
-};
-
-// Makes no model current for the test's lifetime.
-class NoCurrentModel {
-public:
-    NoCurrentModel() : m_previous(GetCurrentModel()) { SetCurrentModel(nullptr); }
-    ~NoCurrentModel() { SetCurrentModel(m_previous); }
-    NoCurrentModel(const NoCurrentModel&) = delete;
-    NoCurrentModel& operator=(const NoCurrentModel&) = delete;
-
-private:
-    CConfigA* m_previous;
-};
 
 }  // namespace profiletest
