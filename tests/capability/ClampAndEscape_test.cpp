@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "capability/ClampAndEscape.h"
-#include "support/ScopedModel.h"
+#include "support/PhoneScope.h"
 
 namespace {
 
@@ -53,8 +55,8 @@ TEST(ClampAndEscape, FamilyRowsOfTheContactAndEventWriters)
     const struct {
         const char* name;
         PHONE_MODEL_ family;
-        ScopedModel::GroupList groups;
-        ScopedModel::PredicateList predicates;
+        std::vector<ModelGroup> groups;
+        std::vector<ModelPredicate> predicates;
         EscapeSet contact;
         EscapeSet event;
     } rows[] = {
@@ -74,9 +76,9 @@ TEST(ClampAndEscape, FamilyRowsOfTheContactAndEventWriters)
         {"far outside the families", PHONE_MODEL_(7), {}, {}, E::DropEverything, E::DropEverything},
     };
     for (const auto& r : rows) {
-        ScopedModel model(r.family, "Row-Model", r.groups, r.predicates);
-        EXPECT_EQ(ContactEscapeSet(model.Config()), r.contact) << r.name;
-        EXPECT_EQ(EventEscapeSet(&model.Config()), r.event) << r.name;
+        testsupport::PhoneScope model(testsupport::Phone(r.family, r.groups, r.predicates, 0, "Row-Model"));
+        EXPECT_EQ(ContactEscapeSet(model.Model()), r.contact) << r.name;
+        EXPECT_EQ(EventEscapeSet(&model.Model()), r.event) << r.name;
     }
     EXPECT_EQ(EventEscapeSet(nullptr), E::DropEverything);
 }
