@@ -7,6 +7,8 @@
 # the write speed (MB/s of the output the peer made and items per second:
 # the phone layouts write less text than the peers, so only items compare),
 # the ratio of ours to it in items per second, and the peak memory.
+# The rows pimconv-import and pimconv-export are the whole tool, JSON
+# included (ours/read and ours/write are then the library's over them).
 # usage: compare.sh BUILD-DIR SOURCE-DIR [COUNT]
 set -euo pipefail
 BUILD=$1
@@ -47,6 +49,33 @@ if /usr/bin/python3 -c "import vobject" 2>/dev/null; then
   run python3-vobject events /usr/bin/python3 "$SRC/bench/peers/peer_vobject.py" "$DIR/events.vcs" END:VCALENDAR
 fi
 
+# The tool as a whole process, the same way: `pimconv import` of the
+# contacts to JSON (its read columns, against the peers' parse of the same
+# file) and `pimconv export` of that JSON (its write columns), each timed
+# over five runs on the same core. Peak memory is the larger of the two.
+tool() {
+  local tool=$BUILD/tools/pimconv/pimconv json=$DIR/contacts.json text=$DIR/contacts-export.vcf
+  [ -x "$tool" ] || return 0
+  local phone=(--type contact --family PHONE_FAMILY_4 --model Bench-Model -q --tz UTC --now 2025-01-01T00:00:00)
+  local imports=() exports=() peak=0 t0 t1 kb
+  for _ in 1 2 3 4 5; do
+    t0=$(date +%s.%N)
+    kb=$( { /usr/bin/time -f %M taskset -c "$CORE" "$tool" import "${phone[@]}" "$DIR/contacts.vcf" >"$json"; } 2>&1 ) || return 0
+    t1=$(date +%s.%N); imports+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.6f", b-a}')")
+    [ "$kb" -gt "$peak" ] && peak=$kb
+    t0=$(date +%s.%N)
+    kb=$( { /usr/bin/time -f %M taskset -c "$CORE" "$tool" export "${phone[@]}" "$json" >"$text"; } 2>&1 ) || return 0
+    t1=$(date +%s.%N); exports+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.6f", b-a}')")
+    [ "$kb" -gt "$peak" ] && peak=$kb
+  done
+  spread() { printf '%s\n' "$@" | sort -g | awk '{v[NR]=$1} END{printf "%s,%s,%s", v[3], v[1], v[5]}'; }
+  local items
+  items=$(grep -c '^BEGIN:VCARD' "$DIR/contacts.vcf")
+  LINE[pimconv-import,contacts]="$(stat -c %s "$DIR/contacts.vcf") 0 $items $peak $(spread "${imports[@]}") 0,0,0"
+  LINE[pimconv-export,contacts]="$(stat -c %s "$json") $(stat -c %s "$text") $items $peak 0,0,0 $(spread "${exports[@]}")"
+}
+tool
+
 # speed LINE read|write mb|items -> "median (min-max)"; the median time gives
 # the median speed, the longest time the lowest.
 speed() {
@@ -71,7 +100,7 @@ echo "one core ($CORE), median of 5 passes (range); write MB/s are of each peer'
 printf "%-22s %-9s %-22s %-24s %-22s %-24s %9s %9s %8s %6s\n" peer corpus "read MB/s" "read items/s" \
   "write MB/s" "write items/s" "ours/read" "ours/write" "peak MB" items
 for corpus in contacts events; do
-  for name in pimconv evolution-data-server KContacts libical-vcal gammu gammu-whole KCalendarCore python3-vobject; do
+  for name in pimconv pimconv-import pimconv-export evolution-data-server KContacts libical-vcal gammu gammu-whole KCalendarCore python3-vobject; do
     line=${LINE[$name,$corpus]:-}
     [ -n "$line" ] || continue
     ours=${LINE[pimconv,$corpus]:-}

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "pimconv/RecordStream.h"
+
 namespace {
 
 using nlohmann::json;
@@ -85,6 +89,134 @@ TEST(RecordJson, RejectsUnknownKeysAndWrongTypesWithThePath)
         std::string error;
         EXPECT_FALSE(pimconv::RecordFromJson(json::parse(row.json), "/3", item, error)) << row.json;
         EXPECT_EQ(row.error, error) << row.json;
+    }
+}
+
+// The texts a phone hands over: escapes, control bytes, UTF-8 of every
+// length, and bytes that are not UTF-8 (each comes out as dump() with
+// error_handler_t::replace writes it).
+const std::string kHostileTexts[] = {
+    "",
+    "plain",
+    "quote \" backslash \\ slash /",
+    std::string("nul \0 inside", 12),
+    "\b\f\n\r\t \x01\x1f\x7f",
+    "\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80",
+    "\xff",
+    "a\xc3(b",
+    "trail \xc3",
+    "\xed\xa0\x80 surrogate",
+    "\xe0\x80\x80 overlong",
+    "\xf4\x90\x80\x80 past U+10FFFF",
+    "cut \xf0\x9f\x98",
+    "\xc0\xaf\xe0\x9f\xbf mixed \xc3\xa9\xfe",
+};
+
+// dump(2) as an array element: each line indented by two more.
+std::string IndentedDump(const nlohmann::ordered_json& value)
+{
+    std::string out = "  ";
+    for (char c : value.dump(2, ' ', false, json::error_handler_t::replace)) {
+        out += c;
+        if (c == '\n') out += "  ";
+    }
+    return out;
+}
+
+TEST(RecordJson, StreamedTextIsTheBytesOfTheDump)
+{
+    for (const std::string& text : kHostileTexts) {
+        CContactItem contact;
+        contact.m_strNote = CString(text.data(), int(text.size()));
+        contact.m_strFirstName = CString(text.data(), int(text.size()));
+        contact.m_dtBirthday = DateTimeValue(45413.3958333333333);
+        contact.m_dtItemTime = DateTimeValue(0.0, DateTimeValue::invalid);
+        contact.m_nSensitivity = -7;
+        std::string element, line;
+        pimconv::AppendRecordJson(contact, true, element);
+        pimconv::AppendRecordJson(contact, false, line);
+        const auto tree = pimconv::RecordToJson(contact);
+        EXPECT_EQ(IndentedDump(tree), element) << text;
+        EXPECT_EQ(tree.dump(-1, ' ', false, json::error_handler_t::replace), line) << text;
+    }
+    CCalendarItem event;
+    event.m_nStore3 = -5000000000LL;
+    event.m_dtEnd = DateTimeValue(0.0, DateTimeValue::null);
+    std::string line;
+    pimconv::AppendRecordJson(event, false, line);
+    EXPECT_EQ(pimconv::RecordToJson(event).dump(), line);
+}
+
+// A text the straight filling takes gives the record the tree gives; one it
+// refuses is left to the tree, which tells why (or takes it).
+TEST(RecordJson, FilledStraightAsFromTheTreeOrRefused)
+{
+    struct Row {
+        const char* json;
+        bool straight;  // filled without the tree
+    } rows[] = {
+        {R"({"subject": "S\u00e9 \ud83d\ude00 \"q\" \n", "reminderSet": true, "store3": -7,)"
+         R"( "start": "2024-05-01T09:30:00", "due": null, "priority": -3, "complete": false})", true},
+        {R"(  {}  )", true},
+        {R"({"subject": "a", "subject": "b"})", true},  // the last one counts, as in the tree
+        {R"({"subject": 5, "subject": "b"})", false},
+        {R"({"subjekt": "S"})", false},
+        {R"({"subject": 5})", false},
+        {R"({"priority": 3000000000})", false},
+        {R"({"priority": 1.0})", false},
+        {R"({"store3": 18446744073709551615})", false},
+        {R"({"due": "tomorrow"})", false},
+        {R"({"due": 5})", false},
+        {R"({"subject": null})", false},
+        {R"({"subject": ["S"]})", false},
+        {R"({"subject": {"a": 1}})", false},
+        {R"([{"subject": "S"}])", false},
+        {R"("S")", false},
+        {R"(null)", false},
+        {R"({"subject": "\udc00"})", false},
+        {R"({"subject": "a)" "\x01" R"("})", false},
+        {R"({"subject": ")" "\xc3(" R"("})", false},
+        {R"({"priority": 01})", false},
+        {R"({"subject": "S",})", false},
+    };
+    for (const Row& row : rows) {
+        CTaskItem straight;
+        EXPECT_EQ(row.straight, pimconv::FillRecordFromText(row.json, straight)) << row.json;
+        if (!row.straight) continue;
+        CTaskItem fromTree;
+        std::string error;
+        ASSERT_TRUE(pimconv::RecordFromJson(json::parse(row.json), "", fromTree, error)) << error;
+        EXPECT_EQ(pimconv::RecordToJson(fromTree).dump(), pimconv::RecordToJson(straight).dump()) << row.json;
+    }
+}
+
+// Records of more than a read block, and a lone record followed by blanks
+// that need another block: each text whole, and errors at their place.
+TEST(RecordJson, ReaderKeepsRecordsAcrossBlocks)
+{
+    const std::string big(200000, 'x');
+    const std::string record = "{\"text\": \"" + big + "\"}";
+    struct Row {
+        std::string input;
+        bool lines;
+        std::vector<std::string> texts;
+        std::string error;
+    } rows[] = {
+        {record + std::string(100000, ' ') + "\n", false, {record}, ""},
+        {"[" + record + ",\n" + record + "]", false, {record, record}, ""},
+        {record + "\n\n" + record, true, {record, record}, ""},
+        {"[" + record + ",\n " + record + " x]", false, {record, record}, "line 2, column 200015: not valid JSON"},
+        {"[" + record + ",\n" + record, false, {record, record}, "line 2, column 200013: not valid JSON"},
+    };
+    for (const Row& row : rows) {
+        std::istringstream in(row.input);
+        pimconv::JsonRecordReader reader(in, row.lines, 1 << 20);
+        std::vector<std::string> texts;
+        std::string_view text;
+        std::string path;
+        while (reader.NextText(text, path)) texts.emplace_back(text);
+        EXPECT_TRUE(row.texts == texts) << texts.size() << " records";
+        EXPECT_EQ(row.error, reader.Error());
     }
 }
 

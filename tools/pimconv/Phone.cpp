@@ -132,32 +132,54 @@ void Phone::Activate()
 namespace {
 
 template <class R, class Manager>
-bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const nlohmann::json& value,
-                  const std::string& path, std::string& text, std::string& error)
+bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const R& record, std::string& text, std::string& error)
 {
-    R record;
-    if (!RecordFromJson(value, path, record, error)) return false;
     CPtrArray items;
-    items.Add(&record);
+    items.Add(const_cast<R*>(&record));
     CString out;
     if (manager.LoadDataFromOutlook(type, items, out) != 1) {
         error = "not converted";
         return false;
     }
-    text = out.str();
+    text = std::move(out.str());
     return true;
+}
+
+template <class R, class Manager>
+bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const nlohmann::json& value,
+                  const std::string& path, std::string& text, std::string& error)
+{
+    R record;
+    if (!RecordFromJson(value, path, record, error)) return false;
+    return ExportRecord(manager, type, record, text, error);
+}
+
+template <class R, class Manager>
+std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text)
+{
+    void* item = nullptr;
+    if (manager.ParseDataToOutlook(type, CString(text.data(), int(text.size())), &item) != 1 || item == nullptr)
+        return nullptr;
+    return std::unique_ptr<R>(static_cast<R*>(item));
 }
 
 template <class R, class Manager>
 bool ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text,
                   nlohmann::ordered_json& out)
 {
-    void* item = nullptr;
-    if (manager.ParseDataToOutlook(type, CString(text.data(), int(text.size())), &item) != 1 || item == nullptr)
-        return false;
-    std::unique_ptr<R> record(static_cast<R*>(item));
+    std::unique_ptr<R> record = ImportRecord<R>(manager, type, text);
+    if (!record) return false;
     out = RecordToJson(*record);
     return true;
+}
+
+template <class R>
+SYNC_ITEM_TYPE TypeOfRecord()
+{
+    if constexpr (std::is_same_v<R, CContactItem>) return SYNC_ITEM_CONTACT;
+    else if constexpr (std::is_same_v<R, CCalendarItem>) return SYNC_ITEM_CALENDAR;
+    else if constexpr (std::is_same_v<R, CTaskItem>) return SYNC_ITEM_TASK;
+    else return SYNC_ITEM_MEMO;
 }
 
 SYNC_ITEM_TYPE TypeOf(ItemKind kind)
@@ -226,5 +248,41 @@ bool Phone::Import(ItemKind kind, const std::string& text, nlohmann::ordered_jso
     }
     return false;
 }
+
+template <class R>
+bool Phone::Export(const R& record, std::string& text, std::string& error)
+{
+    Activate();
+    try {
+        if (m_manager12) return ExportRecord(*m_manager12, TypeOfRecord<R>(), record, text, error);
+        if (m_manager) return ExportRecord(*m_manager, TypeOfRecord<R>(), record, text, error);
+    } catch (const std::exception& e) {
+        error = std::string("not converted (") + e.what() + ")";
+        return false;
+    }
+    error = "not converted";
+    return false;
+}
+
+template <class R>
+std::unique_ptr<R> Phone::Import(const std::string& text)
+{
+    Activate();
+    try {
+        if (m_manager12) return ImportRecord<R>(*m_manager12, TypeOfRecord<R>(), text);
+        if (m_manager) return ImportRecord<R>(*m_manager, TypeOfRecord<R>(), text);
+    } catch (const std::exception&) {
+    }
+    return nullptr;
+}
+
+template bool Phone::Export(const CContactItem&, std::string&, std::string&);
+template bool Phone::Export(const CCalendarItem&, std::string&, std::string&);
+template bool Phone::Export(const CTaskItem&, std::string&, std::string&);
+template bool Phone::Export(const CMemoItem&, std::string&, std::string&);
+template std::unique_ptr<CContactItem> Phone::Import(const std::string&);
+template std::unique_ptr<CCalendarItem> Phone::Import(const std::string&);
+template std::unique_ptr<CTaskItem> Phone::Import(const std::string&);
+template std::unique_ptr<CMemoItem> Phone::Import(const std::string&);
 
 }  // namespace pimconv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -38,8 +39,26 @@ bool CompleteRecordJson(ItemKind kind, const nlohmann::json& value, const std::s
 // A record of the kind as constructed, as JSON.
 nlohmann::ordered_json DefaultRecordJson(ItemKind kind);
 
+// The record's JSON straight from its members, appended to out: as an
+// element of the array import writes (the layout of dump(2), each line
+// indented by two more, no separator) or as one JSON Lines line (the
+// layout of dump(), no newline). The same bytes as dumping RecordToJson
+// with error_handler_t::replace.
+template <class R>
+void AppendRecordJson(const R& item, bool arrayElement, std::string& out);
+
+// Fills a record from the text of one JSON value without a document tree.
+// true when the text is valid JSON and a record object whose keys are all
+// known and whose values all have the right type; false for anything else,
+// the record then partly filled: RecordFromJson over the parsed text tells
+// what is wrong, or takes it (a key given twice).
+template <class R>
+bool FillRecordFromText(std::string_view text, R& item);
+
 // A record date as JSON and back.
 nlohmann::ordered_json DateToJson(const DateTimeValue& value);
 bool DateFromJson(const nlohmann::json& value, DateTimeValue& out, std::string& reason);
+// A date text (not null) to a record date, with DateFromJson's reasons.
+bool DateFromText(const std::string& text, DateTimeValue& out, std::string& reason);
 
 }  // namespace pimconv

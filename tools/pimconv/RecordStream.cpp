@@ -2,13 +2,15 @@
 
 #include "pimconv/JsonPath.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace pimconv {
 
 namespace {
 
-constexpr int kEnd = std::char_traits<char>::eof();
+constexpr size_t kBlock = 1 << 16;
 
 bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -19,16 +21,32 @@ JsonRecordReader::JsonRecordReader(std::istream& in, bool jsonLines, std::uint64
 {
 }
 
-int JsonRecordReader::Peek() { return m_in.sgetc(); }
+// Reads the next block, after dropping the bytes no longer needed: memory
+// stays at the largest record plus a block.
+bool JsonRecordReader::Fill()
+{
+    const size_t from = m_keep == std::string::npos ? m_pos : m_keep;
+    if (from > 0) {
+        m_buffer.erase(0, from);
+        m_dropped += from;
+        m_pos -= from;
+        if (m_keep != std::string::npos) m_keep -= from;
+    }
+    const size_t size = m_buffer.size();
+    m_buffer.resize(size + kBlock);
+    const std::streamsize n = m_in.sgetn(m_buffer.data() + size, std::streamsize(kBlock));
+    m_buffer.resize(size + size_t(n > 0 ? n : 0));
+    return n > 0;
+}
 
 int JsonRecordReader::Take()
 {
-    const int c = m_in.sbumpc();
+    const int c = Peek();
+    if (c == kEnd) return c;
+    ++m_pos;
     if (c == '\n') {
         ++m_line;
-        m_column = 1;
-    } else if (c != kEnd) {
-        ++m_column;
+        m_lineStart = m_dropped + m_pos;
     }
     return c;
 }
@@ -52,47 +70,79 @@ bool JsonRecordReader::Fail(const std::string& reason)
 
 // The bytes of one value, from the current byte: an object or array to its
 // matching close, a string to its closing quote, anything else up to the
-// next separator. Its syntax is checked when it is parsed.
-bool JsonRecordReader::ScanValue(std::string& text)
+// next separator. Its syntax is checked when it is parsed. text holds what
+// was taken, a byte over the limit included, also when false.
+bool JsonRecordReader::ScanValue(std::string_view& text)
 {
-    text.clear();
+    m_keep = m_pos;
+    std::uint64_t length = 0;
     int depth = 0;
-    bool inString = false, escaped = false;
+    bool inString = false, escaped = false, result = false;
     for (;;) {
-        const int c = Peek();
-        if (c == kEnd) return !text.empty() && depth == 0 && !inString;
-        if (!inString && depth == 0 && !text.empty() &&
-            (c == ',' || c == ']' || c == '}' || IsBlank(c)))
-            return true;
-        text += char(Take());
-        if (text.size() > m_limit) return false;
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') {
-                inString = false;
-                if (depth == 0) return true;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (--depth <= 0) return depth == 0;
+        if (m_pos == m_buffer.size() && !Fill()) {
+            result = length > 0 && depth == 0 && !inString;
+            break;
         }
+        const char* const bytes = m_buffer.data();
+        const size_t size = m_buffer.size();
+        size_t i = m_pos;
+        bool done = false;
+        for (; i < size; ++i) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i]);
+            if (!inString && depth == 0 && length > 0 && (c == ',' || c == ']' || c == '}' || IsBlank(c))) {
+                result = done = true;
+                break;
+            }
+            ++length;
+            if (c == '\n') {
+                ++m_line;
+                m_lineStart = m_dropped + i + 1;
+            }
+            if (length > m_limit) {
+                ++i;
+                done = true;
+                break;
+            }
+            if (inString) {
+                if (escaped) escaped = false;
+                else if (c == '\\') escaped = true;
+                else if (c == '"') {
+                    inString = false;
+                    if (depth == 0) {
+                        ++i;
+                        result = done = true;
+                        break;
+                    }
+                }
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (--depth <= 0) {
+                    ++i;
+                    result = depth == 0;
+                    done = true;
+                    break;
+                }
+            }
+        }
+        m_pos = i;
+        if (done) break;
     }
+    text = std::string_view(m_buffer).substr(m_keep, m_pos - m_keep);
+    return result;
 }
 
-bool JsonRecordReader::ParseElement(const std::string& text, std::uint64_t line, std::uint64_t column,
-                                    nlohmann::json& record)
+bool JsonRecordReader::ParseText(std::string_view text, nlohmann::json& record)
 {
-    if (!m_parse) return true;
     try {
-        record = nlohmann::json::parse(text);
+        record = nlohmann::json::parse(text.begin(), text.end());
         return true;
     } catch (const nlohmann::json::parse_error& e) {
         // The position within the element, moved to the element's place.
-        size_t offset = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        std::uint64_t line = m_textLine, column = m_textColumn;
+        const size_t offset = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
         for (size_t i = 0; i < offset; ++i) {
             if (text[i] == '\n') { ++line; column = 1; }
             else ++column;
@@ -105,44 +155,60 @@ bool JsonRecordReader::ParseElement(const std::string& text, std::uint64_t line,
 
 size_t JsonRecordReader::CountRemaining()
 {
-    m_parse = false;
-    nlohmann::json unused;
+    std::string_view unused;
     std::string path;
     size_t count = 0;
-    while (Next(unused, path)) ++count;
-    m_parse = true;
+    while (NextText(unused, path)) ++count;
     return count;
 }
 
-bool JsonRecordReader::NextLine(nlohmann::json& record, std::string& path)
+bool JsonRecordReader::NextLine(std::string_view& text, std::string& path)
 {
-    std::string text;
     for (;;) {
+        m_keep = std::string::npos;
         if (Peek() == kEnd) {
             m_state = State::Done;
             return false;
         }
         const std::uint64_t line = m_line;
-        text.clear();
-        while (Peek() != kEnd && Peek() != '\n') {
-            text += char(Take());
-            if (text.size() > m_limit)
+        m_keep = m_pos;
+        std::uint64_t length = 0;
+        for (;;) {
+            if (m_pos == m_buffer.size() && !Fill()) break;
+            const size_t size = m_buffer.size();
+            const void* found = std::memchr(m_buffer.data() + m_pos, '\n', size - m_pos);
+            const size_t stop = found ? size_t(static_cast<const char*>(found) - m_buffer.data()) : size;
+            length += stop - m_pos;
+            m_pos = stop;
+            if (length > m_limit)
                 return Fail("line " + std::to_string(line) + ": record larger than " + std::to_string(m_limit) +
                             " bytes (see --max-item-bytes)");
+            if (found) break;
         }
-        Take();
-        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const size_t size = m_pos - m_keep;
+        Take();  // may read on: the view is taken after it
+        text = std::string_view(m_buffer).substr(m_keep, size);
+        if (text.find_first_not_of(" \t\r") == std::string_view::npos) continue;
         m_where = "line " + std::to_string(line) + ": ";
+        m_textLine = line;
+        m_textColumn = 1;
         path.clear();
         ++m_index;
-        return ParseElement(text, line, 1, record);
+        return true;
     }
 }
 
 bool JsonRecordReader::Next(nlohmann::json& record, std::string& path)
 {
+    std::string_view text;
+    return NextText(text, path) && ParseText(text, record);
+}
+
+bool JsonRecordReader::NextText(std::string_view& text, std::string& path)
+{
+    m_keep = std::string::npos;
     if (m_state == State::Done) return false;
-    if (m_lines) return NextLine(record, path);
+    if (m_lines) return NextLine(text, path);
     if (m_state == State::Start) {
         // A UTF-8 byte-order mark is no part of the JSON.
         if (Peek() == 0xEF) {
@@ -163,18 +229,20 @@ bool JsonRecordReader::Next(nlohmann::json& record, std::string& path)
             m_state = State::InArray;
         } else {
             // One record: the whole text.
-            const std::uint64_t line = m_line, column = m_column;
-            std::string text;
+            m_textLine = m_line;
+            m_textColumn = Column();
             if (!ScanValue(text)) {
                 if (text.size() > m_limit)
                     return Fail("record larger than " + std::to_string(m_limit) + " bytes (see --max-item-bytes)");
                 return FailHere();
             }
+            const size_t size = text.size();
             SkipBlanks();
             if (Peek() != kEnd) return FailHere();
+            text = std::string_view(m_buffer).substr(m_keep, size);  // where the reads after it left it
             m_state = State::Done;
             path.clear();
-            return ParseElement(text, line, column, record);
+            return true;
         }
     } else if (m_state == State::AfterElement) {
         SkipBlanks();
@@ -186,22 +254,22 @@ bool JsonRecordReader::Next(nlohmann::json& record, std::string& path)
             return false;
         }
         if (c != ',') {
-            if (c != kEnd) --m_column;
+            if (c != kEnd) --m_pos;
             return FailHere();
         }
         SkipBlanks();
     }
-    const std::uint64_t line = m_line, column = m_column;
-    std::string text;
+    m_textLine = m_line;
+    m_textColumn = Column();
     if (!ScanValue(text)) {
         if (text.size() > m_limit)
-            return Fail(Position(line, column) + ": record " + std::to_string(m_index) + " larger than " +
+            return Fail(Position(m_textLine, m_textColumn) + ": record " + std::to_string(m_index) + " larger than " +
                         std::to_string(m_limit) + " bytes (see --max-item-bytes)");
         return FailHere();
     }
     path = JsonChild("", m_index++);
     m_state = State::AfterElement;
-    return ParseElement(text, line, column, record);
+    return true;
 }
 
 RecordInput::RecordInput(InputFile& file, bool jsonLines, std::uint64_t maxRecordBytes)
@@ -225,6 +293,33 @@ bool RecordInput::Next(ItemKind kind, nlohmann::json& record, std::string& path,
     return true;
 }
 
+template <class R>
+bool RecordInput::Next(R& record, std::string& path, std::string& error)
+{
+    std::string_view text;
+    nlohmann::json tree;
+    bool filled = false;
+    if (!m_reader.NextText(text, path) || (!(filled = FillRecordFromText(text, record)) && !m_reader.ParseText(text, tree))) {
+        if (m_file.Failed()) error = m_file.ErrorLine();
+        else if (!m_reader.Error().empty()) error = m_file.Name() + ": " + m_reader.Error();
+        return false;
+    }
+    if (filled) return true;
+    // Not filled straight: the tree tells what is wrong, with the reason a
+    // tree reading gives, or takes the record as it is.
+    std::string why;
+    if (!RecordFromJson(tree, path, record, why)) {
+        error = m_file.Name() + ": " + m_reader.Where() + why;
+        return false;
+    }
+    return true;
+}
+
+template bool RecordInput::Next(CContactItem&, std::string&, std::string&);
+template bool RecordInput::Next(CCalendarItem&, std::string&, std::string&);
+template bool RecordInput::Next(CTaskItem&, std::string&, std::string&);
+template bool RecordInput::Next(CMemoItem&, std::string&, std::string&);
+
 void JsonArrayWriter::Add(const nlohmann::ordered_json& value)
 {
     m_out << (m_count++ ? ",\n" : "[\n");
@@ -240,6 +335,12 @@ void JsonArrayWriter::Add(const nlohmann::ordered_json& value)
         m_out << "\n";
         start = end + 1;
     }
+}
+
+void JsonArrayWriter::AddText(std::string_view element)
+{
+    m_out << (m_count++ ? ",\n" : "[\n");
+    m_out.write(element.data(), std::streamsize(element.size()));
 }
 
 void RecordOutput::Add(const nlohmann::ordered_json& record)

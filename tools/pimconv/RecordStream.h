@@ -1,14 +1,16 @@
 // Reads record JSON one record at a time, so that memory is bounded by the
 // largest record rather than the file: a JSON array of records, one record,
 // or JSON Lines (one record per line). The bytes of each element are found
-// by a scan that follows strings and nesting only; the element alone is
-// then parsed.
+// by a scan that follows strings and nesting only, over blocks read from
+// the input; the element alone is then parsed, straight into a record (or
+// into a tree for the commands that look at the JSON).
 #pragma once
 
 #include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,11 @@ public:
     // The next record and its JSON path ("/3" in an array, "" for a lone
     // record or a line of JSON Lines); false at the end or on an error.
     bool Next(nlohmann::json& record, std::string& path);
+    // The same unparsed: the bytes of the record, valid until the next call.
+    bool NextText(std::string_view& text, std::string& path);
+    // The text NextText gave as a tree; false with the error that ends the
+    // reading ("line L, column C: not valid JSON" at its place in the input).
+    bool ParseText(std::string_view text, nlohmann::json& record);
     // The records left, found without parsing them (for a progress total).
     size_t CountRemaining();
     // Where a record's own errors stand: "" or "line 4: " for JSON Lines.
@@ -33,24 +40,32 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
-    int Peek();
+    int Peek() { return m_pos < m_buffer.size() || Fill() ? static_cast<unsigned char>(m_buffer[m_pos]) : kEnd; }
     int Take();
+    bool Fill();
     void SkipBlanks();
-    bool ScanValue(std::string& text);
-    bool ParseElement(const std::string& text, std::uint64_t line, std::uint64_t column, nlohmann::json& record);
+    bool ScanValue(std::string_view& text);
     bool Fail(const std::string& reason);
-    bool FailHere() { return Fail(Position(m_line, m_column) + ": not valid JSON"); }
+    bool FailHere() { return Fail(Position(m_line, Column()) + ": not valid JSON"); }
+    std::uint64_t Column() const { return m_dropped + m_pos - m_lineStart + 1; }
     static std::string Position(std::uint64_t line, std::uint64_t column);
-    bool NextLine(nlohmann::json& record, std::string& path);
+    bool NextLine(std::string_view& text, std::string& path);
 
+    static constexpr int kEnd = std::char_traits<char>::eof();
     std::streambuf& m_in;
     bool m_lines;
     std::uint64_t m_limit;
+    // The bytes read and not yet dropped: from the record being read (m_keep)
+    // or else the current byte (m_pos) on.
+    std::string m_buffer;
+    size_t m_pos = 0;
+    size_t m_keep = std::string::npos;
+    std::uint64_t m_dropped = 0;    // bytes of the input before m_buffer[0]
     std::uint64_t m_line = 1;
-    std::uint64_t m_column = 1;
+    std::uint64_t m_lineStart = 0;  // input offset of the current line's first byte
+    std::uint64_t m_textLine = 1, m_textColumn = 1;  // where the last record starts
     enum class State { Start, InArray, AfterElement, Done } m_state = State::Start;
     size_t m_index = 0;
-    bool m_parse = true;
     std::string m_where;
     std::string m_error;
 };
@@ -65,6 +80,9 @@ public:
 
     // The next valid record; false at the end, or with error set.
     bool Next(ItemKind kind, nlohmann::json& record, std::string& path, std::string& error);
+    // The same straight into a record as constructed.
+    template <class R>
+    bool Next(R& record, std::string& path, std::string& error);
 
 private:
     InputFile& m_file;
@@ -77,6 +95,8 @@ class JsonArrayWriter {
 public:
     explicit JsonArrayWriter(std::ostream& out) : m_out(out) {}
     void Add(const nlohmann::ordered_json& value);
+    // An element already in the layout (AppendRecordJson's array element).
+    void AddText(std::string_view element);
     void Finish() { m_out << (m_count ? "\n]\n" : "[]\n"); }
 
 private:
@@ -89,6 +109,19 @@ class RecordOutput {
 public:
     RecordOutput(std::ostream& out, bool jsonLines) : m_array(out), m_out(out), m_lines(jsonLines) {}
     void Add(const nlohmann::ordered_json& record);
+    // The same straight from the record's members.
+    template <class R>
+    void Add(const R& record)
+    {
+        m_text.clear();
+        AppendRecordJson(record, !m_lines, m_text);
+        if (m_lines) {
+            m_text += '\n';
+            m_out.write(m_text.data(), std::streamsize(m_text.size()));
+        } else {
+            m_array.AddText(m_text);
+        }
+    }
     void Finish()
     {
         if (!m_lines) m_array.Finish();
@@ -98,6 +131,7 @@ private:
     JsonArrayWriter m_array;
     std::ostream& m_out;
     bool m_lines;
+    std::string m_text;  // one record's JSON, its capacity kept from record to record
 };
 
 }  // namespace pimconv

@@ -7,12 +7,13 @@
 
 namespace pimconv {
 
-int RunExport(const CommonOptions& o, std::ostream& out)
+namespace {
+
+// Each record straight from the JSON text into the record the library
+// writes, with no tree between.
+template <class R>
+int ExportRecords(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& file, std::ostream& out)
 {
-    ItemKind kind;
-    Phone phone;
-    InputFile file;
-    if (!Prepare(o, kind, phone, file)) return kExitUsage;
     size_t total = 0;
     if (ProgressWanted(o.run) && file.IsRegular()) {
         std::istream in(&file);
@@ -23,12 +24,11 @@ int RunExport(const CommonOptions& o, std::ostream& out)
     const std::string name = file.Name();
     Progress progress(std::cerr, ProgressWanted(o.run), total);
     int failures = 0;
-    nlohmann::json record;
-    std::string path, error;
-    size_t i = 0;
-    for (; out && input.Next(kind, record, path, error); ++i) {
-        std::string itemText, why;
-        const bool ok = phone.Export(kind, record, path, itemText, why);
+    std::string path, error, itemText, why;
+    for (size_t i = 0; out; ++i) {
+        R record;
+        if (!input.Next(record, path, error)) break;
+        const bool ok = phone.Export(record, itemText, why);
         progress.Step(ok);
         if (ok) {
             WriteText(out, kind, itemText);
@@ -43,6 +43,23 @@ int RunExport(const CommonOptions& o, std::ostream& out)
         return kExitUsage;
     }
     return failures ? kExitItemFailed : kExitOk;
+}
+
+}  // namespace
+
+int RunExport(const CommonOptions& o, std::ostream& out)
+{
+    ItemKind kind;
+    Phone phone;
+    InputFile file;
+    if (!Prepare(o, kind, phone, file)) return kExitUsage;
+    switch (kind) {
+    case ItemKind::Contact: return ExportRecords<CContactItem>(o, kind, phone, file, out);
+    case ItemKind::Event: return ExportRecords<CCalendarItem>(o, kind, phone, file, out);
+    case ItemKind::Task: return ExportRecords<CTaskItem>(o, kind, phone, file, out);
+    case ItemKind::Memo: return ExportRecords<CMemoItem>(o, kind, phone, file, out);
+    }
+    return kExitUsage;
 }
 
 }  // namespace pimconv

@@ -11,12 +11,13 @@
 
 namespace pimconv {
 
-int RunImport(const CommonOptions& o, std::ostream& out)
+namespace {
+
+// Each record straight from the library's record into the JSON text, with
+// no tree between (the read-loss report alone looks at the record as JSON).
+template <class R>
+int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& file, std::ostream& out)
 {
-    ItemKind kind;
-    Phone phone;
-    InputFile file;
-    if (!Prepare(o, kind, phone, file)) return kExitUsage;
     PhoneTextItems items;
     OpenText(items, file, o.run, kind);
     Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
@@ -26,16 +27,16 @@ int RunImport(const CommonOptions& o, std::ostream& out)
     PhoneTextItems::Item item;
     size_t i = 0;
     for (; out && items.Next(item); ++i) {
-        nlohmann::ordered_json record;
-        const bool ok = !item.tooLarge && phone.Import(kind, item.text, record);
+        std::unique_ptr<R> record = item.tooLarge ? nullptr : phone.Import<R>(item.text);
+        const bool ok = record != nullptr;
         progress.Step(ok);
         if (ok) {
             if (o.report || !o.reportJson.empty()) {
-                std::vector<ReadLoss> losses = FindReadLosses(phone, kind, item.text, record, i);
+                std::vector<ReadLoss> losses = FindReadLosses(phone, kind, item.text, RecordToJson(*record), i);
                 InInput(losses, item);
                 readLosses.insert(readLosses.end(), losses.begin(), losses.end());
             }
-            result.Add(record);
+            result.Add(*record);
         } else {
             ++failures;
             ItemError(progress, ItemPlace(items.Name(), i, item) + ": " +
@@ -55,6 +56,23 @@ int RunImport(const CommonOptions& o, std::ostream& out)
         }
     }
     return FinishText(items, kind, i, failures ? kExitItemFailed : kExitOk);
+}
+
+}  // namespace
+
+int RunImport(const CommonOptions& o, std::ostream& out)
+{
+    ItemKind kind;
+    Phone phone;
+    InputFile file;
+    if (!Prepare(o, kind, phone, file)) return kExitUsage;
+    switch (kind) {
+    case ItemKind::Contact: return ImportItems<CContactItem>(o, kind, phone, file, out);
+    case ItemKind::Event: return ImportItems<CCalendarItem>(o, kind, phone, file, out);
+    case ItemKind::Task: return ImportItems<CTaskItem>(o, kind, phone, file, out);
+    case ItemKind::Memo: return ImportItems<CMemoItem>(o, kind, phone, file, out);
+    }
+    return kExitUsage;
 }
 
 }  // namespace pimconv
