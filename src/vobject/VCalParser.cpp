@@ -4,27 +4,10 @@
 #include "models/ConfigA.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/DecodeMode.h"
-#include "vobject/ParserHandlers_p.h"
 
-CVCalParser::CVCalParser() = default;
+CVCalParser::CVCalParser() : CVObjectParser("VCALENDAR") {}
 
-CVCalParser::~CVCalParser() { delete m_pCap; }
-
-void CVCalParser::SetCapability(CContentsCap* pCap) {
-    if (pCap == m_pCap) return;
-    delete m_pCap;
-    m_pCap = pCap;
-}
-
-int CVCalParser::Parse(CString strText) { return vobject_detail::Parse(*this, strText); }
-
-void CVCalParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams) {
-    vobject_detail::OnPropertyBegin(*this, pszName, pParams);
-}
-
-void CVCalParser::OnPropertyValue(const char* pBytes, int nLength) {
-    vobject_detail::OnPropertyValue(*this, pBytes, nLength, "VCALENDAR");
-}
+CVCalParser::~CVCalParser() = default;
 
 int CVCalParser::ParseToCalendar(CString strText, CVCalItem* pItem) {
     if (!pItem) return 1;

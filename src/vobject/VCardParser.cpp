@@ -4,27 +4,10 @@
 #include "models/ConfigA.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/DecodeMode.h"
-#include "vobject/ParserHandlers_p.h"
 
-CVCardParser::CVCardParser() = default;
+CVCardParser::CVCardParser() : CVObjectParser("VCARD") {}
 
-CVCardParser::~CVCardParser() { delete m_pCap; }
-
-void CVCardParser::SetCapability(CContentsCap* pCap) {
-    if (pCap == m_pCap) return;
-    delete m_pCap;
-    m_pCap = pCap;
-}
-
-int CVCardParser::Parse(CString strText) { return vobject_detail::Parse(*this, strText); }
-
-void CVCardParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams) {
-    vobject_detail::OnPropertyBegin(*this, pszName, pParams);
-}
-
-void CVCardParser::OnPropertyValue(const char* pBytes, int nLength) {
-    vobject_detail::OnPropertyValue(*this, pBytes, nLength, "VCARD");
-}
+CVCardParser::~CVCardParser() = default;
 
 int CVCardParser::ParseToContact(CString strText, CContactItem* pItem) {
     if (!pItem) return 1;

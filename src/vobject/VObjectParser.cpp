@@ -1,8 +1,4 @@
-// The property collection shared by CVCardParser and CVCalParser: Parse and
-// the two tokenizer handlers. The parsers differ only in their frame word
-// ("VCARD" or "VCALENDAR"), so both instantiate these templates over their
-// own members. Internal to vobject/.
-#pragma once
+#include "vobject/VObjectParser.h"
 
 #include <cctype>
 #include <cstdint>
@@ -13,18 +9,19 @@
 #include <string_view>
 #include <utility>
 
+#include "capability/ContentsCap.h"
 #include "platform/CodePage.h"
 #include "vobject/DecodeMode.h"
-#include "vobject/ParsedProperty.h"
 #include "vobject/SplitValue.h"
 #include "vobject/Tokenizer.h"
 
-namespace vobject_detail {
+namespace {
+
 
 // Entry 0 names the property; a parameter without a value is bare. The
 // tokenizer hands over names and parameters in upper case.
 // "TYPE=WORK,VOICE" counts as TYPE=WORK and TYPE=VOICE.
-inline void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
+void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
     prop.ClearProperty();
     int count = 1;
     for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) ++count;
@@ -57,7 +54,7 @@ inline void SetNameAndParams(CParsedProperty& prop, const char* pszName, const V
 // list and leaves the current property empty. The stored property takes over
 // the current one's entries and gets the components directly, so a large
 // value is not copied once more.
-inline void StoreCurrentProperty(CParsedProperty& cur, CParsedPropertyList& list, CString& strValue,
+void StoreCurrentProperty(CParsedProperty& cur, CParsedPropertyList& list, CString& strValue,
                                  bool bByModel) {
     auto* pStored = new CParsedProperty;
     pStored->Swap(cur);  // the entries belong to the stored property now
@@ -72,74 +69,80 @@ inline void StoreCurrentProperty(CParsedProperty& cur, CParsedPropertyList& list
     list.AddTail(pStored);
 }
 
-template <class TParser>
-void OnPropertyBegin(TParser& parser, const char* pszName, const VOBJ_PARAM* pParams) {
-    parser.m_bBegin = 0;
-    parser.m_bEnd = 0;
+}  // namespace
+
+CVObjectParser::~CVObjectParser() { delete m_pCap; }
+
+void CVObjectParser::SetCapability(CContentsCap* pCap) {
+    if (pCap == m_pCap) return;
+    delete m_pCap;
+    m_pCap = pCap;
+}
+
+void CVObjectParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams) {
+    m_bBegin = 0;
+    m_bEnd = 0;
     // Most names start with neither letter; the comparison is skipped then.
     const int first = std::tolower(static_cast<unsigned char>(*pszName));
     if (first == 'b' && strcasecmp(pszName, "BEGIN") == 0) {
-        parser.m_bBegin = 1;
+        m_bBegin = 1;
         return;
     }
     if (first == 'e' && strcasecmp(pszName, "END") == 0) {
-        parser.m_bEnd = 1;
+        m_bEnd = 1;
         return;
     }
-    if (parser.m_bItemEnded) return;
-    SetNameAndParams(parser.m_curProperty, pszName, pParams);
-    parser.m_nValueStored = 0;
+    if (m_bItemEnded) return;
+    SetNameAndParams(m_curProperty, pszName, pParams);
+    m_nValueStored = 0;
 }
 
-template <class TParser>
-void StoreValue(TParser& parser, CString& strValue) {
-    StoreCurrentProperty(parser.m_curProperty, parser.m_listProperty, strValue, GetDecodeMode() == '0');
+void CVObjectParser::StoreValue(CString& strValue) {
+    StoreCurrentProperty(m_curProperty, m_listProperty, strValue, GetDecodeMode() == '0');
 }
 
-template <class TParser>
-void OnPropertyValue(TParser& parser, const char* pBytes, int nLength, const char* pszFrame) {
+void CVObjectParser::OnPropertyValue(const char* pBytes, int nLength) {
     // A decoded zero byte ends the value.
     CString strValue;
     if (pBytes && nLength > 0) strValue = CString(pBytes, int(strnlen(pBytes, std::size_t(nLength))));
-    if (parser.m_bBegin) {
+    if (m_bBegin) {
         // BEGIN:VEVENT and BEGIN:VTODO inside a vCalendar leave no trace.
-        if (!strValue.IsEmpty() && strValue.CompareNoCase(pszFrame) == 0) {
-            parser.m_listProperty.ClearPropertyList();
-            parser.m_bItemEnded = 0;
+        if (!strValue.IsEmpty() && strValue.CompareNoCase(m_pszFrame) == 0) {
+            m_listProperty.ClearPropertyList();
+            m_bItemEnded = 0;
         }
         return;
     }
-    if (parser.m_bEnd) {
-        if (!strValue.IsEmpty() && strValue.CompareNoCase(pszFrame) == 0) parser.m_bItemEnded = 1;
+    if (m_bEnd) {
+        if (!strValue.IsEmpty() && strValue.CompareNoCase(m_pszFrame) == 0) m_bItemEnded = 1;
         return;
     }
-    if (parser.m_bItemEnded) return;
+    if (m_bItemEnded) return;
     if (!strValue.IsEmpty()) {
-        StoreValue(parser, strValue);
-        parser.m_nValueStored = 1;
-    } else if (parser.m_nValueStored == 0) {
-        StoreValue(parser, strValue);
-        parser.m_nValueStored = 2;
+        StoreValue(strValue);
+        m_nValueStored = 1;
+    } else if (m_nValueStored == 0) {
+        StoreValue(strValue);
+        m_nValueStored = 2;
     }
 }
 
-template <class TParser>
-int Parse(TParser& parser, const CString& strText) {
-    parser.m_listProperty.ClearPropertyList();
-    parser.m_curProperty.ClearProperty();
-    parser.m_bBegin = 0;
-    parser.m_bEnd = 0;
-    parser.m_bItemEnded = 0;
-    parser.m_nValueStored = 0;
+int CVObjectParser::Parse(CString strText) {
+    m_listProperty.ClearPropertyList();
+    m_curProperty.ClearProperty();
+    m_bBegin = 0;
+    m_bEnd = 0;
+    m_bItemEnded = 0;
+    m_nValueStored = 0;
 
     VOBJ_TOKENIZER* pCtx = VObjTokenizerNew(GetDecodeMode());
     if (!pCtx) return 1;
-    VObjSetUserData(pCtx, &parser);
+    VObjSetUserData(pCtx, this);
     VObjSetPropertyHandler(pCtx, [](void* p, const char* pszName, const VOBJ_PARAM* pParams) {
-        static_cast<TParser*>(p)->OnPropertyBegin(pszName, pParams);
+        static_cast<CVObjectParser*>(p)->OnPropertyBegin(pszName, pParams);
     });
     VObjSetValueHandler(pCtx, [](void* p, const char* pBytes, int nLength) {
-        static_cast<TParser*>(p)->OnPropertyValue(pBytes, nLength);
+        static_cast<CVObjectParser*>(p)->OnPropertyValue(pBytes, nLength);
     });
     int ok = 1;
     if (!strText.IsEmpty()) ok = VObjParse(pCtx, strText.GetString(), strText.GetLength(), 0);
@@ -147,5 +150,3 @@ int Parse(TParser& parser, const CString& strText) {
     VObjTokenizerFree(pCtx);
     return ok ? 0 : 1;
 }
-
-}  // namespace vobject_detail
