@@ -44,12 +44,12 @@ CString Decode(const CParsedProperty& property, const CString& raw)
 // that does not escape writes "Lunch; Bob" and means all of it.
 CString DecodedText(const CParsedProperty& property)
 {
-    const CStringArray& values = property.m_arrValues;
-    if (values.GetSize() == 1) return Decode(property, values.ElementAt(0));
+    const CValueComponents& values = property.m_arrValues;
+    if (values.GetSize() == 1) return Decode(property, values.GetAt(0));
     CString raw;
     for (int i = 0; i < values.GetSize(); ++i) {
         if (i > 0) raw += ';';
-        raw += values.ElementAt(i);
+        raw += values.GetAt(i);
     }
     return Decode(property, raw);
 }
@@ -57,7 +57,7 @@ CString DecodedText(const CParsedProperty& property)
 CString DecodedFirst(const CParsedProperty& property)
 {
     if (property.m_arrValues.IsEmpty()) return Decode(property, CString());
-    return Decode(property, property.m_arrValues.ElementAt(0));
+    return Decode(property, property.m_arrValues.GetAt(0));
 }
 
 CStringArray DecodedComponents(const CParsedProperty& property)

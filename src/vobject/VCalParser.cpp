@@ -9,7 +9,7 @@ CVCalParser::CVCalParser() : CVObjectParser("VCALENDAR") {}
 
 CVCalParser::~CVCalParser() = default;
 
-int CVCalParser::ParseToCalendar(CString strText, CVCalItem* pItem) {
+int CVCalParser::ParseToCalendar(const CString& strText, CVCalItem* pItem) {
     if (!pItem) return 1;
     SetDecodeMode('0');
     if (Parse(strText) != 0) return 1;
@@ -20,7 +20,7 @@ int CVCalParser::ParseToCalendar(CString strText, CVCalItem* pItem) {
     return PostParseProcess(pItem);
 }
 
-int CVCalParser::ParseToCalendar12(CString strText, CVCalItem* pItem) {
+int CVCalParser::ParseToCalendar12(const CString& strText, CVCalItem* pItem) {
     if (!pItem || !m_pProfile) return 1;
     SetDecodeMode(m_pProfile->m_cDecodeMode);
     if (Parse(strText) != 0) return 1;

@@ -24,8 +24,8 @@ public:
     // Parse entries (0 success, non-zero failure). The model-driven entry
     // parses with decode mode '0'; the profile-driven one with the device
     // profile's character and fails without a profile.
-    int ParseToCalendar(CString strText, CVCalItem* pItem);
-    int ParseToCalendar12(CString strText, CVCalItem* pItem);
+    int ParseToCalendar(const CString& strText, CVCalItem* pItem);
+    int ParseToCalendar12(const CString& strText, CVCalItem* pItem);
 
     // Readers of the parsed property list (0 filled, non-zero failure);
     // defined in calendar/. The HSP twin runs before the ordinary reader.

@@ -9,7 +9,7 @@ CVCardParser::CVCardParser() : CVObjectParser("VCARD") {}
 
 CVCardParser::~CVCardParser() = default;
 
-int CVCardParser::ParseToContact(CString strText, CContactItem* pItem) {
+int CVCardParser::ParseToContact(const CString& strText, CContactItem* pItem) {
     if (!pItem) return 1;
     SetDecodeMode('0');
     if (Parse(strText) != 0) return 1;
@@ -18,7 +18,7 @@ int CVCardParser::ParseToContact(CString strText, CContactItem* pItem) {
     return PostParseProcess(pItem);
 }
 
-int CVCardParser::ParseToContact12(CString strText, CContactItem* pItem) {
+int CVCardParser::ParseToContact12(const CString& strText, CContactItem* pItem) {
     if (!pItem || !m_pProfile) return 1;
     SetDecodeMode(m_pProfile->m_cDecodeMode);
     if (Parse(strText) != 0) return 1;

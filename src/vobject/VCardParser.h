@@ -24,8 +24,8 @@ public:
     // Parse entries (0 success, non-zero failure). The model-driven entry
     // parses with decode mode '0'; the profile-driven one with the device
     // profile's character and fails without a profile.
-    int ParseToContact(CString strText, CContactItem* pItem);
-    int ParseToContact12(CString strText, CContactItem* pItem);
+    int ParseToContact(const CString& strText, CContactItem* pItem);
+    int ParseToContact12(const CString& strText, CContactItem* pItem);
 
     // Readers of the parsed property list (0 filled, non-zero failure);
     // defined in contact/reader/.

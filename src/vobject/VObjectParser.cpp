@@ -12,61 +12,43 @@
 #include "capability/ContentsCap.h"
 #include "platform/CodePage.h"
 #include "vobject/DecodeMode.h"
-#include "vobject/SplitValue.h"
 #include "vobject/Tokenizer.h"
 
 namespace {
-
 
 // Entry 0 names the property; a parameter without a value is bare. The
 // tokenizer hands over names and parameters in upper case.
 // "TYPE=WORK,VOICE" counts as TYPE=WORK and TYPE=VOICE.
 void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
-    prop.ClearProperty();
     int count = 1;
     for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) ++count;
     prop.Reserve(count);
-    prop.Add(new PARAM_ENTRY{CString(), CString(pszName), 1});
+    prop.AddEntry("", 0, pszName, std::strlen(pszName), 1);
     for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) {
+        const std::size_t nName = std::strlen(p->pszName);
         if (!p->pszValue) {
-            prop.Add(new PARAM_ENTRY{CString(), CString(p->pszName), 1});
+            prop.AddEntry("", 0, p->pszName, nName, 1);
             continue;
         }
-        CString name(p->pszName);
+        const std::string_view name(p->pszName, nName);
         const char* pszValue = p->pszValue;
-        const std::string_view nameView = name.str();
-        const char* pszComma = nameView == std::string_view("TYPE") ? std::strchr(pszValue, ',') : nullptr;
+        const char* pszComma = name == std::string_view("TYPE") ? std::strchr(pszValue, ',') : nullptr;
         while (pszComma) {
-            if (pszComma > pszValue)
-                prop.Add(new PARAM_ENTRY{name, CString(pszValue, int(pszComma - pszValue)), 0});
+            if (pszComma > pszValue) prop.AddEntry(name.data(), nName, pszValue, std::size_t(pszComma - pszValue), 0);
             pszValue = pszComma + 1;
             pszComma = std::strchr(pszValue, ',');
         }
-        CString value(pszValue);
+        const std::string_view value(pszValue);
         // The decoders know a charset by its parameter text alone; a name
         // only the C library knows is looked up here, once.
-        if (nameView == std::string_view("CHARSET")) CodePageFromCharsetName(value.str());
-        prop.Add(new PARAM_ENTRY{std::move(name), std::move(value), 0});
+        if (name == std::string_view("CHARSET")) CodePageFromCharsetName(value);
+        prop.AddEntry(name.data(), nName, value.data(), value.size(), 0);
     }
 }
 
-// Appends the current property, with the components of the value, to the
-// list and leaves the current property empty. The stored property takes over
-// the current one's entries and gets the components directly, so a large
-// value is not copied once more.
-void StoreCurrentProperty(CParsedProperty& cur, CParsedPropertyList& list, CString& strValue,
-                                 bool bByModel) {
-    auto* pStored = new CParsedProperty;
-    pStored->Swap(cur);  // the entries belong to the stored property now
-    cur.ClearProperty();
-    // A value with neither ';' nor a backslash is its own single component
-    // under either splitter; it is moved there instead of being rebuilt.
-    const std::string& s = strValue.str();
-    if (s.find(';') == std::string::npos && s.find('\\') == std::string::npos)
-        pStored->m_arrValues.Add(std::move(strValue));
-    else if (bByModel) SplitValueByModel(strValue, pStored->m_arrValues);
-    else SplitValue(strValue, pStored->m_arrValues);
-    list.AddTail(pStored);
+// The frame word of BEGIN and END in any case.
+bool IsFrame(const char* pBytes, std::size_t nLength, const char* pszFrame) {
+    return nLength == std::strlen(pszFrame) && strncasecmp(pBytes, pszFrame, nLength) == 0;
 }
 
 }  // namespace
@@ -93,43 +75,49 @@ void CVObjectParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pPar
         return;
     }
     if (m_bItemEnded) return;
-    SetNameAndParams(m_curProperty, pszName, pParams);
+    SetNameAndParams(m_listProperty.Next(), pszName, pParams);
+    m_bPending = 1;
     m_nValueStored = 0;
 }
 
-void CVObjectParser::StoreValue(CString& strValue) {
-    StoreCurrentProperty(m_curProperty, m_listProperty, strValue, GetDecodeMode() == '0');
+// Appends the property the last name part filled, with its value, to the
+// list; a value without a name part before it gets an empty property.
+void CVObjectParser::StoreValue(const char* pBytes, std::size_t nLength) {
+    CParsedProperty& prop = m_bPending ? m_listProperty.Pending() : m_listProperty.Next();
+    m_bPending = 0;
+    prop.m_arrValues.Assign(pBytes, nLength, GetDecodeMode() == '0');
+    m_listProperty.Append();
 }
 
 void CVObjectParser::OnPropertyValue(const char* pBytes, int nLength) {
     // A decoded zero byte ends the value.
-    CString strValue;
-    if (pBytes && nLength > 0) strValue = CString(pBytes, int(strnlen(pBytes, std::size_t(nLength))));
+    const std::size_t n = (pBytes && nLength > 0) ? strnlen(pBytes, std::size_t(nLength)) : 0;
     if (m_bBegin) {
         // BEGIN:VEVENT and BEGIN:VTODO inside a vCalendar leave no trace.
-        if (!strValue.IsEmpty() && strValue.CompareNoCase(m_pszFrame) == 0) {
+        if (n > 0 && IsFrame(pBytes, n, m_pszFrame)) {
             m_listProperty.ClearPropertyList();
+            m_bPending = 0;
             m_bItemEnded = 0;
         }
         return;
     }
     if (m_bEnd) {
-        if (!strValue.IsEmpty() && strValue.CompareNoCase(m_pszFrame) == 0) m_bItemEnded = 1;
+        if (n > 0 && IsFrame(pBytes, n, m_pszFrame)) m_bItemEnded = 1;
         return;
     }
     if (m_bItemEnded) return;
-    if (!strValue.IsEmpty()) {
-        StoreValue(strValue);
+    if (n > 0) {
+        StoreValue(pBytes, n);
         m_nValueStored = 1;
     } else if (m_nValueStored == 0) {
-        StoreValue(strValue);
+        StoreValue(pBytes, 0);
         m_nValueStored = 2;
     }
 }
 
-int CVObjectParser::Parse(CString strText) {
+int CVObjectParser::Parse(const CString& strText) {
     m_listProperty.ClearPropertyList();
-    m_curProperty.ClearProperty();
+    m_bPending = 0;
     m_bBegin = 0;
     m_bEnd = 0;
     m_bItemEnded = 0;

@@ -5,6 +5,7 @@
 // "VCALENDAR") and in the converters they carry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/CString.h"
@@ -28,7 +29,7 @@ public:
     // Tokenizes the text under the decode mode of the running parse
     // (GetDecodeMode) into m_listProperty: one property per line of the last
     // item in the text. 0 success, 1 when the tokenizer reported an error.
-    int Parse(CString strText);
+    int Parse(const CString& strText);
 
     // The tokenizer's callbacks (user data = this parser object).
     void OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams);
@@ -37,7 +38,6 @@ public:
     CContentsCap* m_pCap = nullptr;
     std::int32_t m_bBegin = 0;
     std::int32_t m_bEnd = 0;
-    CParsedProperty m_curProperty;
     CParsedPropertyList m_listProperty;
     CDeviceProfile* m_pProfile = nullptr;
 
@@ -46,13 +46,16 @@ public:
     // property's value is stored, then 1, or 2 for an empty value).
     std::int32_t m_bItemEnded = 0;
     std::int32_t m_nValueStored = 0;
+    // The property after the last of the list holds a name part waiting
+    // for its value.
+    std::int32_t m_bPending = 0;
 
 protected:
     // pszFrame: the word of BEGIN and END that frames an item.
     explicit CVObjectParser(const char* pszFrame) : m_pszFrame(pszFrame) {}
 
 private:
-    void StoreValue(CString& strValue);
+    void StoreValue(const char* pBytes, std::size_t nLength);
 
     const char* m_pszFrame;
 };

@@ -135,7 +135,7 @@ bool TryStore(const CStringArray& params, const char* key1, const char* key2, co
 }
 
 CString WholeValue(const CParsedProperty& prop) {
-    const CStringArray& values = prop.m_arrValues;
+    const CValueComponents& values = prop.m_arrValues;
     if (values.GetSize() <= 1) return Component(prop, 0);
     CString raw;
     for (int i = 0; i < values.GetSize(); ++i) {
