@@ -1,6 +1,5 @@
 #include "vobject/VObjectParser.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <strings.h>
@@ -64,13 +63,13 @@ void CVObjectParser::SetCapability(CContentsCap* pCap) {
 void CVObjectParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams) {
     m_bBegin = 0;
     m_bEnd = 0;
-    // Most names start with neither letter; the comparison is skipped then.
-    const int first = std::tolower(static_cast<unsigned char>(*pszName));
-    if (first == 'b' && strcasecmp(pszName, "BEGIN") == 0) {
+    // The tokenizer hands names over in upper case. Most names start with
+    // neither letter; the comparison is skipped then.
+    if (*pszName == 'B' && std::strcmp(pszName, "BEGIN") == 0) {
         m_bBegin = 1;
         return;
     }
-    if (first == 'e' && strcasecmp(pszName, "END") == 0) {
+    if (*pszName == 'E' && std::strcmp(pszName, "END") == 0) {
         m_bEnd = 1;
         return;
     }
