@@ -137,6 +137,12 @@ CString CValueComponents::GetAt(int i) const {
     return CString(std::move(component));
 }
 
+const CString& CValueComponents::Ref(int i) const {
+    if (m_bHasValue && m_split == Split::Whole && i == 0) return m_strValue;
+    m_strComponent = GetAt(i);
+    return m_strComponent;
+}
+
 void CParsedProperty::ClearProperty() {
     m_nEntries = 0;
     m_arrValues.RemoveAll();

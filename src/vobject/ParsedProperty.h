@@ -36,6 +36,9 @@ public:
     // Component i, empty out of range.
     CString GetAt(int i) const;
     CString operator[](int i) const { return GetAt(i); }
+    // Component i without a copy where the value is its one component;
+    // valid until the next call or the next value.
+    const CString& Ref(int i) const;
 
     // Holds no value: no component at all.
     void RemoveAll();
@@ -57,6 +60,7 @@ private:
     std::size_t ReadComponent(std::size_t pos, std::string* pOut) const;
 
     CString m_strValue;
+    mutable CString m_strComponent;  // the last component Ref built
     bool m_bHasValue = false;
     Split m_split = Split::Whole;
     mutable int m_nCount = -1;  // -1 until counted
