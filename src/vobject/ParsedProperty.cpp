@@ -1,5 +1,6 @@
 #include "vobject/ParsedProperty.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "models/ConfigA.h"
@@ -13,20 +14,24 @@ constexpr std::size_t kKeptEntries = 256;
 constexpr std::size_t kKeptProperties = 1024;
 
 // The first ';' at or after pos, or the end.
-std::size_t NextSemicolon(const std::string& s, std::size_t pos) {
+std::size_t NextSemicolon(std::string_view s, std::size_t pos) {
     const void* p = std::memchr(s.data() + pos, ';', s.size() - pos);
     return p ? std::size_t(static_cast<const char*>(p) - s.data()) : s.size();
 }
 
 // The first backslash in [pos, end), or end.
-std::size_t NextBackslash(const std::string& s, std::size_t pos, std::size_t end) {
+std::size_t NextBackslash(std::string_view s, std::size_t pos, std::size_t end) {
     const void* p = std::memchr(s.data() + pos, '\\', end - pos);
     return p ? std::size_t(static_cast<const char*>(p) - s.data()) : end;
 }
 
 }  // namespace
 
+void CValueComponents::FreeBlock::operator()(char* p) const { std::free(p); }
+
 void CValueComponents::RemoveAll() {
+    m_pBlock.reset();
+    m_nBlock = 0;
     m_bHasValue = false;
     m_split = Split::Whole;
     m_nCount = -1;
@@ -38,9 +43,27 @@ void CValueComponents::Assign(const char* pBytes, std::size_t nLength, bool bByM
     RemoveAll();
     m_strValue.str().assign(pBytes ? pBytes : "", pBytes ? nLength : 0);
     m_bHasValue = true;
-    const std::string& s = m_strValue.str();
-    if (s.find(';') == std::string::npos && s.find('\\') == std::string::npos) {
+    ChooseSplit(bByModel);
+}
+
+void CValueComponents::Adopt(char* pBlock, std::size_t nLength, bool bByModel) {
+    RemoveAll();
+    m_strValue.Empty();
+    m_pBlock.reset(pBlock);
+    m_nBlock = nLength;
+    m_bHasValue = true;
+    ChooseSplit(bByModel);
+}
+
+void CValueComponents::ChooseSplit(bool bByModel) {
+    const std::string_view s = Text();
+    if (s.find(';') == std::string_view::npos && s.find('\\') == std::string_view::npos) {
         m_nCount = 1;
+        if (m_pBlock) {
+            // A whole value is handed out as it is held.
+            m_strValue.str().assign(s);
+            m_pBlock.reset();
+        }
         return;
     }
     // Families 0 and 1 send backslashes as text ("C:\dir") in the
@@ -53,15 +76,17 @@ void CValueComponents::Assign(const char* pBytes, std::size_t nLength, bool bByM
 
 void CValueComponents::Shrink() {
     if (m_strValue.str().capacity() > kKeptValueCapacity) std::string().swap(m_strValue.str());
+    if (m_strComponent.str().capacity() > kKeptValueCapacity) std::string().swap(m_strComponent.str());
+    m_pBlock.reset();
 }
 
 std::size_t CValueComponents::ReadComponent(std::size_t pos, std::string* pOut) const {
-    const std::string& s = m_strValue.str();
+    const std::string_view s = Text();
     std::size_t semicolon = NextSemicolon(s, pos);
     if (m_split == Split::SemicolonOnly) {
         for (std::size_t i = pos; i < s.size();) {
             const std::size_t end = NextBackslash(s, i, semicolon);
-            if (pOut) pOut->append(s, i, end - i);
+            if (pOut) pOut->append(s.data() + i, end - i);
             i = end;
             if (i == s.size()) break;
             if (s[i] == ';') return i + 1;
@@ -88,7 +113,7 @@ std::size_t CValueComponents::ReadComponent(std::size_t pos, std::string* pOut) 
                 if (pOut) *pOut += "\r\n";
                 ++i;
             }
-            if (pOut) pOut->append(s, i, end - i);
+            if (pOut) pOut->append(s.data() + i, end - i);
             bEscape = false;
             i = end;
             continue;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Collections.h"
@@ -45,6 +46,10 @@ public:
     // Holds the value's bytes, to be split as SplitValueByModel (bByModel)
     // or SplitValue would split it. The room of the value before is reused.
     void Assign(const char* pBytes, std::size_t nLength, bool bByModel);
+    // Takes over a block of malloc'd memory holding the value (released
+    // with free), split as Assign would split it: a large value is then
+    // held once instead of being copied.
+    void Adopt(char* pBlock, std::size_t nLength, bool bByModel);
     // Releases the room of a large value.
     void Shrink();
 
@@ -58,8 +63,18 @@ private:
     // Reads the component at pos into pOut (when given) and returns the
     // position after its separator, or npos after the last one.
     std::size_t ReadComponent(std::size_t pos, std::string* pOut) const;
+    std::string_view Text() const {
+        return m_pBlock ? std::string_view(m_pBlock.get(), m_nBlock) : std::string_view(m_strValue.str());
+    }
+    void ChooseSplit(bool bByModel);
+
+    struct FreeBlock {
+        void operator()(char* p) const;
+    };
 
     CString m_strValue;
+    std::unique_ptr<char[], FreeBlock> m_pBlock;  // an adopted value, in place of m_strValue
+    std::size_t m_nBlock = 0;
     mutable CString m_strComponent;  // the last component Ref built
     bool m_bHasValue = false;
     Split m_split = Split::Whole;

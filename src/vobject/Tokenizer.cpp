@@ -571,6 +571,14 @@ void VObjSetUserData(VOBJ_TOKENIZER* pCtx, void* pUserData) { pCtx->pUserData = 
 void VObjSetPropertyHandler(VOBJ_TOKENIZER* pCtx, VOBJ_PROPERTY_HANDLER pfn) { pCtx->pfnProperty = pfn; }
 void VObjSetValueHandler(VOBJ_TOKENIZER* pCtx, VOBJ_VALUE_HANDLER pfn) { pCtx->pfnValue = pfn; }
 
+char* VObjTakeValueBuffer(VOBJ_TOKENIZER* t) {
+    char* p = t->pBuffer;
+    t->pBuffer = nullptr;
+    t->nCapacity = 0;
+    t->nLength = 0;
+    return p;
+}
+
 void VObjTokenizerReset(VOBJ_TOKENIZER* t) {
     t->nState = VOBJ_STATE_NAME;
     t->nLength = 0;

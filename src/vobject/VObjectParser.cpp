@@ -45,6 +45,8 @@ void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PAR
     }
 }
 
+constexpr std::size_t kAdoptedValueSize = 1024 * 1024;
+
 // The frame word of BEGIN and END in any case.
 bool IsFrame(const char* pBytes, std::size_t nLength, const char* pszFrame) {
     return nLength == std::strlen(pszFrame) && strncasecmp(pBytes, pszFrame, nLength) == 0;
@@ -84,7 +86,17 @@ void CVObjectParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pPar
 void CVObjectParser::StoreValue(const char* pBytes, std::size_t nLength) {
     CParsedProperty& prop = m_bPending ? m_listProperty.Pending() : m_listProperty.Next();
     m_bPending = 0;
-    prop.m_arrValues.Assign(pBytes, nLength, GetDecodeMode() == '0');
+    const bool bByModel = GetDecodeMode() == '0';
+    // A large value of components is held in the tokenizer's own block
+    // rather than copied: its components are read from there on demand.
+    if (nLength >= kAdoptedValueSize && m_pTokenizer && std::memchr(pBytes, ';', nLength)) {
+        if (char* pBlock = VObjTakeValueBuffer(m_pTokenizer)) {
+            prop.m_arrValues.Adopt(pBlock, nLength, bByModel);
+            m_listProperty.Append();
+            return;
+        }
+    }
+    prop.m_arrValues.Assign(pBytes, nLength, bByModel);
     m_listProperty.Append();
 }
 
@@ -125,6 +137,7 @@ int CVObjectParser::Parse(const CString& strText) {
     VOBJ_TOKENIZER* pCtx = VObjTokenizerNew(GetDecodeMode());
     if (!pCtx) return 1;
     VObjSetUserData(pCtx, this);
+    m_pTokenizer = pCtx;
     VObjSetPropertyHandler(pCtx, [](void* p, const char* pszName, const VOBJ_PARAM* pParams) {
         static_cast<CVObjectParser*>(p)->OnPropertyBegin(pszName, pParams);
     });
@@ -134,6 +147,7 @@ int CVObjectParser::Parse(const CString& strText) {
     int ok = 1;
     if (!strText.IsEmpty()) ok = VObjParse(pCtx, strText.GetString(), strText.GetLength(), 0);
     if (ok) ok = VObjParse(pCtx, "", 0, 1);
+    m_pTokenizer = nullptr;
     VObjTokenizerFree(pCtx);
     return ok ? 0 : 1;
 }

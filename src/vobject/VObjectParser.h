@@ -14,6 +14,7 @@
 class CContentsCap;
 class CDeviceProfile;
 struct VOBJ_PARAM;
+struct VOBJ_TOKENIZER;
 
 class CVObjectParser {
 public:
@@ -58,4 +59,5 @@ private:
     void StoreValue(const char* pBytes, std::size_t nLength);
 
     const char* m_pszFrame;
+    VOBJ_TOKENIZER* m_pTokenizer = nullptr;  // while Parse runs
 };
