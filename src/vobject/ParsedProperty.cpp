@@ -147,7 +147,13 @@ int CValueComponents::GetSize() const {
 CString CValueComponents::GetAt(int i) const {
     if (!m_bHasValue) return CString();
     if (m_split == Split::Whole) return i == 0 ? m_strValue : CString();
-    if (i < 0 || i >= GetSize()) return CString();
+    std::string component;
+    Build(i, component);
+    return CString(std::move(component));
+}
+
+void CValueComponents::Build(int i, std::string& out) const {
+    if (i < 0 || i >= GetSize()) return;
     if (i < m_nCursor) {
         m_nCursor = 0;
         m_nCursorPos = 0;
@@ -156,15 +162,15 @@ CString CValueComponents::GetAt(int i) const {
         m_nCursorPos = ReadComponent(m_nCursorPos, nullptr);
         ++m_nCursor;
     }
-    std::string component;
-    m_nCursorPos = ReadComponent(m_nCursorPos, &component);
+    m_nCursorPos = ReadComponent(m_nCursorPos, &out);
     ++m_nCursor;
-    return CString(std::move(component));
 }
 
 const CString& CValueComponents::Ref(int i) const {
     if (m_bHasValue && m_split == Split::Whole && i == 0) return m_strValue;
-    m_strComponent = GetAt(i);
+    // Built in place, so the room of the last component is reused.
+    m_strComponent.Empty();
+    if (m_bHasValue && m_split != Split::Whole) Build(i, m_strComponent.str());
     return m_strComponent;
 }
 

@@ -63,6 +63,8 @@ private:
     // Reads the component at pos into pOut (when given) and returns the
     // position after its separator, or npos after the last one.
     std::size_t ReadComponent(std::size_t pos, std::string* pOut) const;
+    // Appends component i (of a value that is split) to out; nothing out of range.
+    void Build(int i, std::string& out) const;
     std::string_view Text() const {
         return m_pBlock ? std::string_view(m_pBlock.get(), m_nBlock) : std::string_view(m_strValue.str());
     }
