@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "calendar/EventReader_p.h"
 #include "calendar/EventWriterHelpers_p.h"
@@ -44,12 +45,12 @@ CString Decode(const CParsedProperty& property, const CString& raw)
 // that does not escape writes "Lunch; Bob" and means all of it.
 CString DecodedText(const CParsedProperty& property)
 {
-    const CStringArray& values = property.m_arrValues;
-    if (values.GetSize() == 1) return Decode(property, values.ElementAt(0));
+    const CValueComponents& values = property.m_arrValues;
+    if (values.GetSize() == 1) return Decode(property, values.Ref(0));
     CString raw;
     for (int i = 0; i < values.GetSize(); ++i) {
         if (i > 0) raw += ';';
-        raw += values.ElementAt(i);
+        raw += values.GetAt(i);
     }
     return Decode(property, raw);
 }
@@ -57,7 +58,7 @@ CString DecodedText(const CParsedProperty& property)
 CString DecodedFirst(const CParsedProperty& property)
 {
     if (property.m_arrValues.IsEmpty()) return Decode(property, CString());
-    return Decode(property, property.m_arrValues.ElementAt(0));
+    return Decode(property, property.m_arrValues.Ref(0));
 }
 
 CStringArray DecodedComponents(const CParsedProperty& property)
@@ -248,13 +249,13 @@ bool DescriptionIsSubject(const Walk& w)
 
 void ReadDescription(Walk& w, const CParsedProperty& p)
 {
-    const CString text = DecodedText(p);
+    CString text = DecodedText(p);
     if (w.IsTask())
-        w.item.m_task.m_strBody = text;
+        w.item.m_task.m_strBody = std::move(text);
     else if (DescriptionIsSubject(w))
-        w.item.m_calendar.m_strSubject = text;
+        w.item.m_calendar.m_strSubject = std::move(text);
     else
-        w.item.m_calendar.m_strBody = text;
+        w.item.m_calendar.m_strBody = std::move(text);
 }
 
 void ReadCategories(Walk& w, const CParsedProperty& p)

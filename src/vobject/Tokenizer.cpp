@@ -1,6 +1,6 @@
 #include "vobject/Tokenizer.h"
 
-#include <cctype>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -138,17 +138,14 @@ bool FlushQPPending(VOBJ_TOKENIZER* t) {
     return ok;
 }
 
-// strcasecmp(text, word) == 0, with the common mismatch in the first
-// character answered without the call.
-inline bool IsWordNoCase(const char* text, const char* word) {
-    if (std::tolower(static_cast<unsigned char>(*text)) != std::tolower(static_cast<unsigned char>(*word)))
-        return false;
-    return strcasecmp(text, word) == 0;
-}
+// The parameter texts are kept in upper case (UpperChar), so a word of
+// upper-case letters matches them byte for byte; the common mismatch in the
+// first character is answered without the call.
+inline bool IsWord(const char* text, const char* word) { return *text == *word && std::strcmp(text, word) == 0; }
 
 // "B": Base64 as vCard 3.0 spells it and many 2.1 exporters copy, as the
 // value of ENCODING or as a bare parameter.
-inline bool IsLetterB(const char* text) { return (text[0] == 'B' || text[0] == 'b') && text[1] == '\0'; }
+inline bool IsLetterB(const char* text) { return text[0] == 'B' && text[1] == '\0'; }
 
 // Names, parameters and their values are compared without regard to case,
 // so the name and parameter part is kept in upper case (ASCII letters):
@@ -169,13 +166,13 @@ int EndProperty(VOBJ_TOKENIZER* t) {
         std::int32_t nValue = t->pParamOffsets[i * 2 + 1];
         const char* pszValue = nValue ? t->pBuffer + nValue : nullptr;
         t->pParams[i] = {pszName, pszValue};
-        const bool bEncoding = IsWordNoCase(pszName, "ENCODING");
+        const bool bEncoding = IsWord(pszName, "ENCODING");
         const char* pszText = bEncoding ? pszValue : pszName;
         if (!pszText) continue;
-        if (IsWordNoCase(pszText, "QUOTED-PRINTABLE")) t->nEncoding = VOBJ_ENCODING_QP;
-        else if (IsWordNoCase(pszText, "BASE64") || ((bEncoding || !pszValue) && IsLetterB(pszText)))
+        if (IsWord(pszText, "QUOTED-PRINTABLE")) t->nEncoding = VOBJ_ENCODING_QP;
+        else if (IsWord(pszText, "BASE64") || ((bEncoding || !pszValue) && IsLetterB(pszText)))
             t->nEncoding = VOBJ_ENCODING_BASE64;
-        else if (IsWordNoCase(pszText, "8BIT")) t->nEncoding = VOBJ_ENCODING_8BIT;
+        else if (IsWord(pszText, "8BIT")) t->nEncoding = VOBJ_ENCODING_8BIT;
     }
     t->pParams[t->nParamCount] = {nullptr, nullptr};
     t->nDecodeQP = t->nEncoding == VOBJ_ENCODING_QP && TokenizerDecodesQP(t);
@@ -466,7 +463,8 @@ int AppendNameRun(VOBJ_TOKENIZER* t, PrePass& pp) {
         lower |= kind;
     const std::size_t run = std::size_t(p - pStart);
     if (run == 0) return 1;
-    if (run > std::size_t(INT_MAX) - std::size_t(t->nLength) || !Reserve(t, std::int32_t(run))) return 0;
+    if (run > std::size_t(INT_MAX) - std::size_t(t->nLength)) return 0;
+    if (std::int64_t(t->nLength) + std::int64_t(run) > t->nCapacity && !Reserve(t, std::int32_t(run))) return 0;
     std::memcpy(t->pBuffer + t->nLength, pStart, run);
     if (lower) {
         char* out = t->pBuffer + t->nLength;
@@ -475,6 +473,25 @@ int AppendNameRun(VOBJ_TOKENIZER* t, PrePass& pp) {
     t->nLength += std::int32_t(run);
     pp.pos += run;
     return 1;
+}
+
+// The first CR, LF or "=" in [p, end), or end. Eight bytes are looked at
+// at once: a byte equal to one of the three becomes zero after the XOR with
+// it, and the lowest flagged zero byte is exact (a false flag can only sit
+// above a true one).
+const char* EndOfValueRun(const char* p, const char* const end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            const std::uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n'), eq = w ^ (kOnes * '=');
+            const std::uint64_t hit = ((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf) | ((eq - kOnes) & ~eq);
+            if (const std::uint64_t flags = hit & kHighs) return p + std::countr_zero(flags) / 8;
+        }
+    }
+    while (p < end && *p != '\r' && *p != '\n' && *p != '=') ++p;
+    return p;
 }
 
 // Inside a value that every character other than CR, LF and "=" joins as it
@@ -494,15 +511,13 @@ int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
     const bool decodeQP = t->nEncoding == VOBJ_ENCODING_QP && t->nDecodeQP;
     const char* const pEnd = pp.s + pp.n;
     for (;;) {
-        // Short runs are the common case (a name, a number); a long one (a
-        // note, a large value) is left to the C run-time's vectorised scan.
         const char* const pStart = pp.s + pp.pos;
-        const char* p = pStart;
-        while (p < pEnd && p - pStart < 16 && *p != '\r' && *p != '\n' && *p != '=') ++p;
-        if (p - pStart == 16) p += std::strcspn(p, "\r\n=");
+        const char* const p = EndOfValueRun(pStart, pEnd);
         const std::size_t run = std::size_t(p - pStart);
         if (run > 0) {
-            if (run > std::size_t(INT_MAX) - std::size_t(t->nLength) || !Reserve(t, std::int32_t(run))) return 0;
+            if (run > std::size_t(INT_MAX) - std::size_t(t->nLength)) return 0;
+            if (std::int64_t(t->nLength) + std::int64_t(run) > t->nCapacity && !Reserve(t, std::int32_t(run)))
+                return 0;
             std::memcpy(t->pBuffer + t->nLength, pStart, run);
             t->nLength += std::int32_t(run);
             pp.pos += run;
@@ -555,6 +570,14 @@ void VObjTokenizerFree(VOBJ_TOKENIZER* pCtx) {
 void VObjSetUserData(VOBJ_TOKENIZER* pCtx, void* pUserData) { pCtx->pUserData = pUserData; }
 void VObjSetPropertyHandler(VOBJ_TOKENIZER* pCtx, VOBJ_PROPERTY_HANDLER pfn) { pCtx->pfnProperty = pfn; }
 void VObjSetValueHandler(VOBJ_TOKENIZER* pCtx, VOBJ_VALUE_HANDLER pfn) { pCtx->pfnValue = pfn; }
+
+char* VObjTakeValueBuffer(VOBJ_TOKENIZER* t) {
+    char* p = t->pBuffer;
+    t->pBuffer = nullptr;
+    t->nCapacity = 0;
+    t->nLength = 0;
+    return p;
+}
 
 void VObjTokenizerReset(VOBJ_TOKENIZER* t) {
     t->nState = VOBJ_STATE_NAME;
@@ -685,6 +708,29 @@ int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int /*nLength*/, int bF
             pp.pos = 3;
         for (;;) {
             if (!AppendPlainRun(pCtx, pp)) return 0;
+            if (pp.nla == 0 && !pCtx->nLineStart && pp.pos < pp.n) {
+                const char c = pp.s[pp.pos];
+                // A byte inside a line that neither pass changes goes straight
+                // to the state machine (the separators of the name part).
+                if (c != '\r' && c != '\n' && c != '=') {
+                    ++pp.pos;
+                    if (!VObjParseChar(pCtx, c)) return 0;
+                    continue;
+                }
+                // CR LF ending a value, with the next line starting with a
+                // byte that neither continues it nor is looked at by the
+                // soft-break pass: the value ends here, as the line assembly
+                // would end it on that byte.
+                if (c == '\r' && pCtx->nState == VOBJ_STATE_VALUE && pp.pos + 2 < pp.n && pp.s[pp.pos + 1] == '\n') {
+                    const char next = pp.s[pp.pos + 2];
+                    if (next != ' ' && next != '\r' && next != '\n' && next != '=') {
+                        pp.pos += 2;
+                        pCtx->nFolding = 0;
+                        if (!EndValue(pCtx)) return 0;
+                        continue;
+                    }
+                }
+            }
             int c = FoldPassNext(pCtx, pp);
             if (c < 0) break;
             if (!LineChar(pCtx, char(c))) return 0;

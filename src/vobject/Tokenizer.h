@@ -91,6 +91,12 @@ int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int nLength, int bFinal
 // Feeds one character to the state machine. Returns 1, or 0 on an error.
 int VObjParseChar(VOBJ_TOKENIZER* pCtx, char c);
 
+// Inside the value handler: takes the block holding the value just handed
+// over (its bytes start at the pointer the handler got), to be released
+// with free. The tokenizer goes on with a new buffer. Null when there is
+// no block.
+char* VObjTakeValueBuffer(VOBJ_TOKENIZER* pCtx);
+
 // Back to state 0 for the next property; a buffer grown beyond 1024 bytes is
 // released.
 void VObjTokenizerReset(VOBJ_TOKENIZER* pCtx);

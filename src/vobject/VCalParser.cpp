@@ -4,29 +4,12 @@
 #include "models/ConfigA.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/DecodeMode.h"
-#include "vobject/ParserHandlers_p.h"
 
-CVCalParser::CVCalParser() = default;
+CVCalParser::CVCalParser() : CVObjectParser("VCALENDAR") {}
 
-CVCalParser::~CVCalParser() { delete m_pCap; }
+CVCalParser::~CVCalParser() = default;
 
-void CVCalParser::SetCapability(CContentsCap* pCap) {
-    if (pCap == m_pCap) return;
-    delete m_pCap;
-    m_pCap = pCap;
-}
-
-int CVCalParser::Parse(CString strText) { return vobject_detail::Parse(*this, strText); }
-
-void CVCalParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams) {
-    vobject_detail::OnPropertyBegin(*this, pszName, pParams);
-}
-
-void CVCalParser::OnPropertyValue(const char* pBytes, int nLength) {
-    vobject_detail::OnPropertyValue(*this, pBytes, nLength, "VCALENDAR");
-}
-
-int CVCalParser::ParseToCalendar(CString strText, CVCalItem* pItem) {
+int CVCalParser::ParseToCalendar(const CString& strText, CVCalItem* pItem) {
     if (!pItem) return 1;
     SetDecodeMode('0');
     if (Parse(strText) != 0) return 1;
@@ -37,7 +20,7 @@ int CVCalParser::ParseToCalendar(CString strText, CVCalItem* pItem) {
     return PostParseProcess(pItem);
 }
 
-int CVCalParser::ParseToCalendar12(CString strText, CVCalItem* pItem) {
+int CVCalParser::ParseToCalendar12(const CString& strText, CVCalItem* pItem) {
     if (!pItem || !m_pProfile) return 1;
     SetDecodeMode(m_pProfile->m_cDecodeMode);
     if (Parse(strText) != 0) return 1;

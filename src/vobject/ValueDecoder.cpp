@@ -183,13 +183,19 @@ CString ToUtf8(UINT codePage, CString strText) {
 
 // The tokenizer decoded the value already; only its line breaks are made
 // CR LF: every CR is removed, then every LF becomes CR LF.
-CString NormaliseLineBreaks(CString strText) {
-    bool breaks = false;
-    for (const char c : strText.str()) breaks = breaks || c == '\r' || c == '\n';
-    if (!breaks) return strText;
-    strText.Remove('\r');
-    strText.Replace("\n", "\r\n");
-    return strText;
+CString NormaliseLineBreaks(const CString& strText) {
+    const std::string& s = strText.str();
+    if (!std::memchr(s.data(), '\r', s.size()) && !std::memchr(s.data(), '\n', s.size())) return strText;
+    // One pass: a CR is dropped, an LF written as CR LF.
+    CString strOut;
+    std::string& out = strOut.str();
+    out.reserve(s.size() + 8);
+    for (const char c : s) {
+        if (c == '\r') continue;
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return strOut;
 }
 
 enum class QPWork { Keep, Normalise, Decode };

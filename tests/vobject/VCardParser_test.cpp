@@ -211,4 +211,27 @@ TEST(VCardParser, TenMegabyteValuesKeptWhole) {
     EXPECT_EQ(photo->m_arrValues.GetAt(0).Left(6), "ABCABC");
 }
 
+// A value of components above a megabyte is held in the tokenizer's block
+// and split on demand; the components are those of the ordinary split,
+// read in any order, and the next item reuses the property list.
+TEST(VCardParser, LargeValueOfComponentsSplitOnDemand) {
+    PhoneScope scope(F2, '0');
+    const std::string filler(2 * 1024 * 1024, 'x');
+    CVCardParser parser;
+    ASSERT_EQ(parser.Parse(CString("ADR:a\\;b;" + filler + ";;a\\nb\\\\;" + std::string(1000000, ';') + "z\r\nTEL:1\r\n")), 0);
+    ASSERT_EQ(parser.m_listProperty.GetCount(), 2);
+    const CValueComponents& values = parser.m_listProperty.GetHead()->m_arrValues;
+    ASSERT_EQ(values.GetSize(), 1000005);
+    EXPECT_EQ(values.GetAt(1000004), "z");
+    EXPECT_EQ(values.GetAt(0), "a;b");
+    EXPECT_EQ(values.GetAt(1).str(), filler);
+    EXPECT_EQ(values.GetAt(2), "");
+    EXPECT_EQ(values.GetAt(3), "a\r\nb\\");
+    EXPECT_EQ(values.GetAt(4), "");
+    EXPECT_EQ(values.GetAt(1000005), "");
+    EXPECT_EQ(Render(*parser.m_listProperty.GetTail()), "TEL:[1]");
+    ASSERT_EQ(parser.Parse("N:Doe;John\r\n"), 0);
+    EXPECT_EQ(Render(parser.m_listProperty), (std::vector<std::string>{"N:[Doe][John]"}));
+}
+
 }  // namespace

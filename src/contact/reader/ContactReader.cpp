@@ -159,7 +159,7 @@ private:
 
 void ContactReading::Read(const CParsedProperty& prop) {
     FillParamTexts(prop, m_params);
-    const CString name = BaseName(prop);
+    const std::string_view name = BaseNameView(prop);
     if (name == "N") {
         // A name is one unit: a second N line leaves the first name whole.
         if (m_item.m_strLastName.IsEmpty() && m_item.m_strFirstName.IsEmpty()) {
@@ -219,13 +219,13 @@ void ContactReading::ReadFirst(const CString& raw, CString& member) {
 
 void ContactReading::ReadTel(const CParsedProperty& prop) {
     AddDefaultTelType(m_params);
-    const CString raw = Component(prop, 0);
+    const CString& raw = Component(prop, 0);
     for (const Try& t : kTelTries)
         if (TryInto(t, raw)) return;
 }
 
 void ContactReading::ReadEmail(const CParsedProperty& prop) {
-    const CString raw = Component(prop, 0);
+    const CString& raw = Component(prop, 0);
     const EmailRow* row = &kDefaultEmailRow;
     for (const EmailRow& candidate : kEmailRows) {
         if (m_model.In(candidate.group)) {
@@ -300,7 +300,7 @@ void ContactReading::ReadAddress(const CParsedProperty& prop) {
         if (part.component >= 0 && !(m_item.*(home ? part.home : part.business)).IsEmpty()) return;
     for (const auto& part : parts) {
         if (part.component < 0) continue;
-        const CString raw = Component(prop, part.component);
+        const CString& raw = Component(prop, part.component);
         if (!TryDecode(m_params, "HOME", "", raw, m_item.*part.home))
             TryDecode(m_params, "WORK", "", raw, m_item.*part.business);
     }

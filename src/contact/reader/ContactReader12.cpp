@@ -52,7 +52,7 @@ private:
     }
     CString Whole() const { return contact_reader::WholeValue(*m_pProperty); }
 
-    CString Component(int i) const { return m_pProperty->m_arrValues.GetAt(i); }
+    const CString& Component(int i) const { return m_pProperty->m_arrValues.Ref(i); }
 
     void ReadTelephone();
     void ReadEmail();
@@ -149,7 +149,7 @@ void ProfileContactReader::ReadTelephone()
         {DEV_FIELD_HOME_PHONE, &CContactItem::m_strHomePhone},
         {DEV_FIELD_MOBILE_PHONE, &CContactItem::m_strMobilePhone},
     };
-    const CString raw = Component(0);
+    const CString& raw = Component(0);
     CString value;
     for (const auto& t : kTries) {
         if (!Enabled(t.field)) continue;

@@ -70,7 +70,7 @@ void ReadHSPAddress(const CParsedProperty& prop, CStringArray& params, CContactI
     for (const auto& part : parts)
         if (!(item.*(home ? part.home : part.business)).IsEmpty()) return;
     for (const auto& part : parts) {
-        const CString raw = Component(prop, part.component);
+        const CString& raw = Component(prop, part.component);
         if (!TryDecode(params, "HOME", "", raw, item.*part.home)) TryDecode(params, "WORK", "", raw, item.*part.business);
     }
 }

@@ -22,14 +22,17 @@ void FillParamTexts(const CParsedProperty& prop, CStringArray& params) {
     for (int i = 0; i < prop.GetSize(); ++i) params.ElementAt(i) = prop.GetEntry(i)->m_strValue;
 }
 
-CString BaseName(const CParsedProperty& prop) {
-    CString name = prop.GetName();
-    int dot = name.ReverseFind('.');
-    if (dot < 0 || dot + 1 >= name.GetLength()) return name;
-    return name.Mid(dot + 1);
+std::string_view BaseNameView(const CParsedProperty& prop) {
+    if (prop.GetSize() == 0) return {};
+    const std::string_view name = prop.GetEntry(0)->m_strValue.str();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 >= name.size()) return name;
+    return name.substr(dot + 1);
 }
 
-CString Component(const CParsedProperty& prop, int n) { return prop.m_arrValues.GetAt(n); }
+CString BaseName(const CParsedProperty& prop) { return CString(BaseNameView(prop)); }
+
+const CString& Component(const CParsedProperty& prop, int n) { return prop.m_arrValues.Ref(n); }
 
 namespace {
 
@@ -135,7 +138,7 @@ bool TryStore(const CStringArray& params, const char* key1, const char* key2, co
 }
 
 CString WholeValue(const CParsedProperty& prop) {
-    const CStringArray& values = prop.m_arrValues;
+    const CValueComponents& values = prop.m_arrValues;
     if (values.GetSize() <= 1) return Component(prop, 0);
     CString raw;
     for (int i = 0; i < values.GetSize(); ++i) {

@@ -4,6 +4,8 @@
 // calls; everything here works on one property at a time.
 #pragma once
 
+#include <string_view>
+
 #include "datetime/DateTimeValue.h"
 #include "records/ItemRecords.h"
 #include "platform/Collections.h"
@@ -33,9 +35,12 @@ void FillParamTexts(const CParsedProperty& prop, CStringArray& params);
 // its group prefix, so "A.TEL" (a grouped line, "A.TEL;CELL:123") reads as
 // TEL. A name that ends in '.' keeps its full text.
 CString BaseName(const CParsedProperty& prop);
+// The same without a copy, valid while the property is.
+std::string_view BaseNameView(const CParsedProperty& prop);
 
 // Value component n, counting from 0; an empty text when it is missing.
-CString Component(const CParsedProperty& prop, int n);
+// Valid until the next component of the property is asked for.
+const CString& Component(const CParsedProperty& prop, int n);
 
 // Whether key is among the parameter texts after the name, as a try's key
 // is matched.

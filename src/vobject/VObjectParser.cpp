@@ -1,0 +1,153 @@
+#include "vobject/VObjectParser.h"
+
+#include <cstdint>
+#include <cstring>
+#include <strings.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "capability/ContentsCap.h"
+#include "platform/CodePage.h"
+#include "vobject/DecodeMode.h"
+#include "vobject/Tokenizer.h"
+
+namespace {
+
+// Entry 0 names the property; a parameter without a value is bare. The
+// tokenizer hands over names and parameters in upper case.
+// "TYPE=WORK,VOICE" counts as TYPE=WORK and TYPE=VOICE.
+void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
+    int count = 1;
+    for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) ++count;
+    prop.Reserve(count);
+    prop.AddEntry("", 0, pszName, std::strlen(pszName), 1);
+    for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) {
+        const std::size_t nName = std::strlen(p->pszName);
+        if (!p->pszValue) {
+            prop.AddEntry("", 0, p->pszName, nName, 1);
+            continue;
+        }
+        const std::string_view name(p->pszName, nName);
+        const char* pszValue = p->pszValue;
+        const char* pszComma = name == std::string_view("TYPE") ? std::strchr(pszValue, ',') : nullptr;
+        while (pszComma) {
+            if (pszComma > pszValue) prop.AddEntry(name.data(), nName, pszValue, std::size_t(pszComma - pszValue), 0);
+            pszValue = pszComma + 1;
+            pszComma = std::strchr(pszValue, ',');
+        }
+        const std::string_view value(pszValue);
+        // The decoders know a charset by its parameter text alone; a name
+        // only the C library knows is looked up here, once.
+        if (name == std::string_view("CHARSET")) CodePageFromCharsetName(value);
+        prop.AddEntry(name.data(), nName, value.data(), value.size(), 0);
+    }
+}
+
+constexpr std::size_t kAdoptedValueSize = 1024 * 1024;
+
+// The frame word of BEGIN and END in any case.
+bool IsFrame(const char* pBytes, std::size_t nLength, const char* pszFrame) {
+    return nLength == std::strlen(pszFrame) && strncasecmp(pBytes, pszFrame, nLength) == 0;
+}
+
+}  // namespace
+
+CVObjectParser::~CVObjectParser() { delete m_pCap; }
+
+void CVObjectParser::SetCapability(CContentsCap* pCap) {
+    if (pCap == m_pCap) return;
+    delete m_pCap;
+    m_pCap = pCap;
+}
+
+void CVObjectParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams) {
+    m_bBegin = 0;
+    m_bEnd = 0;
+    // The tokenizer hands names over in upper case. Most names start with
+    // neither letter; the comparison is skipped then.
+    if (*pszName == 'B' && std::strcmp(pszName, "BEGIN") == 0) {
+        m_bBegin = 1;
+        return;
+    }
+    if (*pszName == 'E' && std::strcmp(pszName, "END") == 0) {
+        m_bEnd = 1;
+        return;
+    }
+    if (m_bItemEnded) return;
+    SetNameAndParams(m_listProperty.Next(), pszName, pParams);
+    m_bPending = 1;
+    m_nValueStored = 0;
+}
+
+// Appends the property the last name part filled, with its value, to the
+// list; a value without a name part before it gets an empty property.
+void CVObjectParser::StoreValue(const char* pBytes, std::size_t nLength) {
+    CParsedProperty& prop = m_bPending ? m_listProperty.Pending() : m_listProperty.Next();
+    m_bPending = 0;
+    const bool bByModel = GetDecodeMode() == '0';
+    // A large value of components is held in the tokenizer's own block
+    // rather than copied: its components are read from there on demand.
+    if (nLength >= kAdoptedValueSize && m_pTokenizer && std::memchr(pBytes, ';', nLength)) {
+        if (char* pBlock = VObjTakeValueBuffer(m_pTokenizer)) {
+            prop.m_arrValues.Adopt(pBlock, nLength, bByModel);
+            m_listProperty.Append();
+            return;
+        }
+    }
+    prop.m_arrValues.Assign(pBytes, nLength, bByModel);
+    m_listProperty.Append();
+}
+
+void CVObjectParser::OnPropertyValue(const char* pBytes, int nLength) {
+    // A decoded zero byte ends the value.
+    const std::size_t n = (pBytes && nLength > 0) ? strnlen(pBytes, std::size_t(nLength)) : 0;
+    if (m_bBegin) {
+        // BEGIN:VEVENT and BEGIN:VTODO inside a vCalendar leave no trace.
+        if (n > 0 && IsFrame(pBytes, n, m_pszFrame)) {
+            m_listProperty.ClearPropertyList();
+            m_bPending = 0;
+            m_bItemEnded = 0;
+        }
+        return;
+    }
+    if (m_bEnd) {
+        if (n > 0 && IsFrame(pBytes, n, m_pszFrame)) m_bItemEnded = 1;
+        return;
+    }
+    if (m_bItemEnded) return;
+    if (n > 0) {
+        StoreValue(pBytes, n);
+        m_nValueStored = 1;
+    } else if (m_nValueStored == 0) {
+        StoreValue(pBytes, 0);
+        m_nValueStored = 2;
+    }
+}
+
+int CVObjectParser::Parse(const CString& strText) {
+    m_listProperty.ClearPropertyList();
+    m_bPending = 0;
+    m_bBegin = 0;
+    m_bEnd = 0;
+    m_bItemEnded = 0;
+    m_nValueStored = 0;
+
+    VOBJ_TOKENIZER* pCtx = VObjTokenizerNew(GetDecodeMode());
+    if (!pCtx) return 1;
+    VObjSetUserData(pCtx, this);
+    m_pTokenizer = pCtx;
+    VObjSetPropertyHandler(pCtx, [](void* p, const char* pszName, const VOBJ_PARAM* pParams) {
+        static_cast<CVObjectParser*>(p)->OnPropertyBegin(pszName, pParams);
+    });
+    VObjSetValueHandler(pCtx, [](void* p, const char* pBytes, int nLength) {
+        static_cast<CVObjectParser*>(p)->OnPropertyValue(pBytes, nLength);
+    });
+    int ok = 1;
+    if (!strText.IsEmpty()) ok = VObjParse(pCtx, strText.GetString(), strText.GetLength(), 0);
+    if (ok) ok = VObjParse(pCtx, "", 0, 1);
+    m_pTokenizer = nullptr;
+    VObjTokenizerFree(pCtx);
+    return ok ? 0 : 1;
+}
