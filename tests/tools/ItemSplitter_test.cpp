@@ -77,6 +77,25 @@ TEST(ItemReader, SplitsAsTheInMemorySplit)
     }
 }
 
+// Lines that run over the reader's read blocks (64 KB), a line of more
+// than a block, a last line without its end: split as in memory too.
+TEST(ItemReader, SplitsAsTheInMemorySplitOverReadBlocks)
+{
+    std::string text = "preamble\n";
+    for (int i = 0; i < 60; ++i)
+        text += "BEGIN:VCARD\r\nN:" + std::to_string(i) + "\r\nNOTE:" + std::string(3000 + size_t(i) * 977, 'a' + i % 26) +
+                "\r\nEND:VCARD\r\n";
+    text += "BEGIN:VCARD\nNOTE:" + std::string(150000, 'z') + "\nEND:VCARD\nBEGIN:VCARD\nN:last\nEND:VCARD";
+    const auto expected = pimconv::SplitItems(text, "VCARD");
+    const auto items = ReadAll(text, 1 << 20);
+    ASSERT_EQ(62u, expected.size());
+    ASSERT_EQ(expected.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_FALSE(items[i].tooLarge);
+        EXPECT_EQ(std::string(expected[i]), items[i].text) << i;
+    }
+}
+
 TEST(ItemReader, TooLargeItemsAreSkippedAndTheOthersKept)
 {
     const std::string big = "BEGIN:VCARD\nNOTE:" + std::string(500, 'x') + "\nEND:VCARD\n";

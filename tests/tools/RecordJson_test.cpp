@@ -178,6 +178,53 @@ TEST(RecordJson, FilledStraightAsFromTheTreeOrRefused)
         {R"({"subject": ")" "\xc3(" R"("})", false},
         {R"({"priority": 01})", false},
         {R"({"subject": "S",})", false},
+        // The one-pass reader's own cases: escapes, surrogates, numbers, words, dates, layout.
+        {R"({"subject": "\/ \b \f \r \t \\ \u0041\u00DF\u20ac"})", true},
+        {R"({"subject": "a\u0000b"})", true},
+        {"{\"subject\": \"\xf0\x9f\x98\x80 \xe2\x82\xac\"}", true},
+        {R"({"subject": "\ud83d"})", false},
+        {R"({"subject": "\ud83d\u0041"})", false},
+        {R"({"subject": "\ud83d\ud83d"})", false},
+        {R"({"subject": "\u00g0"})", false},
+        {R"({"subject": "\u00"})", false},
+        {R"({"subject": "\x"})", false},
+        {"{\"subject\": \"\xed\xa0\x80\"}", false},
+        {"{\"subject\": \"\xe2\x82\"}", false},
+        {"{\"subject\": \"a\nb\"}", false},
+        {R"({"\u0073ubject": "S"})", false},
+        {R"({"Subject": "S"})", false},
+        {R"({"": "S"})", false},
+        {R"({"priority": -0, "store3": 0})", true},
+        {R"({"priority": -2147483648, "store4": 2147483647})", true},
+        {R"({"priority": 2147483648})", false},
+        {R"({"priority": -2147483649})", false},
+        {R"({"priority": 99999999999999999999})", false},
+        {R"({"priority": true, "store3": false})", true},
+        {R"({"priority": -})", false},
+        {R"({"priority": 1e3})", false},
+        {R"({"priority": 12 3})", false},
+        {R"({"priority": +1})", false},
+        {R"({"complete": tru})", false},
+        {R"({"complete": truex})", false},
+        {R"({"complete": null})", false},
+        {R"({"due": nul})", false},
+        {R"({"due": "invalid", "start": "empty", "reminder": null})", true},
+        {R"({"due": "2024-05-01", "start": "2024-02-29T23:59:59"})", true},
+        {R"({"due": "2024-02-30T00:00:00"})", false},
+        {R"({"due": "2023-02-29T00:00:00"})", false},
+        {R"({"due": "2024-05-01T24:00:00"})", false},
+        {R"({"due": "2024-05-01T09:30:0x"})", false},
+        {R"({"due": "2024-05-01 09:30:00"})", false},
+        {R"({"due": "0099-05-01T09:30:00"})", false},
+        {"\n\t{ \"subject\" :\r\n \"S\" ,\n \"body\":\"B\"}\n ", true},
+        {R"({"subject" "S"})", false},
+        {R"({"subject": "S" "body": "B"})", false},
+        {R"({"subject": "S"} x)", false},
+        {R"({"subject": "S"} {})", false},
+        {R"({"subject": "S")", false},
+        {R"({"subject": "S)", false},
+        {R"({)", false},
+        {R"()", false},
     };
     for (const Row& row : rows) {
         CTaskItem straight;
@@ -187,6 +234,49 @@ TEST(RecordJson, FilledStraightAsFromTheTreeOrRefused)
         std::string error;
         ASSERT_TRUE(pimconv::RecordFromJson(json::parse(row.json), "", fromTree, error)) << error;
         EXPECT_EQ(pimconv::RecordToJson(fromTree).dump(), pimconv::RecordToJson(straight).dump()) << row.json;
+    }
+}
+
+// Elements taken straight in the pass that finds their end, and those left
+// to the long way, give the records, paths and errors (at their line and
+// column) of the long way alone.
+TEST(RecordJson, RecordsTakenStraightAsReadTheLongWay)
+{
+    const std::string big = "{\"subject\": \"" + std::string(100000, 'x') + "\"}";
+    struct Row {
+        std::string input;
+        size_t straight;  // elements taken straight
+        std::string error;
+    } rows[] = {
+        {"[\n  {\"subject\": \"a\"},\n  {\"subject\": \"b\",\n   \"body\": \"\\n\"} ,\n {} ]\n", 2, ""},
+        {"[{\"subject\": \"a\"},\n {\"subject\": 1},\n {\"body\": \"b\"}]", 1, ""},
+        {"[{\"subject\": \"a\"},\n {\"subject\": \"b\"},\n  {\"body\": \"b\"} x]", 2,
+         "line 3, column 17: not valid JSON"},
+        {"[{\"subject\": \"a\"},\n\n  {\"body\": \"b\" ]", 0, "line 3, column 17: not valid JSON"},
+        {"[{\"subject\": \"a\"}, " + big + ",\n" + big + ", {\"body\": \"b\"}]", 1, ""},
+        {"[{\"subject\": \"a\"},\n " + big + "x, {}]", 0, "line 2, column 100017: not valid JSON"},
+    };
+    for (const Row& row : rows) {
+        std::istringstream straightIn(row.input), longIn(row.input);
+        pimconv::JsonRecordReader straightReader(straightIn, false, 1 << 20), longReader(longIn, false, 1 << 20);
+        size_t taken = 0;
+        for (;;) {
+            CTaskItem straight, longWay;
+            std::string straightPath, longPath;
+            std::string_view text;
+            const bool took = straightReader.TakeRecord(straight, straightPath);
+            taken += took;
+            const bool more = took || straightReader.NextText(text, straightPath);
+            if (more && !took) pimconv::FillRecordFromText(text, straight);
+            ASSERT_EQ(longReader.NextText(text, longPath), more) << row.input.substr(0, 80);
+            if (!more) break;
+            pimconv::FillRecordFromText(text, longWay);
+            EXPECT_EQ(longPath, straightPath);
+            EXPECT_EQ(pimconv::RecordToJson(longWay).dump(), pimconv::RecordToJson(straight).dump());
+        }
+        EXPECT_EQ(row.straight, taken) << row.input.substr(0, 80);
+        EXPECT_EQ(row.error, straightReader.Error());
+        EXPECT_EQ(row.error, longReader.Error());
     }
 }
 

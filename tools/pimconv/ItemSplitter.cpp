@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace pimconv {
 namespace {
@@ -105,35 +106,76 @@ bool ItemReader::Next(Item& item)
 
 namespace {
 
-// Reads one line with its line end; keeps at most `keep` bytes of it and
-// sets `length` to its whole length. A line still open after `stopAfter`
-// bytes is left there, `cut` set. false at the end of the stream.
-bool ReadBoundedLine(std::streambuf& in, std::string& line, std::uint64_t keep, std::uint64_t stopAfter,
-                     std::uint64_t& length, bool& cut)
+constexpr size_t kReadBlock = 1 << 16;
+
+}  // namespace
+
+// Takes what the stream has at hand, `most` bytes at most, without waiting
+// for more (a pipe gives its items as they come). false at its end.
+bool ItemReader::ReadBlock(std::uint64_t most)
 {
-    line.clear();
+    std::streambuf& in = *m_in.rdbuf();
+    m_blockPos = 0;
+    m_block.clear();
+    if (in.sgetc() == std::char_traits<char>::eof()) return false;
+    const std::streamsize ready = std::max<std::streamsize>(in.in_avail(), 1);
+    m_block.resize(size_t(std::min<std::uint64_t>(std::uint64_t(ready), std::min<std::uint64_t>(most, kReadBlock))));
+    const std::streamsize n = in.sgetn(m_block.data(), std::streamsize(m_block.size()));
+    m_block.resize(size_t(n > 0 ? n : 0));
+    return n > 0;
+}
+
+// One line with its line end, found with memchr in the block read: a view
+// into the block, or into m_spill for a line that runs over blocks, which
+// keeps at most `keep` bytes of it; `length` is its whole length. A line
+// still open after `stopAfter` bytes is left there, `cut` set. false at
+// the end of the stream.
+bool ItemReader::ReadLine(std::uint64_t keep, std::uint64_t stopAfter, std::string_view& line,
+                          std::uint64_t& length, bool& cut)
+{
     length = 0;
     cut = false;
+    bool spilled = false;
     for (;;) {
-        const int c = in.sbumpc();
-        if (c == std::char_traits<char>::eof()) return length > 0;
-        ++length;
-        if (line.size() < keep) line += char(c);
-        if (c == '\n') return true;
-        if (length > stopAfter) {
+        // Not past where the line is cut: a stream that need not end is read no further.
+        if (m_blockPos == m_block.size() && !ReadBlock(stopAfter == UINT64_MAX ? kReadBlock : stopAfter - length + 1)) {
+            if (length == 0) return false;
+            line = m_spill;
+            return true;
+        }
+        const char* const start = m_block.data() + m_blockPos;
+        const size_t ready = m_block.size() - m_blockPos;
+        const void* const found = std::memchr(start, '\n', ready);
+        size_t take = found ? size_t(static_cast<const char*>(found) - start) + 1 : ready;
+        const std::uint64_t content = take - (found ? 1 : 0);
+        if (length + content > stopAfter) {
+            take = size_t(stopAfter + 1 - length);
             cut = true;
+        }
+        m_blockPos += take;
+        if (!spilled && (found || cut)) {
+            line = std::string_view(start, size_t(std::min<std::uint64_t>(take, keep)));
+            length = take;
+            return true;
+        }
+        if (!spilled) {
+            m_spill.clear();
+            spilled = true;
+        }
+        if (m_spill.size() < keep) m_spill.append(start, size_t(std::min<std::uint64_t>(take, keep - m_spill.size())));
+        length += take;
+        if (found || cut) {
+            line = m_spill;
             return true;
         }
     }
 }
 
-}  // namespace
-
 // Reads lines until at least one item is complete or the stream ends. While
 // not dropping, m_buffer holds the bytes from m_bufferBegin to m_offset.
 bool ItemReader::Fill()
 {
-    std::string line;
+    std::string_view line;
     // A line past the limit is cut, but its start must still show whether
     // it is a BEGIN or END line.
     const std::uint64_t keep = std::max<std::uint64_t>(m_limit, 256);
@@ -143,7 +185,7 @@ bool ItemReader::Fill()
         bool longLine = false;
         bool cut = false;
         const std::uint64_t stopAfter = m_stopAtLongLine ? m_limit : UINT64_MAX;
-        if (!ReadBoundedLine(*m_in.rdbuf(), line, keep, stopAfter, length, cut)) {
+        if (!ReadLine(keep, stopAfter, line, length, cut)) {
             m_finished = true;
             m_scanner.Finish(m_offset, m_blank, m_done);
         } else {
@@ -170,7 +212,7 @@ bool ItemReader::Fill()
                 m_dropping = false;
                 // The line that ended the dropped item may start the next.
                 if (r.end < m_offset && !longLine) {
-                    m_buffer = line;
+                    m_buffer.assign(line);
                     m_bufferBegin = lineOffset;
                 } else {
                     m_buffer.clear();

@@ -80,8 +80,14 @@ public:
 
 private:
     bool Fill();
+    bool ReadBlock(std::uint64_t most);
+    bool ReadLine(std::uint64_t keep, std::uint64_t stopAfter, std::string_view& line, std::uint64_t& length,
+                  bool& cut);
 
     std::istream& m_in;
+    std::string m_block;  // bytes read from the stream, from m_blockPos on not yet split into lines
+    size_t m_blockPos = 0;
+    std::string m_spill;  // a line over blocks, as far as it is kept
     ItemScanner m_scanner;
     std::uint64_t m_limit;
     std::uint64_t m_offset = 0;       // stream offset of the next line

@@ -1,6 +1,9 @@
 #include "pimconv/RecordJson.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
+#include <stdexcept>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -165,6 +168,11 @@ bool DateFromJson(const json& value, DateTimeValue& out, std::string& reason)
     return DateFromText(value.get_ref<const std::string&>(), out, reason);
 }
 
+namespace {
+bool DateFromFields(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned s, DateTimeValue& out,
+                    std::string& reason);
+}  // namespace
+
 bool DateFromText(const std::string& text, DateTimeValue& out, std::string& reason)
 {
     if (text == "invalid" || text == "empty") {
@@ -178,10 +186,22 @@ bool DateFromText(const std::string& text, DateTimeValue& out, std::string& reas
         consumed = 0;
         if (std::sscanf(text.c_str(), "%4u-%2u-%2u%n", &y, &mo, &d, &consumed) != 3) consumed = -1;
     }
+    if (consumed <= 0 || size_t(consumed) != text.size()) {
+        reason = "expected a date as YYYY-MM-DDTHH:MM:SS";
+        return false;
+    }
+    return DateFromFields(y, mo, d, h, mi, s, out, reason);
+}
+
+namespace {
+
+bool DateFromFields(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned s, DateTimeValue& out,
+                    std::string& reason)
+{
     static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (consumed <= 0 || size_t(consumed) != text.size() || mo < 1 || mo > 12 || d < 1 ||
-        int(d) > kDays[mo - 1] - (mo == 2 && !leap ? 1 : 0) || h > 23 || mi > 59 || s > 59) {
+    if (mo < 1 || mo > 12 || d < 1 || int(d) > kDays[mo - 1] - (mo == 2 && !leap ? 1 : 0) || h > 23 || mi > 59 ||
+        s > 59) {
         reason = "expected a date as YYYY-MM-DDTHH:MM:SS";
         return false;
     }
@@ -200,6 +220,8 @@ bool DateFromText(const std::string& text, DateTimeValue& out, std::string& reas
     out = DateTimeValue(dt);
     return true;
 }
+
+}  // namespace
 
 ordered_json RecordToJson(const CContactItem& item) { return ToJson(item, RecordMembers<CContactItem>()); }
 ordered_json RecordToJson(const CCalendarItem& item) { return ToJson(item, RecordMembers<CCalendarItem>()); }
@@ -341,93 +363,307 @@ void AppendInteger(T value, std::string& out)
     out.append(text, result.ptr);
 }
 
-// Reads one record object through the parser's events, straight into the
-// record's members; any event a valid record does not have stops it.
+// The members of a record by key: one bucket per key length and first
+// letter, holding the few members that share both.
 template <class R>
-class RecordFiller {
+class KeyTable {
 public:
-    RecordFiller(R& item, std::span<const RecordMember<R>> fields) : m_item(item), m_fields(fields) {}
-
-    bool null()
+    KeyTable()
     {
-        return Member([&](auto member) {
-            using T = std::remove_reference_t<decltype(m_item.*member)>;
-            if constexpr (std::is_same_v<T, DateTimeValue>) {
-                m_item.*member = DateTimeValue(kNoDateValue);
-                return true;
-            }
-            return false;
-        });
-    }
-    bool boolean(bool value) { return Integer(value ? 1 : 0, false); }
-    bool number_integer(json::number_integer_t value) { return Integer(value, false); }
-    bool number_unsigned(json::number_unsigned_t value) { return Integer(std::int64_t(value), value > INT64_MAX); }
-    bool number_float(json::number_float_t, const json::string_t&) { return false; }
-    bool string(json::string_t& value)
-    {
-        return Member([&](auto member) {
-            using T = std::remove_reference_t<decltype(m_item.*member)>;
-            if constexpr (std::is_same_v<T, CString>) {
-                m_item.*member = CString(value.data(), int(value.size()));
-                return true;
-            } else if constexpr (std::is_same_v<T, DateTimeValue>) {
-                std::string reason;
-                return DateFromText(value, m_item.*member, reason);
-            }
-            return false;
-        });
-    }
-    bool binary(json::binary_t&) { return false; }
-    bool start_object(std::size_t) { return m_depth++ == 0; }
-    bool end_object() { return true; }
-    bool start_array(std::size_t) { return false; }
-    bool end_array() { return false; }
-    bool key(json::string_t& name)
-    {
-        // Keys mostly come in member order: the next member first.
-        const size_t count = m_fields.size();
-        for (size_t i = 0; i < count; ++i) {
-            const size_t at = (m_next + i) % count;
-            if (name == m_fields[at].name) {
-                m_field = &m_fields[at];
-                m_next = at + 1;
-                return true;
-            }
+        const auto fields = RecordMembers<R>();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const std::string_view name = fields[i].name;
+            Bucket& bucket = m_buckets[Slot(name.size(), static_cast<unsigned char>(name[0]))];
+            if (name.size() >= kLengths || bucket.count == kBucket) throw std::logic_error("record key table");
+            bucket.members[bucket.count++] = std::uint8_t(i);
         }
-        return false;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    const RecordMember<R>* Find(const char* key, size_t length) const
+    {
+        const unsigned char first = length ? static_cast<unsigned char>(key[0]) : 0;
+        if (length >= kLengths || first < 'a' || first > 'z') return nullptr;
+        const Bucket& bucket = m_buckets[Slot(length, first)];
+        for (size_t i = 0; i < bucket.count; ++i) {
+            const RecordMember<R>& f = RecordMembers<R>()[bucket.members[i]];
+            if (std::memcmp(f.name, key, length) == 0) return &f;
+        }
+        return nullptr;
+    }
 
 private:
-    template <class F>
-    bool Member(F&& f)
-    {
-        if (m_field == nullptr) return false;  // a lone value, not a record
-        const RecordMember<R>* field = m_field;
-        m_field = nullptr;
-        return std::visit(f, field->member);
-    }
-    bool Integer(std::int64_t value, bool tooLarge)
-    {
-        return Member([&](auto member) {
-            using T = std::remove_reference_t<decltype(m_item.*member)>;
-            if constexpr (std::is_integral_v<T>) {
-                if (tooLarge || value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
-                    return false;
-                m_item.*member = T(value);
-                return true;
-            }
-            return false;
-        });
-    }
-
-    R& m_item;
-    std::span<const RecordMember<R>> m_fields;
-    const RecordMember<R>* m_field = nullptr;
-    size_t m_next = 0;
-    int m_depth = 0;
+    static constexpr size_t kLengths = 32;
+    static constexpr size_t kBucket = 6;
+    static size_t Slot(size_t length, unsigned char first) { return length * 26 + (first - 'a'); }
+    struct Bucket {
+        std::uint8_t count = 0;
+        std::uint8_t members[kBucket] = {};
+    };
+    std::array<Bucket, kLengths * 26> m_buckets{};
 };
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The four hex digits at p as a number, -1 when they are not.
+long Hex4(const char* p)
+{
+    long value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int d = HexDigit(p[i]);
+        if (d < 0) return -1;
+        value = value * 16 + d;
+    }
+    return value;
+}
+
+void AppendUtf8(std::uint32_t cp, std::string& out)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// A date text as DateFromText reads it; the layout the records are written
+// in is read without sscanf.
+bool DateFromView(std::string_view text, DateTimeValue& out)
+{
+    static constexpr char kLayout[] = "dddd-dd-ddTdd:dd:dd";
+    std::string reason;
+    if (text.size() != sizeof kLayout - 1) return DateFromText(std::string(text), out, reason);
+    unsigned field[6] = {};
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (kLayout[i] == 'd') {
+            if (c < '0' || c > '9') return DateFromText(std::string(text), out, reason);
+            field[n] = field[n] * 10 + unsigned(c - '0');
+        } else if (c != kLayout[i]) {
+            return DateFromText(std::string(text), out, reason);
+        } else {
+            ++n;
+        }
+    }
+    return DateFromFields(field[0], field[1], field[2], field[3], field[4], field[5], out, reason);
+}
+
+// Reads one flat record object straight from its bytes, finding its end
+// as it goes, and fills the record's members by key. Refused: anything a
+// record's JSON does not need (escaped keys, floats, nesting, odd escapes,
+// bytes that are not UTF-8, wrong types), left to the tree, which tells
+// what is wrong. Incomplete: the bytes end before the record does.
+template <class R>
+class RecordObjectReader {
+public:
+    RecordObjectReader(std::string_view bytes, R& item)
+        : m_begin(bytes.data()), m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_item(item)
+    {
+    }
+
+    RecordRead Read(RecordReadEnd& end)
+    {
+        static const KeyTable<R> keys;
+        SkipBlanks();
+        if (m_p == m_end) return RecordRead::Incomplete;
+        if (*m_p++ != '{') return RecordRead::Refused;
+        SkipBlanks();
+        if (m_p == m_end) return RecordRead::Incomplete;
+        if (*m_p == '}') {
+            ++m_p;
+        } else {
+            for (;;) {
+                if (*m_p++ != '"') return RecordRead::Refused;
+                // A key with an escape or a byte no member name has is not found.
+                const char* const key = m_p;
+                m_p = static_cast<const char*>(std::memchr(m_p, '"', size_t(m_end - m_p)));
+                if (m_p == nullptr) return RecordRead::Incomplete;
+                const RecordMember<R>* field = keys.Find(key, size_t(m_p - key));
+                if (field == nullptr) return RecordRead::Refused;
+                ++m_p;
+                SkipBlanks();
+                if (m_p == m_end) return RecordRead::Incomplete;
+                if (*m_p++ != ':') return RecordRead::Refused;
+                SkipBlanks();
+                if (m_p == m_end) return RecordRead::Incomplete;
+                const RecordRead value = std::visit([&](auto member) { return Value(m_item.*member); }, field->member);
+                if (value != RecordRead::Filled) return value;
+                SkipBlanks();
+                if (m_p == m_end) return RecordRead::Incomplete;
+                const char c = *m_p++;
+                if (c == '}') break;
+                if (c != ',') return RecordRead::Refused;
+                SkipBlanks();
+                if (m_p == m_end) return RecordRead::Incomplete;
+            }
+        }
+        end.length = size_t(m_p - m_begin);
+        end.newlines = m_newlines;
+        end.lineStart = m_lineStart ? size_t(m_lineStart - m_begin) : 0;
+        return RecordRead::Filled;
+    }
+
+private:
+    void SkipBlanks()
+    {
+        while (m_p < m_end) {
+            const char c = *m_p;
+            if (c == '\n') {
+                ++m_newlines;
+                m_lineStart = m_p + 1;
+            } else if (c != ' ' && c != '\t' && c != '\r') {
+                return;
+            }
+            ++m_p;
+        }
+    }
+
+    RecordRead Word(std::string_view word)
+    {
+        if (size_t(m_end - m_p) < word.size()) return RecordRead::Incomplete;
+        if (std::memcmp(m_p, word.data(), word.size()) != 0) return RecordRead::Refused;
+        m_p += word.size();
+        return RecordRead::Filled;
+    }
+
+    RecordRead Value(CString& member)
+    {
+        if (*m_p != '"') return RecordRead::Refused;
+        return String(member.str());
+    }
+
+    RecordRead Value(DateTimeValue& member)
+    {
+        if (*m_p == 'n') {
+            const RecordRead word = Word("null");
+            if (word == RecordRead::Filled) member = DateTimeValue(kNoDateValue);
+            return word;
+        }
+        if (*m_p != '"') return RecordRead::Refused;
+        const RecordRead text = String(m_text);
+        if (text != RecordRead::Filled) return text;
+        return DateFromView(m_text, member) ? RecordRead::Filled : RecordRead::Refused;
+    }
+
+    template <class T>
+    RecordRead Value(T& member)
+    {
+        if (*m_p == 't' || *m_p == 'f') {
+            const bool value = *m_p == 't';
+            const RecordRead word = Word(value ? "true" : "false");
+            if (word == RecordRead::Filled) member = value ? 1 : 0;
+            return word;
+        }
+        const bool negative = *m_p == '-';
+        if (negative) ++m_p;
+        if (m_p == m_end) return RecordRead::Incomplete;
+        if (*m_p < '0' || *m_p > '9') return RecordRead::Refused;
+        // A leading zero stands alone: "01" is refused by what follows it.
+        std::uint64_t magnitude = 0;
+        bool tooLarge = false;
+        if (*m_p == '0') {
+            ++m_p;
+        } else {
+            for (; m_p < m_end && *m_p >= '0' && *m_p <= '9'; ++m_p) {
+                if (magnitude > (std::uint64_t(1) << 63) / 10) tooLarge = true;
+                magnitude = magnitude * 10 + std::uint64_t(*m_p - '0');
+            }
+        }
+        if (m_p == m_end) return RecordRead::Incomplete;
+        if (*m_p == '.' || *m_p == 'e' || *m_p == 'E') return RecordRead::Refused;
+        const std::uint64_t limit = negative ? std::uint64_t(-(std::numeric_limits<T>::min() + 1)) + 1
+                                             : std::uint64_t(std::numeric_limits<T>::max());
+        if (tooLarge || magnitude > limit) return RecordRead::Refused;
+        member = T(std::int64_t(negative ? 0 - magnitude : magnitude));
+        return RecordRead::Filled;
+    }
+
+    // A string from its opening quote, decoded into out.
+    RecordRead String(std::string& out)
+    {
+        out.clear();
+        const char* run = ++m_p;
+        for (;;) {
+            while (m_p < m_end) {
+                const unsigned char c = static_cast<unsigned char>(*m_p);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++m_p;
+            }
+            if (m_p == m_end) return RecordRead::Incomplete;
+            const unsigned char c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                out.append(run, m_p);
+                ++m_p;
+                return RecordRead::Filled;
+            }
+            if (c >= 0x80) {
+                const size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(m_p),
+                                            reinterpret_cast<const unsigned char*>(m_end));
+                if (n == 0) return m_end - m_p < 4 ? RecordRead::Incomplete : RecordRead::Refused;
+                m_p += n;
+                continue;
+            }
+            if (c < 0x20) return RecordRead::Refused;
+            out.append(run, m_p);
+            if (m_end - m_p < 2) return RecordRead::Incomplete;
+            const char escape = m_p[1];
+            m_p += 2;
+            switch (escape) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                if (m_end - m_p < 4) return RecordRead::Incomplete;
+                const long unit = Hex4(m_p);
+                if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return RecordRead::Refused;
+                m_p += 4;
+                std::uint32_t cp = std::uint32_t(unit);
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    // A high surrogate must be followed by its low half.
+                    if (m_end - m_p < 6) return RecordRead::Incomplete;
+                    const long low = m_p[0] == '\\' && m_p[1] == 'u' ? Hex4(m_p + 2) : -1;
+                    if (low < 0xDC00 || low > 0xDFFF) return RecordRead::Refused;
+                    m_p += 6;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + std::uint32_t(low - 0xDC00);
+                }
+                AppendUtf8(cp, out);
+                break;
+            }
+            default: return RecordRead::Refused;
+            }
+            run = m_p;
+        }
+    }
+
+    const char* const m_begin;
+    const char* m_p;
+    const char* const m_end;
+    R& m_item;
+    size_t m_newlines = 0;
+    const char* m_lineStart = nullptr;
+    std::string m_text;  // a date's text
+};
 }  // namespace
 
 template <class R>
@@ -466,12 +702,18 @@ void AppendRecordJson(const R& item, bool arrayElement, std::string& out)
 }
 
 template <class R>
-bool FillRecordFromText(std::string_view text, R& item)
+RecordRead ReadRecordObject(std::string_view bytes, R& item, RecordReadEnd& end)
 {
-    RecordFiller<R> filler(item, RecordMembers<R>());
-    return json::sax_parse(text.begin(), text.end(), &filler);
+    return RecordObjectReader<R>(bytes, item).Read(end);
 }
 
+template <class R>
+bool FillRecordFromText(std::string_view text, R& item)
+{
+    RecordReadEnd end;
+    if (ReadRecordObject(text, item, end) != RecordRead::Filled) return false;
+    return text.find_first_not_of(" \t\r\n", end.length) == std::string_view::npos;
+}
 template void AppendRecordJson(const CContactItem&, bool, std::string&);
 template void AppendRecordJson(const CCalendarItem&, bool, std::string&);
 template void AppendRecordJson(const CTaskItem&, bool, std::string&);
@@ -480,5 +722,9 @@ template bool FillRecordFromText(std::string_view, CContactItem&);
 template bool FillRecordFromText(std::string_view, CCalendarItem&);
 template bool FillRecordFromText(std::string_view, CTaskItem&);
 template bool FillRecordFromText(std::string_view, CMemoItem&);
+template RecordRead ReadRecordObject(std::string_view, CContactItem&, RecordReadEnd&);
+template RecordRead ReadRecordObject(std::string_view, CCalendarItem&, RecordReadEnd&);
+template RecordRead ReadRecordObject(std::string_view, CTaskItem&, RecordReadEnd&);
+template RecordRead ReadRecordObject(std::string_view, CMemoItem&, RecordReadEnd&);
 
 }  // namespace pimconv

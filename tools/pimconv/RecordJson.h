@@ -47,11 +47,25 @@ nlohmann::ordered_json DefaultRecordJson(ItemKind kind);
 template <class R>
 void AppendRecordJson(const R& item, bool arrayElement, std::string& out);
 
-// Fills a record from the text of one JSON value without a document tree.
-// true when the text is valid JSON and a record object whose keys are all
-// known and whose values all have the right type; false for anything else,
-// the record then partly filled: RecordFromJson over the parsed text tells
-// what is wrong, or takes it (a key given twice).
+// Reads a record object from the start of bytes (blanks before it
+// skipped) straight into the record's members, finding its end as it
+// goes. Filled: a flat object of known keys whose values all have the
+// right type; end tells where it ended. Refused: anything else, the record
+// then partly filled: RecordFromJson over the parsed text tells what is
+// wrong, or takes it (a key written with escapes).
+// Incomplete: the bytes end before the object does.
+enum class RecordRead { Filled, Refused, Incomplete };
+struct RecordReadEnd {
+    size_t length = 0;     // bytes up to and with the closing brace
+    size_t newlines = 0;   // line ends among them
+    size_t lineStart = 0;  // offset after the last of them
+};
+template <class R>
+RecordRead ReadRecordObject(std::string_view bytes, R& item, RecordReadEnd& end);
+
+// Fills a record from the text of one JSON value without a document tree:
+// true when ReadRecordObject fills it and only blanks follow; false for
+// anything else, the record then partly filled, as there.
 template <class R>
 bool FillRecordFromText(std::string_view text, R& item);
 

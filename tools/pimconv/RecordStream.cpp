@@ -272,6 +272,52 @@ bool JsonRecordReader::NextText(std::string_view& text, std::string& path)
     return true;
 }
 
+template <class R>
+bool JsonRecordReader::TakeRecord(R& item, std::string& path)
+{
+    if (m_lines || (m_state != State::InArray && m_state != State::AfterElement)) return false;
+    m_keep = std::string::npos;
+    // Most records then lie whole in the bytes read.
+    if (m_buffer.size() - m_pos < kBlock / 2) Fill();
+    const char* const bytes = m_buffer.data();
+    const size_t size = m_buffer.size();
+    size_t at = m_pos;
+    std::uint64_t lines = 0;
+    size_t lineStart = std::string::npos;
+    auto skipBlanks = [&] {
+        for (; at < size && IsBlank(static_cast<unsigned char>(bytes[at])); ++at) {
+            if (bytes[at] == '\n') {
+                ++lines;
+                lineStart = at + 1;
+            }
+        }
+    };
+    if (m_state == State::AfterElement) {
+        skipBlanks();
+        if (at == size || bytes[at] != ',') return false;
+        ++at;
+        skipBlanks();
+    }
+    RecordReadEnd end;
+    const std::string_view text(bytes + at, size_t(std::min<std::uint64_t>(size - at, m_limit)));
+    if (ReadRecordObject(text, item, end) != RecordRead::Filled) return false;
+    if (end.newlines > 0) {
+        lines += end.newlines;
+        lineStart = at + end.lineStart;
+    }
+    m_pos = at + end.length;
+    m_line += lines;
+    if (lineStart != std::string::npos) m_lineStart = m_dropped + lineStart;
+    path = JsonChild("", m_index++);
+    m_state = State::AfterElement;
+    return true;
+}
+
+template bool JsonRecordReader::TakeRecord(CContactItem&, std::string&);
+template bool JsonRecordReader::TakeRecord(CCalendarItem&, std::string&);
+template bool JsonRecordReader::TakeRecord(CTaskItem&, std::string&);
+template bool JsonRecordReader::TakeRecord(CMemoItem&, std::string&);
+
 RecordInput::RecordInput(InputFile& file, bool jsonLines, std::uint64_t maxRecordBytes)
     : m_file(file), m_in(&file), m_reader(m_in, jsonLines, maxRecordBytes)
 {
@@ -296,6 +342,7 @@ bool RecordInput::Next(ItemKind kind, nlohmann::json& record, std::string& path,
 template <class R>
 bool RecordInput::Next(R& record, std::string& path, std::string& error)
 {
+    if (m_reader.TakeRecord(record, path)) return true;
     std::string_view text;
     nlohmann::json tree;
     bool filled = false;

@@ -31,6 +31,12 @@ public:
     // The text NextText gave as a tree; false with the error that ends the
     // reading ("line L, column C: not valid JSON" at its place in the input).
     bool ParseText(std::string_view text, nlohmann::json& record);
+    // The next element of an array read straight into a record in the same
+    // pass that finds its end, when it is a flat record within the bytes
+    // read; false, nothing taken and the record partly filled, for anything
+    // else: NextText then takes it the long way.
+    template <class R>
+    bool TakeRecord(R& item, std::string& path);
     // The records left, found without parsing them (for a progress total).
     size_t CountRemaining();
     // Where a record's own errors stand: "" or "line 4: " for JSON Lines.
