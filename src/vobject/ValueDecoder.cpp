@@ -195,15 +195,20 @@ CString ToUtf8(UINT codePage, CString strText) {
 CString NormaliseLineBreaks(const CString& strText) {
     const std::string& s = strText.str();
     if (!std::memchr(s.data(), '\r', s.size()) && !std::memchr(s.data(), '\n', s.size())) return strText;
-    // One pass: a CR is dropped, an LF written as CR LF.
+    // One pass: a CR is dropped, an LF written as CR LF; the runs between
+    // them are copied whole.
     CString strOut;
     std::string& out = strOut.str();
     out.reserve(s.size() + 8);
-    for (const char c : s) {
-        if (c == '\r') continue;
-        if (c == '\n') out += '\r';
-        out += c;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c != '\r' && c != '\n') continue;
+        out.append(s, from, i - from);
+        if (c == '\n') out += "\r\n";
+        from = i + 1;
     }
+    out.append(s, from, std::string::npos);
     return strOut;
 }
 
