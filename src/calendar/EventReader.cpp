@@ -23,20 +23,10 @@ namespace {
 
 const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[property]; }
 
-// The property name followed by each parameter's value text, in an array
-// kept from call to call so that its strings keep their storage.
-const CStringArray& ParamTexts(const CParsedProperty& property)
-{
-    static thread_local CStringArray texts;
-    texts.SetSize(property.GetSize());
-    for (int i = 0; i < property.GetSize(); ++i) texts.ElementAt(i) = property.GetEntry(i)->m_strValue;
-    return texts;
-}
-
 CString Decode(const CParsedProperty& property, const CString& raw)
 {
     CString out;
-    DecodeCalendarValue(ParamTexts(property), raw, out);
+    DecodeCodedValue(ScanValueCoding(property), raw, out);
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "models/ConfigA.h"
 #include "platform/CodePage.h"
 #include "vobject/DecodeMode.h"
+#include "vobject/ParsedProperty.h"
 
 namespace {
 
@@ -37,22 +38,30 @@ inline bool IsKey(std::string_view text, const std::string& key, bool bAnyCase) 
            strncasecmp(text.data(), key.data(), key.size()) == 0;
 }
 
+// One parameter text naming an encoding or a charset into r; false for any
+// other text.
+bool ReadCodingText(std::string_view s, ScanResult& r) {
+    using namespace std::string_view_literals;
+    if (s == "ENCODING=QUOTED-PRINTABLE"sv || s == "QUOTED-PRINTABLE"sv) r.nEncoding = kEncodingQP;
+    else if (s == "ENCODING=BASE64"sv || s == "BASE64"sv || s == "B"sv) r.nEncoding = kEncodingBase64;
+    else if (s == "CHARSET=UTF-8"sv || s == "UTF-8"sv) r.nCodePage = CP_UTF8;
+    else if (s == "CHARSET=ISO-8859-1"sv || s == "ISO-8859-1"sv) r.nCodePage = CP_ISO_8859_1;
+    else if (const UINT codePage = KnownCharsetCodePage(s)) r.nCodePage = codePage;
+    else return false;
+    return true;
+}
+
 ScanResult ScanParams(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
                       bool bKeys, bool bAnyCase = false) {
     ScanResult r;
     r.bKey1 = strKey1.IsEmpty();
     r.bKey2 = strKey2.IsEmpty();
     // The texts are compared as views: a length that differs answers at once.
-    using namespace std::string_view_literals;
     for (int i = 1; i < arrParams.GetSize(); ++i) {
         const std::string_view s = arrParams.ElementAt(i).str();
         if (bKeys && IsKey(s, strKey1.str(), bAnyCase)) r.bKey1 = true;
         else if (bKeys && IsKey(s, strKey2.str(), bAnyCase)) r.bKey2 = true;
-        else if (s == "ENCODING=QUOTED-PRINTABLE"sv || s == "QUOTED-PRINTABLE"sv) r.nEncoding = kEncodingQP;
-        else if (s == "ENCODING=BASE64"sv || s == "BASE64"sv || s == "B"sv) r.nEncoding = kEncodingBase64;
-        else if (s == "CHARSET=UTF-8"sv || s == "UTF-8"sv) r.nCodePage = CP_UTF8;
-        else if (s == "CHARSET=ISO-8859-1"sv || s == "ISO-8859-1"sv) r.nCodePage = CP_ISO_8859_1;
-        else if (const UINT codePage = KnownCharsetCodePage(s)) r.nCodePage = codePage;
+        else ReadCodingText(s, r);
     }
     return r;
 }
@@ -186,15 +195,20 @@ CString ToUtf8(UINT codePage, CString strText) {
 CString NormaliseLineBreaks(const CString& strText) {
     const std::string& s = strText.str();
     if (!std::memchr(s.data(), '\r', s.size()) && !std::memchr(s.data(), '\n', s.size())) return strText;
-    // One pass: a CR is dropped, an LF written as CR LF.
+    // One pass: a CR is dropped, an LF written as CR LF; the runs between
+    // them are copied whole.
     CString strOut;
     std::string& out = strOut.str();
     out.reserve(s.size() + 8);
-    for (const char c : s) {
-        if (c == '\r') continue;
-        if (c == '\n') out += '\r';
-        out += c;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c != '\r' && c != '\n') continue;
+        out.append(s, from, i - from);
+        if (c == '\n') out += "\r\n";
+        from = i + 1;
     }
+    out.append(s, from, std::string::npos);
     return strOut;
 }
 
@@ -219,25 +233,26 @@ QPWork QPWorkForCurrentModel() {
 
 QPWork QPWorkForDecodeMode() { return GetDecodeMode() == 'P' ? QPWork::Normalise : QPWork::Decode; }
 
-CString Decode(const ScanResult& r, const CString& strValue, QPWork work) {
+// The decoded value into strOut. Most values need neither step: they are
+// assigned into strOut, whose room is reused.
+void DecodeInto(const ScanResult& r, const CString& strValue, QPWork work, CString& strOut) {
     const bool qp = r.nEncoding == kEncodingQP && work != QPWork::Keep;
-    // Most values need neither step: one copy into the result.
-    if (!qp) {
-        const bool readAsUtf8 = r.nCodePage == 0 || r.nCodePage == CP_UTF8 || r.nCodePage == CP_US_ASCII;
-        if (readAsUtf8 && IsValidUtf8(strValue.str())) return strValue;
-        return ToUtf8(r.nCodePage, strValue);
-    }
-    CString strOut = work == QPWork::Normalise ? NormaliseLineBreaks(strValue) : DecodeQP(strValue);
     const bool readAsUtf8 = r.nCodePage == 0 || r.nCodePage == CP_UTF8 || r.nCodePage == CP_US_ASCII;
-    if (readAsUtf8 && IsValidUtf8(strOut.str())) return strOut;
-    return ToUtf8(r.nCodePage, std::move(strOut));
+    if (!qp) {
+        if (readAsUtf8 && IsValidUtf8(strValue.str())) strOut = strValue;
+        else strOut = ToUtf8(r.nCodePage, strValue);
+        return;
+    }
+    CString strDecoded = work == QPWork::Normalise ? NormaliseLineBreaks(strValue) : DecodeQP(strValue);
+    if (readAsUtf8 && IsValidUtf8(strDecoded.str())) strOut = std::move(strDecoded);
+    else strOut = ToUtf8(r.nCodePage, std::move(strDecoded));
 }
 
 int MatchAndDecode(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
                    const CString& strValue, CString& strOut, QPWork work, bool bAnyCase) {
     ScanResult r = ScanParams(arrParams, strKey1, strKey2, true, bAnyCase);
     if (!r.bKey1 || !r.bKey2) return 0;
-    strOut = Decode(r, strValue, work);
+    DecodeInto(r, strValue, work, strOut);
     return 1;
 }
 
@@ -256,13 +271,31 @@ int MatchParamsAndDecode12(const CStringArray& arrParams, const CString& strKey1
 }
 
 int DecodeCalendarValue(const CStringArray& arrParams, const CString& strValue, CString& strOut) {
-    strOut = Decode(ScanParams(arrParams, CString(), CString(), false), strValue, QPWorkForCurrentModel());
+    DecodeInto(ScanParams(arrParams, CString(), CString(), false), strValue, QPWorkForCurrentModel(), strOut);
     return 1;
 }
 
 int DecodeCalendarValue12(const CStringArray& arrParams, const CString& strValue, CString& strOut) {
-    strOut = Decode(ScanParams(arrParams, CString(), CString(), false), strValue, QPWorkForDecodeMode());
+    DecodeInto(ScanParams(arrParams, CString(), CString(), false), strValue, QPWorkForDecodeMode(), strOut);
     return 1;
+}
+
+VALUE_CODING ScanValueCoding(const CParsedProperty& prop) {
+    ScanResult r;
+    for (int i = 1; i < prop.GetSize(); ++i) ReadCodingText(prop.GetEntry(i)->m_strValue.str(), r);
+    return VALUE_CODING{r.nEncoding, r.nCodePage};
+}
+
+bool IsCodingText(std::string_view text) {
+    ScanResult r;
+    return ReadCodingText(text, r);
+}
+
+void DecodeCodedValue(const VALUE_CODING& coding, const CString& strValue, CString& strOut) {
+    ScanResult r;
+    r.nEncoding = coding.nEncoding;
+    r.nCodePage = coding.nCodePage;
+    DecodeInto(r, strValue, QPWorkForCurrentModel(), strOut);
 }
 
 CString Latin1ToUtf8(CString strText) {

@@ -9,6 +9,8 @@
 // UTF-8.
 #pragma once
 
+#include <string_view>
+
 #include "platform/Collections.h"
 #include "platform/CString.h"
 
@@ -27,6 +29,23 @@ int MatchParamsAndDecode12(const CStringArray& arrParams, const CString& strKey1
 // Calendar readers: the same decoding without keys; always returns 1.
 int DecodeCalendarValue(const CStringArray& arrParams, const CString& strValue, CString& strOut);
 int DecodeCalendarValue12(const CStringArray& arrParams, const CString& strValue, CString& strOut);
+
+class CParsedProperty;
+
+// The encoding and charset a property's parameter texts name, read once for
+// all its values (the last text of each kind counts, as above).
+struct VALUE_CODING {
+    int nEncoding = 0;  // 0 none, 1 quoted-printable, 2 Base64
+    unsigned int nCodePage = 0;  // 0 when no charset is named
+};
+VALUE_CODING ScanValueCoding(const CParsedProperty& prop);
+// Whether the text is one the scan reads as an encoding or a charset. A key
+// equal to such a text is taken for the key instead, so a reader matching
+// such a key scans with MatchParamsAndDecode.
+bool IsCodingText(std::string_view text);
+// Decodes as MatchParamsAndDecode and DecodeCalendarValue do once the keys
+// matched, for the current model's family.
+void DecodeCodedValue(const VALUE_CODING& coding, const CString& strValue, CString& strOut);
 
 // Reads the text as Windows code page 1252 and writes it as UTF-8 (the euro
 // sign 0x80 becomes E2 82 AC). An empty text is returned as it is.

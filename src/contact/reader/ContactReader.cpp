@@ -142,7 +142,7 @@ public:
     void Finish();
 
 private:
-    bool TryInto(const Try& t, const CString& raw) { return TryStore(m_params, t, raw, m_item); }
+    bool TryInto(const Try& t, const CString& raw) { return TryStore(*m_params, t, raw, m_item); }
     // Decodes raw without keys into member when the member is still empty.
     void ReadFirst(const CString& raw, CString& member);
     void ReadTel(const CParsedProperty& prop);
@@ -152,27 +152,28 @@ private:
 
     CContactItem& m_item;
     const ModelView& m_model;
-    CStringArray m_params;
+    ParamTexts* m_params = nullptr;  // of the property being read
     bool m_slotTaken[3] = {false, false, false};
     CStringArray m_orderedEmail;
 };
 
 void ContactReading::Read(const CParsedProperty& prop) {
-    FillParamTexts(prop, m_params);
+    ParamTexts params(prop);
+    m_params = &params;
     const std::string_view name = BaseNameView(prop);
     if (name == "N") {
         // A name is one unit: a second N line leaves the first name whole.
         if (m_item.m_strLastName.IsEmpty() && m_item.m_strFirstName.IsEmpty()) {
-            TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strLastName);
-            TryDecode(m_params, "", "", Component(prop, 1), m_item.m_strFirstName);
+            TryDecode(*m_params, "", "", Component(prop, 0), m_item.m_strLastName);
+            TryDecode(*m_params, "", "", Component(prop, 1), m_item.m_strFirstName);
         }
     } else if (name == "FN") {
         if (m_model.family != PHONE_FAMILY_4) ReadFirst(WholeValue(prop), m_item.m_strFullName);
     } else if (name == "SOUND") {
         if (m_model.In(ModelGroup::PhoneticNameModels) && m_item.m_strLastNameYomi.IsEmpty() &&
             m_item.m_strFirstNameYomi.IsEmpty()) {
-            TryDecode(m_params, "", "", Component(prop, 0), m_item.m_strLastNameYomi);
-            TryDecode(m_params, "", "", Component(prop, 1), m_item.m_strFirstNameYomi);
+            TryDecode(*m_params, "", "", Component(prop, 0), m_item.m_strLastNameYomi);
+            TryDecode(*m_params, "", "", Component(prop, 1), m_item.m_strFirstNameYomi);
         }
     } else if (name == "TEL" || name == "EMAIL" || name == "URL") {
         // Phones send unused entries as empty lines ("EMAIL;INTERNET:"
@@ -200,7 +201,7 @@ void ContactReading::Read(const CParsedProperty& prop) {
             if (name == text.name) {
                 if (text.field == &CContactItem::m_strNote) {
                     CString note;
-                    TryDecode(m_params, "", "", WholeValue(prop), note);
+                    TryDecode(*m_params, "", "", WholeValue(prop), note);
                     AppendNote(m_item.m_strNote, note);
                 } else {
                     ReadFirst(WholeValue(prop), m_item.*text.field);
@@ -213,12 +214,12 @@ void ContactReading::Read(const CParsedProperty& prop) {
 
 void ContactReading::ReadFirst(const CString& raw, CString& member) {
     CString value;
-    TryDecode(m_params, "", "", raw, value);
+    TryDecode(*m_params, "", "", raw, value);
     KeepFirst(member, value);
 }
 
 void ContactReading::ReadTel(const CParsedProperty& prop) {
-    AddDefaultTelType(m_params);
+    AddDefaultTelType(*m_params);
     const CString& raw = Component(prop, 0);
     for (const Try& t : kTelTries)
         if (TryInto(t, raw)) return;
@@ -236,7 +237,7 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
     if (row->rule == EmailRule::SlotOrOrdered && m_model.ordered) {
         CString address;
         bool any = false;
-        for (const auto& keys : kOrderedKeys) any = TryDecode(m_params, keys[0], keys[1], raw, address) || any;
+        for (const auto& keys : kOrderedKeys) any = TryDecode(*m_params, keys[0], keys[1], raw, address) || any;
         // A line of none of these kinds carries no address for the list; an
         // address already in it would only take the place of a later one.
         if (!any) return;
@@ -256,7 +257,7 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
     bool fits = false;
     for (int slot = 0; slot < 3; ++slot) {
         const Try& t = row->tries[slot];
-        if (!TryDecode(m_params, t.key1, t.key2, raw, address)) continue;
+        if (!TryDecode(*m_params, t.key1, t.key2, raw, address)) continue;
         fits = true;
         if (m_slotTaken[slot] || !(m_item.*t.field).IsEmpty()) continue;
         if (StoreFirst(m_item, t.field, address)) m_slotTaken[slot] = true;
@@ -267,13 +268,13 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
 
 void ContactReading::ReadUrl(const CParsedProperty& prop) {
     const CString raw = WholeValue(prop);
-    if (TryStore(m_params, "WORK", "", raw, m_item, &CContactItem::m_strBusinessUrl)) return;
-    if (TryStore(m_params, "HOME", "", raw, m_item, &CContactItem::m_strHomeUrl)) return;
-    if (!m_model.In(ModelGroup::TypedUrlModels)) TryStore(m_params, "", "", raw, m_item, &CContactItem::m_strBusinessUrl);
+    if (TryStore(*m_params, "WORK", "", raw, m_item, &CContactItem::m_strBusinessUrl)) return;
+    if (TryStore(*m_params, "HOME", "", raw, m_item, &CContactItem::m_strHomeUrl)) return;
+    if (!m_model.In(ModelGroup::TypedUrlModels)) TryStore(*m_params, "", "", raw, m_item, &CContactItem::m_strBusinessUrl);
 }
 
 void ContactReading::ReadAddress(const CParsedProperty& prop) {
-    AddDefaultAdrType(m_params);
+    AddDefaultAdrType(*m_params);
     const AddressLayout* layout = &kDefaultAddressLayout;
     for (const AddressLayout& candidate : kAddressLayouts) {
         if (m_model.In(candidate.group)) {
@@ -295,14 +296,14 @@ void ContactReading::ReadAddress(const CParsedProperty& prop) {
     };
     // An address is one unit: one whose parts are already read keeps them
     // all, and a later address of that kind is dropped.
-    const bool home = HasParam(m_params, "HOME");
+    const bool home = HasParam(*m_params, "HOME");
     for (const auto& part : parts)
         if (part.component >= 0 && !(m_item.*(home ? part.home : part.business)).IsEmpty()) return;
     for (const auto& part : parts) {
         if (part.component < 0) continue;
         const CString& raw = Component(prop, part.component);
-        if (!TryDecode(m_params, "HOME", "", raw, m_item.*part.home))
-            TryDecode(m_params, "WORK", "", raw, m_item.*part.business);
+        if (!TryDecode(*m_params, "HOME", "", raw, m_item.*part.home))
+            TryDecode(*m_params, "WORK", "", raw, m_item.*part.business);
     }
 }
 

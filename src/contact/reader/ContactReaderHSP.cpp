@@ -46,12 +46,12 @@ const TextProperty kHSPTextProperties[] = {
 // Offers the value to the tries in order; the first that matches takes it,
 // into its field or, when that is taken, the next free one of its kind.
 template <size_t N>
-void FirstMatch(const CStringArray& params, const Try (&tries)[N], const CString& raw, CContactItem& item) {
+void FirstMatch(const ParamTexts& params, const Try (&tries)[N], const CString& raw, CContactItem& item) {
     for (const Try& t : tries)
         if (TryStore(params, t, raw, item)) return;
 }
 
-void ReadHSPAddress(const CParsedProperty& prop, CStringArray& params, CContactItem& item) {
+void ReadHSPAddress(const CParsedProperty& prop, ParamTexts& params, CContactItem& item) {
     AddDefaultAdrType(params);
     const struct {
         int component;
@@ -76,7 +76,7 @@ void ReadHSPAddress(const CParsedProperty& prop, CStringArray& params, CContactI
 }
 
 void ReadHSPProperty(const CParsedProperty& prop, CContactItem& item) {
-    CStringArray params = BuildParamTexts(prop);
+    ParamTexts params(prop);
     const CString name = BaseName(prop);
     if (name == "N") {
         if (!item.m_strLastName.IsEmpty() || !item.m_strFirstName.IsEmpty()) return;

@@ -10,16 +10,40 @@
 
 namespace contact_reader {
 
-CStringArray BuildParamTexts(const CParsedProperty& prop) {
+ParamTexts::ParamTexts(const CParsedProperty& prop) : m_prop(prop), m_coding(ScanValueCoding(prop)) {}
+
+bool ParamTexts::HasKey(const char* key, const char* before) const {
+    const std::string_view wanted(key);
+    const auto matches = [&](std::string_view text) { return !(before && text == before) && text == wanted; };
+    for (int i = 1; i < m_prop.GetSize(); ++i)
+        if (matches(m_prop.GetEntry(i)->m_strValue.str())) return true;
+    return m_pDefault && matches(m_pDefault);
+}
+
+bool ParamTexts::HasTextNoCase(const char* text) const {
+    for (int i = 1; i < m_prop.GetSize(); ++i)
+        if (m_prop.GetEntry(i)->m_strValue.CompareNoCase(text) == 0) return true;
+    return m_pDefault && CString(m_pDefault).CompareNoCase(text) == 0;
+}
+
+CStringArray ParamTexts::Array() const {
     CStringArray params;
-    for (int i = 0; i < prop.GetSize(); ++i) params.Add(prop.GetEntry(i)->m_strValue);
+    for (int i = 0; i < m_prop.GetSize(); ++i) params.Add(m_prop.GetEntry(i)->m_strValue);
+    if (m_pDefault) params.Add(CString(m_pDefault));
     return params;
 }
 
-void FillParamTexts(const CParsedProperty& prop, CStringArray& params) {
-    // Assigning into the strings already there keeps their storage.
-    params.SetSize(prop.GetSize());
-    for (int i = 0; i < prop.GetSize(); ++i) params.ElementAt(i) = prop.GetEntry(i)->m_strValue;
+bool ParamTexts::Decode(const char* key1, const char* key2, const CString& raw, CString& out) const {
+    // Most tries of a rule table do not match; answering those here spares
+    // the decoder's work.
+    if (*key1 && !HasKey(key1, nullptr)) return false;
+    if (*key2 && !HasKey(key2, key1)) return false;
+    // A key that is also an encoding or charset text hides that text from
+    // the scan: the decoder then reads the texts with the keys.
+    if (IsCodingText(key1) || IsCodingText(key2))
+        return MatchParamsAndDecode(Array(), CString(key1), CString(key2), raw, out) == 1;
+    DecodeCodedValue(m_coding, raw, out);
+    return true;
 }
 
 std::string_view BaseNameView(const CParsedProperty& prop) {
@@ -34,31 +58,10 @@ CString BaseName(const CParsedProperty& prop) { return CString(BaseNameView(prop
 
 const CString& Component(const CParsedProperty& prop, int n) { return prop.m_arrValues.Ref(n); }
 
-namespace {
+bool HasParam(const ParamTexts& params, const char* key) { return params.HasKey(key, nullptr); }
 
-// Whether key is among the parameter texts after the name, skipping those
-// equal to `before` (the decoder takes such a text for the first key only).
-bool HasKey(const CStringArray& params, const char* key, const char* before) {
-    for (int i = 1; i < params.GetSize(); ++i) {
-        const std::string& text = params.ElementAt(i).str();
-        if (before && text == before) continue;
-        if (text == key) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool HasParam(const CStringArray& params, const char* key) { return HasKey(params, key, nullptr); }
-
-bool TryDecode(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CString& out) {
-    // Most tries of a rule table do not match; answering those here spares
-    // the decoder's copies of the keys and the value.
-    const char* first = key1 ? key1 : "";
-    const char* second = key2 ? key2 : "";
-    if (*first && !HasKey(params, first, nullptr)) return false;
-    if (*second && !HasKey(params, second, first)) return false;
-    return MatchParamsAndDecode(params, CString(first), CString(second), raw, out) == 1;
+bool TryDecode(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CString& out) {
+    return params.Decode(key1 ? key1 : "", key2 ? key2 : "", raw, out);
 }
 
 namespace {
@@ -90,12 +93,6 @@ const SpillKind* KindOf(Field target) {
 
 const char* const kTelTypes[] = {"PREF", "WORK", "HOME", "VOICE", "FAX", "MSG", "CELL",
                                  "PAGER", "BBS", "MODEM", "CAR", "ISDN", "VIDEO", "ETC"};
-
-bool HasText(const CStringArray& params, const char* text) {
-    for (int i = 1; i < params.GetSize(); ++i)
-        if (params.ElementAt(i).CompareNoCase(text) == 0) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -129,7 +126,7 @@ void AppendNote(CString& note, const CString& value) {
     note += value;
 }
 
-bool TryStore(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CContactItem& item,
+bool TryStore(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CContactItem& item,
               Field target) {
     CString value;
     if (!TryDecode(params, key1, key2, raw, value)) return false;
@@ -147,6 +144,26 @@ CString WholeValue(const CParsedProperty& prop) {
     }
     return raw;
 }
+
+void AddDefaultTelType(ParamTexts& params) {
+    for (const char* type : kTelTypes)
+        if (params.HasTextNoCase(type)) return;
+    params.AddDefault("VOICE");
+}
+
+void AddDefaultAdrType(ParamTexts& params) {
+    if (!params.HasTextNoCase("HOME") && !params.HasTextNoCase("WORK")) params.AddDefault("WORK");
+}
+
+namespace {
+
+bool HasText(const CStringArray& params, const char* text) {
+    for (int i = 1; i < params.GetSize(); ++i)
+        if (params.ElementAt(i).CompareNoCase(text) == 0) return true;
+    return false;
+}
+
+}  // namespace
 
 void AddDefaultTelType(CStringArray& params) {
     for (const char* type : kTelTypes)

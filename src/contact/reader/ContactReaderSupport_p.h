@@ -10,6 +10,7 @@
 #include "records/ItemRecords.h"
 #include "platform/Collections.h"
 #include "platform/CString.h"
+#include "vobject/ValueDecoder.h"
 
 class CParsedProperty;
 
@@ -25,11 +26,35 @@ struct Try {
     Field field;
 };
 
-// Element 0 the property name, then each parameter's value text in order
-// (TYPE=HOME contributes HOME, a bare CELL contributes CELL).
-CStringArray BuildParamTexts(const CParsedProperty& prop);
-// The same texts into an array that is reused from property to property.
-void FillParamTexts(const CParsedProperty& prop, CStringArray& params);
+// The parameter texts of one property as the tries read them: each
+// parameter's value text in order (TYPE=HOME contributes HOME, a bare CELL
+// contributes CELL), viewed in the property's entries, then the default
+// type a reader may add. The encoding and charset they name are read once,
+// for every value of the property.
+class ParamTexts {
+public:
+    explicit ParamTexts(const CParsedProperty& prop);
+
+    // Whether key is among the texts, skipping those equal to `before` (the
+    // decoder takes such a text for the first key only).
+    bool HasKey(const char* key, const char* before) const;
+    // The same compared without regard to case.
+    bool HasTextNoCase(const char* text) const;
+    // Adds a default type after the parameter texts (one at most).
+    void AddDefault(const char* text) { m_pDefault = text; }
+
+    // Decodes raw into out when both keys are among the texts.
+    bool Decode(const char* key1, const char* key2, const CString& raw, CString& out) const;
+
+private:
+    // Element 0 the property name, then the texts: for keys the scan would
+    // otherwise read as an encoding or charset.
+    CStringArray Array() const;
+
+    const CParsedProperty& m_prop;
+    const char* m_pDefault = nullptr;
+    VALUE_CODING m_coding;
+};
 
 // The property name the readers compare, case-sensitively: the name after
 // its group prefix, so "A.TEL" (a grouped line, "A.TEL;CELL:123") reads as
@@ -42,14 +67,13 @@ std::string_view BaseNameView(const CParsedProperty& prop);
 // Valid until the next component of the property is asked for.
 const CString& Component(const CParsedProperty& prop, int n);
 
-// Whether key is among the parameter texts after the name, as a try's key
-// is matched.
-bool HasParam(const CStringArray& params, const char* key);
+// Whether key is among the parameter texts, as a try's key is matched.
+bool HasParam(const ParamTexts& params, const char* key);
 
 // One try: decodes raw into out when both keys are among the parameter texts
 // (an empty key always matches). Returns true when out was written.
-bool TryDecode(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CString& out);
-inline bool TryDecode(const CStringArray& params, const Try& t, const CString& raw, CContactItem& item) {
+bool TryDecode(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CString& out);
+inline bool TryDecode(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item) {
     return TryDecode(params, t.key1, t.key2, raw, item.*t.field);
 }
 
@@ -70,9 +94,9 @@ void AppendNote(CString& note, const CString& value);
 
 // One try as TryDecode, decoding into a scratch text that StoreFirst then
 // places. Returns true when the keys matched, stored or not.
-bool TryStore(const CStringArray& params, const char* key1, const char* key2, const CString& raw, CContactItem& item,
+bool TryStore(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CContactItem& item,
               Field target);
-inline bool TryStore(const CStringArray& params, const Try& t, const CString& raw, CContactItem& item) {
+inline bool TryStore(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item) {
     return TryStore(params, t.key1, t.key2, raw, item, t.field);
 }
 
@@ -84,6 +108,9 @@ CString WholeValue(const CParsedProperty& prop);
 // vCard 2.1 gives a TEL with no type the type VOICE and an ADR with neither
 // HOME nor WORK the type WORK (part of its default INTL,POSTAL,PARCEL,WORK);
 // these add the default to the parameter texts of such a line.
+void AddDefaultTelType(ParamTexts& params);
+void AddDefaultAdrType(ParamTexts& params);
+// The same for the profile-driven reader's array of texts.
 void AddDefaultTelType(CStringArray& params);
 void AddDefaultAdrType(CStringArray& params);
 
