@@ -67,6 +67,10 @@ nlohmann::ordered_json Parse(CSMLParseManager& manager, SYNC_ITEM_TYPE type, con
 // back with it as the body, which the next trip, again an anniversary for
 // the writer, does not write. The same happens on family 4 for the
 // extended-card models, whose reader does not undo the writer's renaming.
+// A fax number that finds the business fax taken goes to the other fax,
+// which only the extended-card layout of family 4 writes; on the other
+// layouts a third fax read on one trip is gone on the next (the reader used
+// to overwrite it on the first trip instead).
 struct KnownLoss {
     ItemKind kind;
     const char* member;  // null: every recurrence member; "name*": every member starting with name
@@ -96,6 +100,10 @@ const KnownLoss kKnownLosses[] = {
                  IsInModelGroup(ModelGroup::CellSlotEmailModels, c.m_strModelName) ||
                  IsInModelGroup(ModelGroup::HomeSlotEmailModels, c.m_strModelName) ||
                  IsInModelGroup(ModelGroup::InternetSlotEmailModels, c.m_strModelName));
+     }},
+    {ItemKind::Contact, "otherFax",
+     [](const CConfigA& c, const nlohmann::ordered_json&) {
+         return !(c.m_nPhoneModel == PHONE_FAMILY_4 && IsInModelGroup(ModelGroup::ExtendedCardModels, c.m_strModelName));
      }},
     {ItemKind::Event, "body",
      [](const CConfigA& c, const nlohmann::ordered_json&) {
