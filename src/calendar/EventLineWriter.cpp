@@ -2,18 +2,13 @@
 
 #include <climits>
 
+#include "capability/ClampAndEscape.h"
+
 namespace {
 
 // A line break inside a value that goes out unencoded would end the line
-// early: the rest of the text would be read as further property lines (an
-// "END:VEVENT" in a description would end the item). Such a value travels
-// quoted-printable instead, where its breaks are "=0D=0A".
-CONTENTS_ENCODING_TYPE SafeEncoding(const CString& value, CONTENTS_ENCODING_TYPE encoding)
-{
-    if (encoding != CONTENTS_ENCODING_NONE && encoding != CONTENTS_ENCODING_BASE64) return encoding;
-    if (value.Find('\r') < 0 && value.Find('\n') < 0) return encoding;
-    return CONTENTS_ENCODING_QP;
-}
+// early; the line builder sends such a value quoted-printable (its breaks
+// as "=0D=0A"), so the lines are handed over with the declared encoding.
 
 // The fixed arguments of every line, built once rather than per line.
 const CString kNone;
@@ -37,7 +32,7 @@ void CEventLineWriter::WriteDeclared(const CString& name, const CString& value)
     CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
     CONTENTS_CHARSET_TYPE charset = CONTENTS_CHARSET_NONE;
     if (m_cap.FindProperty(name, kNone, kNone, kNone, dataType, size, encoding, charset) == 0) return;
-    m_cap.MakePropertyLine(m_text, value, name, kNone, kNone, kNone, kChr, size, SafeEncoding(value, encoding), charset);
+    Line(name, value.str(), encoding, charset);
 }
 
 void CEventLineWriter::WriteUndeclaredDefault(const CString& name, const CString& value)
@@ -47,18 +42,33 @@ void CEventLineWriter::WriteUndeclaredDefault(const CString& name, const CString
     CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
     CONTENTS_CHARSET_TYPE charset = CONTENTS_CHARSET_NONE;
     m_cap.FindProperty(name, kNone, kNone, kNone, dataType, size, encoding, charset);
-    m_cap.MakePropertyLine(m_text, value, name, kNone, kNone, kNone, kChr, size, SafeEncoding(value, encoding), charset);
+    Line(name, value.str(), encoding, charset);
 }
 
 void CEventLineWriter::WriteFixed(const CString& name, const CString& value)
 {
-    m_cap.MakePropertyLine(m_text, value, name, kNone, kNone, kNone, kChr, 15, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
+    Line(name, value.str(), CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
 }
 
-void CEventLineWriter::WritePlain(const CString& name, const CString& value, UINT size,
+void CEventLineWriter::WritePlain(const CString& name, const CString& value, UINT /*size*/,
                                   CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset)
 {
-    m_cap.MakePropertyLine(m_text, value, name, kNone, kNone, kNone, kChr, size, SafeEncoding(value, encoding), charset);
+    Line(name, value.str(), encoding, charset);
+}
+
+void CEventLineWriter::WriteClampedText(const CString& name, const CString& text, int limit)
+{
+    m_value.clear();
+    AppendClampAndEscape(m_value, text, limit, EventEscapeSet(GetCurrentModel()));
+    Line(name, m_value, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
+}
+
+// The values are never views of the object's own text, so the lines are
+// appended straight into it.
+void CEventLineWriter::Line(const CString& name, std::string_view value, CONTENTS_ENCODING_TYPE encoding,
+                            CONTENTS_CHARSET_TYPE charset)
+{
+    m_cap.AppendPropertyLine(m_text, value, name.str(), {}, {}, {}, kChr.str(), encoding, charset);
 }
 
 int CEventLineWriter::FieldSize(const CString& name, int defaultSize) const

@@ -4,6 +4,9 @@
 // vCalendar object into its own text; the caller appends it on success.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "capability/ContentsCap.h"
 #include "platform/CString.h"
 
@@ -29,6 +32,9 @@ public:
     // without asking the capability.
     void WritePlain(const CString& name, const CString& value, UINT size, CONTENTS_ENCODING_TYPE encoding,
                     CONTENTS_CHARSET_TYPE charset);
+    // Writes the text as EscapeForModel cuts and escapes it, quoted-printable
+    // in UTF-8 as WritePlain would, without a string of its own for the value.
+    void WriteClampedText(const CString& name, const CString& text, int limit);
     // Appends literal text ("BEGIN:VEVENT\r\n").
     void Append(const char* text) { m_text += text; }
 
@@ -45,7 +51,11 @@ public:
     }
 
 private:
+    void Line(const CString& name, std::string_view value, CONTENTS_ENCODING_TYPE encoding,
+              CONTENTS_CHARSET_TYPE charset);
+
     static constexpr size_t kTypicalObject = 512;
     const CContentsCap& m_cap;
     CString m_text;
+    std::string m_value;  // the cut value of WriteClampedText, kept for the next line
 };

@@ -22,11 +22,6 @@ void WritePlain(CEventLineWriter& w, VCalProperty property, const CString& value
     w.WritePlain(PropertyName(property), value, kLineSize, CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE);
 }
 
-void WriteText(CEventLineWriter& w, VCalProperty property, const CString& value)
-{
-    w.WritePlain(PropertyName(property), value, kLineSize, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
-}
-
 // Weekday codes of a weekly rule on the extended-card models: MO to SA each
 // followed by a space, then SU, so "MO WE " for Monday and Wednesday and
 // "MO SU" with Sunday.
@@ -111,18 +106,18 @@ void WriteEvent(CEventLineWriter& w, CVCalItem& item, const CString& modelName)
     WritePlain(w, VCAL_DTSTART, FormatDateTimeForModel(cal.m_dtStart));
     if (!anniversary || IsInModelGroup(ModelGroup::AnniversaryEndModels, modelName)) {
         WritePlain(w, VCAL_DTEND, FormatDateTimeForModel(cal.m_dtEnd));
-        if (!cal.m_strBody.IsEmpty()) WriteText(w, VCAL_DESCRIPTION, EscapeForModel(cal.m_strBody, 100));
+        if (!cal.m_strBody.IsEmpty()) w.WriteClampedText(PropertyName(VCAL_DESCRIPTION), cal.m_strBody, 100);
     }
     if (!cal.m_strLocation.IsEmpty()) {
         const int limit = IsInModelGroup(ModelGroup::Location30Models, modelName) ? 30 : 15;
-        WriteText(w, VCAL_LOCATION, EscapeForModel(cal.m_strLocation, limit));
+        w.WriteClampedText(PropertyName(VCAL_LOCATION), cal.m_strLocation, limit);
     }
     if (!cal.m_strSubject.IsEmpty()) {
         if (anniversary && !IsInModelGroup(ModelGroup::SummaryKeepModels, modelName)) {
-            WriteText(w, VCAL_DESCRIPTION, EscapeForModel(cal.m_strSubject, 100));
+            w.WriteClampedText(PropertyName(VCAL_DESCRIPTION), cal.m_strSubject, 100);
         } else {
             const int limit = IsInModelGroup(ModelGroup::Summary30Models, modelName) ? 30 : 15;
-            WriteText(w, VCAL_SUMMARY, EscapeForModel(cal.m_strSubject, limit));
+            w.WriteClampedText(PropertyName(VCAL_SUMMARY), cal.m_strSubject, limit);
         }
     }
     if (cal.m_bReminderSet) WritePlain(w, VCAL_AALARM, FormatDateTimeForModel(ReminderRunTime(cal)));
@@ -153,12 +148,12 @@ void WriteTask(CEventLineWriter& w, CVCalItem& item, const CString& modelName)
         WritePlain(w, VCAL_DALARM, reminder);
     }
     if (IsInModelGroup(ModelGroup::ExtendedCardModels, modelName)) {
-        if (!task.m_strSubject.IsEmpty()) WriteText(w, VCAL_SUMMARY, EscapeForModel(task.m_strSubject, 30));
+        if (!task.m_strSubject.IsEmpty()) w.WriteClampedText(PropertyName(VCAL_SUMMARY), task.m_strSubject, 30);
         const CString& descriptionName = PropertyName(VCAL_DESCRIPTION);
         if (!task.m_strBody.IsEmpty() && w.IsDeclared(descriptionName))
-            WriteText(w, VCAL_DESCRIPTION, EscapeForModel(task.m_strBody, w.FieldSize(descriptionName, 90)));
+            w.WriteClampedText(PropertyName(VCAL_DESCRIPTION), task.m_strBody, w.FieldSize(descriptionName, 90));
     } else if (!task.m_strSubject.IsEmpty()) {
-        WriteText(w, VCAL_DESCRIPTION, EscapeForModel(task.m_strSubject, 100));
+        w.WriteClampedText(PropertyName(VCAL_DESCRIPTION), task.m_strSubject, 100);
     }
     CString priority;
     priority.Format("%d", task.m_nPriority);

@@ -340,24 +340,34 @@ int VariantTimeToSystemTime(double vtime, SYSTEMTIME* st) {
     }
     constexpr double kMin = -657434.0;            // 100-01-01
     constexpr double kMax = 2958465.999994213;     // 9999-12-31 23:59:59.5
+    // The same two days counted from 1970-01-01 (DaysFromCivil of each).
+    constexpr std::int64_t kFirstDay = -683003;
+    constexpr std::int64_t kLastDay = 2932896;
     if (vtime < kMin - 0.999994213 || vtime > kMax) return 0;
     double whole = std::trunc(vtime);
     double frac = std::fabs(vtime - whole);
-    std::int64_t secs = std::int64_t(std::llround(frac * 86400.0));
+    // Rounded half away from zero, as llround does: the scaled fraction is
+    // not negative and its own fraction is exact below 2^52.
+    const double scaled = frac * 86400.0;
+    std::int64_t secs = std::int64_t(scaled);
+    if (scaled - double(secs) >= 0.5) ++secs;
     std::int64_t days = std::int64_t(whole);
     if (secs >= 86400) {
         secs -= 86400;
         days += 1;
     }
     std::int64_t civil = days + kEpochDays1899;
-    if (civil < DaysFromCivil(100, 1, 1) || civil > DaysFromCivil(9999, 12, 31)) return 0;
+    if (civil < kFirstDay || civil > kLastDay) return 0;
     std::int64_t y;
     unsigned m, d;
     CivilFromDays(civil, y, m, d);
-    *st = SYSTEMTIME{WORD(y), WORD(m), WORD(WeekdayOfDays(civil)), WORD(d), WORD(secs / 3600), WORD(secs / 60 % 60),
-                     WORD(secs % 60), 0};
+    // Made once and stored in both places: copying *st into the kept answer
+    // read back the fields just stored one by one, and waited on the stores.
+    const SYSTEMTIME result{WORD(y),       WORD(m),         WORD(WeekdayOfDays(civil)), WORD(d), WORD(secs / 3600),
+                            WORD(secs / 60 % 60), WORD(secs % 60), 0};
+    *st = result;
     lastBits = bits;
-    lastTime = *st;
+    lastTime = result;
     lastValid = true;
     return 1;
 }

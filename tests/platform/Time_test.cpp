@@ -97,6 +97,30 @@ TEST(OleDate, RoundsToTheNearestSecond)
     EXPECT_EQ(0, st.wSecond);
 }
 
+// Seconds round half away from zero; a fraction a hair under half a second
+// stays in its second, on either side of 1899-12-30.
+TEST(OleDate, HalfASecondRoundsAwayFromZero)
+{
+    const struct {
+        double value;
+        int day, hour, minute, second;
+    } rows[] = {
+        {0.5 / 86400, 30, 0, 0, 1},                 // exactly half a second
+        {1.5 / 86400, 30, 0, 0, 2},
+        {45351.0 + 59.5 / 86400, 29, 0, 0, 59},     // 59.4999997 s
+        {-1.0 - 59.5 / 86400, 29, 0, 1, 0},         // 59.5000000000013 s before 1899-12-29 ends
+        {45351.0 + 43199.5 / 86400, 29, 12, 0, 0},  // 43199.5000002 s
+    };
+    for (const auto& row : rows) {
+        SYSTEMTIME st{};
+        ASSERT_TRUE(VariantTimeToSystemTime(row.value, &st)) << row.value;
+        EXPECT_EQ(row.day, st.wDay) << row.value;
+        EXPECT_EQ(row.hour, st.wHour) << row.value;
+        EXPECT_EQ(row.minute, st.wMinute) << row.value;
+        EXPECT_EQ(row.second, st.wSecond) << row.value;
+    }
+}
+
 struct ZoneRow {
     const char* zone;
     LONG bias;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "capability/ContentsCap.h"
+#include "capability/PrefetchRecord.h"
 #include "contact/writer/ContactLineWriter_p.h"
 #include "contact/writer/ContactWriter_p.h"
 #include "models/ConfigA.h"
@@ -227,6 +228,7 @@ int WriteCard(CContentsCap* pCap, CContactItem* pItem, CString& strOut, bool hsp
     const CConfigA* pModel = GetCurrentModel();
     if (!pItem || !pModel) return 1;
 
+    PrefetchRecord(*pItem, kContactMembers);
     W w(*pCap, *pModel);
     if (hsp) w.SetLayout(W::LayoutHSP);
     // Room for a typical card up front: the text would otherwise be
