@@ -19,8 +19,7 @@ namespace benchcorpus {
 class Random {
 public:
     explicit Random(std::uint64_t seed) : m_state(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
-    std::uint32_t Next()
-    {
+    std::uint32_t Next() {
         m_state ^= m_state >> 12;
         m_state ^= m_state << 25;
         m_state ^= m_state >> 27;
@@ -28,26 +27,27 @@ public:
     }
     int Below(int n) { return int(Next() % std::uint32_t(n)); }
     template <class T, size_t N>
-    const T& Pick(const T (&items)[N]) { return items[Below(int(N))]; }
+    const T& Pick(const T (&items)[N]) {
+        return items[Below(int(N))];
+    }
 
 private:
     std::uint64_t m_state;
 };
 
-inline const char* const kFirstNames[] = {"Anna", "Lars", "Mia", "Jonas", "Sofía", "Élodie", "Marek", "Aiko",
-                                          "Ravi", "Chloé", "Björn", "Zoë", "Ahmet", "Laura", "Tomás", "Ines"};
-inline const char* const kLastNames[] = {"Müller", "Svensson", "Dupont", "Kowalski", "García", "Tanaka",
-                                         "Novák", "Rossi", "Okafor", "Nguyen", "O'Brien", "Jørgensen"};
+inline const char* const kFirstNames[] = {"Anna", "Lars",  "Mia",   "Jonas", "Sofía", "Élodie", "Marek", "Aiko",
+                                          "Ravi", "Chloé", "Björn", "Zoë",   "Ahmet", "Laura",  "Tomás", "Ines"};
+inline const char* const kLastNames[] = {"Müller", "Svensson", "Dupont", "Kowalski", "García",  "Tanaka",
+                                         "Novák",  "Rossi",    "Okafor", "Nguyen",   "O'Brien", "Jørgensen"};
 inline const char* const kCities[] = {"Hamburg", "Malmö", "Lyon", "Kraków", "Sevilla", "Ōsaka", "Brno", "Torino"};
-inline const char* const kStreets[] = {"Hafenstraße", "Storgatan", "Rue de la Paix", "ul. Długa", "Calle Mayor",
-                                       "Via Roma", "Náměstí Míru"};
+inline const char* const kStreets[] = {"Hafenstraße", "Storgatan", "Rue de la Paix", "ul. Długa",
+                                       "Calle Mayor", "Via Roma",  "Náměstí Míru"};
 inline const char* const kCompanies[] = {"Nordlicht GmbH", "Atelier Dupont", "Solbris AB", "Kappa & Söhne",
                                          "Vía Láctea S.L."};
-inline const char* const kWords[] = {"meeting", "review", "call", "lunch", "project", "budget", "déjà vu",
-                                     "Straße", "plan", "offsite", "demo", "workshop", "été", "tea", "notes"};
+inline const char* const kWords[] = {"meeting", "review",  "call", "lunch",    "project", "budget", "déjà vu", "Straße",
+                                     "plan",    "offsite", "demo", "workshop", "été",     "tea",    "notes"};
 
-inline void AppendHex(std::string& out, unsigned char c)
-{
+inline void AppendHex(std::string& out, unsigned char c) {
     static const char kHex[] = "0123456789ABCDEF";
     out += '=';
     out += kHex[c >> 4];
@@ -55,15 +55,17 @@ inline void AppendHex(std::string& out, unsigned char c)
 }
 
 // Quoted-printable with soft line breaks at 76 columns, as phones write it.
-inline std::string QuotedPrintable(const std::string& text, size_t firstLineUsed)
-{
+inline std::string QuotedPrintable(const std::string& text, size_t firstLineUsed) {
     std::string out;
     size_t column = firstLineUsed;
     for (unsigned char c : text) {
         std::string piece;
-        if (c == '\n') piece = "=0D=0A";
-        else if (c >= 128 || c == '=' || c < 32) AppendHex(piece, c);
-        else piece = char(c);
+        if (c == '\n')
+            piece = "=0D=0A";
+        else if (c >= 128 || c == '=' || c < 32)
+            AppendHex(piece, c);
+        else
+            piece = char(c);
         if (column + piece.size() > 75) {
             out += "=\r\n";
             column = 0;
@@ -74,8 +76,7 @@ inline std::string QuotedPrintable(const std::string& text, size_t firstLineUsed
     return out;
 }
 
-inline std::string Base64(const std::vector<unsigned char>& bytes)
-{
+inline std::string Base64(const std::vector<unsigned char>& bytes) {
     static const char kTable[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     for (size_t i = 0; i < bytes.size(); i += 3) {
@@ -89,15 +90,13 @@ inline std::string Base64(const std::vector<unsigned char>& bytes)
     return out;
 }
 
-inline std::string Phone(Random& r)
-{
+inline std::string Phone(Random& r) {
     char text[32];
     std::snprintf(text, sizeof text, "+%d %d %07d", 30 + r.Below(20), 100 + r.Below(900), r.Below(10000000));
     return text;
 }
 
-inline std::string Sentence(Random& r, int words)
-{
+inline std::string Sentence(Random& r, int words) {
     std::string s;
     for (int i = 0; i < words; ++i) {
         if (i) s += (r.Below(9) == 0) ? ".\n" : " ";
@@ -107,8 +106,7 @@ inline std::string Sentence(Random& r, int words)
 }
 
 // One vCard 2.1 item.
-inline std::string Contact(Random& r, int index)
-{
+inline std::string Contact(Random& r, int index) {
     const std::string first = r.Pick(kFirstNames), last = r.Pick(kLastNames);
     std::string v = "BEGIN:VCARD\r\nVERSION:2.1\r\n";
     const std::string name = last + ";" + first + ";;;";
@@ -146,16 +144,15 @@ inline std::string Contact(Random& r, int index)
 }
 
 // One vCalendar 1.0 item with one VEVENT.
-inline std::string Event(Random& r, int index)
-{
+inline std::string Event(Random& r, int index) {
     char start[32], end[32], alarm[32];
     const int y = 2024 + r.Below(3), mo = 1 + r.Below(12), d = 1 + r.Below(28), h = 6 + r.Below(12);
     std::snprintf(start, sizeof start, "%04d%02d%02dT%02d%02d00Z", y, mo, d, h, 15 * r.Below(4));
     std::snprintf(end, sizeof end, "%04d%02d%02dT%02d%02d00Z", y, mo, d, h + 1, 15 * r.Below(4));
     std::snprintf(alarm, sizeof alarm, "%04d%02d%02dT%02d%02d00Z", y, mo, d, h - 1, 45);
     static const char* const kCategories[] = {"MEETING", "APPOINTMENT", "ANNIVERSARY", "MISCELLANEOUS", "BUSINESS"};
-    static const char* const kRules[] = {"D1 #10", "W1 MO WE FR #0", "MP1 1+ MO #12", "MD1 15 #0", "YM1 6 #5",
-                                         "W2 TU TH 20251231T000000"};
+    static const char* const kRules[] = {"D1 #10",    "W1 MO WE FR #0", "MP1 1+ MO #12",
+                                         "MD1 15 #0", "YM1 6 #5",       "W2 TU TH 20251231T000000"};
     std::string v = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n";
     v += "SUMMARY;CHARSET=UTF-8:" + Sentence(r, 3 + r.Below(4)) + " " + std::to_string(index) + "\r\n";
     v += "LOCATION;CHARSET=UTF-8:Room " + std::to_string(r.Below(500)) + ", " + r.Pick(kCities) + "\r\n";
@@ -172,8 +169,7 @@ inline std::string Event(Random& r, int index)
     return v;
 }
 
-inline std::vector<std::string> Contacts(std::uint64_t seed, int count)
-{
+inline std::vector<std::string> Contacts(std::uint64_t seed, int count) {
     Random r(seed);
     std::vector<std::string> items;
     items.reserve(size_t(count));
@@ -181,8 +177,7 @@ inline std::vector<std::string> Contacts(std::uint64_t seed, int count)
     return items;
 }
 
-inline std::vector<std::string> Events(std::uint64_t seed, int count)
-{
+inline std::vector<std::string> Events(std::uint64_t seed, int count) {
     Random r(seed);
     std::vector<std::string> items;
     items.reserve(size_t(count));

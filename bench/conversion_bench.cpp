@@ -9,41 +9,38 @@
 #include <memory>
 
 #include "CorpusGenerator.h"
-#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
 #include "manager/SMLParseManager12.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/ProfileLoader.h"
+#include "records/ItemRecords.h"
 
 namespace {
 
 constexpr int kItems = 2000;
 
-const std::vector<std::string>& ContactTexts()
-{
+const std::vector<std::string>& ContactTexts() {
     static const auto items = benchcorpus::Contacts(1, kItems);
     return items;
 }
 
-const std::vector<std::string>& EventTexts()
-{
+const std::vector<std::string>& EventTexts() {
     static const auto items = benchcorpus::Events(1, kItems);
     return items;
 }
 
-std::vector<std::string> TaskTexts()
-{
+std::vector<std::string> TaskTexts() {
     std::vector<std::string> tasks;
     benchcorpus::Random r(7);
     for (int i = 0; i < kItems; ++i)
-        tasks.push_back("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:" + benchcorpus::Sentence(r, 5) +
-                        "\r\nDESCRIPTION:" + benchcorpus::Sentence(r, 20) +
-                        "\r\nDUE:20250620T170000Z\r\nPRIORITY:2\r\nSTATUS:NEEDS ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        tasks.push_back(
+            "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:" + benchcorpus::Sentence(r, 5) +
+            "\r\nDESCRIPTION:" + benchcorpus::Sentence(r, 20) +
+            "\r\nDUE:20250620T170000Z\r\nPRIORITY:2\r\nSTATUS:NEEDS ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     return tasks;
 }
 
-size_t TotalBytes(const std::vector<std::string>& items)
-{
+size_t TotalBytes(const std::vector<std::string>& items) {
     size_t n = 0;
     for (const auto& s : items) n += s.size();
     return n;
@@ -51,8 +48,7 @@ size_t TotalBytes(const std::vector<std::string>& items)
 
 // One phone of a family, with the capabilities of the tool's full DevInf.
 struct Phone {
-    explicit Phone(PHONE_MODEL_ family) : config(family, CString("Bench-Model"))
-    {
+    explicit Phone(PHONE_MODEL_ family) : config(family, CString("Bench-Model")) {
         manager.SetModelInfo(&config);
         pimconv::DevInfCapabilities caps;
         std::string error;
@@ -67,14 +63,12 @@ struct Phone {
 };
 
 template <class R>
-void DeleteRecord(void* p)
-{
+void DeleteRecord(void* p) {
     delete static_cast<R*>(p);
 }
 
 template <class R>
-void BM_Parse(benchmark::State& state, SYNC_ITEM_TYPE type, const std::vector<std::string>& texts)
-{
+void BM_Parse(benchmark::State& state, SYNC_ITEM_TYPE type, const std::vector<std::string>& texts) {
     Phone phone(PHONE_MODEL_(state.range(0)));
     std::vector<CString> items;
     for (const auto& s : texts) items.emplace_back(s.data(), int(s.size()));
@@ -82,8 +76,10 @@ void BM_Parse(benchmark::State& state, SYNC_ITEM_TYPE type, const std::vector<st
     for (auto _ : state) {
         for (const CString& text : items) {
             void* record = nullptr;
-            if (phone.manager.ParseDataToOutlook(type, text, &record)) DeleteRecord<R>(record);
-            else ++failed;
+            if (phone.manager.ParseDataToOutlook(type, text, &record))
+                DeleteRecord<R>(record);
+            else
+                ++failed;
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(TotalBytes(texts)));
@@ -92,8 +88,7 @@ void BM_Parse(benchmark::State& state, SYNC_ITEM_TYPE type, const std::vector<st
 }
 
 template <class R>
-void BM_Write(benchmark::State& state, SYNC_ITEM_TYPE type, const std::vector<std::string>& texts)
-{
+void BM_Write(benchmark::State& state, SYNC_ITEM_TYPE type, const std::vector<std::string>& texts) {
     Phone phone(PHONE_MODEL_(state.range(0)));
     std::vector<std::unique_ptr<R>> records;
     for (const auto& s : texts) {
@@ -119,13 +114,11 @@ void BM_ParseContacts(benchmark::State& s) { BM_Parse<CContactItem>(s, SYNC_ITEM
 void BM_WriteContacts(benchmark::State& s) { BM_Write<CContactItem>(s, SYNC_ITEM_CONTACT, ContactTexts()); }
 void BM_ParseEvents(benchmark::State& s) { BM_Parse<CCalendarItem>(s, SYNC_ITEM_CALENDAR, EventTexts()); }
 void BM_WriteEvents(benchmark::State& s) { BM_Write<CCalendarItem>(s, SYNC_ITEM_CALENDAR, EventTexts()); }
-void BM_ParseTasks(benchmark::State& s)
-{
+void BM_ParseTasks(benchmark::State& s) {
     static const auto tasks = TaskTexts();
     BM_Parse<CTaskItem>(s, SYNC_ITEM_TASK, tasks);
 }
-void BM_WriteTasks(benchmark::State& s)
-{
+void BM_WriteTasks(benchmark::State& s) {
     static const auto tasks = TaskTexts();
     BM_Write<CTaskItem>(s, SYNC_ITEM_TASK, tasks);
 }
@@ -139,8 +132,7 @@ BENCHMARK(BM_ParseTasks) FAMILIES;
 BENCHMARK(BM_WriteTasks) FAMILIES;
 
 // The profile-driven entry class with the example profile.
-void BM_ParseContactsProfile(benchmark::State& state)
-{
+void BM_ParseContactsProfile(benchmark::State& state) {
     CDeviceProfile profile;
     std::string error;
     if (!pimconv::LoadDeviceProfileFile(std::string(PIMCONV_SOURCE_DIR_DEFAULT) + "/config/profiles/example-p.json",
@@ -169,8 +161,7 @@ void BM_ParseContactsProfile(benchmark::State& state)
 BENCHMARK(BM_ParseContactsProfile);
 
 // The limit: finding the line ends of the same bytes.
-void BM_MemchrLineScan(benchmark::State& state)
-{
+void BM_MemchrLineScan(benchmark::State& state) {
     std::string all;
     for (const auto& s : ContactTexts()) all += s;
     for (auto _ : state) {

@@ -6,8 +6,7 @@
 
 #include "CorpusGenerator.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: pimconv_corpus DIR [SEED] [COUNT]\n");
         return 2;
@@ -18,7 +17,8 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         std::vector<std::string> items;
-    } files[] = {{"contacts.vcf", benchcorpus::Contacts(seed, count)}, {"events.vcs", benchcorpus::Events(seed, count)}};
+    } files[] = {{"contacts.vcf", benchcorpus::Contacts(seed, count)},
+                 {"events.vcs", benchcorpus::Events(seed, count)}};
     for (const auto& f : files) {
         const std::string path = dir + "/" + f.name;
         std::FILE* out = std::fopen(path.c_str(), "wb");

@@ -11,8 +11,7 @@
 
 namespace {
 
-const std::string& Joined(bool contacts)
-{
+const std::string& Joined(bool contacts) {
     static const std::string kContacts = [] {
         std::string all;
         for (const auto& s : benchcorpus::Contacts(1, 2000)) all += s;
@@ -34,8 +33,7 @@ struct Sink {
 
 // Decode mode 'P': quoted-printable is decoded while reading, as for the
 // family whose values the tokenizer decodes.
-void BM_TokenizeCorpus(benchmark::State& state)
-{
+void BM_TokenizeCorpus(benchmark::State& state) {
     const std::string& text = Joined(state.range(0) != 0);
     for (auto _ : state) {
         Sink sink;
@@ -50,8 +48,7 @@ void BM_TokenizeCorpus(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
-void BM_MemchrCorpus(benchmark::State& state)
-{
+void BM_MemchrCorpus(benchmark::State& state) {
     const std::string& text = Joined(state.range(0) != 0);
     for (auto _ : state) {
         std::size_t lines = 0;

@@ -33,9 +33,12 @@ std::string GeneratedCards(int count) {
         text += "FN:J\xC3\xBCrgen M\xC3\xBCller " + n + "\r\n";
         text += "TEL;CELL:+49151" + n + "\r\nTEL;WORK;VOICE:+4930" + n + "\r\n";
         text += "EMAIL;INTERNET:user" + n + "@example.org\r\n";
-        text += "ADR;WORK:;;Hauptstra\xC3\x9F" "e 1;Berlin;;10115;Germany\r\n";
-        text += "NOTE;ENCODING=QUOTED-PRINTABLE:Erste Zeile=0D=0AZweite Zeile mit einem langen Text, der=\r\n"
-                " umgebrochen wird=0D=0Aund eine URL http://example.org/?a=3Db\r\n";
+        text +=
+            "ADR;WORK:;;Hauptstra\xC3\x9F"
+            "e 1;Berlin;;10115;Germany\r\n";
+        text +=
+            "NOTE;ENCODING=QUOTED-PRINTABLE:Erste Zeile=0D=0AZweite Zeile mit einem langen Text, der=\r\n"
+            " umgebrochen wird=0D=0Aund eine URL http://example.org/?a=3Db\r\n";
         text += "TITLE:A title that is folded\r\n over two lines\r\n";
         if (i % 4 == 0) text += "PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n " + photo + "\r\n\r\n";
         text += "END:VCARD\r\n";

@@ -10,15 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "models/ConfigA.h"
-#include "records/ItemRecords.h"
-#include "models/ModelGroups.h"
 #include "manager/SMLParseManager.h"
+#include "models/ConfigA.h"
+#include "models/ModelGroups.h"
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/InputFile.h"
 #include "pimconv/Phone.h"
 #include "platform/Time.h"
+#include "records/ItemRecords.h"
 
 namespace fuzzsetup {
 
@@ -83,11 +83,20 @@ inline void GiveFullCapabilities(CSMLParseManager& manager) {
 inline void DeleteRecord(int type, void* record) {
     switch (type) {
     case SYNC_ITEM_CONTACT:
-    case SYNC_ITEM_CONTACT2: delete static_cast<CContactItem*>(record); break;
-    case SYNC_ITEM_CALENDAR: delete static_cast<CCalendarItem*>(record); break;
-    case SYNC_ITEM_TASK: delete static_cast<CTaskItem*>(record); break;
-    case SYNC_ITEM_MEMO: delete static_cast<CMemoItem*>(record); break;
-    default: break;
+    case SYNC_ITEM_CONTACT2:
+        delete static_cast<CContactItem*>(record);
+        break;
+    case SYNC_ITEM_CALENDAR:
+        delete static_cast<CCalendarItem*>(record);
+        break;
+    case SYNC_ITEM_TASK:
+        delete static_cast<CTaskItem*>(record);
+        break;
+    case SYNC_ITEM_MEMO:
+        delete static_cast<CMemoItem*>(record);
+        break;
+    default:
+        break;
     }
 }
 

@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
             inputs.push_back(arg);
         }
         for (const fs::path& input : inputs) {
-            if (Replay(input)) ++replayed;
-            else ++failed;
+            if (Replay(input))
+                ++replayed;
+            else
+                ++failed;
         }
     }
     std::printf("replayed %d inputs, %d unreadable\n", replayed, failed);

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "capability/ContentsCap.h"
-#include "models/ConfigA.h"
-#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
+#include "models/ConfigA.h"
 #include "platform/Time.h"
+#include "records/ItemRecords.h"
 
 namespace {
 
@@ -38,11 +38,14 @@ const FuzzModel kModels[] = {
     {"Swap",
      {ModelGroup::DescriptionSwapModels, ModelGroup::TaskMidnightDateModels, ModelGroup::WeekdayW1Models},
      {ModelPredicate::ISTaskHaveDesc, kNoPredicate}},
-    {"Tarn", {ModelGroup::TaskLocalDateModels, kNoGroup, kNoGroup},
+    {"Tarn",
+     {ModelGroup::TaskLocalDateModels, kNoGroup, kNoGroup},
      {ModelPredicate::IsTarn3OfQuillBased, ModelPredicate::IsAbleToTaskNoDateEnc}},
-    {"MiscDefault", {ModelGroup::MiscDefaultModels, ModelGroup::RRuleEventEndModels, ModelGroup::TaskDAlarmModels},
+    {"MiscDefault",
+     {ModelGroup::MiscDefaultModels, ModelGroup::RRuleEventEndModels, ModelGroup::TaskDAlarmModels},
      {kNoPredicate, kNoPredicate}},
-    {"Extended", {ModelGroup::ExtendedCardModels, ModelGroup::AnniversaryEndModels, kNoGroup},
+    {"Extended",
+     {ModelGroup::ExtendedCardModels, ModelGroup::AnniversaryEndModels, kNoGroup},
      {kNoPredicate, kNoPredicate}},
 };
 constexpr size_t kModelCount = sizeof(kModels) / sizeof(kModels[0]);
@@ -50,8 +53,7 @@ constexpr size_t kModelCount = sizeof(kModels) / sizeof(kModels[0]);
 const PHONE_MODEL_ kFamilies[] = {PHONE_FAMILY_0, PHONE_FAMILY_1, PHONE_FAMILY_2, PHONE_FAMILY_3,
                                   PHONE_FAMILY_4, PHONE_FAMILY_5, PHONE_MODEL_HSP};
 
-void InstallModels()
-{
+void InstallModels() {
     static bool installed = false;
     if (installed) return;
     auto config = std::make_shared<ModelConfiguration>();
@@ -71,8 +73,7 @@ void InstallModels()
 
 // Every property the calendar writers can write, bare, with a quoted-printable
 // DESCRIPTION and a size on SUMMARY.
-CContentsCap* CalendarCapability()
-{
+CContentsCap* CalendarCapability() {
     auto* cap = new CContentsCap;
     cap->m_strContentType = "text/x-vcalendar";
     for (const char* name : {"CATEGORIES", "DTSTART", "DTEND", "DESCRIPTION", "DALARM", "AALARM", "PRIORITY", "DUE",
@@ -96,8 +97,7 @@ CContentsCap* CalendarCapability()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size < 2) return 0;
     InstallModels();
     const PHONE_MODEL_ family = kFamilies[data[0] % 7];

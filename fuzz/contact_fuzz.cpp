@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "manager/SMLParseManager.h"
 #include "models/ConfigA.h"
 #include "records/ItemRecords.h"
-#include "manager/SMLParseManager.h"
 
 namespace {
 

@@ -39,10 +39,14 @@ TIME_ZONE_INFORMATION ZoneOf(unsigned i) {
     using platform::MakeZone;
     using platform::ZoneRule;
     switch (i & 3) {
-    case 0: return MakeZone(-60, -60, ZoneRule(3, 5, 0, 2), ZoneRule(10, 5, 0, 3));
-    case 1: return MakeZone(300, -60, ZoneRule(3, 2, 0, 2), ZoneRule(11, 1, 0, 2));
-    case 2: return MakeZone(-600, -60, ZoneRule(10, 1, 0, 2), ZoneRule(4, 1, 0, 3));
-    default: return MakeZone(-540, 0, ZoneRule(0, 0, 0, 0), ZoneRule(0, 0, 0, 0));
+    case 0:
+        return MakeZone(-60, -60, ZoneRule(3, 5, 0, 2), ZoneRule(10, 5, 0, 3));
+    case 1:
+        return MakeZone(300, -60, ZoneRule(3, 2, 0, 2), ZoneRule(11, 1, 0, 2));
+    case 2:
+        return MakeZone(-600, -60, ZoneRule(10, 1, 0, 2), ZoneRule(4, 1, 0, 3));
+    default:
+        return MakeZone(-540, 0, ZoneRule(0, 0, 0, 0), ZoneRule(0, 0, 0, 0));
     }
 }
 
@@ -50,13 +54,13 @@ void CheckDate(const DateTimeValue& v) {
     if (!v.IsValid()) return;
     const int y = v.GetYear(), mo = v.GetMonth(), d = v.GetDay(), h = v.GetHour(), mi = v.GetMinute(),
               s = v.GetSecond();
-    if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
-        s < 0 || s > 59)
+    if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s > 59)
         std::abort();
     // Written without zone conversion, it reads back to the same fields.
     const DateTimeValue back = ParseDateTimeForProfile(FormatDateTimeForProfile(v, 0), 0);
-    if (!back.IsValid() || back.GetYear() != y || back.GetMonth() != mo || back.GetDay() != d ||
-        back.GetHour() != h || back.GetMinute() != mi || back.GetSecond() != s)
+    if (!back.IsValid() || back.GetYear() != y || back.GetMonth() != mo || back.GetDay() != d || back.GetHour() != h ||
+        back.GetMinute() != mi || back.GetSecond() != s)
         std::abort();
 }
 
@@ -82,9 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     CConfigA model(kFamilies[data[1] % 7], kModels[(data[1] >> 4) & 7]);
     SetCurrentModel(&model);
 
-    const DateTimeValue transition =
-        DaylightTransitionDate(int(data[2] | (data[3] << 8)), data[4] % 16, data[5] % 8, data[6] % 9, data[7] % 26,
-                               data[8] % 61, data[9] % 61);
+    const DateTimeValue transition = DaylightTransitionDate(int(data[2] | (data[3] << 8)), data[4] % 16, data[5] % 8,
+                                                            data[6] % 9, data[7] % 26, data[8] % 61, data[9] % 61);
     CheckDate(transition);
 
     const CString text(reinterpret_cast<const char*>(data + 10), int(size - 10));

@@ -20,8 +20,7 @@
 
 namespace {
 
-const int kTypes[] = {SYNC_ITEM_CONTACT, SYNC_ITEM_CALENDAR, SYNC_ITEM_TASK, SYNC_ITEM_MEMO,
-                      SYNC_ITEM_CONTACT2, 0, 6};
+const int kTypes[] = {SYNC_ITEM_CONTACT, SYNC_ITEM_CALENDAR, SYNC_ITEM_TASK, SYNC_ITEM_MEMO, SYNC_ITEM_CONTACT2, 0, 6};
 constexpr std::size_t kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
 const char kModes[] = {0, '0', 'P', 'A', 'C', 'M', 'X'};  // 0: keep the profile's
 

@@ -21,10 +21,14 @@ using pimconv::ItemKind;
 
 SYNC_ITEM_TYPE TypeOf(ItemKind kind) {
     switch (kind) {
-    case ItemKind::Contact: return SYNC_ITEM_CONTACT;
-    case ItemKind::Event: return SYNC_ITEM_CALENDAR;
-    case ItemKind::Task: return SYNC_ITEM_TASK;
-    case ItemKind::Memo: return SYNC_ITEM_MEMO;
+    case ItemKind::Contact:
+        return SYNC_ITEM_CONTACT;
+    case ItemKind::Event:
+        return SYNC_ITEM_CALENDAR;
+    case ItemKind::Task:
+        return SYNC_ITEM_TASK;
+    case ItemKind::Memo:
+        return SYNC_ITEM_MEMO;
     }
     return SYNC_ITEM_MEMO;
 }
@@ -51,10 +55,18 @@ void ExportAndImport(CSMLParseManager& manager, ItemKind kind, const nlohmann::j
 
 void Convert(CSMLParseManager& manager, ItemKind kind, const nlohmann::json& value) {
     switch (kind) {
-    case ItemKind::Contact: ExportAndImport<CContactItem>(manager, kind, value); break;
-    case ItemKind::Event: ExportAndImport<CCalendarItem>(manager, kind, value); break;
-    case ItemKind::Task: ExportAndImport<CTaskItem>(manager, kind, value); break;
-    case ItemKind::Memo: ExportAndImport<CMemoItem>(manager, kind, value); break;
+    case ItemKind::Contact:
+        ExportAndImport<CContactItem>(manager, kind, value);
+        break;
+    case ItemKind::Event:
+        ExportAndImport<CCalendarItem>(manager, kind, value);
+        break;
+    case ItemKind::Task:
+        ExportAndImport<CTaskItem>(manager, kind, value);
+        break;
+    case ItemKind::Memo:
+        ExportAndImport<CMemoItem>(manager, kind, value);
+        break;
     }
 }
 

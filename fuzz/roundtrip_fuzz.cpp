@@ -33,14 +33,11 @@ struct Kind {
     ItemKind kind;
     SYNC_ITEM_TYPE type;
 };
-const Kind kKinds[] = {{ItemKind::Contact, SYNC_ITEM_CONTACT},
-                       {ItemKind::Event, SYNC_ITEM_CALENDAR},
-                       {ItemKind::Task, SYNC_ITEM_TASK}};
+const Kind kKinds[] = {
+    {ItemKind::Contact, SYNC_ITEM_CONTACT}, {ItemKind::Event, SYNC_ITEM_CALENDAR}, {ItemKind::Task, SYNC_ITEM_TASK}};
 
 // The item store's own members never travel.
-bool StoreOnly(const std::string& key) {
-    return key == "itemKey" || key == "itemTime" || key.rfind("store", 0) == 0;
-}
+bool StoreOnly(const std::string& key) { return key == "itemKey" || key == "itemTime" || key.rfind("store", 0) == 0; }
 
 template <class R>
 nlohmann::ordered_json Parse(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const CString& text, bool& ok) {
@@ -103,7 +100,8 @@ const KnownLoss kKnownLosses[] = {
      }},
     {ItemKind::Contact, "otherFax",
      [](const CConfigA& c, const nlohmann::ordered_json&) {
-         return !(c.m_nPhoneModel == PHONE_FAMILY_4 && IsInModelGroup(ModelGroup::ExtendedCardModels, c.m_strModelName));
+         return !(c.m_nPhoneModel == PHONE_FAMILY_4 &&
+                  IsInModelGroup(ModelGroup::ExtendedCardModels, c.m_strModelName));
      }},
     {ItemKind::Event, "body",
      [](const CConfigA& c, const nlohmann::ordered_json&) {
@@ -131,8 +129,8 @@ bool KnownLossOf(ItemKind kind, const std::string& member, const CConfigA& confi
 // The record as JSON written for the phone; false when the writer did not
 // convert it. A written text that does not parse ends the run.
 template <class R>
-bool Trip(CSMLParseManager& manager, const Kind& kind, const nlohmann::ordered_json& in,
-          nlohmann::ordered_json& out, CString& written) {
+bool Trip(CSMLParseManager& manager, const Kind& kind, const nlohmann::ordered_json& in, nlohmann::ordered_json& out,
+          CString& written) {
     R record;
     std::string error;
     if (!pimconv::RecordFromJson(in, "/", record, error)) {
@@ -160,8 +158,7 @@ void RoundTrip(CSMLParseManager& manager, const CConfigA& config, const Kind& ki
     CString written, rewritten;
     if (!Trip<R>(manager, kind, first, second, written)) return;
     if (!Trip<R>(manager, kind, second, third, rewritten)) {
-        std::fprintf(stderr, "a record read from the phone's own text is not written:\n%s\n",
-                     written.str().c_str());
+        std::fprintf(stderr, "a record read from the phone's own text is not written:\n%s\n", written.str().c_str());
         std::abort();
     }
     const nlohmann::ordered_json empty = pimconv::DefaultRecordJson(kind.kind);
@@ -190,10 +187,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsetup::GiveFullCapabilities(manager);
     const CString text(reinterpret_cast<const char*>(data + 2), int(size - 2));
     switch (kind.kind) {
-    case ItemKind::Contact: RoundTrip<CContactItem>(manager, config, kind, text); break;
-    case ItemKind::Event: RoundTrip<CCalendarItem>(manager, config, kind, text); break;
-    case ItemKind::Task: RoundTrip<CTaskItem>(manager, config, kind, text); break;
-    default: break;
+    case ItemKind::Contact:
+        RoundTrip<CContactItem>(manager, config, kind, text);
+        break;
+    case ItemKind::Event:
+        RoundTrip<CCalendarItem>(manager, config, kind, text);
+        break;
+    case ItemKind::Task:
+        RoundTrip<CTaskItem>(manager, config, kind, text);
+        break;
+    default:
+        break;
     }
     SetCurrentModel(nullptr);
     return 0;

@@ -12,21 +12,15 @@
 #include "vobject/DecodeMode.h"
 #include "vobject/SplitValue.h"
 #include "vobject/Tokenizer.h"
-#include "vobject/ValueDecoder.h"
 #include "vobject/VCalParser.h"
 #include "vobject/VCardParser.h"
+#include "vobject/ValueDecoder.h"
 
 namespace {
 
 const char kModes[] = {'0', 'P', 'A', 'C', 'M'};
-const int kFamilies[] = {0,
-                         PHONE_FAMILY_0,
-                         PHONE_FAMILY_1,
-                         PHONE_FAMILY_2,
-                         PHONE_FAMILY_3,
-                         PHONE_FAMILY_4,
-                         PHONE_FAMILY_5,
-                         PHONE_MODEL_HSP};
+const int kFamilies[] = {
+    0, PHONE_FAMILY_0, PHONE_FAMILY_1, PHONE_FAMILY_2, PHONE_FAMILY_3, PHONE_FAMILY_4, PHONE_FAMILY_5, PHONE_MODEL_HSP};
 constexpr std::size_t kModeCount = sizeof(kModes);
 constexpr std::size_t kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 

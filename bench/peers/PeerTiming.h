@@ -22,52 +22,52 @@ typedef struct {
     int count;
 } peer_passes;
 
-static double peer_now(void)
-{
+static double peer_now(void) {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
 }
 
-static char* peer_read_file(const char* path, size_t* size)
-{
+static char* peer_read_file(const char* path, size_t* size) {
     FILE* f = fopen(path, "rb");
-    if (!f) { perror(path); exit(2); }
+    if (!f) {
+        perror(path);
+        exit(2);
+    }
     fseek(f, 0, SEEK_END);
     long n = ftell(f);
     fseek(f, 0, SEEK_SET);
     char* data = (char*)malloc((size_t)n + 1);
-    if (fread(data, 1, (size_t)n, f) != (size_t)n) { perror(path); exit(2); }
+    if (fread(data, 1, (size_t)n, f) != (size_t)n) {
+        perror(path);
+        exit(2);
+    }
     data[n] = 0;
     fclose(f);
     *size = (size_t)n;
     return data;
 }
 
-static long peer_peak_kb(void)
-{
+static long peer_peak_kb(void) {
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     return ru.ru_maxrss;
 }
 
 /* Keeps one pass's read and write seconds (0 where the peer does not write). */
-static void peer_pass(peer_passes* passes, double read, double write)
-{
+static void peer_pass(peer_passes* passes, double read, double write) {
     if (passes->count >= PEER_PASSES) return;
     passes->read[passes->count] = read;
     passes->write[passes->count] = write;
     ++passes->count;
 }
 
-static int peer_compare(const void* a, const void* b)
-{
+static int peer_compare(const void* a, const void* b) {
     const double x = *(const double*)a, y = *(const double*)b;
     return (x > y) - (x < y);
 }
 
-static void peer_print_spread(const double* seconds, int count)
-{
+static void peer_print_spread(const double* seconds, int count) {
     double sorted[PEER_PASSES];
     for (int i = 0; i < count; ++i) sorted[i] = seconds[i];
     qsort(sorted, (size_t)count, sizeof sorted[0], peer_compare);
@@ -75,8 +75,7 @@ static void peer_print_spread(const double* seconds, int count)
            count ? sorted[count - 1] : 0.0);
 }
 
-static void peer_report(const peer_passes* passes, size_t inBytes, size_t outBytes, long items)
-{
+static void peer_report(const peer_passes* passes, size_t inBytes, size_t outBytes, long items) {
     printf("%zu %zu %ld %ld", inBytes, outBytes, items, peer_peak_kb());
     peer_print_spread(passes->read, passes->count);
     peer_print_spread(passes->write, passes->count);

@@ -6,15 +6,14 @@
 
 #include "PeerTiming.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) return 2;
     size_t size;
     char* text = peer_read_file(argv[1], &size);
     /* Split at END:VCARD lines, as a host hands the items one by one. */
     GPtrArray* items = g_ptr_array_new_with_free_func(g_free);
     const char* start = text;
-    for (const char* p = text; (p = strstr(p, "END:VCARD")); ) {
+    for (const char* p = text; (p = strstr(p, "END:VCARD"));) {
         p += 9;
         while (*p == '\r' || *p == '\n') ++p;
         g_ptr_array_add(items, g_strndup(start, (gsize)(p - start)));

@@ -21,8 +21,7 @@ typedef struct {
 } entry_t;
 
 /* Decodes the next item at *pos; 1 when an entry of the file's kind came out. */
-static int decode(entry_t* e, char* buffer, size_t* pos)
-{
+static int decode(entry_t* e, char* buffer, size_t* pos) {
     GSM_Debug_Info* di = GSM_GetGlobalDebug();
     if (e->contacts) {
         memset(e->card, 0, sizeof *e->card);
@@ -31,27 +30,24 @@ static int decode(entry_t* e, char* buffer, size_t* pos)
     }
     memset(e->event, 0, sizeof *e->event);
     memset(e->todo, 0, sizeof *e->todo);
-    const GSM_Error error = GSM_DecodeVCALENDAR_VTODO(di, buffer, pos, e->event, e->todo, SonyEricsson_VCalendar,
-                                                      SonyEricsson_VToDo);
+    const GSM_Error error =
+        GSM_DecodeVCALENDAR_VTODO(di, buffer, pos, e->event, e->todo, SonyEricsson_VCalendar, SonyEricsson_VToDo);
     return error == ERR_NONE && e->event->EntriesNum > 0;
 }
 
-static void release(entry_t* e)
-{
+static void release(entry_t* e) {
     if (e->contacts) GSM_FreeMemoryEntry(e->card);
 }
 
 /* Encodes the decoded entry at *length in out; 0 when gammu refused it. */
-static int encode(entry_t* e, char* out, size_t capacity, size_t* length)
-{
+static int encode(entry_t* e, char* out, size_t capacity, size_t* length) {
     if (e->contacts)
         return GSM_EncodeVCARD(GSM_GetGlobalDebug(), out, capacity, length, e->card, TRUE, SonyEricsson_VCard21) ==
                ERR_NONE;
     return GSM_EncodeVCALENDAR(out, capacity, length, e->event, TRUE, SonyEricsson_VCalendar) == ERR_NONE;
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 4) {
         fprintf(stderr, "usage: peer_gammu FILE contact|event split|whole\n");
         return 2;
@@ -105,7 +101,10 @@ int main(int argc, char** argv)
         written = 0;
         for (size_t i = 0; i < count; ++i) {
             size_t pos = 0;
-            if (!decode(&e, items[i], &pos)) { release(&e); continue; }
+            if (!decode(&e, items[i], &pos)) {
+                release(&e);
+                continue;
+            }
             if (!whole) length = 0;
             const double w0 = peer_now();
             if (encode(&e, out, outCapacity, &length) && !whole) written += length;

@@ -7,8 +7,7 @@ extern "C" {
 #include "PeerTiming.h"
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) return 2;
     size_t size;
     char* text = peer_read_file(argv[1], &size);

@@ -8,8 +8,7 @@
 
 #include "PeerTiming.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3) return 2;
     size_t size;
     char* text = peer_read_file(argv[1], &size);

@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/ItemSplitter.h"
+#include "records/ItemRecords.h"
 
 extern "C" {
 #include "PeerTiming.h"
 }
 
 template <class R>
-static void Run(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const std::vector<CString>& items, size_t size)
-{
+static void Run(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const std::vector<CString>& items, size_t size) {
     peer_passes passes = {};
     long parsed = 0;
     size_t written = 0;
@@ -45,8 +44,7 @@ static void Run(CSMLParseManager& manager, SYNC_ITEM_TYPE type, const std::vecto
     peer_report(&passes, size, written, parsed);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr, "usage: peer_pimconv FILE contact|event FULL-DEVINF\n");
         return 2;
@@ -68,7 +66,9 @@ int main(int argc, char** argv)
     std::vector<CString> items;
     for (std::string_view item : pimconv::SplitItems(std::string_view(text, size), contacts ? "VCARD" : "VCALENDAR"))
         items.emplace_back(item.data(), int(item.size()));
-    if (contacts) Run<CContactItem>(manager, SYNC_ITEM_CONTACT, items, size);
-    else Run<CCalendarItem>(manager, SYNC_ITEM_CALENDAR, items, size);
+    if (contacts)
+        Run<CContactItem>(manager, SYNC_ITEM_CONTACT, items, size);
+    else
+        Run<CCalendarItem>(manager, SYNC_ITEM_CALENDAR, items, size);
     return 0;
 }

@@ -5,12 +5,11 @@
 #include <memory>
 
 #include "capability/BuiltInCapability.h"
+#include "manager/SMLParseManager.h"
 #include "models/ConfigA.h"
 #include "records/ItemRecords.h"
-#include "manager/SMLParseManager.h"
 
-int main()
-{
+int main() {
     // The model configuration the host loads: this model takes 200-character memos.
     auto configuration = std::make_shared<ModelConfiguration>();
     configuration->groups[size_t(ModelGroup::Memo200Models)].insert("Host-Phone");

@@ -16,8 +16,7 @@ const CString kChr("chr");
 
 }  // namespace
 
-bool CEventLineWriter::IsDeclared(const CString& name) const
-{
+bool CEventLineWriter::IsDeclared(const CString& name) const {
     CString dataType;
     UINT size = 0;
     CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
@@ -25,8 +24,7 @@ bool CEventLineWriter::IsDeclared(const CString& name) const
     return m_cap.FindProperty(name, kNone, kNone, kNone, dataType, size, encoding, charset) != 0;
 }
 
-void CEventLineWriter::WriteDeclared(const CString& name, const CString& value)
-{
+void CEventLineWriter::WriteDeclared(const CString& name, const CString& value) {
     CString dataType;
     UINT size = 0;
     CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
@@ -35,8 +33,7 @@ void CEventLineWriter::WriteDeclared(const CString& name, const CString& value)
     Line(name, value.str(), encoding, charset);
 }
 
-void CEventLineWriter::WriteUndeclaredDefault(const CString& name, const CString& value)
-{
+void CEventLineWriter::WriteUndeclaredDefault(const CString& name, const CString& value) {
     CString dataType;
     UINT size = 0;
     CONTENTS_ENCODING_TYPE encoding = CONTENTS_ENCODING_NONE;
@@ -45,19 +42,16 @@ void CEventLineWriter::WriteUndeclaredDefault(const CString& name, const CString
     Line(name, value.str(), encoding, charset);
 }
 
-void CEventLineWriter::WriteFixed(const CString& name, const CString& value)
-{
+void CEventLineWriter::WriteFixed(const CString& name, const CString& value) {
     Line(name, value.str(), CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
 }
 
 void CEventLineWriter::WritePlain(const CString& name, const CString& value, UINT /*size*/,
-                                  CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset)
-{
+                                  CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset) {
     Line(name, value.str(), encoding, charset);
 }
 
-void CEventLineWriter::WriteClampedText(const CString& name, const CString& text, int limit)
-{
+void CEventLineWriter::WriteClampedText(const CString& name, const CString& text, int limit) {
     m_value.clear();
     AppendClampAndEscape(m_value, text, limit, EventEscapeSet(GetCurrentModel()));
     Line(name, m_value, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
@@ -66,13 +60,11 @@ void CEventLineWriter::WriteClampedText(const CString& name, const CString& text
 // The values are never views of the object's own text, so the lines are
 // appended straight into it.
 void CEventLineWriter::Line(const CString& name, std::string_view value, CONTENTS_ENCODING_TYPE encoding,
-                            CONTENTS_CHARSET_TYPE charset)
-{
+                            CONTENTS_CHARSET_TYPE charset) {
     m_cap.AppendPropertyLine(m_text, value, name.str(), {}, {}, {}, kChr.str(), encoding, charset);
 }
 
-int CEventLineWriter::FieldSize(const CString& name, int defaultSize) const
-{
+int CEventLineWriter::FieldSize(const CString& name, int defaultSize) const {
     const UINT size = m_cap.GetFieldSize(name, "", "", UINT(defaultSize));
     return size > UINT(INT_MAX) ? INT_MAX : int(size);
 }

@@ -44,10 +44,11 @@ public:
 
     CString& Text() { return m_text; }
     // Appends the object to `out`; into an empty `out` it moves.
-    void AppendTo(CString& out)
-    {
-        if (out.IsEmpty()) out.str().swap(m_text.str());
-        else out += m_text;
+    void AppendTo(CString& out) {
+        if (out.IsEmpty())
+            out.str().swap(m_text.str());
+        else
+            out += m_text;
     }
 
 private:

@@ -13,18 +13,17 @@
 #include "datetime/KeywordTables.h"
 #include "datetime/RecurrenceCodec.h"
 #include "models/ConfigA.h"
-#include "records/ItemRecords.h"
 #include "models/ModelGroups.h"
 #include "platform/Debug.h"
-#include "vobject/ValueDecoder.h"
+#include "records/ItemRecords.h"
 #include "vobject/VCalParser.h"
+#include "vobject/ValueDecoder.h"
 
 namespace {
 
 const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[property]; }
 
-CString Decode(const CParsedProperty& property, const CString& raw)
-{
+CString Decode(const CParsedProperty& property, const CString& raw) {
     CString out;
     DecodeCodedValue(ScanValueCoding(property), raw, out);
     return out;
@@ -33,8 +32,7 @@ CString Decode(const CParsedProperty& property, const CString& raw)
 // A text property's whole value. The splitter cut it at every unescaped ';',
 // but SUMMARY, DESCRIPTION and the other texts have no components: a phone
 // that does not escape writes "Lunch; Bob" and means all of it.
-CString DecodedText(const CParsedProperty& property)
-{
+CString DecodedText(const CParsedProperty& property) {
     const CValueComponents& values = property.m_arrValues;
     if (values.GetSize() == 1) return Decode(property, values.Ref(0));
     CString raw;
@@ -45,24 +43,20 @@ CString DecodedText(const CParsedProperty& property)
     return Decode(property, raw);
 }
 
-CString DecodedFirst(const CParsedProperty& property)
-{
+CString DecodedFirst(const CParsedProperty& property) {
     if (property.m_arrValues.IsEmpty()) return Decode(property, CString());
     return Decode(property, property.m_arrValues.Ref(0));
 }
 
-CStringArray DecodedComponents(const CParsedProperty& property)
-{
+CStringArray DecodedComponents(const CParsedProperty& property) {
     CStringArray out;
-    for (int i = 0; i < property.m_arrValues.GetSize(); ++i)
-        out.Add(Decode(property, property.m_arrValues.GetAt(i)));
+    for (int i = 0; i < property.m_arrValues.GetSize(); ++i) out.Add(Decode(property, property.m_arrValues.GetAt(i)));
     return out;
 }
 
 // Leading decimal digits (with an optional sign) as atoi reads them, held to
 // the int range.
-int DecimalOf(const CString& text)
-{
+int DecimalOf(const CString& text) {
     errno = 0;
     const long value = std::strtol(text.GetString(), nullptr, 10);
     if (value > INT_MAX) return INT_MAX;
@@ -70,8 +64,7 @@ int DecimalOf(const CString& text)
     return int(value);
 }
 
-const CParsedProperty* FindPropertyNoCase(const CParsedPropertyList& list, const CString& name)
-{
+const CParsedProperty* FindPropertyNoCase(const CParsedPropertyList& list, const CString& name) {
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
         if (property->GetName().CompareNoCase(name) == 0 && property->m_arrValues.GetSize() > 0) return property;
@@ -79,15 +72,13 @@ const CParsedProperty* FindPropertyNoCase(const CParsedPropertyList& list, const
     return nullptr;
 }
 
-bool IsFamily01(const CConfigA& model)
-{
+bool IsFamily01(const CConfigA& model) {
     return model.m_nPhoneModel == PHONE_FAMILY_0 || model.m_nPhoneModel == PHONE_FAMILY_1;
 }
 
 // Returns true when step 4 named the item's category text MISCELLANEOUS, so
 // that the walk keeps that text instead of the phone's unknown word.
-bool ReadCategory(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& item)
-{
+bool ReadCategory(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& item) {
     bool categoryTextSet = false;
     if (item.m_nCategory == CATEGORY_NONE) {
         CString word;
@@ -96,10 +87,10 @@ bool ReadCategory(const CParsedPropertyList& list, const CConfigA& model, CVCalI
             item.m_nCategory = model.m_nPhoneModel == PHONE_FAMILY_4 ? CATEGORY_MISCELLANEOUS : CATEGORY_APPOINTMENT;
         } else {
             static const int kOrder[] = {
-                CATEGORY_APPOINTMENT, CATEGORY_ANNIVERSARY, CATEGORY_X_ANNIVERSARY, CATEGORY_MEETING,
-                CATEGORY_HOLIDAY,     CATEGORY_PERSONAL,    CATEGORY_MISCELLANEOUS, CATEGORY_BIRTHDAY,
-                CATEGORY_SPECIAL_OCCASION, CATEGORY_BUSINESS, CATEGORY_PHONE_CALL, CATEGORY_DATE,
-                CATEGORY_TRAVEL,      CATEGORY_IMPORTANT,   CATEGORY_PRIVATE,
+                CATEGORY_APPOINTMENT,      CATEGORY_ANNIVERSARY, CATEGORY_X_ANNIVERSARY, CATEGORY_MEETING,
+                CATEGORY_HOLIDAY,          CATEGORY_PERSONAL,    CATEGORY_MISCELLANEOUS, CATEGORY_BIRTHDAY,
+                CATEGORY_SPECIAL_OCCASION, CATEGORY_BUSINESS,    CATEGORY_PHONE_CALL,    CATEGORY_DATE,
+                CATEGORY_TRAVEL,           CATEGORY_IMPORTANT,   CATEGORY_PRIVATE,
             };
             bool matched = false;
             for (int code : kOrder) {
@@ -121,9 +112,9 @@ bool ReadCategory(const CParsedPropertyList& list, const CConfigA& model, CVCalI
         }
     }
 
-    const bool keepsCategory =
-        !IsFamily01(model) && IsInModelGroup(ModelGroup::MiscEndModels, model.m_strModelName);
-    if ((model.m_nPhoneModel == PHONE_FAMILY_2 || IsPlatformBased(model)) && !keepsCategory && item.m_nCategory != CATEGORY_TASK) {
+    const bool keepsCategory = !IsFamily01(model) && IsInModelGroup(ModelGroup::MiscEndModels, model.m_strModelName);
+    if ((model.m_nPhoneModel == PHONE_FAMILY_2 || IsPlatformBased(model)) && !keepsCategory &&
+        item.m_nCategory != CATEGORY_TASK) {
         item.m_nCategory = CATEGORY_APPOINTMENT;
         item.m_calendar.m_bReminderSet = 0;
         item.m_calendar.m_bAnniversary = 0;
@@ -132,8 +123,7 @@ bool ReadCategory(const CParsedPropertyList& list, const CConfigA& model, CVCalI
 }
 
 // The UTC offset in minutes of a TZ value such as "+09:00" or "-05:30".
-int TimeZoneOffsetMinutes(const CString& value)
-{
+int TimeZoneOffsetMinutes(const CString& value) {
     int plusCount = 0;
     for (int i = 0; i < value.GetLength(); ++i)
         if (value[i] == '+') ++plusCount;
@@ -167,8 +157,7 @@ struct Walk {
 
 void ReadTimeZone(Walk& w, const CParsedProperty& p) { w.tzOffset = TimeZoneOffsetMinutes(DecodedFirst(p)); }
 
-void ReadStart(Walk& w, const CParsedProperty& p)
-{
+void ReadStart(Walk& w, const CParsedProperty& p) {
     if (w.item.m_nCategory == CATEGORY_MEMO) return;
     const CString text = DecodedFirst(p);
     const DateTimeValue start = ParseDateTimeForModel(text);
@@ -187,8 +176,7 @@ void KeepRule(Walk& w, const CParsedProperty& p) { w.rrule = &p; }
 void KeepAlarm(Walk& w, const CParsedProperty& p) { w.alarm = &p; }
 void ReadPriority(Walk& w, const CParsedProperty& p) { w.item.m_task.m_nPriority = DecimalOf(DecodedFirst(p)); }
 
-void ReadClass(Walk& w, const CParsedProperty& p)
-{
+void ReadClass(Walk& w, const CParsedProperty& p) {
     CString value = DecodedFirst(p);
     value.Trim();
     value.MakeUpper();
@@ -198,15 +186,13 @@ void ReadClass(Walk& w, const CParsedProperty& p)
     }
 }
 
-void ReadStatus(Walk& w, const CParsedProperty& p)
-{
+void ReadStatus(Walk& w, const CParsedProperty& p) {
     CTaskItem& task = w.item.m_task;
     task.m_strStatus = DecodedText(p);
     if (task.m_strStatus == g_strStatusWords[STATUS_COMPLETED]) task.m_bComplete = 1;
 }
 
-void ReadCompleted(Walk& w, const CParsedProperty& p)
-{
+void ReadCompleted(Walk& w, const CParsedProperty& p) {
     CTaskItem& task = w.item.m_task;
     const CString value = DecodedFirst(p);
     if (value.IsEmpty()) {
@@ -220,16 +206,14 @@ void ReadCompleted(Walk& w, const CParsedProperty& p)
 
 void ReadLocation(Walk& w, const CParsedProperty& p) { w.item.m_calendar.m_strLocation = DecodedText(p); }
 
-void ReadSummary(Walk& w, const CParsedProperty& p)
-{
+void ReadSummary(Walk& w, const CParsedProperty& p) {
     (w.IsTask() ? w.item.m_task.m_strSubject : w.item.m_calendar.m_strSubject) = DecodedText(p);
 }
 
 // These phones show such an item's title as its DESCRIPTION. An item that
 // also has a SUMMARY keeps that as the subject and its DESCRIPTION as the
 // body, so that neither is lost.
-bool DescriptionIsSubject(const Walk& w)
-{
+bool DescriptionIsSubject(const Walk& w) {
     const int category = w.item.m_nCategory;
     return w.options.withModelGroups && !w.hasSummary &&
            ((category == CATEGORY_ANNIVERSARY && IsAnniversaryAsDescription()) ||
@@ -237,8 +221,7 @@ bool DescriptionIsSubject(const Walk& w)
              IsInModelGroup(ModelGroup::MiscDescriptionModels, w.model.m_strModelName)));
 }
 
-void ReadDescription(Walk& w, const CParsedProperty& p)
-{
+void ReadDescription(Walk& w, const CParsedProperty& p) {
     CString text = DecodedText(p);
     if (w.IsTask())
         w.item.m_task.m_strBody = std::move(text);
@@ -248,8 +231,7 @@ void ReadDescription(Walk& w, const CParsedProperty& p)
         w.item.m_calendar.m_strBody = std::move(text);
 }
 
-void ReadCategories(Walk& w, const CParsedProperty& p)
-{
+void ReadCategories(Walk& w, const CParsedProperty& p) {
     if (!w.options.keepCategoryText) w.item.m_calendar.m_strCategories = DecodedText(p);
 }
 
@@ -279,8 +261,7 @@ const WalkRow kWalkRows[] = {
     {&g_strVCalProperties[VCAL_CATEGORIES], ReadCategories},
 };
 
-const WalkRow* RowOf(const CString& name)
-{
+const WalkRow* RowOf(const CString& name) {
     for (const WalkRow& row : kWalkRows)
         if (name == *row.name) return &row;
     return nullptr;
@@ -290,8 +271,7 @@ const WalkRow* RowOf(const CString& name)
 
 // The first category word of the item, trimmed and upper-cased; false when
 // the item has no CATEGORIES.
-bool CategoryWord(const CParsedPropertyList& list, CString& word)
-{
+bool CategoryWord(const CParsedPropertyList& list, CString& word) {
     const CParsedProperty* property = FindPropertyNoCase(list, PropertyName(VCAL_CATEGORIES));
     if (property == nullptr) return false;
     word = DecodedFirst(*property);
@@ -301,8 +281,7 @@ bool CategoryWord(const CParsedPropertyList& list, CString& word)
 }
 
 // One pass over the list in text order, then the rule and the alarm.
-void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& item, WalkOptions options)
-{
+void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& item, WalkOptions options) {
     Walk w{model, item, options};
     w.useTimeZone = CConfigA::IsUseTimeZoneProperty(model.m_nPhoneModel, model.m_strModelName) != 0;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
@@ -323,8 +302,7 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
     if (w.alarm != nullptr) ParseAlarmForModel(DecodedComponents(*w.alarm), item);
 }
 
-int CVCalParser::PostParseProcess(CVCalItem* pItem)
-{
+int CVCalParser::PostParseProcess(CVCalItem* pItem) {
     OutputDebugStringA("Tessaly : PostParseProcess(VCalender)");
     const CConfigA* model = GetCurrentModel();
     if (pItem == nullptr || model == nullptr) return 1;

@@ -6,10 +6,10 @@
 
 #include "datetime/DateTimeForms.h"
 #include "datetime/RecurrenceCodec.h"
-#include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
-#include "vobject/ValueDecoder.h"
+#include "records/ItemRecords.h"
 #include "vobject/VCalParser.h"
+#include "vobject/ValueDecoder.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ public:
 private:
     // The whole text of a value: a phone that does not escape ";" in a text
     // has it split into components, which are joined again here.
-    CString Text() const
-    {
+    CString Text() const {
         CString raw;
         for (int i = 0; i < m_pProperty->m_arrValues.GetSize(); ++i) {
             if (i > 0) raw += ';';
@@ -39,8 +38,7 @@ private:
     CString Component(int i) const { return m_pProperty->m_arrValues.GetAt(i); }
 
     // The field code the profile gives a text property of this item.
-    std::int32_t FieldCode(const CString& name) const
-    {
+    std::int32_t FieldCode(const CString& name) const {
         if (m_item.m_nCategory == kTaskCode) return m_profile.m_tableTaskProperties.Lookup(name);
         CString used;
         const CDevSchCategory* category = m_profile.FindScheduleCategory(m_item.m_calendar.m_strCategories, used);
@@ -56,8 +54,7 @@ private:
     CStringArray m_params;
 };
 
-void ProfileEventReader::Read(const CParsedProperty& property)
-{
+void ProfileEventReader::Read(const CParsedProperty& property) {
     m_pProperty = &property;
     m_params.RemoveAll();
     for (int i = 0; i < property.GetSize(); ++i) m_params.Add(property.GetEntry(i)->m_strValue);
@@ -74,18 +71,21 @@ void ProfileEventReader::Read(const CParsedProperty& property)
         }
         return;
     }
-    if (m_item.m_nCategory == kCalendarCode) ReadEvent(name);
-    else ReadTask(name);
+    if (m_item.m_nCategory == kCalendarCode)
+        ReadEvent(name);
+    else
+        ReadTask(name);
 }
 
-void ProfileEventReader::ReadEvent(const CString& name)
-{
+void ProfileEventReader::ReadEvent(const CString& name) {
     CCalendarItem& e = m_item.m_calendar;
     const int utc = m_profile.m_bCalendarUtc;
     if (name == "DESCRIPTION" || name == "SUMMARY") {
         const std::int32_t code = FieldCode(name);
-        if (code == kDevFieldBody) e.m_strBody = Text();
-        else if (code == kDevFieldSubject) e.m_strSubject = Text();
+        if (code == kDevFieldBody)
+            e.m_strBody = Text();
+        else if (code == kDevFieldSubject)
+            e.m_strSubject = Text();
     } else if (name == "DTSTART") {
         e.m_dtStart = ParseDateTimeForProfile(Component(0), utc);
     } else if (name == "DTEND") {
@@ -106,14 +106,15 @@ void ProfileEventReader::ReadEvent(const CString& name)
     }
 }
 
-void ProfileEventReader::ReadTask(const CString& name)
-{
+void ProfileEventReader::ReadTask(const CString& name) {
     CTaskItem& t = m_item.m_task;
     const int utc = m_profile.m_bTaskUtc;
     if (name == "DESCRIPTION" || name == "SUMMARY") {
         const std::int32_t code = FieldCode(name);
-        if (code == kDevFieldBody) t.m_strBody = Text();
-        else if (code == kDevFieldSubject) t.m_strSubject = Text();
+        if (code == kDevFieldBody)
+            t.m_strBody = Text();
+        else if (code == kDevFieldSubject)
+            t.m_strSubject = Text();
     } else if (name == "DTSTART") {
         t.m_dtStart = ParseDateTimeForProfile(Component(0), utc);
     } else if (name == "DTEND" || name == "DUE") {
@@ -141,8 +142,7 @@ void ProfileEventReader::ReadTask(const CString& name)
 
 }  // namespace
 
-int CVCalParser::PostParseProcess12(CVCalItem* pItem)
-{
+int CVCalParser::PostParseProcess12(CVCalItem* pItem) {
     if (m_pProfile == nullptr || pItem == nullptr) return 1;
     ProfileEventReader reader(*m_pProfile, *pItem);
 

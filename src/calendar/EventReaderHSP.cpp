@@ -9,8 +9,7 @@
 namespace {
 
 // The HSP twin's category step: five words, everything else an appointment.
-void ReadHSPCategory(const CParsedPropertyList& list, CVCalItem& item)
-{
+void ReadHSPCategory(const CParsedPropertyList& list, CVCalItem& item) {
     if (item.m_nCategory != CATEGORY_NONE) return;
     item.m_nCategory = CATEGORY_APPOINTMENT;
     item.m_calendar.m_bReminderSet = 0;
@@ -28,8 +27,7 @@ void ReadHSPCategory(const CParsedPropertyList& list, CVCalItem& item)
 
 }  // namespace
 
-int CVCalParser::PostParseProcess_HSP(CVCalItem* pItem)
-{
+int CVCalParser::PostParseProcess_HSP(CVCalItem* pItem) {
     const CConfigA* model = GetCurrentModel();
     if (pItem == nullptr || model == nullptr) return 1;
     ReadHSPCategory(m_listProperty, *pItem);

@@ -13,17 +13,16 @@
 #include "datetime/KeywordTables.h"
 #include "datetime/RecurrenceCodec.h"
 #include "models/ConfigA.h"
-#include "records/ItemRecords.h"
 #include "models/ModelGroups.h"
 #include "platform/Debug.h"
+#include "records/ItemRecords.h"
 #include "vobject/VCalParser.h"
 
 namespace {
 
 const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[property]; }
 
-bool IsFamily01(const CConfigA& model)
-{
+bool IsFamily01(const CConfigA& model) {
     return model.m_nPhoneModel == PHONE_FAMILY_0 || model.m_nPhoneModel == PHONE_FAMILY_1;
 }
 
@@ -98,14 +97,12 @@ const TextFieldRow kDescriptionRows[] = {
      Limit::DeclaredOr, 100, Write::Declared},
     {[](const EventContext& c) { return c.Misc01(); }, VCAL_DESCRIPTION, Limit::Fixed, 0, Write::Never},
     // A capability-less phone gets the body even though it declares nothing.
-    {[](const EventContext& c) { return c.capabilityLess; }, VCAL_DESCRIPTION, Limit::DeclaredOr, 500,
-     Write::Always},
+    {[](const EventContext& c) { return c.capabilityLess; }, VCAL_DESCRIPTION, Limit::DeclaredOr, 500, Write::Always},
     {[](const EventContext&) { return true; }, VCAL_DESCRIPTION, Limit::DeclaredOr, 500, Write::Declared},
 };
 
 template <size_t N>
-const TextFieldRow& FirstRow(const TextFieldRow (&rows)[N], const EventContext& context)
-{
+const TextFieldRow& FirstRow(const TextFieldRow (&rows)[N], const EventContext& context) {
     for (const TextFieldRow& row : rows)
         if (row.when(context)) return row;
     return rows[N - 1];
@@ -114,8 +111,7 @@ const TextFieldRow& FirstRow(const TextFieldRow (&rows)[N], const EventContext& 
 // Writes one text field by the first row that holds for the event.
 template <size_t N>
 void WriteTextField(CEventLineWriter& w, const TextFieldRow (&rows)[N], const EventContext& context,
-                    const CString& text)
-{
+                    const CString& text) {
     const TextFieldRow& row = FirstRow(rows, context);
     if (row.write == Write::Never) return;
     const CString& name = PropertyName(row.property);
@@ -127,8 +123,7 @@ void WriteTextField(CEventLineWriter& w, const TextFieldRow (&rows)[N], const Ev
         w.WriteDeclared(name, value);
 }
 
-void WriteEventBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item)
-{
+void WriteEventBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item) {
     const CCalendarItem& cal = item.m_calendar;
     const int category = item.m_nCategory;
     const bool family01 = IsFamily01(model);
@@ -176,8 +171,7 @@ void WriteEventBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item
     w.Append("END:VEVENT\r\n");
 }
 
-void WriteTaskDate(CEventLineWriter& w, const CConfigA& model, VCalProperty property, DateTimeValue value)
-{
+void WriteTaskDate(CEventLineWriter& w, const CConfigA& model, VCalProperty property, DateTimeValue value) {
     const CString& name = PropertyName(property);
     const bool missing = value.GetValue() == kNoDateValue;
     if (In(ModelGroup::TaskLocalDateModels, model)) {
@@ -194,8 +188,7 @@ void WriteTaskDate(CEventLineWriter& w, const CConfigA& model, VCalProperty prop
     }
 }
 
-void WriteTaskBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item)
-{
+void WriteTaskBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item) {
     const CTaskItem& task = item.m_task;
     w.Append("BEGIN:VTODO\r\n");
 
@@ -204,8 +197,8 @@ void WriteTaskBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item)
     if (In(ModelGroup::TaskTodayModels, model)) {
         const DateTimeValue now = DateTimeValue::Now();
         DateTimeValue today;
-        today.SetDateTime(std::uint16_t(now.GetYear()), std::uint16_t(now.GetMonth()), std::uint16_t(now.GetDay()),
-                          0, 0, 0);
+        today.SetDateTime(std::uint16_t(now.GetYear()), std::uint16_t(now.GetMonth()), std::uint16_t(now.GetDay()), 0,
+                          0, 0);
         if (start.GetValue() == kNoDateValue) start = today;
         if (due.GetValue() == kNoDateValue) due = today;
     }
@@ -230,13 +223,15 @@ void WriteTaskBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item)
         w.WriteDeclared(PropertyName(VCAL_AALARM), value);
     }
 
-    w.WriteDeclared(PropertyName(VCAL_STATUS), g_strStatusWords[task.m_bComplete ? STATUS_COMPLETED : STATUS_NEEDS_ACTION]);
+    w.WriteDeclared(PropertyName(VCAL_STATUS),
+                    g_strStatusWords[task.m_bComplete ? STATUS_COMPLETED : STATUS_NEEDS_ACTION]);
 
     if (!task.m_strBody.IsEmpty() && CConfigA::ISTaskHaveDesc(model.m_nPhoneModel, model.m_strModelName))
         w.WriteDeclared(descriptionName, EscapeForModel(task.m_strBody, w.FieldSize(descriptionName, 100)));
 
     if (In(ModelGroup::ClassAndCountModels, model))
-        w.WriteFixed(PropertyName(VCAL_CLASS), g_strClassWords[task.m_nSensitivity == 0 ? CLASS_PUBLIC : CLASS_PRIVATE]);
+        w.WriteFixed(PropertyName(VCAL_CLASS),
+                     g_strClassWords[task.m_nSensitivity == 0 ? CLASS_PUBLIC : CLASS_PRIVATE]);
 
     CString priority;
     priority.Format("%d", task.m_nPriority);
@@ -247,14 +242,12 @@ void WriteTaskBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item)
 
 }  // namespace
 
-CString CategoryWordOf(int category)
-{
+CString CategoryWordOf(int category) {
     if (category < 0 || category >= kCategoryWordCount) return CString();
     return g_strCategoryWords[category];
 }
 
-int CVCalParser::CalItemToVCal(CVCalItem* pItem, CString& strOut)
-{
+int CVCalParser::CalItemToVCal(CVCalItem* pItem, CString& strOut) {
     OutputDebugStringA("Tessaly : CalItemToVCal");
     const CConfigA* model = GetCurrentModel();
     if (m_pCap == nullptr || model == nullptr || pItem == nullptr) return 1;
@@ -289,8 +282,7 @@ int CVCalParser::CalItemToVCal(CVCalItem* pItem, CString& strOut)
     return 0;
 }
 
-DateTimeValue ReminderRunTime(const CCalendarItem& calendar)
-{
+DateTimeValue ReminderRunTime(const CCalendarItem& calendar) {
     DateTimeSpan lead;
     switch (calendar.m_nReminderUnit) {
     case 1:
@@ -308,8 +300,7 @@ DateTimeValue ReminderRunTime(const CCalendarItem& calendar)
         const std::int64_t days = std::int64_t(calendar.m_nReminderLead) * 7;
         lead.Set(days > INT32_MAX ? INT32_MAX : days < INT32_MIN ? INT32_MIN : std::int32_t(days), 0, 0, 0);
         break;
-    }
-        break;
+    } break;
     default:
         break;
     }

@@ -6,8 +6,8 @@
 #include "capability/ContentsCap.h"
 #include "datetime/DateTimeForms.h"
 #include "datetime/RecurrenceCodec.h"
-#include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
+#include "records/ItemRecords.h"
 #include "vobject/VCalParser.h"
 
 namespace {
@@ -20,8 +20,7 @@ public:
     explicit ProfileEventWriter(char mode) : m_cMode(mode), m_escape(EventModeEscapeSet(mode)) {}
 
     // One line when the entry's size is above 0.
-    void Line(const DEV_LINE_ENTRY& entry, const CString& value)
-    {
+    void Line(const DEV_LINE_ENTRY& entry, const CString& value) {
         if (!entry.IsWritten()) return;
         m_builder.MakePropertyLine12(m_cMode, m_text, value, entry.m_strName, CString(), entry.m_strParam1,
                                      entry.m_strParam2, entry.m_strValueKind, UINT(entry.m_nSize),
@@ -29,7 +28,9 @@ public:
                                      CONTENTS_CHARSET_TYPE(entry.m_nCharset));
     }
 
-    void Text(const DEV_LINE_ENTRY& entry, const CString& text) { Line(entry, ClampAndEscape(text, entry.m_nSize, m_escape)); }
+    void Text(const DEV_LINE_ENTRY& entry, const CString& text) {
+        Line(entry, ClampAndEscape(text, entry.m_nSize, m_escape));
+    }
 
     CString m_text;
 
@@ -41,8 +42,7 @@ private:
     const EscapeSet m_escape;  // kEventModeRows
 };
 
-void WriteTask(const CDeviceProfile& profile, const CTaskItem& task, ProfileEventWriter& w)
-{
+void WriteTask(const CDeviceProfile& profile, const CTaskItem& task, ProfileEventWriter& w) {
     const DEV_LINE_ENTRY* lines = profile.m_taskLines;
     const int utc = profile.m_bTaskUtc;
     w.m_text += "BEGIN:VTODO\r\n";
@@ -60,8 +60,7 @@ void WriteTask(const CDeviceProfile& profile, const CTaskItem& task, ProfileEven
     w.m_text += "END:VTODO\r\n";
 }
 
-void WriteEvent(const CDeviceProfile& profile, const CCalendarItem& event, ProfileEventWriter& w)
-{
+void WriteEvent(const CDeviceProfile& profile, const CCalendarItem& event, ProfileEventWriter& w) {
     const DEV_LINE_ENTRY* lines = profile.m_calendarLines;
     const int utc = profile.m_bCalendarUtc;
     w.m_text += "BEGIN:VEVENT\r\n";
@@ -88,13 +87,14 @@ void WriteEvent(const CDeviceProfile& profile, const CCalendarItem& event, Profi
 
 }  // namespace
 
-int CVCalParser::CalItemToVCal12(CVCalItem* pItem, CString& strOut)
-{
+int CVCalParser::CalItemToVCal12(CVCalItem* pItem, CString& strOut) {
     if (m_pProfile == nullptr || pItem == nullptr) return 1;
     ProfileEventWriter w(m_pProfile->m_cDecodeMode);
     w.m_text = "BEGIN:VCALENDAR\r\nPROGID:TESSALY SYNCML BRANTIS\r\nVERSION:1.0\r\n";
-    if (pItem->m_nCategory == 2) WriteTask(*m_pProfile, pItem->m_task, w);
-    else WriteEvent(*m_pProfile, pItem->m_calendar, w);
+    if (pItem->m_nCategory == 2)
+        WriteTask(*m_pProfile, pItem->m_task, w);
+    else
+        WriteEvent(*m_pProfile, pItem->m_calendar, w);
     w.m_text += "END:VCALENDAR\r\n";
     strOut += w.m_text;
     return 0;

@@ -8,8 +8,8 @@
 #include "datetime/KeywordTables.h"
 #include "datetime/RecurrenceCodec.h"
 #include "models/ConfigA.h"
-#include "records/ItemRecords.h"
 #include "models/ModelGroups.h"
+#include "records/ItemRecords.h"
 
 namespace {
 
@@ -17,16 +17,14 @@ constexpr UINT kLineSize = 1024;
 
 const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[property]; }
 
-void WritePlain(CEventLineWriter& w, VCalProperty property, const CString& value)
-{
+void WritePlain(CEventLineWriter& w, VCalProperty property, const CString& value) {
     w.WritePlain(PropertyName(property), value, kLineSize, CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE);
 }
 
 // Weekday codes of a weekly rule on the extended-card models: MO to SA each
 // followed by a space, then SU, so "MO WE " for Monday and Wednesday and
 // "MO SU" with Sunday.
-CString ExtendedCardWeekdays(std::int32_t mask)
-{
+CString ExtendedCardWeekdays(std::int32_t mask) {
     static const int kOrder[] = {1, 2, 3, 4, 5, 6};
     CString days;
     for (int day : kOrder)
@@ -35,8 +33,7 @@ CString ExtendedCardWeekdays(std::int32_t mask)
     return days;
 }
 
-CString RecurrenceValue(const CCalendarItem& original, int category, bool extendedCard, const CString& modelName)
-{
+CString RecurrenceValue(const CCalendarItem& original, int category, bool extendedCard, const CString& modelName) {
     CCalendarItem scratch;
     const CCalendarItem& cal = WeeklyFormOfEveryWeekday(original, scratch);
     if (category == CATEGORY_ANNIVERSARY || category == CATEGORY_HOLIDAY) return "YM1 #0";
@@ -93,8 +90,7 @@ CString RecurrenceValue(const CCalendarItem& original, int category, bool extend
     return value;
 }
 
-void WriteEvent(CEventLineWriter& w, CVCalItem& item, const CString& modelName)
-{
+void WriteEvent(CEventLineWriter& w, CVCalItem& item, const CString& modelName) {
     const CCalendarItem& cal = item.m_calendar;
     const int category = item.m_nCategory;
     const bool anniversary = category == CATEGORY_ANNIVERSARY;
@@ -131,8 +127,7 @@ void WriteEvent(CEventLineWriter& w, CVCalItem& item, const CString& modelName)
     w.Append("END:VEVENT\r\n");
 }
 
-void WriteTask(CEventLineWriter& w, CVCalItem& item, const CString& modelName)
-{
+void WriteTask(CEventLineWriter& w, CVCalItem& item, const CString& modelName) {
     const CTaskItem& task = item.m_task;
     const auto dateOrNow = [](const DateTimeValue& value) {
         return FormatDateTimeForModel(value.GetValue() == kNoDateValue ? DateTimeValue::Now() : value);
@@ -163,8 +158,7 @@ void WriteTask(CEventLineWriter& w, CVCalItem& item, const CString& modelName)
 
 }  // namespace
 
-int WriteFamily4Object(const CContentsCap& cap, CVCalItem& item, CString& strOut)
-{
+int WriteFamily4Object(const CContentsCap& cap, CVCalItem& item, CString& strOut) {
     const CConfigA* model = GetCurrentModel();
     if (model == nullptr) return 1;
     const int category = item.m_nCategory;

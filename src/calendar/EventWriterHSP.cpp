@@ -16,8 +16,7 @@ namespace {
 
 const CString& PropertyName(VCalProperty property) { return g_strVCalProperties[property]; }
 
-CString HSPRecurrenceValue(const CCalendarItem& original, const CConfigA& model)
-{
+CString HSPRecurrenceValue(const CCalendarItem& original, const CConfigA& model) {
     CCalendarItem scratch;
     const CCalendarItem& cal = WeeklyFormOfEveryWeekday(original, scratch);
     CString end;
@@ -61,8 +60,7 @@ CString HSPRecurrenceValue(const CCalendarItem& original, const CConfigA& model)
     return value;
 }
 
-void WriteHSPEvent(CEventLineWriter& w, const CConfigA& model, const CVCalItem& item)
-{
+void WriteHSPEvent(CEventLineWriter& w, const CConfigA& model, const CVCalItem& item) {
     const CCalendarItem& cal = item.m_calendar;
     w.Append("BEGIN:VEVENT\r\n");
 
@@ -98,8 +96,7 @@ void WriteHSPEvent(CEventLineWriter& w, const CConfigA& model, const CVCalItem& 
     w.Append("END:VEVENT\r\n");
 }
 
-void WriteHSPTask(CEventLineWriter& w, const CConfigA& model, const CVCalItem& item)
-{
+void WriteHSPTask(CEventLineWriter& w, const CConfigA& model, const CVCalItem& item) {
     const CTaskItem& task = item.m_task;
     w.Append("BEGIN:VTODO\r\n");
 
@@ -117,7 +114,8 @@ void WriteHSPTask(CEventLineWriter& w, const CConfigA& model, const CVCalItem& i
     if (!task.m_strSubject.IsEmpty())
         w.WriteDeclared(summaryName, EscapeForModel(task.m_strSubject, w.FieldSize(summaryName, 15)));
     if (task.m_bReminderSet) w.WriteDeclared(PropertyName(VCAL_AALARM), FormatDateTimeForModel(task.m_dtReminder));
-    w.WriteDeclared(PropertyName(VCAL_STATUS), g_strStatusWords[task.m_bComplete ? STATUS_COMPLETED : STATUS_NEEDS_ACTION]);
+    w.WriteDeclared(PropertyName(VCAL_STATUS),
+                    g_strStatusWords[task.m_bComplete ? STATUS_COMPLETED : STATUS_NEEDS_ACTION]);
     const CString& descriptionName = PropertyName(VCAL_DESCRIPTION);
     if (!task.m_strBody.IsEmpty() && CConfigA::ISTaskHaveDesc(model.m_nPhoneModel, model.m_strModelName))
         w.WriteDeclared(descriptionName, EscapeForModel(task.m_strBody, w.FieldSize(descriptionName, 100)));
@@ -129,8 +127,7 @@ void WriteHSPTask(CEventLineWriter& w, const CConfigA& model, const CVCalItem& i
 
 // Appends one object and returns 0, or returns 1 (nothing appended) for a
 // category the layout cannot place.
-int WriteHSPObject(const CContentsCap& cap, CVCalItem& item, CString& strOut)
-{
+int WriteHSPObject(const CContentsCap& cap, CVCalItem& item, CString& strOut) {
     const CConfigA* model = GetCurrentModel();
     if (model == nullptr) return 1;
     const int category = item.m_nCategory;
@@ -153,8 +150,7 @@ int WriteHSPObject(const CContentsCap& cap, CVCalItem& item, CString& strOut)
 
 }  // namespace
 
-int CVCalParser::CalItemToVCal_HSP(CVCalItem* pItem, CString& strOut)
-{
+int CVCalParser::CalItemToVCal_HSP(CVCalItem* pItem, CString& strOut) {
     OutputDebugStringA("Tessaly : CalItemToVCal_HSP");
     const CConfigA* model = GetCurrentModel();
     if (m_pCap == nullptr || model == nullptr || pItem == nullptr) return 1;

@@ -4,17 +4,16 @@
 #include <string>
 #include <utility>
 
+#include "capability/ClampAndEscape.h"
 #include "models/ConfigA.h"
 #include "models/ModelGroups.h"
-#include "capability/ClampAndEscape.h"
 #include "platform/Time.h"
 
 namespace {
 
 // Index of the first line of `text` that holds the property `name` (the name
 // followed by ':' or ';' at a line start), or -1.
-int FindPropertyLine(const CString& text, const char* name)
-{
+int FindPropertyLine(const CString& text, const char* name) {
     const CString key(name);
     int pos = 0;
     while (pos < text.GetLength()) {
@@ -30,8 +29,7 @@ int FindPropertyLine(const CString& text, const char* name)
 }
 
 // Replaces the whole line at `pos` (through its CR LF) with `line` + CR LF.
-void ReplaceLine(CString& text, int pos, const CString& line)
-{
+void ReplaceLine(CString& text, int pos, const CString& line) {
     int eol = text.Find('\n', pos);
     const int end = eol < 0 ? text.GetLength() : eol + 1;
     text.Delete(pos, end - pos);
@@ -40,13 +38,11 @@ void ReplaceLine(CString& text, int pos, const CString& line)
 
 }  // namespace
 
-CString EscapeForModel(const CString& text, int limit)
-{
+CString EscapeForModel(const CString& text, int limit) {
     return ClampAndEscape(text, limit, EventEscapeSet(GetCurrentModel()));
 }
 
-CString FormatTaskDate(const DateTimeValue& value, int dateOnly)
-{
+CString FormatTaskDate(const DateTimeValue& value, int dateOnly) {
     const CConfigA* model = GetCurrentModel();
     CString out;
     if (model != nullptr && model->m_nPhoneModel == PHONE_FAMILY_4) {
@@ -62,8 +58,7 @@ CString FormatTaskDate(const DateTimeValue& value, int dateOnly)
     return out;
 }
 
-bool IsAnniversaryAsDescription()
-{
+bool IsAnniversaryAsDescription() {
     const CConfigA* model = GetCurrentModel();
     if (model == nullptr) return false;
     switch (model->m_nPhoneModel) {
@@ -77,8 +72,7 @@ bool IsAnniversaryAsDescription()
     }
 }
 
-void ApplyAnniversaryRewrite(CString& text)
-{
+void ApplyAnniversaryRewrite(CString& text) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     TIME_ZONE_INFORMATION tzi{};
@@ -98,8 +92,8 @@ void ApplyAnniversaryRewrite(CString& text)
     endDate.SetDateTime(now.wYear, now.wMonth, now.wDay, 0, 0, 0);
     if (tzi.DaylightBias != 0) endDate += DateTimeSpan(1.0);
     CString end;
-    end.Format("DTEND:%04d%02d%02dT%02d%02d%02dZ", endDate.GetYear(), endDate.GetMonth(), endDate.GetDay(),
-               now.wHour, now.wMinute, now.wSecond);
+    end.Format("DTEND:%04d%02d%02dT%02d%02d%02dZ", endDate.GetYear(), endDate.GetMonth(), endDate.GetDay(), now.wHour,
+               now.wMinute, now.wSecond);
 
     int pos = FindPropertyLine(text, "DTSTART");
     if (pos >= 0) ReplaceLine(text, pos, start);

@@ -10,10 +10,9 @@ struct BuiltInRow {
 };
 
 constexpr BuiltInRow kVCardRows[] = {
-    {"BEGIN", 4096, "", "VCARD"}, {"END", 4096, "", "VCARD"}, {"VERSION", 4096, "", "2.1"},
-    {"N", 50, "chr", ""},         {"SOUND", 50, "chr", ""},   {"TEL", 4096, "", ""},
-    {"EMAIL", 4096, "", ""},      {"URL", 4096, "", ""},      {"ADR", 4096, "", ""},
-    {"TITLE", 50, "chr", ""},     {"ORG", 50, "chr", ""},     {"NOTE", 100, "chr", ""},
+    {"BEGIN", 4096, "", "VCARD"}, {"END", 4096, "", "VCARD"}, {"VERSION", 4096, "", "2.1"}, {"N", 50, "chr", ""},
+    {"SOUND", 50, "chr", ""},     {"TEL", 4096, "", ""},      {"EMAIL", 4096, "", ""},      {"URL", 4096, "", ""},
+    {"ADR", 4096, "", ""},        {"TITLE", 50, "chr", ""},   {"ORG", 50, "chr", ""},       {"NOTE", 100, "chr", ""},
 };
 
 }  // namespace

@@ -50,14 +50,14 @@ const EscapeFamilyRow kEventEscapeRows[] = {
 const EscapeModeRow kContactModeRows[] = {
     {"AC", EscapeSet::Nothing},    // these modes take the text as it is
     {"P", EscapeSet::Separators},  // this one marks every separator
-    {"", EscapeSet::Semicolon},  // every other mode
+    {"", EscapeSet::Semicolon},    // every other mode
 };
 
 // Event and task values of the profile-driven writer.
 const EscapeModeRow kEventModeRows[] = {
     {"AP", EscapeSet::Nothing},    // these modes take the text as it is
     {"M", EscapeSet::Separators},  // this one marks every separator
-    {"", EscapeSet::Semicolon},  // every other mode
+    {"", EscapeSet::Semicolon},    // every other mode
 };
 
 template <size_t N>

@@ -30,9 +30,9 @@ bool HoldsValue(const CStringArray& values, const CString& value) {
 
 }  // namespace
 
-int CContentsCap::FindProperty(const CString& name, const CString& value, const CString& param1,
-                               const CString& param2, CString& dataType, UINT& size,
-                               CONTENTS_ENCODING_TYPE& encoding, CONTENTS_CHARSET_TYPE& charset) const {
+int CContentsCap::FindProperty(const CString& name, const CString& value, const CString& param1, const CString& param2,
+                               CString& dataType, UINT& size, CONTENTS_ENCODING_TYPE& encoding,
+                               CONTENTS_CHARSET_TYPE& charset) const {
     dataType.Empty();
     size = 10240;
     encoding = CONTENTS_ENCODING_NONE;

@@ -7,14 +7,14 @@
 
 #include <cstdint>
 
-#include "platform/Collections.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
 
 using UINT = unsigned int;
 
 enum CONTENTS_ENCODING_TYPE : std::int32_t {
     CONTENTS_ENCODING_NONE = 0,
-    CONTENTS_ENCODING_QP = 1,         // encode the value as quoted-printable
+    CONTENTS_ENCODING_QP = 1,  // encode the value as quoted-printable
     CONTENTS_ENCODING_BASE64 = 2,
     CONTENTS_ENCODING_QP_APPLIED = 3  // already quoted-printable: write the parameter only
 };
@@ -88,9 +88,8 @@ public:
                             std::string_view param1, std::string_view param2, std::string_view valueKind,
                             CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset) const;
     int MakePropertyLine12(char decodeMode, CString& line, const CString& value, const CString& name,
-                           const CString& group, const CString& param1, const CString& param2,
-                           const CString& valueKind, UINT size, CONTENTS_ENCODING_TYPE encoding,
-                           CONTENTS_CHARSET_TYPE charset) const;
+                           const CString& group, const CString& param1, const CString& param2, const CString& valueKind,
+                           UINT size, CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset) const;
 
     // The characters a phone dials: leading "+", digits, "#", "*", pauses
     // ("P" or ",") as " P"; after a leading "+", a bracketed trunk prefix

@@ -136,9 +136,9 @@ CString CContentsCap::FilterTelNumberShort(const CString& number) {
     return out;
 }
 
-int CContentsCap::MakePropertyLine(CString& line, const CString& value, const CString& name,
-                                   const CString& group, const CString& param1, const CString& param2,
-                                   const CString& valueKind, UINT /*size*/, CONTENTS_ENCODING_TYPE encoding,
+int CContentsCap::MakePropertyLine(CString& line, const CString& value, const CString& name, const CString& group,
+                                   const CString& param1, const CString& param2, const CString& valueKind,
+                                   UINT /*size*/, CONTENTS_ENCODING_TYPE encoding,
                                    CONTENTS_CHARSET_TYPE charset) const {
     if (&value == &line || &name == &line || &group == &line || &param1 == &line || &param2 == &line) {
         const CString ownValue(value);

@@ -12,14 +12,22 @@ enum class EscapeSet { None, Basic, Extended };
 
 // Bytes are taken as signed characters, so 0x80-0xFF count as control
 // characters and are escaped with 0x00-0x1F (TAB excepted), "=" and DEL.
-bool InBasicSet(unsigned char b) {
-    return (b < 0x20 && b != 0x09) || b >= 0x7F || b == '=';
-}
+bool InBasicSet(unsigned char b) { return (b < 0x20 && b != 0x09) || b >= 0x7F || b == '='; }
 
 bool InExtendedSet(unsigned char b) {
     switch (b) {
-    case '[': case '\\': case ']': case '@': case '(': case ')':
-    case '<': case '>': case ':': case ';': case ',': case '.':
+    case '[':
+    case '\\':
+    case ']':
+    case '@':
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case ':':
+    case ';':
+    case ',':
+    case '.':
         return true;
     default:
         return InBasicSet(b);
@@ -150,8 +158,10 @@ CString DecodeQP(CString strText) {
         }
         char b = char(hi * 16 + lo);
         i += 2;
-        if (b == '\n') out += "\r\n";
-        else if (b != '\r') out += b;
+        if (b == '\n')
+            out += "\r\n";
+        else if (b != '\r')
+            out += b;
     }
     return strOut;
 }

@@ -17,10 +17,20 @@ int ValidCharLength(const unsigned char* s, size_t n, size_t i, int& units) {
     if (c < 0x80) return 1;
     int need;
     unsigned cp, min;
-    if (c >= 0xC2 && c <= 0xDF) { need = 1; cp = c & 0x1F; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { need = 2; cp = c & 0x0F; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { need = 3; cp = c & 0x07; min = 0x10000; }
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        need = 1;
+        cp = c & 0x1F;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        need = 2;
+        cp = c & 0x0F;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        need = 3;
+        cp = c & 0x07;
+        min = 0x10000;
+    } else
+        return 0;
     if (i + size_t(need) >= n) return 0;
     for (int k = 1; k <= need; ++k) {
         const unsigned b = s[i + size_t(k)];

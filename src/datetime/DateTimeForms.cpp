@@ -97,8 +97,8 @@ CString FormatDateTimeForProfile(const DateTimeValue& value, int toUtc) {
 }
 
 DateTimeValue ParseDateTimeColumns(const CString& text) {
-    const int fields[6] = {ColumnValue(text, 0, 4),  ColumnValue(text, 4, 2),  ColumnValue(text, 6, 2),
-                           ColumnValue(text, 9, 2),  ColumnValue(text, 11, 2), ColumnValue(text, 13, 2)};
+    const int fields[6] = {ColumnValue(text, 0, 4), ColumnValue(text, 4, 2),  ColumnValue(text, 6, 2),
+                           ColumnValue(text, 9, 2), ColumnValue(text, 11, 2), ColumnValue(text, 13, 2)};
     DateTimeValue v;
     for (int f : fields) {
         if (f < 0) {  // "-1" in a column: no field takes it
@@ -118,9 +118,8 @@ DateTimeValue ParseDateTimeForModel(const CString& text) {
     const CConfigA* model = GetCurrentModel();
     if (!model || !CConfigA::IsUseUTCA(model->m_nPhoneModel, model->m_strModelName)) return v;
     // The capability-less model sends UTC without the "Z".
-    if (LastIsZ(text) ||
-        (model->m_nPhoneModel == PHONE_FAMILY_0 &&
-         IsInModelGroup(ModelGroup::CapabilityLessModels, model->m_strModelName)))
+    if (LastIsZ(text) || (model->m_nPhoneModel == PHONE_FAMILY_0 &&
+                          IsInModelGroup(ModelGroup::CapabilityLessModels, model->m_strModelName)))
         v = UtcToLocal(v);
     return v;
 }

@@ -12,7 +12,7 @@ namespace {
 std::int32_t SpanStatusOf(double days) {
     // NaN fails both comparisons and is invalid too.
     return (days >= -DateTimeSpan::kMaxDays && days <= DateTimeSpan::kMaxDays) ? DateTimeSpan::valid
-                                                                              : DateTimeSpan::invalid;
+                                                                               : DateTimeSpan::invalid;
 }
 
 }  // namespace
@@ -54,9 +54,9 @@ DateTimeValue Checked(double dt, std::int32_t status) {
 
 }  // namespace
 
-#define PIMCONV_FIELD_GETTER(name, member)      \
-    std::int32_t DateTimeValue::name() const {  \
-        SYSTEMTIME st;                          \
+#define PIMCONV_FIELD_GETTER(name, member)                         \
+    std::int32_t DateTimeValue::name() const {                     \
+        SYSTEMTIME st;                                             \
         return FieldsOf(*this, st) ? std::int32_t(st.member) : -1; \
     }
 PIMCONV_FIELD_GETTER(GetYear, wYear)
@@ -82,8 +82,8 @@ int DateTimeValue::SetDateTime(std::uint16_t year, std::uint16_t month, std::uin
     return 1;
 }
 
-int DateTimeValue::SetDateTimeStrict(std::uint16_t year, std::uint16_t month, std::uint16_t day,
-                                     std::uint16_t hour, std::uint16_t minute, std::uint16_t second) {
+int DateTimeValue::SetDateTimeStrict(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour,
+                                     std::uint16_t minute, std::uint16_t second) {
     if (SetDateTime(year, month, day, hour, minute, second) != 0) return 1;
     if (GetDay() != day || GetMonth() != month) {
         m_dt = 0.0;

@@ -6,15 +6,15 @@ const CString g_strStatusWords[kStatusWordCount] = {"ACCEPTED",  "NEEDS ACTION",
 const CString g_strClassWords[kClassWordCount] = {"PUBLIC", "PERSONAL", "PRIVATE", "CONFIDENTIAL"};
 
 const CString g_strCategoryWords[kCategoryWordCount] = {
-    "APPOINTMENT", "ANNIVERSARY",   "TASK",    "MEMO",          "HOLIDAY",  "PERSONAL",
-    "MISCELLANEOUS", "MEETING",     "X-ANNIVERSARY", "BIRTHDAY", "SPECIAL OCCASION", "BUSINESS",
-    "PHONE CALL",  "DATE",          "TRAVEL",  "IMPORTANT",     "PRIVATE"};
+    "APPOINTMENT",   "ANNIVERSARY", "TASK",          "MEMO",      "HOLIDAY",          "PERSONAL",
+    "MISCELLANEOUS", "MEETING",     "X-ANNIVERSARY", "BIRTHDAY",  "SPECIAL OCCASION", "BUSINESS",
+    "PHONE CALL",    "DATE",        "TRAVEL",        "IMPORTANT", "PRIVATE"};
 
 const CString g_strWeekdayCodes[kWeekdayCodeCount] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
 
 const CString g_strVCalProperties[kVCalPropertyCount] = {
-    "BEGIN",    "END", "CATEGORIES", "DTSTART", "DTEND",    "DESCRIPTION", "DALARM", "AALARM", "PRIORITY",
-    "DUE",      "DCREATED", "SUMMARY", "LOCATION", "RRULE", "STATUS",      "TRANSP", "CLASS",  "COMPLETED"};
+    "BEGIN", "END",      "CATEGORIES", "DTSTART",  "DTEND", "DESCRIPTION", "DALARM", "AALARM", "PRIORITY",
+    "DUE",   "DCREATED", "SUMMARY",    "LOCATION", "RRULE", "STATUS",      "TRANSP", "CLASS",  "COMPLETED"};
 
 int CategoryCodeOf(const CString& word) {
     for (int i = 0; i < kCategoryWordCount; ++i)

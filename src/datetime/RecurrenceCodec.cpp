@@ -146,8 +146,12 @@ std::int32_t FrequencyForProfile(const CString& token, std::int32_t& interval) {
     int digits = 1;
     std::int32_t type = RECUR_NONE;
     switch (c0) {
-    case 'D': type = RECUR_DAILY; break;
-    case 'W': type = RECUR_WEEKLY; break;
+    case 'D':
+        type = RECUR_DAILY;
+        break;
+    case 'W':
+        type = RECUR_WEEKLY;
+        break;
     case 'M':
         type = RECUR_MONTHLY_DAY;
         if (c1 == 'P') type = RECUR_MONTHLY_POSITION;
@@ -157,7 +161,8 @@ std::int32_t FrequencyForProfile(const CString& token, std::int32_t& interval) {
         type = RECUR_YEARLY_DAY;
         if (IsUpper(c1)) digits = 2;
         break;
-    default: return RECUR_NONE;
+    default:
+        return RECUR_NONE;
     }
     if (!IsDigit(token[digits])) return RECUR_NONE;
     interval = LeadingNumber(token, digits);
@@ -247,11 +252,20 @@ int MonthKey(const DateTimeValue& v) { return v.GetYear() * 12 + v.GetMonth(); }
 CString DurationText(std::int32_t unit, std::int32_t lead) {
     CString s;
     switch (unit) {
-    case 1: s.Format("-PT%dM", int(lead)); break;
-    case 2: s.Format("-PT%dH", int(lead)); break;
-    case 3: s.Format("-P%dD", int(lead)); break;
-    case 4: s.Format("-P%dW", int(lead)); break;
-    default: break;
+    case 1:
+        s.Format("-PT%dM", int(lead));
+        break;
+    case 2:
+        s.Format("-PT%dH", int(lead));
+        break;
+    case 3:
+        s.Format("-P%dD", int(lead));
+        break;
+    case 4:
+        s.Format("-P%dW", int(lead));
+        break;
+    default:
+        break;
     }
     return s;
 }
@@ -259,9 +273,15 @@ CString DurationText(std::int32_t unit, std::int32_t lead) {
 DateTimeSpan LeadSpan(std::int32_t unit, std::int32_t lead) {
     DateTimeSpan span;
     switch (unit) {
-    case 1: span.Set(0, 0, lead, 0); break;
-    case 2: span.Set(0, lead, 0, 0); break;
-    case 3: span.Set(lead, 0, 0, 0); break;
+    case 1:
+        span.Set(0, 0, lead, 0);
+        break;
+    case 2:
+        span.Set(0, lead, 0, 0);
+        break;
+    case 3:
+        span.Set(lead, 0, 0, 0);
+        break;
     case 4:
         // A week count past the 32-bit day range is far outside the span range.
         if (lead <= INT_MAX / 7 && lead >= INT_MIN / 7)
@@ -269,7 +289,8 @@ DateTimeSpan LeadSpan(std::int32_t unit, std::int32_t lead) {
         else
             span = DateTimeSpan(double(lead) * 7.0);
         break;
-    default: break;
+    default:
+        break;
     }
     return span;
 }
@@ -303,12 +324,18 @@ void ReadExactDuration(const CString& duration, std::int32_t& unit, std::int32_t
         if (i == start || i >= s.size() || n > INT_MAX) return ReadDuration(duration, unit, lead);
         const char u = s[i++];
         ++parts;
-        if (!time && u == 'W') minutes += n * 7 * 24 * 60;
-        else if (!time && u == 'D') minutes += n * 24 * 60;
-        else if (time && u == 'H') minutes += n * 60;
-        else if (time && u == 'M') minutes += n;
-        else if (time && u == 'S') seconds = seconds || n != 0;
-        else return ReadDuration(duration, unit, lead);
+        if (!time && u == 'W')
+            minutes += n * 7 * 24 * 60;
+        else if (!time && u == 'D')
+            minutes += n * 24 * 60;
+        else if (time && u == 'H')
+            minutes += n * 60;
+        else if (time && u == 'M')
+            minutes += n;
+        else if (time && u == 'S')
+            seconds = seconds || n != 0;
+        else
+            return ReadDuration(duration, unit, lead);
     }
     if (parts <= 1 && !seconds) return ReadDuration(duration, unit, lead);
     unit = 0;
@@ -331,11 +358,25 @@ void ReadDuration(const CString& duration, std::int32_t& unit, std::int32_t& lea
     const char last = duration[duration.GetLength() - 1];
     const char* prefix = nullptr;
     switch (last) {
-    case 'M': unit = 1; prefix = "PT"; break;
-    case 'H': unit = 2; prefix = "PT"; break;
-    case 'D': unit = 3; prefix = "P"; break;
-    case 'W': unit = 4; prefix = "P"; break;
-    default: unit = 0; break;
+    case 'M':
+        unit = 1;
+        prefix = "PT";
+        break;
+    case 'H':
+        unit = 2;
+        prefix = "PT";
+        break;
+    case 'D':
+        unit = 3;
+        prefix = "P";
+        break;
+    case 'W':
+        unit = 4;
+        prefix = "P";
+        break;
+    default:
+        unit = 0;
+        break;
     }
     const int at = prefix ? duration.Find(prefix) : -1;
     lead = at < 0 ? 1 : LeadingNumber(duration, at + int(std::char_traits<char>::length(prefix)));
@@ -373,11 +414,13 @@ CString BuildRRuleForModel(const CCalendarItem& original) {
     const bool mondayToFriday = days == "MO TU WE TH FR";
     CString count;
     count.Format("#%d", int(record.m_nOccurrences));
-    const CString end = record.m_dtPatternEnd.m_dt != kNoDateValue ? FormatDateTimeForModel(record.m_dtPatternEnd)
-                                                                   : count;
+    const CString end =
+        record.m_dtPatternEnd.m_dt != kNoDateValue ? FormatDateTimeForModel(record.m_dtPatternEnd) : count;
     CString value;
     switch (record.m_nRecurrenceType) {
-    case RECUR_DAILY: value.Format("D%d %s", n, end.GetString()); break;
+    case RECUR_DAILY:
+        value.Format("D%d %s", n, end.GetString());
+        break;
     case RECUR_WEEKLY:
         if (family == PHONE_FAMILY_0)
             value.Format("W%d %s", n, end.GetString());
@@ -386,8 +429,7 @@ CString BuildRRuleForModel(const CCalendarItem& original) {
         // Monday to Friday every week is sent as "every weekday" (W0), except
         // to the models that want it spelled as a weekly rule.
         if (mondayToFriday) SwapIntervalToken(value, "W1", "W0");
-        if (mondayToFriday &&
-            (family == PHONE_FAMILY_0 || family == PHONE_FAMILY_1 || family == PHONE_FAMILY_4) &&
+        if (mondayToFriday && (family == PHONE_FAMILY_0 || family == PHONE_FAMILY_1 || family == PHONE_FAMILY_4) &&
             IsCurrentModelIn(ModelGroup::WeekdayW1Models))
             SwapIntervalToken(value, "W0", "W1");
         break;
@@ -405,22 +447,34 @@ CString BuildRRuleForModel(const CCalendarItem& original) {
             value.Format("MD%d %s", n, end.GetString());
         break;
     case RECUR_YEARLY_DAY:
-    case RECUR_YEARLY_MONTH: value.Format("YD%d %s", n, end.GetString()); break;
-    default: break;
+    case RECUR_YEARLY_MONTH:
+        value.Format("YD%d %s", n, end.GetString());
+        break;
+    default:
+        break;
     }
     // These models take the end as a count whenever there is one.
     if (IsCurrentModelIn(ModelGroup::ClassAndCountModels) && record.m_nOccurrences > 0) {
         switch (record.m_nRecurrenceType) {
-        case RECUR_DAILY: value.Format("D%d %s", n, count.GetString()); break;
-        case RECUR_WEEKLY: value.Format("W%d %s %s", n, days.GetString(), count.GetString()); break;
-        case RECUR_MONTHLY_DAY: value.Format("MD%d %s", n, count.GetString()); break;
+        case RECUR_DAILY:
+            value.Format("D%d %s", n, count.GetString());
+            break;
+        case RECUR_WEEKLY:
+            value.Format("W%d %s %s", n, days.GetString(), count.GetString());
+            break;
+        case RECUR_MONTHLY_DAY:
+            value.Format("MD%d %s", n, count.GetString());
+            break;
         case RECUR_MONTHLY_POSITION:
             value.Format("MP%d %s %s %s", n, PositionText(record.m_nInstance).GetString(), days.GetString(),
                          count.GetString());
             break;
         case RECUR_YEARLY_DAY:
-        case RECUR_YEARLY_MONTH: value.Format("YD%d %s", n, count.GetString()); break;
-        default: break;
+        case RECUR_YEARLY_MONTH:
+            value.Format("YD%d %s", n, count.GetString());
+            break;
+        default:
+            break;
         }
     }
     return value;
@@ -436,7 +490,9 @@ CString BuildRRuleForProfile(const CCalendarItem& record, int toUtc) {
     count.Format("#%d", int(record.m_nOccurrences));
     CString value;
     switch (record.m_nRecurrenceType) {
-    case RECUR_DAILY: value.Format("D%d %s %s", n, until.GetString(), count.GetString()); break;
+    case RECUR_DAILY:
+        value.Format("D%d %s %s", n, until.GetString(), count.GetString());
+        break;
     case RECUR_WEEKLY:
         value.Format("W%d %s %s %s", n, days.GetString(), until.GetString(), count.GetString());
         break;
@@ -451,7 +507,8 @@ CString BuildRRuleForProfile(const CCalendarItem& record, int toUtc) {
     case RECUR_YEARLY_MONTH:
         value.Format("YM%d %d %s %s", n, int(record.m_nMonthOfYear), until.GetString(), count.GetString());
         break;
-    default: break;
+    default:
+        break;
     }
     return value;
 }
@@ -466,8 +523,8 @@ CString BuildEventAlarmForModel(const CCalendarItem& record) {
     return runTime + ";;1;";
 }
 
-CString BuildEventAlarmForProfile(const DateTimeValue& start, std::int32_t unit, std::int32_t lead,
-                                  int withDuration, int toUtc) {
+CString BuildEventAlarmForProfile(const DateTimeValue& start, std::int32_t unit, std::int32_t lead, int withDuration,
+                                  int toUtc) {
     const CString runTime = FormatDateTimeForProfile(start - LeadSpan(unit, lead), toUtc);
     if (withDuration) return runTime + ";" + DurationText(unit, lead) + ";1;";
     return runTime + ";;1;";
@@ -555,7 +612,8 @@ void ParseRRuleForModel(const CString& value, CCalendarItem& record, const DateT
         case RECUR_YEARLY_MONTH:
             if (int month = NumberInRange(token, 12)) record.m_nMonthOfYear = month;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

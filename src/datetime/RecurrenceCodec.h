@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "datetime/DateTimeValue.h"
-#include "records/ItemRecords.h"
-#include "platform/Collections.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
+#include "records/ItemRecords.h"
 
 // Weekday codes of the set bits (SU 1, MO 2, ... SA 64) in table order,
 // separated by one space: "MO WE FR"; "" for an empty mask.
@@ -31,8 +31,8 @@ CString BuildRRuleForProfile(const CCalendarItem& record, int toUtc);
 // The AALARM value of an event reminder: run time = start - lead time.
 // Units: 1 minutes, 2 hours, 3 days, 4 weeks.
 CString BuildEventAlarmForModel(const CCalendarItem& record);
-CString BuildEventAlarmForProfile(const DateTimeValue& start, std::int32_t unit, std::int32_t lead,
-                                  int withDuration, int toUtc);
+CString BuildEventAlarmForProfile(const DateTimeValue& start, std::int32_t unit, std::int32_t lead, int withDuration,
+                                  int toUtc);
 
 // The value of a task reminder ("" when the reminder flag is clear).
 // *pbWriteDAlarm (when not null) says whether the value is written as DALARM

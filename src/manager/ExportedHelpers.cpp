@@ -2,13 +2,9 @@
 
 #include "platform/Archive.h"
 
-void EMailFolder::Init()
-{
-    *this = EMailFolder();
-}
+void EMailFolder::Init() { *this = EMailFolder(); }
 
-EMailFolderList::~EMailFolderList()
-{
+EMailFolderList::~EMailFolderList() {
     while (!IsEmpty()) delete RemoveHead();
 }
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/Collections.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
 
 struct DB_ITEM_INFO_;
 

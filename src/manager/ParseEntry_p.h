@@ -9,8 +9,7 @@
 
 // parse(Record&) returns true when the record was filled. 1 done, 0 not done.
 template <class Record, class Parse>
-int ParseNewRecord(void** ppItem, Parse&& parse)
-{
+int ParseNewRecord(void** ppItem, Parse&& parse) {
     auto pRecord = std::make_unique<Record>();
     if (!parse(*pRecord)) return 0;
     *ppItem = pRecord.release();
@@ -21,8 +20,7 @@ int ParseNewRecord(void** ppItem, Parse&& parse)
 // parses into it with the category code given (-1, the working item's
 // default, for none), and the event or the task (member) is taken out.
 template <class Record, class ParseItem>
-int ParseNewCalendarRecord(void** ppItem, int category, Record CVCalItem::*member, ParseItem&& parseItem)
-{
+int ParseNewCalendarRecord(void** ppItem, int category, Record CVCalItem::*member, ParseItem&& parseItem) {
     return ParseNewRecord<Record>(ppItem, [&](Record& record) {
         CVCalItem item;
         item.m_nCategory = category;
@@ -32,8 +30,7 @@ int ParseNewCalendarRecord(void** ppItem, int category, Record CVCalItem::*membe
     });
 }
 
-inline int NewMemoRecord(void** ppItem, const CString& strText)
-{
+inline int NewMemoRecord(void** ppItem, const CString& strText) {
     return ParseNewRecord<CMemoItem>(ppItem, [&](CMemoItem& memo) {
         memo.m_strText = strText;
         return true;

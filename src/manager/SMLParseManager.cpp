@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "capability/ContentsCap.h"
-#include "datetime/KeywordTables.h"
-#include "records/ItemRecords.h"
 #include "capability/Utf8Clamp.h"
+#include "datetime/KeywordTables.h"
 #include "platform/Debug.h"
 #include "platform/Exceptions.h"
+#include "records/ItemRecords.h"
 
 namespace {
 
@@ -21,27 +21,35 @@ struct CategoryRule {
     int otherwise;
 };
 
-int ApplyRule(const CategoryRule& rule, const CString& text)
-{
+int ApplyRule(const CategoryRule& rule, const CString& text) {
     for (const auto& [keyword, code] : rule.matches)
         if (text == g_strCategoryWords[keyword]) return code;
     return rule.otherwise;
 }
 
 const CategoryRule kPersonalRule{{{CATEGORY_ANNIVERSARY, 1}, {CATEGORY_MISCELLANEOUS, 6}}, CATEGORY_PERSONAL};
-const CategoryRule kExtendedRule{{{CATEGORY_APPOINTMENT, 0}, {CATEGORY_HOLIDAY, 4}, {CATEGORY_BIRTHDAY, 9},
-                                  {CATEGORY_SPECIAL_OCCASION, 10}, {CATEGORY_BUSINESS, 11},
-                                  {CATEGORY_PHONE_CALL, 12}, {CATEGORY_DATE, 13}, {CATEGORY_TRAVEL, 14},
-                                  {CATEGORY_MEETING, 7}, {CATEGORY_MISCELLANEOUS, 6}},
+const CategoryRule kExtendedRule{{{CATEGORY_APPOINTMENT, 0},
+                                  {CATEGORY_HOLIDAY, 4},
+                                  {CATEGORY_BIRTHDAY, 9},
+                                  {CATEGORY_SPECIAL_OCCASION, 10},
+                                  {CATEGORY_BUSINESS, 11},
+                                  {CATEGORY_PHONE_CALL, 12},
+                                  {CATEGORY_DATE, 13},
+                                  {CATEGORY_TRAVEL, 14},
+                                  {CATEGORY_MEETING, 7},
+                                  {CATEGORY_MISCELLANEOUS, 6}},
                                  CATEGORY_NONE};
 const CategoryRule kMeetingDefaultRule{{{CATEGORY_MISCELLANEOUS, 6}, {CATEGORY_ANNIVERSARY, 1}}, CATEGORY_MEETING};
-const CategoryRule kHolidayRule{{{CATEGORY_ANNIVERSARY, 1}, {CATEGORY_APPOINTMENT, 0}, {CATEGORY_HOLIDAY, 4},
-                                 {CATEGORY_IMPORTANT, 15}, {CATEGORY_PRIVATE, 16}},
+const CategoryRule kHolidayRule{{{CATEGORY_ANNIVERSARY, 1},
+                                 {CATEGORY_APPOINTMENT, 0},
+                                 {CATEGORY_HOLIDAY, 4},
+                                 {CATEGORY_IMPORTANT, 15},
+                                 {CATEGORY_PRIVATE, 16}},
                                 CATEGORY_APPOINTMENT};
 const CategoryRule kMiscellaneousRule{{{CATEGORY_MEETING, 7}, {CATEGORY_ANNIVERSARY, 1}}, CATEGORY_MISCELLANEOUS};
-const CategoryRule kHSPRule{{{CATEGORY_ANNIVERSARY, 1}, {CATEGORY_HOLIDAY, 4}, {CATEGORY_IMPORTANT, 15},
-                             {CATEGORY_PRIVATE, 16}},
-                            CATEGORY_APPOINTMENT};
+const CategoryRule kHSPRule{
+    {{CATEGORY_ANNIVERSARY, 1}, {CATEGORY_HOLIDAY, 4}, {CATEGORY_IMPORTANT, 15}, {CATEGORY_PRIVATE, 16}},
+    CATEGORY_APPOINTMENT};
 
 // The record lent to the writer's working object for one conversion: its
 // texts are moved there and back instead of copied. The writer's one change
@@ -50,12 +58,10 @@ const CategoryRule kHSPRule{{{CATEGORY_ANNIVERSARY, 1}, {CATEGORY_HOLIDAY, 4}, {
 class CLentCalendar {
 public:
     CLentCalendar(CCalendarItem& record, CCalendarItem& working)
-        : m_record(record), m_working(working), m_nAnniversary(record.m_bAnniversary)
-    {
+        : m_record(record), m_working(working), m_nAnniversary(record.m_bAnniversary) {
         m_working = std::move(m_record);
     }
-    ~CLentCalendar()
-    {
+    ~CLentCalendar() {
         m_record = std::move(m_working);
         m_record.m_bAnniversary = m_nAnniversary;
     }
@@ -70,13 +76,11 @@ private:
 
 }  // namespace
 
-int CategoryCodeForModel(PHONE_MODEL_ family, const CString& modelName, const CString& categoryText)
-{
+int CategoryCodeForModel(PHONE_MODEL_ family, const CString& modelName, const CString& categoryText) {
     switch (family) {
     case PHONE_FAMILY_0:
     case PHONE_FAMILY_1:
-        if (IsPlatformBased(family, modelName))
-            return CATEGORY_NONE;
+        if (IsPlatformBased(family, modelName)) return CATEGORY_NONE;
         return ApplyRule(kPersonalRule, categoryText);
     case PHONE_FAMILY_2:
         if (IsInModelGroup(ModelGroup::ExtendedCategoryModels, modelName))
@@ -86,8 +90,7 @@ int CategoryCodeForModel(PHONE_MODEL_ family, const CString& modelName, const CS
     case PHONE_FAMILY_4:
         if (IsInModelGroup(ModelGroup::MeetingDefaultCategoryModels, modelName))
             return ApplyRule(kMeetingDefaultRule, categoryText);
-        if (IsInModelGroup(ModelGroup::HolidayCategoryModels, modelName))
-            return ApplyRule(kHolidayRule, categoryText);
+        if (IsInModelGroup(ModelGroup::HolidayCategoryModels, modelName)) return ApplyRule(kHolidayRule, categoryText);
         return ApplyRule(kMiscellaneousRule, categoryText);
     case PHONE_MODEL_HSP:
         return ApplyRule(kHSPRule, categoryText);
@@ -97,8 +100,7 @@ int CategoryCodeForModel(PHONE_MODEL_ family, const CString& modelName, const CS
     }
 }
 
-int MemoLimitForModel(const CString& modelName)
-{
+int MemoLimitForModel(const CString& modelName) {
     static const std::pair<ModelGroup, int> kLimits[] = {
         {ModelGroup::Memo300Models, 300},
         {ModelGroup::Memo200Models, 200},
@@ -113,16 +115,14 @@ CSMLParseManager::CSMLParseManager() = default;
 
 CSMLParseManager::~CSMLParseManager() = default;
 
-int CSMLParseManager::SetModelInfo(CConfigA* pConfig)
-{
+int CSMLParseManager::SetModelInfo(CConfigA* pConfig) {
     if (pConfig == nullptr) return 0;
     m_pConfig = pConfig;
     SetCurrentModel(pConfig);
     return 1;
 }
 
-int CSMLParseManager::SetContentsCapablity(CContentsCap* pCap)
-{
+int CSMLParseManager::SetContentsCapablity(CContentsCap* pCap) {
     if (pCap == nullptr) return 0;
     // A replaced capability is deleted by the parser object (the held one
     // would otherwise leak on every repeated set-up); the same pointer again
@@ -138,8 +138,7 @@ int CSMLParseManager::SetContentsCapablity(CContentsCap* pCap)
     return 0;
 }
 
-int CSMLParseManager::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrItems, CString& strOut)
-{
+int CSMLParseManager::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrItems, CString& strOut) {
     if (type < SYNC_ITEM_CONTACT || type > SYNC_ITEM_CONTACT2) return 0;
     if (arrItems.GetSize() == 0) AfxThrowInvalidArgException();
     // Without a current model every converter would read nothing: not done.
@@ -153,7 +152,8 @@ int CSMLParseManager::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrIte
     case SYNC_ITEM_CONTACT:
     case SYNC_ITEM_CONTACT2: {
         auto* pContact = static_cast<CContactItem*>(pRecord);
-        const int result = hsp ? m_vCard.ContactToVCard_HSP(pContact, strOut) : m_vCard.ContactToVCard(pContact, strOut);
+        const int result =
+            hsp ? m_vCard.ContactToVCard_HSP(pContact, strOut) : m_vCard.ContactToVCard(pContact, strOut);
         return result == 0 ? 1 : 0;
     }
     case SYNC_ITEM_CALENDAR: {
@@ -180,8 +180,7 @@ int CSMLParseManager::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrIte
     return 0;
 }
 
-int CSMLParseManager::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem)
-{
+int CSMLParseManager::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem) {
     if (type < SYNC_ITEM_CONTACT || type > SYNC_ITEM_CONTACT2 || ppItem == nullptr) return 0;
     if (GetCurrentModel() == nullptr) return 0;
 

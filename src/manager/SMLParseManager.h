@@ -10,8 +10,8 @@
 #pragma once
 
 #include "models/ConfigA.h"
-#include "platform/Collections.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
 #include "vobject/VCalParser.h"
 #include "vobject/VCardParser.h"
 

@@ -4,9 +4,9 @@
 
 #include "capability/BuiltInCapability.h"
 #include "capability/ContentsCap.h"
-#include "records/ItemRecords.h"
 #include "capability/Utf8Clamp.h"
 #include "platform/Exceptions.h"
+#include "records/ItemRecords.h"
 
 namespace {
 
@@ -21,14 +21,12 @@ CSMLParseManager12::CSMLParseManager12() = default;
 
 CSMLParseManager12::~CSMLParseManager12() = default;
 
-void CSMLParseManager12::InitDeviceProfile(CDeviceProfile* pProfile)
-{
+void CSMLParseManager12::InitDeviceProfile(CDeviceProfile* pProfile) {
     m_pConfig = nullptr;
     m_pProfile = pProfile;
 }
 
-int CSMLParseManager12::SetContentsCapablity(CString strContentType)
-{
+int CSMLParseManager12::SetContentsCapablity(CString strContentType) {
     if (strContentType.Compare("text/x-vcard") == 0) {
         m_vCard.m_pProfile = m_pProfile;
         // The parser object deletes the capability it held before.
@@ -42,8 +40,7 @@ int CSMLParseManager12::SetContentsCapablity(CString strContentType)
     return 0;
 }
 
-int CSMLParseManager12::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrItems, CString& strOut)
-{
+int CSMLParseManager12::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrItems, CString& strOut) {
     if (type < SYNC_ITEM_CONTACT || type > SYNC_ITEM_CONTACT2) return 0;
     if (arrItems.GetSize() == 0) AfxThrowInvalidArgException();
     // Every conversion reads the profile; without one there is nothing to go by.
@@ -74,8 +71,7 @@ int CSMLParseManager12::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrI
     return 0;
 }
 
-int CSMLParseManager12::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem)
-{
+int CSMLParseManager12::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem) {
     if (type < SYNC_ITEM_CONTACT || type > SYNC_ITEM_CONTACT2) return 0;
     if (m_pProfile == nullptr || ppItem == nullptr) return 0;
     // Decode mode '0' makes the tokenizer and the value splitter follow the
@@ -101,8 +97,7 @@ int CSMLParseManager12::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& s
     return 0;
 }
 
-CDevSchCategory* CSMLParseManager12::GetValidSchInfoFromCatg(CString strCategory, CString& strNameUsed)
-{
+CDevSchCategory* CSMLParseManager12::GetValidSchInfoFromCatg(CString strCategory, CString& strNameUsed) {
     if (m_pProfile == nullptr) {
         strNameUsed.Empty();
         return nullptr;

@@ -10,10 +10,10 @@
 // set one (CSMLParseManager::SetModelInfo or SetCurrentModel).
 #pragma once
 
-#include "models/ConfigA.h"
 #include "manager/SMLParseManager.h"
-#include "platform/Collections.h"
+#include "models/ConfigA.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/VCalParser.h"
 #include "vobject/VCardParser.h"

@@ -73,8 +73,9 @@ const char* const kGroupKeys[] = {
 };
 static_assert(sizeof(kGroupKeys) / sizeof(kGroupKeys[0]) == size_t(ModelGroup::Count));
 
-const char* const kPredicateKeys[] = {"IsUseUTCA", "IsUseTimeZoneProperty", "ISTaskHaveDesc", "IsAbleToTaskNoDateEnc",
-                                      "ISRRuleEnc_FullApply", "IsTarn3OfQuillBased", "IsTarn25OfQuillBased"};
+const char* const kPredicateKeys[] = {
+    "IsUseUTCA",           "IsUseTimeZoneProperty", "ISTaskHaveDesc", "IsAbleToTaskNoDateEnc", "ISRRuleEnc_FullApply",
+    "IsTarn3OfQuillBased", "IsTarn25OfQuillBased"};
 static_assert(sizeof(kPredicateKeys) / sizeof(kPredicateKeys[0]) == size_t(ModelPredicate::Count));
 
 CConfigA* g_pCurrentModel = nullptr;

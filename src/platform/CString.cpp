@@ -1,14 +1,14 @@
 #include "platform/CString.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-}
+}  // namespace
 
 int CString::Compare(const char* psz) const { return std::strcmp(m_str.c_str(), psz ? psz : ""); }
 
@@ -86,7 +86,10 @@ int CString::Replace(const char* pszOld, const char* pszNew) {
 int CString::Replace(char chOld, char chNew) {
     int n = 0;
     for (char& c : m_str)
-        if (c == chOld) { c = chNew; ++n; }
+        if (c == chOld) {
+            c = chNew;
+            ++n;
+        }
     return n;
 }
 

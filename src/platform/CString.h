@@ -14,7 +14,8 @@ class CString {
 public:
     CString() = default;
     CString(const char* psz) : m_str(psz ? psz : "") {}
-    CString(const char* p, int nLength) : m_str(p ? std::string(p, nLength > 0 ? size_t(nLength) : 0) : std::string()) {}
+    CString(const char* p, int nLength)
+        : m_str(p ? std::string(p, nLength > 0 ? size_t(nLength) : 0) : std::string()) {}
     CString(char ch, int nRepeat = 1) : m_str(nRepeat > 0 ? size_t(nRepeat) : 0, ch) {}
     CString(std::string s) : m_str(std::move(s)) {}
     CString(std::string_view s) : m_str(s) {}
@@ -24,7 +25,9 @@ public:
     bool IsEmpty() const { return m_str.empty(); }
     void Empty() { m_str.clear(); }
     char GetAt(int i) const { return (i >= 0 && i < GetLength()) ? m_str[size_t(i)] : '\0'; }
-    void SetAt(int i, char ch) { if (i >= 0 && i < GetLength()) m_str[size_t(i)] = ch; }
+    void SetAt(int i, char ch) {
+        if (i >= 0 && i < GetLength()) m_str[size_t(i)] = ch;
+    }
     char operator[](int i) const { return GetAt(i); }
     operator const char*() const { return m_str.c_str(); }
     const char* GetString() const { return m_str.c_str(); }
@@ -32,12 +35,29 @@ public:
     std::string& str() { return m_str; }
 
     // Assignment and concatenation
-    CString& operator=(const char* psz) { m_str = psz ? psz : ""; return *this; }
-    CString& operator=(char ch) { m_str.assign(1, ch); return *this; }
-    CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
-    CString& operator+=(const char* psz) { if (psz) m_str += psz; return *this; }
-    CString& operator+=(char ch) { m_str += ch; return *this; }
-    void Append(const char* p, int n) { if (p && n > 0) m_str.append(p, size_t(n)); }
+    CString& operator=(const char* psz) {
+        m_str = psz ? psz : "";
+        return *this;
+    }
+    CString& operator=(char ch) {
+        m_str.assign(1, ch);
+        return *this;
+    }
+    CString& operator+=(const CString& s) {
+        m_str += s.m_str;
+        return *this;
+    }
+    CString& operator+=(const char* psz) {
+        if (psz) m_str += psz;
+        return *this;
+    }
+    CString& operator+=(char ch) {
+        m_str += ch;
+        return *this;
+    }
+    void Append(const char* p, int n) {
+        if (p && n > 0) m_str.append(p, size_t(n));
+    }
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_str + b.m_str); }
     friend CString operator+(const CString& a, const char* b) { return CString(a.m_str + (b ? b : "")); }
     friend CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.m_str); }
@@ -81,9 +101,18 @@ public:
     CString& MakeUpper();
     CString& MakeLower();
     CString& MakeReverse();
-    CString& Trim() { TrimRight(); return TrimLeft(); }
-    CString& Trim(const char* pszSet) { TrimRight(pszSet); return TrimLeft(pszSet); }
-    CString& Trim(char ch) { TrimRight(ch); return TrimLeft(ch); }
+    CString& Trim() {
+        TrimRight();
+        return TrimLeft();
+    }
+    CString& Trim(const char* pszSet) {
+        TrimRight(pszSet);
+        return TrimLeft(pszSet);
+    }
+    CString& Trim(char ch) {
+        TrimRight(ch);
+        return TrimLeft(ch);
+    }
     CString& TrimLeft();
     CString& TrimLeft(const char* pszSet);
     CString& TrimLeft(char ch);

@@ -17,27 +17,67 @@ struct CharsetName {
 };
 
 const CharsetName kCharsetNames[] = {
-    {"UTF-8", CP_UTF8},          {"UTF8", CP_UTF8},
-    {"US-ASCII", CP_US_ASCII},   {"ASCII", CP_US_ASCII},       {"ANSI_X3.4-1968", CP_US_ASCII},
-    {"ISO-8859-1", 28591},       {"ISO-8859-2", 28592},        {"ISO-8859-3", 28593},
-    {"ISO-8859-4", 28594},       {"ISO-8859-5", 28595},        {"ISO-8859-6", 28596},
-    {"ISO-8859-7", 28597},       {"ISO-8859-8", 28598},        {"ISO-8859-9", 28599},
-    {"ISO-8859-10", 28600},      {"ISO-8859-11", 28601},       {"ISO-8859-13", 28603},
-    {"ISO-8859-14", 28604},      {"ISO-8859-15", 28605},       {"ISO-8859-16", 28606},
-    {"ISO8859-1", 28591},        {"ISO_8859-1", 28591},        {"LATIN1", 28591},
-    {"ISO8859-15", 28605},       {"LATIN-9", 28605},           {"LATIN9", 28605},
-    {"WINDOWS-1250", 1250},      {"WINDOWS-1251", 1251},       {"WINDOWS-1252", 1252},
-    {"WINDOWS-1253", 1253},      {"WINDOWS-1254", 1254},       {"WINDOWS-1255", 1255},
-    {"WINDOWS-1256", 1256},      {"WINDOWS-1257", 1257},       {"WINDOWS-1258", 1258},
-    {"CP1250", 1250},            {"CP1251", 1251},             {"CP1252", 1252},
-    {"CP1253", 1253},            {"CP1254", 1254},             {"CP1255", 1255},
-    {"CP1256", 1256},            {"CP1257", 1257},             {"CP1258", 1258},
-    {"KOI8-R", 20866},           {"KOI8-U", 21866},
-    {"SHIFT_JIS", 932},          {"SHIFT-JIS", 932},           {"SJIS", 932},
-    {"MS_KANJI", 932},           {"CP932", 932},               {"WINDOWS-31J", 932},
-    {"EUC-JP", 51932},           {"EUC-KR", 51949},            {"CP949", 949},
-    {"GB2312", 936},             {"GBK", 936},                 {"CP936", 936},
-    {"GB18030", 54936},          {"BIG5", 950},                {"BIG-5", 950},
+    {"UTF-8", CP_UTF8},
+    {"UTF8", CP_UTF8},
+    {"US-ASCII", CP_US_ASCII},
+    {"ASCII", CP_US_ASCII},
+    {"ANSI_X3.4-1968", CP_US_ASCII},
+    {"ISO-8859-1", 28591},
+    {"ISO-8859-2", 28592},
+    {"ISO-8859-3", 28593},
+    {"ISO-8859-4", 28594},
+    {"ISO-8859-5", 28595},
+    {"ISO-8859-6", 28596},
+    {"ISO-8859-7", 28597},
+    {"ISO-8859-8", 28598},
+    {"ISO-8859-9", 28599},
+    {"ISO-8859-10", 28600},
+    {"ISO-8859-11", 28601},
+    {"ISO-8859-13", 28603},
+    {"ISO-8859-14", 28604},
+    {"ISO-8859-15", 28605},
+    {"ISO-8859-16", 28606},
+    {"ISO8859-1", 28591},
+    {"ISO_8859-1", 28591},
+    {"LATIN1", 28591},
+    {"ISO8859-15", 28605},
+    {"LATIN-9", 28605},
+    {"LATIN9", 28605},
+    {"WINDOWS-1250", 1250},
+    {"WINDOWS-1251", 1251},
+    {"WINDOWS-1252", 1252},
+    {"WINDOWS-1253", 1253},
+    {"WINDOWS-1254", 1254},
+    {"WINDOWS-1255", 1255},
+    {"WINDOWS-1256", 1256},
+    {"WINDOWS-1257", 1257},
+    {"WINDOWS-1258", 1258},
+    {"CP1250", 1250},
+    {"CP1251", 1251},
+    {"CP1252", 1252},
+    {"CP1253", 1253},
+    {"CP1254", 1254},
+    {"CP1255", 1255},
+    {"CP1256", 1256},
+    {"CP1257", 1257},
+    {"CP1258", 1258},
+    {"KOI8-R", 20866},
+    {"KOI8-U", 21866},
+    {"SHIFT_JIS", 932},
+    {"SHIFT-JIS", 932},
+    {"SJIS", 932},
+    {"MS_KANJI", 932},
+    {"CP932", 932},
+    {"WINDOWS-31J", 932},
+    {"EUC-JP", 51932},
+    {"EUC-KR", 51949},
+    {"CP949", 949},
+    {"GB2312", 936},
+    {"GBK", 936},
+    {"CP936", 936},
+    {"GB18030", 54936},
+    {"BIG5", 950},
+    {"BIG-5", 950},
     {"CP950", 950},
 };
 
@@ -198,10 +238,9 @@ bool IconvToUtf8(UINT codePage, const char* src, std::size_t n, std::string& out
 
 // Windows-1252 characters for bytes 0x80-0x9F; 0 marks the unassigned ones,
 // which map to their own code point.
-const char16_t k1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const char16_t k1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void DecodeUtf8(const unsigned char* s, size_t n, std::u16string& out) {
     size_t i = 0;
@@ -214,10 +253,23 @@ void DecodeUtf8(const unsigned char* s, size_t n, std::u16string& out) {
         }
         int need;
         unsigned cp, min;
-        if (c >= 0xC2 && c <= 0xDF) { need = 1; cp = c & 0x1F; min = 0x80; }
-        else if (c >= 0xE0 && c <= 0xEF) { need = 2; cp = c & 0x0F; min = 0x800; }
-        else if (c >= 0xF0 && c <= 0xF4) { need = 3; cp = c & 0x07; min = 0x10000; }
-        else { out.push_back(0xFFFD); ++i; continue; }
+        if (c >= 0xC2 && c <= 0xDF) {
+            need = 1;
+            cp = c & 0x1F;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            need = 2;
+            cp = c & 0x0F;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            need = 3;
+            cp = c & 0x07;
+            min = 0x10000;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
         size_t j = i + 1;
         int got = 0;
         while (got < need && j < n && (s[j] & 0xC0) == 0x80) {

@@ -5,7 +5,7 @@
 namespace {
 CRuntimeClass g_classCObject = {"CObject"};
 void* g_nullSlot = nullptr;
-}
+}  // namespace
 
 CRuntimeClass* CObject::GetRuntimeClass() const { return &g_classCObject; }
 void CObject::Serialize(CArchive&) {}
@@ -44,7 +44,10 @@ void* CPtrList::RemoveTail() {
 
 POSITION CPtrList::AddHead(void* p) {
     Node* n = new Node{m_pHead, nullptr, p};
-    if (m_pHead) m_pHead->pPrev = n; else m_pTail = n;
+    if (m_pHead)
+        m_pHead->pPrev = n;
+    else
+        m_pTail = n;
     m_pHead = n;
     ++m_nCount;
     return P(n);
@@ -52,7 +55,10 @@ POSITION CPtrList::AddHead(void* p) {
 
 POSITION CPtrList::AddTail(void* p) {
     Node* n = new Node{nullptr, m_pTail, p};
-    if (m_pTail) m_pTail->pNext = n; else m_pHead = n;
+    if (m_pTail)
+        m_pTail->pNext = n;
+    else
+        m_pHead = n;
     m_pTail = n;
     ++m_nCount;
     return P(n);
@@ -109,8 +115,14 @@ void CPtrList::SetAt(POSITION pos, void* p) { N(pos)->data = p; }
 void CPtrList::RemoveAt(POSITION pos) {
     Node* n = N(pos);
     if (!n) return;
-    if (n->pPrev) n->pPrev->pNext = n->pNext; else m_pHead = n->pNext;
-    if (n->pNext) n->pNext->pPrev = n->pPrev; else m_pTail = n->pPrev;
+    if (n->pPrev)
+        n->pPrev->pNext = n->pNext;
+    else
+        m_pHead = n->pNext;
+    if (n->pNext)
+        n->pNext->pPrev = n->pPrev;
+    else
+        m_pTail = n->pPrev;
     delete n;
     --m_nCount;
 }
@@ -119,7 +131,10 @@ POSITION CPtrList::InsertBefore(POSITION pos, void* p) {
     Node* at = N(pos);
     if (!at) return AddHead(p);
     Node* n = new Node{at, at->pPrev, p};
-    if (at->pPrev) at->pPrev->pNext = n; else m_pHead = n;
+    if (at->pPrev)
+        at->pPrev->pNext = n;
+    else
+        m_pHead = n;
     at->pPrev = n;
     ++m_nCount;
     return P(n);
@@ -129,7 +144,10 @@ POSITION CPtrList::InsertAfter(POSITION pos, void* p) {
     Node* at = N(pos);
     if (!at) return AddTail(p);
     Node* n = new Node{at->pNext, at, p};
-    if (at->pNext) at->pNext->pPrev = n; else m_pTail = n;
+    if (at->pNext)
+        at->pNext->pPrev = n;
+    else
+        m_pTail = n;
     at->pNext = n;
     ++m_nCount;
     return P(n);

@@ -38,10 +38,18 @@ public:
     int GetUpperBound() const { return GetSize() - 1; }
     bool IsEmpty() const { return m_items.empty(); }
     void SetSize(int n) { m_items.resize(n > 0 ? size_t(n) : 0); }
-    int Add(const CString& s) { m_items.push_back(s); return GetSize() - 1; }
-    int Add(CString&& s) { m_items.push_back(std::move(s)); return GetSize() - 1; }
+    int Add(const CString& s) {
+        m_items.push_back(s);
+        return GetSize() - 1;
+    }
+    int Add(CString&& s) {
+        m_items.push_back(std::move(s));
+        return GetSize() - 1;
+    }
     CString GetAt(int i) const { return (i >= 0 && i < GetSize()) ? m_items[size_t(i)] : CString(); }
-    void SetAt(int i, const CString& s) { if (i >= 0 && i < GetSize()) m_items[size_t(i)] = s; }
+    void SetAt(int i, const CString& s) {
+        if (i >= 0 && i < GetSize()) m_items[size_t(i)] = s;
+    }
     // Grows the array as needed, as the host's SetAtGrow does.
     void SetAtGrow(int i, const CString& s) {
         if (i < 0) return;
@@ -69,7 +77,9 @@ public:
     }
     void Copy(const CStringArray& other) { m_items = other.m_items; }
     // Room for n elements without changing the size.
-    void Reserve(int n) { if (n > 0) m_items.reserve(size_t(n)); }
+    void Reserve(int n) {
+        if (n > 0) m_items.reserve(size_t(n));
+    }
 
 private:
     std::vector<CString> m_items;
@@ -82,9 +92,14 @@ public:
     int GetUpperBound() const { return GetSize() - 1; }
     bool IsEmpty() const { return m_items.empty(); }
     void SetSize(int n) { m_items.resize(n > 0 ? size_t(n) : 0, nullptr); }
-    int Add(void* p) { m_items.push_back(p); return GetSize() - 1; }
+    int Add(void* p) {
+        m_items.push_back(p);
+        return GetSize() - 1;
+    }
     void* GetAt(int i) const { return (i >= 0 && i < GetSize()) ? m_items[size_t(i)] : nullptr; }
-    void SetAt(int i, void* p) { if (i >= 0 && i < GetSize()) m_items[size_t(i)] = p; }
+    void SetAt(int i, void* p) {
+        if (i >= 0 && i < GetSize()) m_items[size_t(i)] = p;
+    }
     void* operator[](int i) const { return GetAt(i); }
     void InsertAt(int i, void* p) {
         if (i < 0) i = 0;
@@ -99,7 +114,9 @@ public:
     // Exchanges the elements of two arrays without copying them.
     void Swap(CPtrArray& other) { m_items.swap(other.m_items); }
     // Room for n elements without changing the size.
-    void Reserve(int n) { if (n > 0) m_items.reserve(size_t(n)); }
+    void Reserve(int n) {
+        if (n > 0) m_items.reserve(size_t(n));
+    }
 
 private:
     std::vector<void*> m_items;

@@ -21,8 +21,10 @@ TraceSink& Sink() {
 
 void OutputDebugStringA(const char* psz) {
     if (!psz) return;
-    if (Sink()) Sink()(psz);
-    else DefaultSink(psz);
+    if (Sink())
+        Sink()(psz);
+    else
+        DefaultSink(psz);
 }
 
 TraceSink SetTraceSink(TraceSink sink) {

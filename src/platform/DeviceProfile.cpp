@@ -12,8 +12,8 @@ const char* const kTaskLineKeys[DEV_TASK_LINE_COUNT] = {
 
 // The vCard property each contact field is usually written as.
 const char* const kContactFieldNames[DEV_FIELD_COUNT] = {
-    "EMAIL", "EMAIL", "EMAIL", "TEL", "TEL", "TEL", "TEL", "TEL", "TEL", "FN", "TEL",
-    "N", "URL", "URL", "ORG", "TITLE", "NICKNAME", "ADR", "ADR", "BDAY", "NOTE",
+    "EMAIL", "EMAIL", "EMAIL", "TEL", "TEL",   "TEL",      "TEL", "TEL", "TEL",  "FN",   "TEL",
+    "N",     "URL",   "URL",   "ORG", "TITLE", "NICKNAME", "ADR", "ADR", "BDAY", "NOTE",
 };
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "platform/Collections.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
 
 // One entry of a seven-entry property table: a field code and the property
 // name that carries it. Code 3 is an item's description, 8 its summary.

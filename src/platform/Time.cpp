@@ -109,8 +109,7 @@ bool InDaylightAtUtc(const TIME_ZONE_INFORMATION& tzi, std::int64_t utc) {
     unsigned m, d;
     CivilFromDays(stdLocal / 86400 - (stdLocal % 86400 < 0 ? 1 : 0), y, m, d);
     std::int64_t dstStartUtc = RuleLocalSeconds(tzi.DaylightDate, y) + std::int64_t(tzi.Bias) * 60;
-    std::int64_t stdStartUtc =
-        RuleLocalSeconds(tzi.StandardDate, y) + std::int64_t(tzi.Bias + tzi.DaylightBias) * 60;
+    std::int64_t stdStartUtc = RuleLocalSeconds(tzi.StandardDate, y) + std::int64_t(tzi.Bias + tzi.DaylightBias) * 60;
     if (dstStartUtc < stdStartUtc) return utc >= dstStartUtc && utc < stdStartUtc;
     return utc >= dstStartUtc || utc < stdStartUtc;  // southern hemisphere
 }
@@ -227,7 +226,10 @@ TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {
                 std::time_t mid = lo + (hi - lo) / 2;
                 int md;
                 long mo = OffsetAt(mid, &md);
-                if (mo == prevOff && md == prevDst) lo = mid; else hi = mid;
+                if (mo == prevOff && md == prevDst)
+                    lo = mid;
+                else
+                    hi = mid;
             }
             if (dst && !prevDst) {
                 toDst = hi;
@@ -307,8 +309,9 @@ void GetLocalTime(SYSTEMTIME* st) {
     std::int64_t y;
     unsigned m, d;
     CivilFromDays(days, y, m, d);
-    *st = SYSTEMTIME{WORD(y), WORD(m), WORD(WeekdayOfDays(days)), WORD(d), WORD(secs / 3600), WORD(secs / 60 % 60),
-                     WORD(secs % 60), 0};
+    *st = SYSTEMTIME{
+        WORD(y),         WORD(m), WORD(WeekdayOfDays(days)), WORD(d), WORD(secs / 3600), WORD(secs / 60 % 60),
+        WORD(secs % 60), 0};
 }
 
 int SystemTimeToVariantTime(const SYSTEMTIME* st, double* pvtime) {
@@ -338,8 +341,8 @@ int VariantTimeToSystemTime(double vtime, SYSTEMTIME* st) {
         *st = lastTime;
         return 1;
     }
-    constexpr double kMin = -657434.0;            // 100-01-01
-    constexpr double kMax = 2958465.999994213;     // 9999-12-31 23:59:59.5
+    constexpr double kMin = -657434.0;          // 100-01-01
+    constexpr double kMax = 2958465.999994213;  // 9999-12-31 23:59:59.5
     // The same two days counted from 1970-01-01 (DaysFromCivil of each).
     constexpr std::int64_t kFirstDay = -683003;
     constexpr std::int64_t kLastDay = 2932896;
@@ -363,8 +366,9 @@ int VariantTimeToSystemTime(double vtime, SYSTEMTIME* st) {
     CivilFromDays(civil, y, m, d);
     // Made once and stored in both places: copying *st into the kept answer
     // read back the fields just stored one by one, and waited on the stores.
-    const SYSTEMTIME result{WORD(y),       WORD(m),         WORD(WeekdayOfDays(civil)), WORD(d), WORD(secs / 3600),
-                            WORD(secs / 60 % 60), WORD(secs % 60), 0};
+    const SYSTEMTIME result{
+        WORD(y),         WORD(m), WORD(WeekdayOfDays(civil)), WORD(d), WORD(secs / 3600), WORD(secs / 60 % 60),
+        WORD(secs % 60), 0};
     *st = result;
     lastBits = bits;
     lastTime = result;

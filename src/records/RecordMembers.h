@@ -120,12 +120,8 @@ inline constexpr RecordMember<CTaskItem> kTaskMembers[] = {
 };
 
 inline constexpr RecordMember<CMemoItem> kMemoMembers[] = {
-    {"itemKey", &CMemoItem::m_strItemKey},
-    {"itemTime", &CMemoItem::m_dtItemTime},
-    {"store1", &CMemoItem::m_strStore1},
-    {"store2", &CMemoItem::m_strStore2},
-    {"store3", &CMemoItem::m_strStore3},
-    {"text", &CMemoItem::m_strText},
+    {"itemKey", &CMemoItem::m_strItemKey}, {"itemTime", &CMemoItem::m_dtItemTime}, {"store1", &CMemoItem::m_strStore1},
+    {"store2", &CMemoItem::m_strStore2},   {"store3", &CMemoItem::m_strStore3},    {"text", &CMemoItem::m_strText},
     {"store4", &CMemoItem::m_dtStore4},
 };
 
@@ -133,22 +129,18 @@ inline constexpr RecordMember<CMemoItem> kMemoMembers[] = {
 template <class R>
 std::span<const RecordMember<R>> RecordMembers();
 template <>
-inline std::span<const RecordMember<CContactItem>> RecordMembers<CContactItem>()
-{
+inline std::span<const RecordMember<CContactItem>> RecordMembers<CContactItem>() {
     return kContactMembers;
 }
 template <>
-inline std::span<const RecordMember<CCalendarItem>> RecordMembers<CCalendarItem>()
-{
+inline std::span<const RecordMember<CCalendarItem>> RecordMembers<CCalendarItem>() {
     return kCalendarMembers;
 }
 template <>
-inline std::span<const RecordMember<CTaskItem>> RecordMembers<CTaskItem>()
-{
+inline std::span<const RecordMember<CTaskItem>> RecordMembers<CTaskItem>() {
     return kTaskMembers;
 }
 template <>
-inline std::span<const RecordMember<CMemoItem>> RecordMembers<CMemoItem>()
-{
+inline std::span<const RecordMember<CMemoItem>> RecordMembers<CMemoItem>() {
     return kMemoMembers;
 }

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Collections.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
 
 struct PARAM_ENTRY {
     CString m_strName;   // empty for entry 0 and for a bare parameter
@@ -145,7 +145,9 @@ public:
     // appended with Append; filling it again before Append starts over.
     CParsedProperty& Next();
     // The property after the last one as it was filled.
-    CParsedProperty& Pending() { return std::size_t(m_nCount) < m_pool.size() ? *m_pool[std::size_t(m_nCount)] : Next(); }
+    CParsedProperty& Pending() {
+        return std::size_t(m_nCount) < m_pool.size() ? *m_pool[std::size_t(m_nCount)] : Next();
+    }
     void Append() { ++m_nCount; }
 
 private:

@@ -3,8 +3,8 @@
 // value gives one empty component, "a;;b" gives "a", "", "b".
 #pragma once
 
-#include "platform/Collections.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
 
 // A backslash escapes the next backslash or ';', "\n" and "\N" are a line
 // break (CR LF), and a backslash is dropped before any other character

@@ -1,10 +1,10 @@
 #include "vobject/Tokenizer.h"
 
+#include <strings.h>
 #include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "models/ConfigA.h"
 
@@ -157,8 +157,7 @@ inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - ('a' - 
 int EndProperty(VOBJ_TOKENIZER* t) {
     if (!Append(t, '\0')) return 0;
     void* p = t->pParams;
-    if (!Grow(p, t->nParamTableCapacity, std::int64_t(t->nParamCount) + 1, sizeof(VOBJ_PARAM),
-              kFirstParamCapacity))
+    if (!Grow(p, t->nParamTableCapacity, std::int64_t(t->nParamCount) + 1, sizeof(VOBJ_PARAM), kFirstParamCapacity))
         return 0;
     t->pParams = static_cast<VOBJ_PARAM*>(p);
     for (std::int32_t i = 0; i < t->nParamCount; ++i) {
@@ -169,10 +168,12 @@ int EndProperty(VOBJ_TOKENIZER* t) {
         const bool bEncoding = IsWord(pszName, "ENCODING");
         const char* pszText = bEncoding ? pszValue : pszName;
         if (!pszText) continue;
-        if (IsWord(pszText, "QUOTED-PRINTABLE")) t->nEncoding = VOBJ_ENCODING_QP;
+        if (IsWord(pszText, "QUOTED-PRINTABLE"))
+            t->nEncoding = VOBJ_ENCODING_QP;
         else if (IsWord(pszText, "BASE64") || ((bEncoding || !pszValue) && IsLetterB(pszText)))
             t->nEncoding = VOBJ_ENCODING_BASE64;
-        else if (IsWord(pszText, "8BIT")) t->nEncoding = VOBJ_ENCODING_8BIT;
+        else if (IsWord(pszText, "8BIT"))
+            t->nEncoding = VOBJ_ENCODING_8BIT;
     }
     t->pParams[t->nParamCount] = {nullptr, nullptr};
     t->nDecodeQP = t->nEncoding == VOBJ_ENCODING_QP && TokenizerDecodesQP(t);
@@ -390,8 +391,8 @@ int LineChar(VOBJ_TOKENIZER* t, char c) {
         }
         // A folded plain value keeps one space where its line was broken:
         // "NOTE:abc" LF " def" gives "abc def".
-        if (t->nState == VOBJ_STATE_VALUE && !t->nSkipSpaces && t->pfnValue &&
-            t->nEncoding != VOBJ_ENCODING_QP && t->nEncoding != VOBJ_ENCODING_BASE64) {
+        if (t->nState == VOBJ_STATE_VALUE && !t->nSkipSpaces && t->pfnValue && t->nEncoding != VOBJ_ENCODING_QP &&
+            t->nEncoding != VOBJ_ENCODING_BASE64) {
             if (!Append(t, ' ')) return 0;
         }
     }
@@ -498,8 +499,7 @@ const char* EndOfValueRun(const char* p, const char* const end) {
 // stands, a whole run of such characters is copied at once: neither pass of
 // the pre-pass nor the line assembly changes them.
 int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
-    if (t->nState == VOBJ_STATE_NAME || t->nState == VOBJ_STATE_PARAM_NAME ||
-        t->nState == VOBJ_STATE_PARAM_VALUE)
+    if (t->nState == VOBJ_STATE_NAME || t->nState == VOBJ_STATE_PARAM_NAME || t->nState == VOBJ_STATE_PARAM_VALUE)
         return AppendNameRun(t, pp);
     if (pp.nla != 0 || t->nLineStart || t->nState != VOBJ_STATE_VALUE || t->nSkipSpaces || !t->pfnValue ||
         t->nQPPending || t->nBadValue)
@@ -516,8 +516,7 @@ int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
         const std::size_t run = std::size_t(p - pStart);
         if (run > 0) {
             if (run > std::size_t(INT_MAX) - std::size_t(t->nLength)) return 0;
-            if (std::int64_t(t->nLength) + std::int64_t(run) > t->nCapacity && !Reserve(t, std::int32_t(run)))
-                return 0;
+            if (std::int64_t(t->nLength) + std::int64_t(run) > t->nCapacity && !Reserve(t, std::int32_t(run))) return 0;
             std::memcpy(t->pBuffer + t->nLength, pStart, run);
             t->nLength += std::int32_t(run);
             pp.pos += run;
@@ -623,14 +622,20 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
     switch (t->nState) {
     case VOBJ_STATE_NAME:
         switch (c) {
-        case '\n': VObjTokenizerReset(t); return 1;  // a line without ":" is dropped
-        case '\r': case ' ': return 1;
-        case ':': return EndProperty(t);
+        case '\n':
+            VObjTokenizerReset(t);
+            return 1;  // a line without ":" is dropped
+        case '\r':
+        case ' ':
+            return 1;
+        case ':':
+            return EndProperty(t);
         case ';':
             if (!Append(t, '\0')) return 0;
             t->nState = VOBJ_STATE_BEFORE_PARAM;
             return 1;
-        default: return Append(t, UpperChar(c));
+        default:
+            return Append(t, UpperChar(c));
         }
     case VOBJ_STATE_BEFORE_PARAM:
         // An empty parameter ("ADR;HOME;PREF;:", "TEL;;CELL:") is skipped.
@@ -642,8 +647,10 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
         return Append(t, UpperChar(c));
     case VOBJ_STATE_PARAM_NAME:
         switch (c) {
-        case '\n': return DropLine(t);
-        case ':': return EndProperty(t);
+        case '\n':
+            return DropLine(t);
+        case ':':
+            return EndProperty(t);
         case ';':
             if (!Append(t, '\0')) return 0;
             t->nState = VOBJ_STATE_BEFORE_PARAM;
@@ -652,8 +659,10 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
             if (!Append(t, '\0')) return 0;
             t->nState = VOBJ_STATE_BEFORE_PARAM_VALUE;
             return 1;
-        case ' ': return 1;
-        default: return Append(t, UpperChar(c));
+        case ' ':
+            return 1;
+        default:
+            return Append(t, UpperChar(c));
         }
     case VOBJ_STATE_BEFORE_PARAM_VALUE:
         if (c == ':' || c == ';') {  // "N;CHARSET=:Doe": the empty parameter is skipped
@@ -670,8 +679,10 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
         return Append(t, UpperChar(c));
     case VOBJ_STATE_PARAM_VALUE:
         switch (c) {
-        case '\n': return DropLine(t);
-        case ':': return EndProperty(t);
+        case '\n':
+            return DropLine(t);
+        case ':':
+            return EndProperty(t);
         case ';':
             if (t->nEscape) {
                 t->nEscape = 0;
@@ -680,7 +691,8 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
             if (!Append(t, '\0')) return 0;
             t->nState = VOBJ_STATE_BEFORE_PARAM;
             return 1;
-        case ' ': return 1;
+        case ' ':
+            return 1;
         case '\\':
             if (t->nEscape) {
                 t->nEscape = 0;
@@ -688,7 +700,8 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
             }
             t->nEscape = 1;
             return 1;
-        default: return Append(t, UpperChar(c));
+        default:
+            return Append(t, UpperChar(c));
         }
     case VOBJ_STATE_VALUE:
         if (c == '\n') return EndValue(t);
@@ -703,8 +716,8 @@ int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int /*nLength*/, int bF
     if (pszText) {
         PrePass pp{pszText, std::strlen(pszText), 0, {0, 0, 0}, 0};
         // A byte-order mark before the first line is no part of it.
-        if (pCtx->nLineStart && !pCtx->nFolding && pCtx->nState == VOBJ_STATE_NAME && pCtx->nLength == 0 &&
-            pp.n >= 3 && std::memcmp(pszText, "\xEF\xBB\xBF", 3) == 0)
+        if (pCtx->nLineStart && !pCtx->nFolding && pCtx->nState == VOBJ_STATE_NAME && pCtx->nLength == 0 && pp.n >= 3 &&
+            std::memcmp(pszText, "\xEF\xBB\xBF", 3) == 0)
             pp.pos = 3;
         for (;;) {
             if (!AppendPlainRun(pCtx, pp)) return 0;

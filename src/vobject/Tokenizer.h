@@ -60,9 +60,9 @@ struct VOBJ_TOKENIZER {
     std::int32_t nParamCapacity;
     VOBJ_PARAM* pParams;  // the table handed to the property handler
     std::int32_t nParamTableCapacity;
-    std::int32_t nEscape;    // a backslash came inside a parameter value
-    std::int32_t nEncoding;  // VOBJ_ENCODING, set when the name part ends
-    std::int32_t nDecodeQP;  // quoted-printable of this value is decoded here
+    std::int32_t nEscape;     // a backslash came inside a parameter value
+    std::int32_t nEncoding;   // VOBJ_ENCODING, set when the name part ends
+    std::int32_t nDecodeQP;   // quoted-printable of this value is decoded here
     std::int32_t nQPPending;  // after an "=" of a decoded quoted-printable value
     char groupBytes[4];       // a quoted-printable pair or a Base64 group
     std::int32_t nGroupCount;

@@ -1,8 +1,8 @@
 #include "vobject/VObjectParser.h"
 
+#include <strings.h>
 #include <cstdint>
 #include <cstring>
-#include <strings.h>
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "vobject/ValueDecoder.h"
 
+#include <strings.h>
 #include <cstdint>
 #include <cstring>
-#include <strings.h>
 
 #include <string>
 #include <string_view>
@@ -42,26 +42,35 @@ inline bool IsKey(std::string_view text, const std::string& key, bool bAnyCase) 
 // other text.
 bool ReadCodingText(std::string_view s, ScanResult& r) {
     using namespace std::string_view_literals;
-    if (s == "ENCODING=QUOTED-PRINTABLE"sv || s == "QUOTED-PRINTABLE"sv) r.nEncoding = kEncodingQP;
-    else if (s == "ENCODING=BASE64"sv || s == "BASE64"sv || s == "B"sv) r.nEncoding = kEncodingBase64;
-    else if (s == "CHARSET=UTF-8"sv || s == "UTF-8"sv) r.nCodePage = CP_UTF8;
-    else if (s == "CHARSET=ISO-8859-1"sv || s == "ISO-8859-1"sv) r.nCodePage = CP_ISO_8859_1;
-    else if (const UINT codePage = KnownCharsetCodePage(s)) r.nCodePage = codePage;
-    else return false;
+    if (s == "ENCODING=QUOTED-PRINTABLE"sv || s == "QUOTED-PRINTABLE"sv)
+        r.nEncoding = kEncodingQP;
+    else if (s == "ENCODING=BASE64"sv || s == "BASE64"sv || s == "B"sv)
+        r.nEncoding = kEncodingBase64;
+    else if (s == "CHARSET=UTF-8"sv || s == "UTF-8"sv)
+        r.nCodePage = CP_UTF8;
+    else if (s == "CHARSET=ISO-8859-1"sv || s == "ISO-8859-1"sv)
+        r.nCodePage = CP_ISO_8859_1;
+    else if (const UINT codePage = KnownCharsetCodePage(s))
+        r.nCodePage = codePage;
+    else
+        return false;
     return true;
 }
 
-ScanResult ScanParams(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
-                      bool bKeys, bool bAnyCase = false) {
+ScanResult ScanParams(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2, bool bKeys,
+                      bool bAnyCase = false) {
     ScanResult r;
     r.bKey1 = strKey1.IsEmpty();
     r.bKey2 = strKey2.IsEmpty();
     // The texts are compared as views: a length that differs answers at once.
     for (int i = 1; i < arrParams.GetSize(); ++i) {
         const std::string_view s = arrParams.ElementAt(i).str();
-        if (bKeys && IsKey(s, strKey1.str(), bAnyCase)) r.bKey1 = true;
-        else if (bKeys && IsKey(s, strKey2.str(), bAnyCase)) r.bKey2 = true;
-        else ReadCodingText(s, r);
+        if (bKeys && IsKey(s, strKey1.str(), bAnyCase))
+            r.bKey1 = true;
+        else if (bKeys && IsKey(s, strKey2.str(), bAnyCase))
+            r.bKey2 = true;
+        else
+            ReadCodingText(s, r);
     }
     return r;
 }
@@ -71,10 +80,17 @@ inline std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
     const unsigned c = static_cast<unsigned char>(s[i]);
     std::size_t need;
     unsigned cp;
-    if (c >= 0xC2 && c <= 0xDF) { need = 1; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { need = 2; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { need = 3; cp = c & 0x07; }
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        need = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        need = 2;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        need = 3;
+        cp = c & 0x07;
+    } else
+        return 0;
     if (i + need >= s.size()) return 0;
     for (std::size_t k = 1; k <= need; ++k) {
         const unsigned b = static_cast<unsigned char>(s[i + k]);
@@ -239,13 +255,17 @@ void DecodeInto(const ScanResult& r, const CString& strValue, QPWork work, CStri
     const bool qp = r.nEncoding == kEncodingQP && work != QPWork::Keep;
     const bool readAsUtf8 = r.nCodePage == 0 || r.nCodePage == CP_UTF8 || r.nCodePage == CP_US_ASCII;
     if (!qp) {
-        if (readAsUtf8 && IsValidUtf8(strValue.str())) strOut = strValue;
-        else strOut = ToUtf8(r.nCodePage, strValue);
+        if (readAsUtf8 && IsValidUtf8(strValue.str()))
+            strOut = strValue;
+        else
+            strOut = ToUtf8(r.nCodePage, strValue);
         return;
     }
     CString strDecoded = work == QPWork::Normalise ? NormaliseLineBreaks(strValue) : DecodeQP(strValue);
-    if (readAsUtf8 && IsValidUtf8(strDecoded.str())) strOut = std::move(strDecoded);
-    else strOut = ToUtf8(r.nCodePage, std::move(strDecoded));
+    if (readAsUtf8 && IsValidUtf8(strDecoded.str()))
+        strOut = std::move(strDecoded);
+    else
+        strOut = ToUtf8(r.nCodePage, std::move(strDecoded));
 }
 
 int MatchAndDecode(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,

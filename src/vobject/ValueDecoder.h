@@ -11,8 +11,8 @@
 
 #include <string_view>
 
-#include "platform/Collections.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
 
 // Contact readers: delivers the decoded value into strOut and returns 1 when
 // both keys are among the parameter texts (an empty key always matches);
@@ -35,7 +35,7 @@ class CParsedProperty;
 // The encoding and charset a property's parameter texts name, read once for
 // all its values (the last text of each kind counts, as above).
 struct VALUE_CODING {
-    int nEncoding = 0;  // 0 none, 1 quoted-printable, 2 Base64
+    int nEncoding = 0;           // 0 none, 1 quoted-printable, 2 Base64
     unsigned int nCodePage = 0;  // 0 when no charset is named
 };
 VALUE_CODING ScanValueCoding(const CParsedProperty& prop);

@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every file of vcal10, and the calendar texts among the others.
-std::vector<fs::path> CorpusCalendars()
-{
+std::vector<fs::path> CorpusCalendars() {
     std::vector<fs::path> files = testsupport::CorpusFiles({"vcal10"});
     for (const fs::path& file : testsupport::CorpusFiles({"other"}, {".vcs", ".ics"})) files.push_back(file);
     std::sort(files.begin(), files.end());
@@ -33,8 +32,7 @@ using testsupport::WithCrLf;
 const PHONE_MODEL_ kFamilies[] = {PHONE_FAMILY_0, PHONE_FAMILY_1, PHONE_FAMILY_2, PHONE_FAMILY_3,
                                   PHONE_FAMILY_4, PHONE_FAMILY_5, PHONE_MODEL_HSP};
 
-TEST(CalendarCorpus, EveryTextThroughEveryFamilyBothWays)
-{
+TEST(CalendarCorpus, EveryTextThroughEveryFamilyBothWays) {
     const std::vector<fs::path> files = CorpusCalendars();
     if (files.empty()) GTEST_SKIP() << "no corpus at " << PIMCONV_CORPUS_DIR;
     ZoneScope zone(BerlinZone());
@@ -71,8 +69,7 @@ TEST(CalendarCorpus, EveryTextThroughEveryFamilyBothWays)
 
 // A KOrganizer rule of the corpus: every third month on the second-last
 // Friday, 17 times. The position "2-" is read as the last week.
-TEST(CalendarCorpus, MonthlyByPositionRuleOfKOrganizer)
-{
+TEST(CalendarCorpus, MonthlyByPositionRuleOfKOrganizer) {
     const fs::path file = fs::path(PIMCONV_CORPUS_DIR) / "vcal10" / "kcal-vCalTestCase01.vcs";
     std::error_code ec;
     if (!fs::exists(file, ec)) GTEST_SKIP() << "no corpus at " << PIMCONV_CORPUS_DIR;
@@ -84,9 +81,10 @@ TEST(CalendarCorpus, MonthlyByPositionRuleOfKOrganizer)
     ASSERT_EQ(manager.ParseDataToOutlook(SYNC_ITEM_CALENDAR, WithCrLf(ReadFile(file)).c_str(), &record), 1);
     auto* calendar = static_cast<CCalendarItem*>(record);
     Members expected = CalendarMembers(CCalendarItem());
-    for (const auto& [key, value] : Members{{"cal.start", "2005-05-20 17:00:00"},
-                                            {"cal.end", "2005-05-20 18:00:00"},
-                                            {"cal.subject", "20. Mai 2005, 19-20 Uhr, alle 3 Monate am -2. Fr, 17 mal"}})
+    for (const auto& [key, value] :
+         Members{{"cal.start", "2005-05-20 17:00:00"},
+                 {"cal.end", "2005-05-20 18:00:00"},
+                 {"cal.subject", "20. Mai 2005, 19-20 Uhr, alle 3 Monate am -2. Fr, 17 mal"}})
         expected[key] = value;
     EXPECT_EQ(CalendarMembers(*calendar), expected);
     delete calendar;

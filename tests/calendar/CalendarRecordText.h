@@ -13,8 +13,7 @@ namespace caltest {
 
 using Members = std::map<std::string, std::string>;
 
-inline Members CalendarMembers(const CCalendarItem& c)
-{
+inline Members CalendarMembers(const CCalendarItem& c) {
     return {
         {"cal.subject", c.m_strSubject.str()},
         {"cal.body", c.m_strBody.str()},
@@ -39,8 +38,7 @@ inline Members CalendarMembers(const CCalendarItem& c)
     };
 }
 
-inline Members TaskMembers(const CTaskItem& t)
-{
+inline Members TaskMembers(const CTaskItem& t) {
     return {
         {"task.subject", t.m_strSubject.str()},
         {"task.body", t.m_strBody.str()},
@@ -56,8 +54,7 @@ inline Members TaskMembers(const CTaskItem& t)
     };
 }
 
-inline Members ItemMembers(const CVCalItem& item)
-{
+inline Members ItemMembers(const CVCalItem& item) {
     Members m = CalendarMembers(item.m_calendar);
     m.merge(TaskMembers(item.m_task));
     m["category"] = std::to_string(item.m_nCategory);
@@ -65,8 +62,7 @@ inline Members ItemMembers(const CVCalItem& item)
 }
 
 // The members of a fresh item with code `category`, changed by `changes`.
-inline Members ExpectedMembers(int category, const Members& changes)
-{
+inline Members ExpectedMembers(int category, const Members& changes) {
     CVCalItem fresh;
     fresh.m_nCategory = category;
     Members m = ItemMembers(fresh);

@@ -10,8 +10,8 @@
 
 #include "capability/ContentsCap.h"
 #include "models/ConfigA.h"
-#include "records/ItemRecords.h"
 #include "platform/Time.h"
+#include "records/ItemRecords.h"
 #include "support/DateTimes.h"
 #include "support/PhoneScope.h"
 #include "support/Zones.h"
@@ -31,8 +31,7 @@ using testsupport::TokyoZone;
 using testsupport::UtcZone;
 using testsupport::ZoneScope;
 
-inline std::string Fields(const DateTimeValue& v)
-{
+inline std::string Fields(const DateTimeValue& v) {
     if (v.GetValue() == kNoDateValue && v.IsValid()) return "none";
     if (!v.IsValid()) return "invalid";
     char text[32];
@@ -58,8 +57,7 @@ struct Prop {
 
 using Cap = std::vector<Prop>;
 
-inline CContentsCap* BuildCap(const Cap& cap)
-{
+inline CContentsCap* BuildCap(const Cap& cap) {
     auto* result = new CContentsCap;
     result->m_strContentType = "text/x-vcalendar";
     for (const Prop& p : cap) {
@@ -81,8 +79,7 @@ inline CContentsCap* BuildCap(const Cap& cap)
 }
 
 // Every vCalendar property the writers can write, bare.
-inline Cap FullCap()
-{
+inline Cap FullCap() {
     Cap cap;
     for (const char* name : {"CATEGORIES", "DTSTART", "DTEND", "DESCRIPTION", "DALARM", "AALARM", "PRIORITY", "DUE",
                              "SUMMARY", "LOCATION", "RRULE", "STATUS", "CLASS", "COMPLETED", "TRANSP"})
@@ -91,16 +88,14 @@ inline Cap FullCap()
 }
 
 // The writer's object around these property lines (each without CR LF).
-inline std::string VCal(const std::vector<std::string>& lines)
-{
+inline std::string VCal(const std::vector<std::string>& lines) {
     std::string text = "BEGIN:VCALENDAR\r\nPROGID:TESSALY SYNCML BRANTIS\r\nVERSION:1.0\r\n";
     for (const auto& line : lines) text += line + "\r\n";
     return text + "END:VCALENDAR\r\n";
 }
 
 // The UTF-8 text of `count` copies of `unit`.
-inline std::string Repeat(const std::string& unit, int count)
-{
+inline std::string Repeat(const std::string& unit, int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += unit;
     return text;

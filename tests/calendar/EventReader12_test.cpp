@@ -18,13 +18,12 @@ using testsupport::Dt;
 using testsupport::ZoneScope;
 
 // Reads the lines of one VEVENT or VTODO block into an item of the code.
-void Read(CDeviceProfile& profile, int code, const std::string& block, const std::string& lines, CVCalItem& item)
-{
+void Read(CDeviceProfile& profile, int code, const std::string& block, const std::string& lines, CVCalItem& item) {
     CVCalParser parser;
     parser.m_pProfile = &profile;
     item.m_nCategory = code;
-    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:" + block + "\r\n" + lines + "END:" + block +
-                             "\r\nEND:VCALENDAR\r\n";
+    const std::string text =
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:" + block + "\r\n" + lines + "END:" + block + "\r\nEND:VCALENDAR\r\n";
     ASSERT_EQ(parser.ParseToCalendar12(CString(text), &item), 0);
 }
 
@@ -36,8 +35,7 @@ const char* const kCategoryProfile = R"({"decodeMode": "P", "memoLengthLimit": 1
     },
     "taskProperties": [[3, "SUMMARY"], [8, "DESCRIPTION"]]})";
 
-std::string CategoryProfile(const std::string& defaultName)
-{
+std::string CategoryProfile(const std::string& defaultName) {
     std::string json = kCategoryProfile;
     json.replace(json.find("%DEFAULT%"), 9, defaultName);
     return json;
@@ -56,8 +54,7 @@ class EventReader12Texts : public ::testing::TestWithParam<TextCase> {};
 
 // Which member a SUMMARY or DESCRIPTION fills is the field code of the
 // event's schedule category (or of the default category).
-TEST_P(EventReader12Texts, FollowTheCategoryTable)
-{
+TEST_P(EventReader12Texts, FollowTheCategoryTable) {
     const TextCase& c = GetParam();
     auto profile = MakeProfile(CategoryProfile(c.defaultCategory));
     CVCalItem item;
@@ -74,20 +71,21 @@ const TextCase kTextCases[] = {
     {"CategoryAfterTheTexts", "", "SUMMARY:s\r\nDESCRIPTION:d\r\ncategories:PERSONAL\r\n", "d", "s", "PERSONAL"},
     {"UnknownCategoryTakesTheDefault", "PERSONAL", "CATEGORIES:HOLIDAY\r\nSUMMARY:s\r\n", "", "s", "HOLIDAY"},
     {"NoCategoryTakesTheDefault", "MEETING", "SUMMARY:s\r\nDESCRIPTION:d\r\n", "s", "d", ""},
-    {"UnknownCategoryWithoutDefaultReadsNoText", "", "CATEGORIES:HOLIDAY\r\nSUMMARY:s\r\nDESCRIPTION:d\r\n", "",
-     "", "HOLIDAY"},
+    {"UnknownCategoryWithoutDefaultReadsNoText", "", "CATEGORIES:HOLIDAY\r\nSUMMARY:s\r\nDESCRIPTION:d\r\n", "", "",
+     "HOLIDAY"},
     {"FirstComponentIsTheCategory", "", "CATEGORIES:MEETING;WORK\r\nSUMMARY:s\r\n", "s", "", "MEETING"},
     // A phone that does not escape ";" in a text gets it back whole.
     {"UnescapedSemicolonKeptInTheText", "", "CATEGORIES:MEETING\r\nSUMMARY:a;b\r\n", "a;b", "", "MEETING"},
     {"QuotedPrintableText", "", "CATEGORIES:MEETING\r\nSUMMARY;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=C3=9Fe\r\n",
-     "Gr\xC3\xBC\xC3\x9F" "e", "", "MEETING"},
+     "Gr\xC3\xBC\xC3\x9F"
+     "e",
+     "", "MEETING"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, EventReader12Texts, ::testing::ValuesIn(kTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EventReader12, EventMembers)
-{
+TEST(EventReader12, EventMembers) {
     ZoneScope zone(BerlinZone());
     auto profile = MakeProfile(R"({"decodeMode": "C", "memoLengthLimit": 1})");
     CVCalItem item;
@@ -117,8 +115,7 @@ TEST(EventReader12, EventMembers)
     EXPECT_EQ(item.m_task.m_strStatus, "");
 }
 
-TEST(EventReader12, UtcFlagConvertsUtcTimes)
-{
+TEST(EventReader12, UtcFlagConvertsUtcTimes) {
     ZoneScope zone(BerlinZone());
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 1, "calendarUtc": 1})");
     CVCalItem item;
@@ -143,8 +140,7 @@ struct AlarmCase {
 
 class EventReader12Alarm : public ::testing::TestWithParam<AlarmCase> {};
 
-TEST_P(EventReader12Alarm, SetsTheReminder)
-{
+TEST_P(EventReader12Alarm, SetsTheReminder) {
     const AlarmCase& c = GetParam();
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 1})");
     CVCalItem item;
@@ -166,8 +162,7 @@ const AlarmCase kAlarmCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, EventReader12Alarm, ::testing::ValuesIn(kAlarmCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EventReader12, UnrecognisedRuleLeavesNoRecurrence)
-{
+TEST(EventReader12, UnrecognisedRuleLeavesNoRecurrence) {
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 1})");
     CVCalItem item;
     Read(*profile, 0, "VEVENT", "RRULE:X1 #3\r\n", item);
@@ -175,8 +170,7 @@ TEST(EventReader12, UnrecognisedRuleLeavesNoRecurrence)
     EXPECT_EQ(item.m_calendar.m_nRecurrenceType, 0);
 }
 
-TEST(EventReader12, TaskMembers)
-{
+TEST(EventReader12, TaskMembers) {
     ZoneScope zone(BerlinZone());
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 1, "taskUtc": 1,
         "taskProperties": [[8, "SUMMARY"], [3, "DESCRIPTION"]]})");
@@ -213,8 +207,7 @@ struct CompletionCase {
 
 class TaskReader12Completion : public ::testing::TestWithParam<CompletionCase> {};
 
-TEST_P(TaskReader12Completion, SetsTheFlag)
-{
+TEST_P(TaskReader12Completion, SetsTheFlag) {
     const CompletionCase& c = GetParam();
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 1})");
     CVCalItem item;
@@ -234,8 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TaskReader12Completion, ::testing::ValuesIn(kCom
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Only calendar items (code 0) and tasks (code 2) are filled.
-TEST(EventReader12, OtherCategoryCodesAreNotFilled)
-{
+TEST(EventReader12, OtherCategoryCodesAreNotFilled) {
     auto profile = MakeProfile(CategoryProfile("MEETING"));
     CVCalItem item;
     Read(*profile, -1, "VEVENT", "SUMMARY:s\r\nDTSTART:20080501T090000Z\r\nCLASS:PRIVATE\r\n", item);
@@ -244,8 +236,7 @@ TEST(EventReader12, OtherCategoryCodesAreNotFilled)
     EXPECT_EQ(item.m_calendar.m_nSensitivity, 0);
 }
 
-TEST(EventReader12, WithoutAProfileTheReaderFails)
-{
+TEST(EventReader12, WithoutAProfileTheReaderFails) {
     CVCalParser parser;
     CVCalItem item;
     EXPECT_NE(parser.PostParseProcess12(&item), 0);

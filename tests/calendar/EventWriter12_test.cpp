@@ -16,8 +16,7 @@ using testsupport::BerlinZone;
 using testsupport::Dt;
 using testsupport::ZoneScope;
 
-std::string Write(CDeviceProfile& profile, CVCalItem& item)
-{
+std::string Write(CDeviceProfile& profile, CVCalItem& item) {
     CVCalParser parser;
     parser.m_pProfile = &profile;
     CString out("PREVIOUS\r\n");
@@ -32,9 +31,9 @@ std::string Write(CDeviceProfile& profile, CVCalItem& item)
     return text.substr(head.size(), text.size() - head.size() - tail.size());
 }
 
-#define EVENT_LINES                                                                                  \
+#define EVENT_LINES                                                                                    \
     R"("calendarLines": {"CATEGORIES": {"size": 20}, "DTSTART": {"size": 20}, "DTEND": {"size": 20},)" \
-    R"("LOCATION": {"size": 8}, "DESCRIPTION": {"size": 20}, "SUMMARY": {"size": 20},)"              \
+    R"("LOCATION": {"size": 8}, "DESCRIPTION": {"size": 20}, "SUMMARY": {"size": 20},)"                \
     R"("AALARM": {"size": 8}, "RRULE": {"size": 40}})"
 
 struct EventCase {
@@ -46,8 +45,7 @@ struct EventCase {
 
 class EventWriter12 : public ::testing::TestWithParam<EventCase> {};
 
-TEST_P(EventWriter12, WritesTheEventBlock)
-{
+TEST_P(EventWriter12, WritesTheEventBlock) {
     const EventCase& c = GetParam();
     ZoneScope zone(BerlinZone());
     auto profile = MakeProfile(c.profile);
@@ -150,7 +148,8 @@ const EventCase kEventCases[] = {
      "BEGIN:VEVENT\r\nEND:VEVENT\r\n"},
     {"EscapingByDecodeModeM", R"({"decodeMode": "M", "memoLengthLimit": 1,
         "calendarLines": {"SUMMARY": {"size": 20}}})",
-     [](CCalendarItem& e) { e.m_strSubject = "a:b;c,d\\e"; }, "BEGIN:VEVENT\r\nSUMMARY:a\\:b\\;c\\,d\\\\e\r\nEND:VEVENT\r\n"},
+     [](CCalendarItem& e) { e.m_strSubject = "a:b;c,d\\e"; },
+     "BEGIN:VEVENT\r\nSUMMARY:a\\:b\\;c\\,d\\\\e\r\nEND:VEVENT\r\n"},
     {"NoEscapingInDecodeModeA", R"({"decodeMode": "A", "memoLengthLimit": 1,
         "calendarLines": {"SUMMARY": {"size": 20}}})",
      [](CCalendarItem& e) { e.m_strSubject = "a:b;c,d\\e"; }, "BEGIN:VEVENT\r\nSUMMARY:a:b;c,d\\e\r\nEND:VEVENT\r\n"},
@@ -160,7 +159,11 @@ const EventCase kEventCases[] = {
     {"LineParametersFromTheProfile", R"({"decodeMode": "P", "memoLengthLimit": 1,
         "calendarLines": {"SUMMARY": {"size": 20, "name": "X-TITLE", "param1": "LANGUAGE=de",
                                       "encoding": 1, "charset": 1}}})",
-     [](CCalendarItem& e) { e.m_strSubject = "Gr\xC3\xBC\xC3\x9F" "e"; },
+     [](CCalendarItem& e) {
+         e.m_strSubject =
+             "Gr\xC3\xBC\xC3\x9F"
+             "e";
+     },
      "BEGIN:VEVENT\r\nX-TITLE;LANGUAGE=de;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=C3=9Fe\r\nEND:VEVENT\r\n"},
     {"DatesNotSetAreLeftOut", R"({"decodeMode": "P", "memoLengthLimit": 1, )" EVENT_LINES "}",
      [](CCalendarItem& e) {
@@ -173,8 +176,8 @@ const EventCase kEventCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, EventWriter12, ::testing::ValuesIn(kEventCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-#define TASK_LINES                                                                                   \
-    R"("taskLines": {"DTSTART": {"size": 20}, "DUE": {"size": 20}, "SUMMARY": {"size": 10},)"        \
+#define TASK_LINES                                                                            \
+    R"("taskLines": {"DTSTART": {"size": 20}, "DUE": {"size": 20}, "SUMMARY": {"size": 10},)" \
     R"("AALARM": {"size": 20}, "STATUS": {"size": 20}, "DESCRIPTION": {"size": 20}, "PRIORITY": {"size": 2}})"
 
 struct TaskCase {
@@ -186,8 +189,7 @@ struct TaskCase {
 
 class TaskWriter12 : public ::testing::TestWithParam<TaskCase> {};
 
-TEST_P(TaskWriter12, WritesTheTaskBlock)
-{
+TEST_P(TaskWriter12, WritesTheTaskBlock) {
     const TaskCase& c = GetParam();
     ZoneScope zone(BerlinZone());
     auto profile = MakeProfile(c.profile);
@@ -234,8 +236,7 @@ const TaskCase kTaskCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, TaskWriter12, ::testing::ValuesIn(kTaskCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EventWriter12Profile, WithoutAProfileNothingIsWritten)
-{
+TEST(EventWriter12Profile, WithoutAProfileNothingIsWritten) {
     CVCalParser parser;
     CVCalItem item;
     item.m_nCategory = 0;

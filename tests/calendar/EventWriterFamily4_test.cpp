@@ -19,8 +19,8 @@ using G = ModelGroup;
 using P = ModelPredicate;
 
 struct Family4Case {
-    Family4Case(const char* n, std::vector<ModelGroup> g, std::function<void(CVCalItem&)> f,
-                std::vector<std::string> l, Cap c = Cap{})
+    Family4Case(const char* n, std::vector<ModelGroup> g, std::function<void(CVCalItem&)> f, std::vector<std::string> l,
+                Cap c = Cap{})
         : name(n), groups(std::move(g)), fill(std::move(f)), lines(std::move(l)), cap(std::move(c)) {}
     const char* name;
     std::vector<ModelGroup> groups;
@@ -31,8 +31,7 @@ struct Family4Case {
 
 void PrintTo(const Family4Case& c, std::ostream* os) { *os << c.name; }
 
-void Event(CVCalItem& item)
-{
+void Event(CVCalItem& item) {
     item.m_nCategory = CATEGORY_APPOINTMENT;
     item.m_calendar.m_dtStart = Dt(2008, 7, 1, 12, 0);  // a Tuesday
     item.m_calendar.m_dtEnd = Dt(2008, 7, 1, 13, 30);
@@ -41,16 +40,14 @@ void Event(CVCalItem& item)
     item.m_calendar.m_strLocation = "a;b";
 }
 
-std::function<void(CVCalItem&)> With(std::function<void(CVCalItem&)> more)
-{
+std::function<void(CVCalItem&)> With(std::function<void(CVCalItem&)> more) {
     return [more](CVCalItem& item) {
         Event(item);
         more(item);
     };
 }
 
-std::function<void(CVCalItem&)> Rule(int type, std::function<void(CCalendarItem&)> more = {})
-{
+std::function<void(CVCalItem&)> Rule(int type, std::function<void(CCalendarItem&)> more = {}) {
     return With([type, more](CVCalItem& item) {
         item.m_calendar.m_strSubject.Empty();
         item.m_calendar.m_strBody.Empty();
@@ -63,8 +60,7 @@ std::function<void(CVCalItem&)> Rule(int type, std::function<void(CCalendarItem&
     });
 }
 
-void Task(CVCalItem& item)
-{
+void Task(CVCalItem& item) {
     item.m_nCategory = CATEGORY_TASK;
     item.m_task.m_strSubject = "Report";
     item.m_task.m_strBody = "Quarterly figures";
@@ -73,8 +69,7 @@ void Task(CVCalItem& item)
     item.m_task.m_nPriority = 1;
 }
 
-std::function<void(CVCalItem&)> TaskWith(std::function<void(CVCalItem&)> more)
-{
+std::function<void(CVCalItem&)> TaskWith(std::function<void(CVCalItem&)> more) {
     return [more](CVCalItem& item) {
         Task(item);
         more(item);
@@ -85,22 +80,28 @@ const std::string k40 = Repeat("abcdefghij", 4);
 const std::string kQp = ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
 
 const Family4Case kCases[] = {
-    {"Appointment", {}, With([](CVCalItem& i) {
+    {"Appointment",
+     {},
+     With([](CVCalItem& i) {
          i.m_calendar.m_bReminderSet = 1;
          i.m_calendar.m_nReminderUnit = 2;
          i.m_calendar.m_nReminderLead = 1;
      }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "DESCRIPTION" + kQp + "Menu",
       "LOCATION" + kQp + "a\\;b", "SUMMARY" + kQp + "Lunch with Bob", "AALARM:20080701T110000", "CLASS:PUBLIC"}},
-    {"EscapesColonCommaAndBackslash", {}, With([](CVCalItem& i) {
+    {"EscapesColonCommaAndBackslash",
+     {},
+     With([](CVCalItem& i) {
          i.m_calendar.m_strLocation.Empty();
          i.m_calendar.m_strBody.Empty();
          i.m_calendar.m_strSubject = "a:b,c\\d";
          i.m_calendar.m_nSensitivity = 1;
      }),
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000",
-      "SUMMARY" + kQp + "a\\:b\\,c\\\\d", "CLASS:PRIVATE"}},
-    {"TextLimitsOf15", {}, With([](CVCalItem& i) {
+     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "SUMMARY" + kQp + "a\\:b\\,c\\\\d",
+      "CLASS:PRIVATE"}},
+    {"TextLimitsOf15",
+     {},
+     With([](CVCalItem& i) {
          i.m_calendar.m_strLocation = k40.c_str();
          i.m_calendar.m_strSubject = k40.c_str();
          i.m_calendar.m_strBody = Repeat(k40, 3).c_str();
@@ -108,14 +109,18 @@ const Family4Case kCases[] = {
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000",
       "DESCRIPTION" + kQp + Repeat(k40, 3).substr(0, 100), "LOCATION" + kQp + k40.substr(0, 15),
       "SUMMARY" + kQp + k40.substr(0, 15), "CLASS:PUBLIC"}},
-    {"Location30AndSummary30Models", {G::Location30Models, G::Summary30Models}, With([](CVCalItem& i) {
+    {"Location30AndSummary30Models",
+     {G::Location30Models, G::Summary30Models},
+     With([](CVCalItem& i) {
          i.m_calendar.m_strBody.Empty();
          i.m_calendar.m_strLocation = k40.c_str();
          i.m_calendar.m_strSubject = k40.c_str();
      }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000",
       "LOCATION" + kQp + k40.substr(0, 30), "SUMMARY" + kQp + k40.substr(0, 30), "CLASS:PUBLIC"}},
-    {"AnniversaryWithTransp", {}, With([](CVCalItem& i) {
+    {"AnniversaryWithTransp",
+     {},
+     With([](CVCalItem& i) {
          i.m_nCategory = CATEGORY_ANNIVERSARY;
          i.m_calendar.m_strLocation.Empty();
          i.m_calendar.m_bIsRecurring = 1;
@@ -124,7 +129,9 @@ const Family4Case kCases[] = {
      {"CATEGORIES:ANNIVERSARY", "TRANSP:1", "DTSTART:20080701T120000", "DESCRIPTION" + kQp + "Lunch with Bob",
       "CLASS:PUBLIC", "RRULE:YM1 #0"},
      Cap{{"TRANSP"}}},
-    {"AnniversaryEndAndSummaryKeepModels", {G::AnniversaryEndModels, G::SummaryKeepModels}, With([](CVCalItem& i) {
+    {"AnniversaryEndAndSummaryKeepModels",
+     {G::AnniversaryEndModels, G::SummaryKeepModels},
+     With([](CVCalItem& i) {
          i.m_nCategory = CATEGORY_ANNIVERSARY;
          i.m_calendar.m_strLocation.Empty();
          i.m_calendar.m_bIsRecurring = 1;
@@ -132,64 +139,86 @@ const Family4Case kCases[] = {
      }),
      {"CATEGORIES:ANNIVERSARY", "DTSTART:20080701T120000", "DTEND:20080701T133000", "DESCRIPTION" + kQp + "Menu",
       "SUMMARY" + kQp + "Lunch with Bob", "CLASS:PUBLIC"}},
-    {"HolidayWritesNoWeeklyRule", {}, [](CVCalItem& i) {
+    {"HolidayWritesNoWeeklyRule",
+     {},
+     [](CVCalItem& i) {
          Rule(2)(i);
          i.m_nCategory = CATEGORY_HOLIDAY;
      },
      {"CATEGORIES:HOLIDAY", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC"}},
-    {"YearlyRuleUntilCount", {}, Rule(5, [](CCalendarItem& c) { c.m_nOccurrences = 4; }),
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
-      "RRULE:YM1 #4"}},
-    {"ExtendedCardHasNoClass", {G::ExtendedCardModels}, With([](CVCalItem& i) { i.m_calendar.m_strLocation.Empty(); }),
+    {"YearlyRuleUntilCount",
+     {},
+     Rule(5, [](CCalendarItem& c) { c.m_nOccurrences = 4; }),
+     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC", "RRULE:YM1 #4"}},
+    {"ExtendedCardHasNoClass",
+     {G::ExtendedCardModels},
+     With([](CVCalItem& i) { i.m_calendar.m_strLocation.Empty(); }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "DESCRIPTION" + kQp + "Menu",
       "SUMMARY" + kQp + "Lunch with Bob"}},
-    {"DailyRuleUntilPatternEnd", {}, Rule(1, [](CCalendarItem& c) { c.m_dtPatternEnd = Dt(2008, 7, 31, 12, 0); }),
+    {"DailyRuleUntilPatternEnd",
+     {},
+     Rule(1, [](CCalendarItem& c) { c.m_dtPatternEnd = Dt(2008, 7, 31, 12, 0); }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
       "RRULE:D1 20080731T120000"}},
-    {"FortnightlyRuleKeepsItsInterval", {}, Rule(2, [](CCalendarItem& c) {
-         c.m_nInterval = 2;
-         c.m_nOccurrences = 6;
-     }),
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
-      "RRULE:W2 TU #6"}},
-    {"WeeklyRuleOnTheStartWeekday", {}, Rule(2, [](CCalendarItem& c) { c.m_nDayOfWeekMask = 2 | 8 | 32; }),
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
-      "RRULE:W1 TU #0"}},
-    {"WeeklyRuleOfTheExtendedCard", {G::ExtendedCardModels}, Rule(2, [](CCalendarItem& c) {
-         c.m_nDayOfWeekMask = 2 | 8;
-     }),
+    {"FortnightlyRuleKeepsItsInterval",
+     {},
+     Rule(2,
+          [](CCalendarItem& c) {
+              c.m_nInterval = 2;
+              c.m_nOccurrences = 6;
+          }),
+     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC", "RRULE:W2 TU #6"}},
+    {"WeeklyRuleOnTheStartWeekday",
+     {},
+     Rule(2, [](CCalendarItem& c) { c.m_nDayOfWeekMask = 2 | 8 | 32; }),
+     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC", "RRULE:W1 TU #0"}},
+    {"WeeklyRuleOfTheExtendedCard",
+     {G::ExtendedCardModels},
+     Rule(2, [](CCalendarItem& c) { c.m_nDayOfWeekMask = 2 | 8; }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "RRULE:W1 MO WE  #0"}},
-    {"WeeklyRuleOfTheExtendedCardWithSunday", {G::ExtendedCardModels}, Rule(2, [](CCalendarItem& c) {
-         c.m_nDayOfWeekMask = 1 | 64;
-     }),
+    {"WeeklyRuleOfTheExtendedCardWithSunday",
+     {G::ExtendedCardModels},
+     Rule(2, [](CCalendarItem& c) { c.m_nDayOfWeekMask = 1 | 64; }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "RRULE:W1 SA SU #0"}},
-    {"RuleEndsAtTheEventEndOnRRuleEventEndModels", {G::RRuleEventEndModels}, Rule(3),
+    {"RuleEndsAtTheEventEndOnRRuleEventEndModels",
+     {G::RRuleEventEndModels},
+     Rule(3),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
       "RRULE:MD1 20080701T133000"}},
-    {"MonthlyOnTheSecondTuesday", {}, Rule(4, [](CCalendarItem& c) {
-         c.m_nInstance = 2;
-         c.m_nDayOfWeekMask = 4;
-         c.m_nOccurrences = 3;
-     }),
+    {"MonthlyOnTheSecondTuesday",
+     {},
+     Rule(4,
+          [](CCalendarItem& c) {
+              c.m_nInstance = 2;
+              c.m_nDayOfWeekMask = 4;
+              c.m_nOccurrences = 3;
+          }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
       "RRULE:MP1 2+ TU #3"}},
-    {"MonthlyOnTheLastMondayAndFriday", {}, Rule(4, [](CCalendarItem& c) {
-         c.m_nInstance = 5;
-         c.m_nDayOfWeekMask = 2 | 32;
-     }),
+    {"MonthlyOnTheLastMondayAndFriday",
+     {},
+     Rule(4,
+          [](CCalendarItem& c) {
+              c.m_nInstance = 5;
+              c.m_nDayOfWeekMask = 2 | 32;
+          }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
       "RRULE:MP1 1- MO FR #0"}},
-    {"YearlyByDayWithInterval", {}, Rule(6, [](CCalendarItem& c) { c.m_nInterval = 2; }),
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
-      "RRULE:YD2 #0"}},
+    {"YearlyByDayWithInterval",
+     {},
+     Rule(6, [](CCalendarItem& c) { c.m_nInterval = 2; }),
+     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC", "RRULE:YD2 #0"}},
     // An every-weekday rule read from a phone goes back as the weekly rule
     // it stands for, in the family's weekly form (the start's weekday).
-    {"EveryWeekdayIsWrittenAsWeekly", {}, Rule(7),
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC",
-      "RRULE:W1 TU #0"}},
+    {"EveryWeekdayIsWrittenAsWeekly",
+     {},
+     Rule(7),
+     {"CATEGORIES:APPOINTMENT", "DTSTART:20080701T120000", "DTEND:20080701T133000", "CLASS:PUBLIC", "RRULE:W1 TU #0"}},
 
     // Tasks.
-    {"Task", {}, TaskWith([](CVCalItem& i) {
+    {"Task",
+     {},
+     TaskWith([](CVCalItem& i) {
          i.m_task.m_bComplete = 1;
          i.m_task.m_dtCompleted = Dt(2008, 7, 4, 18, 0);
          i.m_task.m_bReminderSet = 1;
@@ -197,15 +226,19 @@ const Family4Case kCases[] = {
      }),
      {"DTSTART:20080702T083000", "DUE:20080705T170000", "COMPLETED:20080704T180000", "AALARM:20080705T090000",
       "DALARM:20080705T090000", "DESCRIPTION" + kQp + "Report", "PRIORITY:1"}},
-    {"TaskOfTheExtendedCard", {G::ExtendedCardModels}, TaskWith([](CVCalItem& i) {
-         i.m_task.m_strSubject = k40.c_str();
-     }),
+    {"TaskOfTheExtendedCard",
+     {G::ExtendedCardModels},
+     TaskWith([](CVCalItem& i) { i.m_task.m_strSubject = k40.c_str(); }),
      {"DTSTART:20080702T083000", "DUE:20080705T170000", "SUMMARY" + kQp + k40.substr(0, 30),
       "DESCRIPTION" + kQp + "Quarterly", "PRIORITY:1"},
      Cap{{"DESCRIPTION", 9}}},
-    {"TaskOfTheExtendedCardWithoutDeclaredDescription", {G::ExtendedCardModels}, Task,
+    {"TaskOfTheExtendedCardWithoutDeclaredDescription",
+     {G::ExtendedCardModels},
+     Task,
      {"DTSTART:20080702T083000", "DUE:20080705T170000", "SUMMARY" + kQp + "Report", "PRIORITY:1"}},
-    {"TaskWithoutDatesGetsNow", {}, TaskWith([](CVCalItem& i) {
+    {"TaskWithoutDatesGetsNow",
+     {},
+     TaskWith([](CVCalItem& i) {
          i.m_task.m_dtStart = DateTimeValue(kNoDateValue);
          i.m_task.m_dtDue = DateTimeValue(kNoDateValue);
          i.m_task.m_strSubject.Empty();
@@ -215,8 +248,7 @@ const Family4Case kCases[] = {
 
 class EventWriterFamily4 : public ::testing::TestWithParam<Family4Case> {};
 
-TEST_P(EventWriterFamily4, WritesTheObject)
-{
+TEST_P(EventWriterFamily4, WritesTheObject) {
     const Family4Case& c = GetParam();
     PhoneScope phone(Phone(PHONE_FAMILY_4, c.groups));
     ZoneScope zone(BerlinZone());
@@ -238,8 +270,7 @@ TEST_P(EventWriterFamily4, WritesTheObject)
 INSTANTIATE_TEST_SUITE_P(Rows, EventWriterFamily4, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EventWriterFamily4Result, PlacesOnlyItsSevenEventCategoriesAndTasks)
-{
+TEST(EventWriterFamily4Result, PlacesOnlyItsSevenEventCategoriesAndTasks) {
     PhoneScope phone{Phone(PHONE_FAMILY_4)};
     CVCalParser parser;
     parser.SetCapability(BuildCap(Cap{}));

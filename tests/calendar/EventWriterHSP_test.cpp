@@ -20,8 +20,8 @@ using G = ModelGroup;
 using P = ModelPredicate;
 
 struct HSPCase {
-    HSPCase(const char* n, std::vector<ModelPredicate> p, std::function<void(CVCalItem&)> f,
-            std::vector<std::string> l, Cap c = FullCap())
+    HSPCase(const char* n, std::vector<ModelPredicate> p, std::function<void(CVCalItem&)> f, std::vector<std::string> l,
+            Cap c = FullCap())
         : name(n), predicates(std::move(p)), fill(std::move(f)), lines(std::move(l)), cap(std::move(c)) {}
     const char* name;
     std::vector<ModelPredicate> predicates;
@@ -32,8 +32,7 @@ struct HSPCase {
 
 void PrintTo(const HSPCase& c, std::ostream* os) { *os << c.name; }
 
-void Event(CVCalItem& item)
-{
+void Event(CVCalItem& item) {
     item.m_nCategory = CATEGORY_APPOINTMENT;
     item.m_calendar.m_dtStart = Dt(2008, 1, 1, 9, 0);
     item.m_calendar.m_dtEnd = Dt(2008, 1, 1, 10, 0);
@@ -42,8 +41,7 @@ void Event(CVCalItem& item)
     item.m_calendar.m_strLocation = "a;b";
 }
 
-std::function<void(CVCalItem&)> With(std::function<void(CCalendarItem&)> more, int category = CATEGORY_APPOINTMENT)
-{
+std::function<void(CVCalItem&)> With(std::function<void(CCalendarItem&)> more, int category = CATEGORY_APPOINTMENT) {
     return [more, category](CVCalItem& item) {
         Event(item);
         item.m_nCategory = category;
@@ -51,8 +49,7 @@ std::function<void(CVCalItem&)> With(std::function<void(CCalendarItem&)> more, i
     };
 }
 
-std::function<void(CVCalItem&)> Rule(int type, std::function<void(CCalendarItem&)> more = {})
-{
+std::function<void(CVCalItem&)> Rule(int type, std::function<void(CCalendarItem&)> more = {}) {
     return With([type, more](CCalendarItem& c) {
         c.m_bIsRecurring = 1;
         c.m_nRecurrenceType = type;
@@ -63,18 +60,16 @@ std::function<void(CVCalItem&)> Rule(int type, std::function<void(CCalendarItem&
 }
 
 const std::vector<std::string> kEvent = {"CATEGORIES:APPOINTMENT", "DTSTART:20080101T090000Z",
-                                         "DTEND:20080101T100000Z", "LOCATION:a;b", "DESCRIPTION:Daily",
-                                         "SUMMARY:Standup meeting"};
+                                         "DTEND:20080101T100000Z", "LOCATION:a;b",
+                                         "DESCRIPTION:Daily",      "SUMMARY:Standup meeting"};
 
-std::vector<std::string> EventPlus(std::vector<std::string> more)
-{
+std::vector<std::string> EventPlus(std::vector<std::string> more) {
     std::vector<std::string> lines = kEvent;
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
 }
 
-void Task(CVCalItem& item)
-{
+void Task(CVCalItem& item) {
     item.m_nCategory = CATEGORY_TASK;
     item.m_task.m_strSubject = "Report";
     item.m_task.m_strBody = "Quarterly";
@@ -87,7 +82,9 @@ void Task(CVCalItem& item)
 
 const HSPCase kCases[] = {
     {"Appointment", {P::IsUseUTCA}, Event, kEvent},
-    {"ReminderIsTheRunTimeAlone", {}, With([](CCalendarItem& c) {
+    {"ReminderIsTheRunTimeAlone",
+     {},
+     With([](CCalendarItem& c) {
          c.m_bReminderSet = 1;
          c.m_nReminderUnit = 1;
          c.m_nReminderLead = 15;
@@ -96,69 +93,96 @@ const HSPCase kCases[] = {
          c.m_strSubject.Empty();
      }),
      {"CATEGORIES:APPOINTMENT", "DTSTART:", "DTEND:", "AALARM:"}},
-    {"ReminderOnAUtcModel", {P::IsUseUTCA}, With([](CCalendarItem& c) {
+    {"ReminderOnAUtcModel",
+     {P::IsUseUTCA},
+     With([](CCalendarItem& c) {
          c.m_bReminderSet = 1;
          c.m_nReminderUnit = 1;
          c.m_nReminderLead = 15;
      }),
      EventPlus({"AALARM:20080101T084500Z"})},
-    {"MiscellaneousKeepsItsEnd", {P::IsUseUTCA}, With([](CCalendarItem&) {}, CATEGORY_MISCELLANEOUS),
+    {"MiscellaneousKeepsItsEnd",
+     {P::IsUseUTCA},
+     With([](CCalendarItem&) {}, CATEGORY_MISCELLANEOUS),
      {"CATEGORIES:MISCELLANEOUS", "DTSTART:20080101T090000Z", "DTEND:20080101T100000Z", "LOCATION:a;b",
       "DESCRIPTION:Daily", "SUMMARY:Standup meeting"}},
-    {"UndeclaredCategoriesStillCarryTheWord", {P::IsUseUTCA}, With([](CCalendarItem&) {}, CATEGORY_HOLIDAY),
-     {"CATEGORIES:HOLIDAY", "SUMMARY:Standup meeting"}, Cap{{"SUMMARY"}}},
-    {"NoCategoryCodeWritesNoCategories", {P::IsUseUTCA}, With([](CCalendarItem&) {}, CATEGORY_NONE),
-     {"SUMMARY:Standup meeting"}, Cap{{"SUMMARY"}}},
-    {"TextLimitsFromTheDeclaration", {P::IsUseUTCA}, With([](CCalendarItem& c) { c.m_strBody = "abcdefgh"; }),
+    {"UndeclaredCategoriesStillCarryTheWord",
+     {P::IsUseUTCA},
+     With([](CCalendarItem&) {}, CATEGORY_HOLIDAY),
+     {"CATEGORIES:HOLIDAY", "SUMMARY:Standup meeting"},
+     Cap{{"SUMMARY"}}},
+    {"NoCategoryCodeWritesNoCategories",
+     {P::IsUseUTCA},
+     With([](CCalendarItem&) {}, CATEGORY_NONE),
+     {"SUMMARY:Standup meeting"},
+     Cap{{"SUMMARY"}}},
+    {"TextLimitsFromTheDeclaration",
+     {P::IsUseUTCA},
+     With([](CCalendarItem& c) { c.m_strBody = "abcdefgh"; }),
      {"CATEGORIES:APPOINTMENT", "LOCATION:a", "DESCRIPTION:abc", "SUMMARY:Standup meeting"},
      Cap{{"LOCATION", 1}, {"DESCRIPTION", 3}, {"SUMMARY"}}},
-    {"NoClassAndNoTimeZone", {P::IsUseUTCA, P::IsUseTimeZoneProperty}, With([](CCalendarItem& c) {
-         c.m_nSensitivity = 1;
-     }),
+    {"NoClassAndNoTimeZone",
+     {P::IsUseUTCA, P::IsUseTimeZoneProperty},
+     With([](CCalendarItem& c) { c.m_nSensitivity = 1; }),
      kEvent},
     {"DailyRule", {P::IsUseUTCA}, Rule(1, [](CCalendarItem& c) { c.m_nInterval = 3; }), EventPlus({"RRULE:D3 #0"})},
-    {"EveryWorkingDay", {P::IsUseUTCA}, Rule(2, [](CCalendarItem& c) { c.m_nDayOfWeekMask = 62; }),
+    {"EveryWorkingDay",
+     {P::IsUseUTCA},
+     Rule(2, [](CCalendarItem& c) { c.m_nDayOfWeekMask = 62; }),
      EventPlus({"RRULE:W0 MO TU WE TH FR #0"})},
-    {"EveryTenthWeekOnWorkingDays", {P::IsUseUTCA}, Rule(2, [](CCalendarItem& c) {
-         c.m_nInterval = 10;
-         c.m_nDayOfWeekMask = 62;
-     }),
+    {"EveryTenthWeekOnWorkingDays",
+     {P::IsUseUTCA},
+     Rule(2,
+          [](CCalendarItem& c) {
+              c.m_nInterval = 10;
+              c.m_nDayOfWeekMask = 62;
+          }),
      EventPlus({"RRULE:W10 MO TU WE TH FR #0"})},
-    {"WeeklyUntil", {P::IsUseUTCA}, Rule(2, [](CCalendarItem& c) {
-         c.m_nDayOfWeekMask = 1 | 64;
-         c.m_dtPatternEnd = Dt(2008, 3, 1, 9, 0);
-     }),
+    {"WeeklyUntil",
+     {P::IsUseUTCA},
+     Rule(2,
+          [](CCalendarItem& c) {
+              c.m_nDayOfWeekMask = 1 | 64;
+              c.m_dtPatternEnd = Dt(2008, 3, 1, 9, 0);
+          }),
      EventPlus({"RRULE:W1 SU SA 20080301T090000Z"})},
-    {"MonthlyByDay", {P::IsUseUTCA}, Rule(3, [](CCalendarItem& c) { c.m_nDayOfMonth = 12; }),
+    {"MonthlyByDay",
+     {P::IsUseUTCA},
+     Rule(3, [](CCalendarItem& c) { c.m_nDayOfMonth = 12; }),
      EventPlus({"RRULE:MD1 #0"})},
-    {"MonthlyByDayFullApply", {P::IsUseUTCA, P::ISRRuleEnc_FullApply}, Rule(3, [](CCalendarItem& c) {
-         c.m_nDayOfMonth = 12;
-     }),
+    {"MonthlyByDayFullApply",
+     {P::IsUseUTCA, P::ISRRuleEnc_FullApply},
+     Rule(3, [](CCalendarItem& c) { c.m_nDayOfMonth = 12; }),
      EventPlus({"RRULE:MD1 12 #0"})},
-    {"MonthlyOnTheSecondTuesdayAsMonthlyByDay", {P::IsUseUTCA, P::ISRRuleEnc_FullApply}, Rule(4, [](CCalendarItem& c) {
-         c.m_nInstance = 2;
-         c.m_nDayOfWeekMask = 4;
-         c.m_nOccurrences = 5;
-     }),
+    {"MonthlyOnTheSecondTuesdayAsMonthlyByDay",
+     {P::IsUseUTCA, P::ISRRuleEnc_FullApply},
+     Rule(4,
+          [](CCalendarItem& c) {
+              c.m_nInstance = 2;
+              c.m_nDayOfWeekMask = 4;
+              c.m_nOccurrences = 5;
+          }),
      EventPlus({"RRULE:MD1 #5"})},
     {"YearlyForms", {P::IsUseUTCA}, Rule(6, [](CCalendarItem& c) { c.m_nInterval = 2; }), EventPlus({"RRULE:YD2 #0"})},
 
-    {"Task", {P::IsUseUTCA}, Task,
+    {"Task",
+     {P::IsUseUTCA},
+     Task,
      {"DTSTART:45010101T000000Z", "DUE:20080105T170000Z", "SUMMARY:Report", "AALARM:20080105T090000Z",
       "STATUS:NEEDS ACTION", "PRIORITY:3"}},
-    {"TaskOnNoDateModelWithDescription", {P::IsUseUTCA, P::IsAbleToTaskNoDateEnc, P::ISTaskHaveDesc},
+    {"TaskOnNoDateModelWithDescription",
+     {P::IsUseUTCA, P::IsAbleToTaskNoDateEnc, P::ISTaskHaveDesc},
      [](CVCalItem& i) {
          Task(i);
          i.m_task.m_bComplete = 1;
      },
-     {"DUE:20080105T170000Z", "SUMMARY:Report", "AALARM:20080105T090000Z", "STATUS:COMPLETED",
-      "DESCRIPTION:Quarterly", "PRIORITY:3"}},
+     {"DUE:20080105T170000Z", "SUMMARY:Report", "AALARM:20080105T090000Z", "STATUS:COMPLETED", "DESCRIPTION:Quarterly",
+      "PRIORITY:3"}},
 };
 
 class EventWriterHSP : public ::testing::TestWithParam<HSPCase> {};
 
-TEST_P(EventWriterHSP, WritesTheObject)
-{
+TEST_P(EventWriterHSP, WritesTheObject) {
     const HSPCase& c = GetParam();
     PhoneScope phone(Phone(PHONE_MODEL_HSP, {G::ClassAndCountModels, G::CapabilityLessModels}, c.predicates));
     ZoneScope zone(UtcZone());
@@ -182,8 +206,7 @@ TEST_P(EventWriterHSP, WritesTheObject)
 INSTANTIATE_TEST_SUITE_P(Rows, EventWriterHSP, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EventWriterHSPResult, RefusesWhatItCannotWrite)
-{
+TEST(EventWriterHSPResult, RefusesWhatItCannotWrite) {
     struct Row {
         const char* name;
         PHONE_MODEL_ family;

@@ -17,8 +17,7 @@ namespace {
 using G = ModelGroup;
 using P = ModelPredicate;
 
-TEST(EscapeForModel, EscapesByFamily)
-{
+TEST(EscapeForModel, EscapesByFamily) {
     struct Row {
         const char* name;
         PHONE_MODEL_ family;
@@ -43,8 +42,7 @@ TEST(EscapeForModel, EscapesByFamily)
     }
 }
 
-TEST(EscapeForModel, CutsCharactersBeforeEscaping)
-{
+TEST(EscapeForModel, CutsCharactersBeforeEscaping) {
     struct Row {
         const char* name;
         std::string text;
@@ -65,8 +63,7 @@ TEST(EscapeForModel, CutsCharactersBeforeEscaping)
     for (const Row& r : rows) EXPECT_EQ(EscapeForModel(r.text.c_str(), r.limit).str(), r.expected) << r.name;
 }
 
-TEST(FormatTaskDate, LocalFieldsWithoutConversion)
-{
+TEST(FormatTaskDate, LocalFieldsWithoutConversion) {
     ZoneScope zone(TokyoZone());
     const DateTimeValue due = Dt(2008, 7, 5, 17, 45, 30);
     {
@@ -81,8 +78,7 @@ TEST(FormatTaskDate, LocalFieldsWithoutConversion)
     }
 }
 
-TEST(AnniversaryAsDescription, ByFamilyAndGroup)
-{
+TEST(AnniversaryAsDescription, ByFamilyAndGroup) {
     struct Row {
         const char* name;
         PHONE_MODEL_ family;
@@ -116,8 +112,7 @@ class AnniversaryRewrite : public ::testing::TestWithParam<RewriteRow> {};
 
 void PrintTo(const RewriteRow& r, std::ostream* os) { *os << r.name; }
 
-TEST_P(AnniversaryRewrite, WritesTodayAndAnEndlessRule)
-{
+TEST_P(AnniversaryRewrite, WritesTodayAndAnEndlessRule) {
     const RewriteRow& r = GetParam();
     PhoneScope phone(Phone(PHONE_FAMILY_0, {G::CapabilityLessModels}));
     ZoneScope zone(r.zone);
@@ -147,33 +142,50 @@ TEST_P(AnniversaryRewrite, WritesTodayAndAnEndlessRule)
 
 const RewriteRow kRewriteRows[] = {
     // 2008-06-11 03:30:40 local; +9 hours gives the start hour 19.
-    {"TokyoWithoutDaylightSaving", TokyoZone(), false,
+    {"TokyoWithoutDaylightSaving",
+     TokyoZone(),
+     false,
      {"DTSTART:20080611T190000Z", "DTEND:20080611T033040Z", "SUMMARY:Wedding", "RRULE:-1"}},
     // 20:30:40 local in summer; a zone with daylight saving ends tomorrow.
-    {"BerlinWithDaylightSavingReplacesTheRule", BerlinZone(), true,
+    {"BerlinWithDaylightSavingReplacesTheRule",
+     BerlinZone(),
+     true,
      {"DTSTART:20080610T110000Z", "DTEND:20080611T203040Z", "SUMMARY:Wedding", "RRULE:-1"}},
-    {"NewYork", NewYorkZone(), false,
+    {"NewYork",
+     NewYorkZone(),
+     false,
      {"DTSTART:20080610T050000Z", "DTEND:20080611T143040Z", "SUMMARY:Wedding", "RRULE:-1"}},
-    {"UtcMinus11", OffsetZone(-11), false,
+    {"UtcMinus11",
+     OffsetZone(-11),
+     false,
      {"DTSTART:20080610T230000Z", "DTEND:20080610T073040Z", "SUMMARY:Wedding", "RRULE:-1"}},
-    {"UtcMinus10", OffsetZone(-10), false,
+    {"UtcMinus10",
+     OffsetZone(-10),
+     false,
      {"DTSTART:20080610T000000Z", "DTEND:20080610T083040Z", "SUMMARY:Wedding", "RRULE:-1"}},
-    {"UtcPlus12", OffsetZone(12), false,
+    {"UtcPlus12",
+     OffsetZone(12),
+     false,
      {"DTSTART:20080611T220000Z", "DTEND:20080611T063040Z", "SUMMARY:Wedding", "RRULE:-1"}},
     // Beyond -11..+12 the hour goes on around the clock.
-    {"UtcPlus13", OffsetZone(13), false,
+    {"UtcPlus13",
+     OffsetZone(13),
+     false,
      {"DTSTART:20080611T230000Z", "DTEND:20080611T073040Z", "SUMMARY:Wedding", "RRULE:-1"}},
-    {"UtcPlus14", OffsetZone(14), false,
+    {"UtcPlus14",
+     OffsetZone(14),
+     false,
      {"DTSTART:20080611T000000Z", "DTEND:20080611T083040Z", "SUMMARY:Wedding", "RRULE:-1"}},
-    {"UtcMinus12", OffsetZone(-12), false,
+    {"UtcMinus12",
+     OffsetZone(-12),
+     false,
      {"DTSTART:20080610T220000Z", "DTEND:20080610T063040Z", "SUMMARY:Wedding", "RRULE:-1"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnniversaryRewrite, ::testing::ValuesIn(kRewriteRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AnniversaryRewriteScope, OnlyTheCapabilityLessModelOfFamily0)
-{
+TEST(AnniversaryRewriteScope, OnlyTheCapabilityLessModelOfFamily0) {
     struct Row {
         const char* name;
         PHONE_MODEL_ family;

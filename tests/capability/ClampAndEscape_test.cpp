@@ -16,8 +16,7 @@ using G = ModelGroup;
 using P = ModelPredicate;
 using E = EscapeSet;
 
-TEST(ClampAndEscape, EachSetMarksItsBytes)
-{
+TEST(ClampAndEscape, EachSetMarksItsBytes) {
     const struct {
         EscapeSet set;
         const char* expected;
@@ -30,8 +29,7 @@ TEST(ClampAndEscape, EachSetMarksItsBytes)
     for (const auto& r : rows) EXPECT_EQ(ClampAndEscape("a:b;c,d\\e", 100, r.set).str(), r.expected) << int(r.set);
 }
 
-TEST(ClampAndEscape, CutsBeforeEscaping)
-{
+TEST(ClampAndEscape, CutsBeforeEscaping) {
     const struct {
         const char* name;
         std::string text;
@@ -45,13 +43,11 @@ TEST(ClampAndEscape, CutsBeforeEscaping)
         {"limit 0", ";", 0, ""},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(ClampAndEscape(CString(r.text.data(), int(r.text.size())), r.limit, E::Separators).str(),
-                  r.expected)
+        EXPECT_EQ(ClampAndEscape(CString(r.text.data(), int(r.text.size())), r.limit, E::Separators).str(), r.expected)
             << r.name;
 }
 
-TEST(ClampAndEscape, FamilyRowsOfTheContactAndEventWriters)
-{
+TEST(ClampAndEscape, FamilyRowsOfTheContactAndEventWriters) {
     const struct {
         const char* name;
         PHONE_MODEL_ family;
@@ -64,10 +60,13 @@ TEST(ClampAndEscape, FamilyRowsOfTheContactAndEventWriters)
         {"family 1 on Tarn 3", PHONE_FAMILY_1, {}, {P::IsTarn3OfQuillBased}, E::Nothing, E::Nothing},
         {"family 0 on Tarn 2.5", PHONE_FAMILY_0, {}, {P::IsTarn25OfQuillBased}, E::Nothing, E::Nothing},
         {"family 4", PHONE_FAMILY_4, {}, {}, E::Separators, E::Separators},
-        {"family 4 extended card: contacts only", PHONE_FAMILY_4, {G::ExtendedCardModels}, {}, E::Nothing,
+        {"family 4 extended card: contacts only",
+         PHONE_FAMILY_4,
+         {G::ExtendedCardModels},
+         {},
+         E::Nothing,
          E::Separators},
-        {"family 4 is not platform-based", PHONE_FAMILY_4, {}, {P::IsTarn3OfQuillBased}, E::Separators,
-         E::Separators},
+        {"family 4 is not platform-based", PHONE_FAMILY_4, {}, {P::IsTarn3OfQuillBased}, E::Separators, E::Separators},
         {"family 2", PHONE_FAMILY_2, {}, {}, E::Nothing, E::Nothing},
         {"family 3", PHONE_FAMILY_3, {}, {}, E::Nothing, E::Nothing},
         {"family 5", PHONE_FAMILY_5, {}, {}, E::Nothing, E::Nothing},
@@ -83,16 +82,14 @@ TEST(ClampAndEscape, FamilyRowsOfTheContactAndEventWriters)
     EXPECT_EQ(EventEscapeSet(nullptr), E::DropEverything);
 }
 
-TEST(ClampAndEscape, DecodeModeRowsOfTheProfileWriters)
-{
+TEST(ClampAndEscape, DecodeModeRowsOfTheProfileWriters) {
     const struct {
         char mode;
         EscapeSet contact;
         EscapeSet event;
     } rows[] = {
-        {'A', E::Nothing, E::Nothing},      {'C', E::Nothing, E::Semicolon},
-        {'P', E::Separators, E::Nothing},   {'M', E::Semicolon, E::Separators},
-        {'B', E::Semicolon, E::Semicolon},  {'\0', E::Semicolon, E::Semicolon},
+        {'A', E::Nothing, E::Nothing},      {'C', E::Nothing, E::Semicolon},   {'P', E::Separators, E::Nothing},
+        {'M', E::Semicolon, E::Separators}, {'B', E::Semicolon, E::Semicolon}, {'\0', E::Semicolon, E::Semicolon},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(ContactModeEscapeSet(r.mode), r.contact) << int(r.mode);

@@ -17,8 +17,8 @@ struct ParamSpec {
     bool sizeSet = false;
 };
 
-CContentsProperty* AddProperty(CContentsCap& cap, const char* name, const char* dataType, UINT size,
-                               bool sizeSet, std::vector<const char*> values, std::vector<ParamSpec> params) {
+CContentsProperty* AddProperty(CContentsCap& cap, const char* name, const char* dataType, UINT size, bool sizeSet,
+                               std::vector<const char*> values, std::vector<ParamSpec> params) {
     auto* prop = new CContentsProperty;
     prop->m_strName = name;
     prop->m_strDataType = dataType;
@@ -41,10 +41,8 @@ CContentsProperty* AddProperty(CContentsCap& cap, const char* name, const char* 
 class FindPropertyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AddProperty(cap, "TEL", "chr", 40, false, {},
-                    {{"CELL", {}}, {"PREF", {}}, {"CHARSET=UTF-8", {}}});
-        AddProperty(cap, "ADR", "chr", 60, false, {},
-                    {{"TYPE", {"HOME", "WORK"}}, {"ENCODING", {"QUOTED-PRINTABLE"}}});
+        AddProperty(cap, "TEL", "chr", 40, false, {}, {{"CELL", {}}, {"PREF", {}}, {"CHARSET=UTF-8", {}}});
+        AddProperty(cap, "ADR", "chr", 60, false, {}, {{"TYPE", {"HOME", "WORK"}}, {"ENCODING", {"QUOTED-PRINTABLE"}}});
         AddProperty(cap, "X-CLASS", "", 5, false, {"PUBLIC"}, {});
         AddProperty(cap, "X-CLASS", "", 6, false, {"PRIVATE"}, {});
         AddProperty(cap, "NOTE", "chr", 100, false, {},
@@ -78,34 +76,33 @@ TEST_F(FindPropertyTest, AnswersEachDeclarationShape) {
          CONTENTS_CHARSET_UTF8},
         {"one parameter not declared", "TEL", "", "CELL", "FAX", 0, "", 10240, CONTENTS_ENCODING_NONE,
          CONTENTS_CHARSET_UTF8},
-        {"spaces around the parameter are trimmed", "TEL", "", " CELL ", "", 1, "chr", 40,
-         CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_UTF8},
-        {"valued parameter is not matched by its bare value", "ADR", "", "HOME", "", 0, "", 10240,
-         CONTENTS_ENCODING_QP, CONTENTS_CHARSET_NONE},
+        {"spaces around the parameter are trimmed", "TEL", "", " CELL ", "", 1, "chr", 40, CONTENTS_ENCODING_NONE,
+         CONTENTS_CHARSET_UTF8},
+        {"valued parameter is not matched by its bare value", "ADR", "", "HOME", "", 0, "", 10240, CONTENTS_ENCODING_QP,
+         CONTENTS_CHARSET_NONE},
         {"valued parameter matches NAME=value", "ADR", "", "TYPE=HOME", "", 1, "chr", 60, CONTENTS_ENCODING_QP,
          CONTENTS_CHARSET_NONE},
-        {"both values of one parameter", "ADR", "", "TYPE=WORK", "TYPE=HOME", 1, "chr", 60,
-         CONTENTS_ENCODING_QP, CONTENTS_CHARSET_NONE},
+        {"both values of one parameter", "ADR", "", "TYPE=WORK", "TYPE=HOME", 1, "chr", 60, CONTENTS_ENCODING_QP,
+         CONTENTS_CHARSET_NONE},
         {"property name is case-sensitive", "tel", "", "CELL", "", 0, "", 10240, CONTENTS_ENCODING_NONE,
          CONTENTS_CHARSET_NONE},
         {"parameter name is case-sensitive", "TEL", "", "cell", "", 0, "", 10240, CONTENTS_ENCODING_NONE,
          CONTENTS_CHARSET_UTF8},
-        {"enumerated value of the first declaration", "X-CLASS", "PUBLIC", "", "", 1, "", 10240,
-         CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE},
+        {"enumerated value of the first declaration", "X-CLASS", "PUBLIC", "", "", 1, "", 10240, CONTENTS_ENCODING_NONE,
+         CONTENTS_CHARSET_NONE},
         {"value only a later declaration enumerates", "X-CLASS", "PRIVATE", "", "", 0, "", 10240,
          CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE},
-        {"value on a property that enumerates nothing", "TEL", "0123", "CELL", "", 0, "", 10240,
-         CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE},
-        {"encoding and charset left by a declaration that did not match", "NOTE", "", "WORK", "", 1, "text",
-         200, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8},
+        {"value on a property that enumerates nothing", "TEL", "0123", "CELL", "", 0, "", 10240, CONTENTS_ENCODING_NONE,
+         CONTENTS_CHARSET_NONE},
+        {"encoding and charset left by a declaration that did not match", "NOTE", "", "WORK", "", 1, "text", 200,
+         CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8},
         {"property without parameters keeps the initial size and type", "BDAY", "", "", "", 1, "", 10240,
          CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE},
         {"parameter asked of a property without parameters", "BDAY", "", "HOME", "", 0, "", 10240,
          CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE},
         {"no parameter asked, declared ones give size and base64", "PHOTO", "", "", "", 1, "bin", 3000,
          CONTENTS_ENCODING_BASE64, CONTENTS_CHARSET_NONE},
-        {"not declared at all", "EMAIL", "", "", "", 0, "", 10240, CONTENTS_ENCODING_NONE,
-         CONTENTS_CHARSET_NONE},
+        {"not declared at all", "EMAIL", "", "", "", 0, "", 10240, CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE},
     };
     for (const FindCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -67,10 +67,10 @@ TEST_F(PropertyLineTest, MakePropertyLineLaysOutTheLine) {
          CONTENTS_CHARSET_NONE, "TEL;PREF;CELL:0123456\r\n"},
         {"no parameters", "Smith;John", "N", "", "", "", "chr", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE,
          "N:Smith;John\r\n"},
-        {"second parameter alone", "x", "URL", "", "", "WORK", "", CONTENTS_ENCODING_NONE,
-         CONTENTS_CHARSET_NONE, "URL;WORK:x\r\n"},
-        {"charset before encoding", "a=b", "NOTE", "", "", "", "chr", CONTENTS_ENCODING_QP,
-         CONTENTS_CHARSET_UTF8, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Db\r\n"},
+        {"second parameter alone", "x", "URL", "", "", "WORK", "", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE,
+         "URL;WORK:x\r\n"},
+        {"charset before encoding", "a=b", "NOTE", "", "", "", "chr", CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8,
+         "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Db\r\n"},
         {"latin-1 charset", "caf\xE9", "ORG", "", "", "", "chr", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_LATIN1,
          "ORG;CHARSET=ISO-8859-1:caf\xE9\r\n"},
         {"unknown charset value writes none", "x", "ORG", "", "", "", "chr", CONTENTS_ENCODING_NONE,
@@ -79,20 +79,19 @@ TEST_F(PropertyLineTest, MakePropertyLineLaysOutTheLine) {
          CONTENTS_CHARSET_UTF8, "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:caf=C3=A9\r\n"},
         {"base64 adds nothing", "QUJD", "PHOTO", "", "TYPE=JPEG", "", "", CONTENTS_ENCODING_BASE64,
          CONTENTS_CHARSET_NONE, "PHOTO;TYPE=JPEG:QUJD\r\n"},
-        {"telephone number filtered, then encoded", "+44 (0) 20=1", "TEL", "", "HOME", "", "tel",
-         CONTENTS_ENCODING_QP, CONTENTS_CHARSET_NONE, "TEL;HOME;ENCODING=QUOTED-PRINTABLE:+44201\r\n"},
+        {"telephone number filtered, then encoded", "+44 (0) 20=1", "TEL", "", "HOME", "", "tel", CONTENTS_ENCODING_QP,
+         CONTENTS_CHARSET_NONE, "TEL;HOME;ENCODING=QUOTED-PRINTABLE:+44201\r\n"},
         {"only the kind tel filters", "+44 (0) 20", "TEL", "", "", "", "chr", CONTENTS_ENCODING_NONE,
          CONTENTS_CHARSET_NONE, "TEL:+44 (0) 20\r\n"},
         {"group written before the name", "0123", "TEL", "item1", "CELL", "", "tel", CONTENTS_ENCODING_NONE,
          CONTENTS_CHARSET_NONE, "item1.TEL;CELL:0123\r\n"},
-        {"empty value", "", "NOTE", "", "", "", "chr", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE,
-         "NOTE:\r\n"},
+        {"empty value", "", "NOTE", "", "", "", "chr", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE, "NOTE:\r\n"},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.label);
         CString text = "BEGIN:VCARD\r\n";
-        EXPECT_EQ(1, cap.MakePropertyLine(text, c.value, c.name, c.group, c.param1, c.param2, c.kind, 1,
-                                          c.encoding, c.charset));
+        EXPECT_EQ(1, cap.MakePropertyLine(text, c.value, c.name, c.group, c.param1, c.param2, c.kind, 1, c.encoding,
+                                          c.charset));
         EXPECT_EQ("BEGIN:VCARD\r\n" + std::string(c.line), text.str());
     }
 }
@@ -101,12 +100,12 @@ TEST_F(PropertyLineTest, MakePropertyLineLaysOutTheLine) {
 // rest of the value would reach the phone as lines of their own.
 TEST_F(PropertyLineTest, LineBreaksInAValueStayInsideTheLine) {
     const LineCase cases[] = {
-        {"note that tries to close the card", "ok\r\nEND:VCARD", "NOTE", "", "", "", "chr",
-         CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE, "NOTE;ENCODING=QUOTED-PRINTABLE:ok=0D=0AEND:VCARD\r\n"},
-        {"charset parameter kept", "a\nTEL:1", "NOTE", "", "", "", "chr", CONTENTS_ENCODING_NONE,
-         CONTENTS_CHARSET_UTF8, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=0ATEL:1\r\n"},
-        {"lone carriage return", "a\rb", "TITLE", "", "", "", "chr", CONTENTS_ENCODING_NONE,
-         CONTENTS_CHARSET_NONE, "TITLE;ENCODING=QUOTED-PRINTABLE:a=0Db\r\n"},
+        {"note that tries to close the card", "ok\r\nEND:VCARD", "NOTE", "", "", "", "chr", CONTENTS_ENCODING_NONE,
+         CONTENTS_CHARSET_NONE, "NOTE;ENCODING=QUOTED-PRINTABLE:ok=0D=0AEND:VCARD\r\n"},
+        {"charset parameter kept", "a\nTEL:1", "NOTE", "", "", "", "chr", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_UTF8,
+         "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=0ATEL:1\r\n"},
+        {"lone carriage return", "a\rb", "TITLE", "", "", "", "chr", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE,
+         "TITLE;ENCODING=QUOTED-PRINTABLE:a=0Db\r\n"},
         {"base64 value with a break", "QU\r\nJD", "PHOTO", "", "", "", "", CONTENTS_ENCODING_BASE64,
          CONTENTS_CHARSET_NONE, "PHOTO;ENCODING=QUOTED-PRINTABLE:QU=0D=0AJD\r\n"},
         {"value said to be encoded still holding a break", "a=3D\r\nb", "NOTE", "", "", "", "chr",
@@ -119,8 +118,8 @@ TEST_F(PropertyLineTest, LineBreaksInAValueStayInsideTheLine) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.label);
         CString text;
-        EXPECT_EQ(1, cap.MakePropertyLine(text, c.value, c.name, c.group, c.param1, c.param2, c.kind, 0,
-                                          c.encoding, c.charset));
+        EXPECT_EQ(1, cap.MakePropertyLine(text, c.value, c.name, c.group, c.param1, c.param2, c.kind, 0, c.encoding,
+                                          c.charset));
         EXPECT_EQ(std::string(c.line), text.str());
     }
 }
@@ -129,8 +128,7 @@ TEST_F(PropertyLineTest, MakePropertyLineEscapesForTheCurrentFamily) {
     CConfigA hsp{PHONE_MODEL_HSP, "Example-H"};
     SetCurrentModel(&hsp);
     CString text;
-    cap.MakePropertyLine(text, "x.y;z", "NOTE", "", "", "", "chr", 0, CONTENTS_ENCODING_QP,
-                         CONTENTS_CHARSET_NONE);
+    cap.MakePropertyLine(text, "x.y;z", "NOTE", "", "", "", "chr", 0, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_NONE);
     EXPECT_EQ("NOTE;ENCODING=QUOTED-PRINTABLE:x=2Ey=3Bz\r\n", text.str());
 }
 
@@ -150,19 +148,18 @@ TEST_F(PropertyLineTest, MakePropertyLine12FollowsTheDecodeMode) {
     // No current model: the profile-driven path does not consult one.
     SetCurrentModel(nullptr);
     const Line12Case cases[] = {
-        {"mode C escapes the extended set", 'C', "a;b", "NOTE", "", "chr", CONTENTS_ENCODING_QP,
-         CONTENTS_CHARSET_UTF8, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Bb\r\n"},
-        {"mode A escapes the extended set", 'A', "x.y", "NOTE", "", "chr", CONTENTS_ENCODING_QP,
-         CONTENTS_CHARSET_NONE, "NOTE;ENCODING=QUOTED-PRINTABLE:x=2Ey\r\n"},
-        {"mode P escapes the basic set", 'P', "a;b=c", "NOTE", "", "chr", CONTENTS_ENCODING_QP,
-         CONTENTS_CHARSET_NONE, "NOTE;ENCODING=QUOTED-PRINTABLE:a;b=3Dc\r\n"},
-        {"alarm value stays plain, charset kept", 'C', "20240501T093000;;1;", "AALARM", "", "",
-         CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8, "AALARM;CHARSET=UTF-8:20240501T093000;;1;\r\n"},
+        {"mode C escapes the extended set", 'C', "a;b", "NOTE", "", "chr", CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8,
+         "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Bb\r\n"},
+        {"mode A escapes the extended set", 'A', "x.y", "NOTE", "", "chr", CONTENTS_ENCODING_QP, CONTENTS_CHARSET_NONE,
+         "NOTE;ENCODING=QUOTED-PRINTABLE:x=2Ey\r\n"},
+        {"mode P escapes the basic set", 'P', "a;b=c", "NOTE", "", "chr", CONTENTS_ENCODING_QP, CONTENTS_CHARSET_NONE,
+         "NOTE;ENCODING=QUOTED-PRINTABLE:a;b=3Dc\r\n"},
+        {"alarm value stays plain, charset kept", 'C', "20240501T093000;;1;", "AALARM", "", "", CONTENTS_ENCODING_QP,
+         CONTENTS_CHARSET_UTF8, "AALARM;CHARSET=UTF-8:20240501T093000;;1;\r\n"},
         {"alarm said to be encoded gets the parameter", 'C', "20240501T093000", "AALARM", "", "",
-         CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_NONE,
-         "AALARM;ENCODING=QUOTED-PRINTABLE:20240501T093000\r\n"},
-        {"alarm name is compared exactly", 'P', "a=b", "aalarm", "", "", CONTENTS_ENCODING_QP,
-         CONTENTS_CHARSET_NONE, "aalarm;ENCODING=QUOTED-PRINTABLE:a=3Db\r\n"},
+         CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_NONE, "AALARM;ENCODING=QUOTED-PRINTABLE:20240501T093000\r\n"},
+        {"alarm name is compared exactly", 'P', "a=b", "aalarm", "", "", CONTENTS_ENCODING_QP, CONTENTS_CHARSET_NONE,
+         "aalarm;ENCODING=QUOTED-PRINTABLE:a=3Db\r\n"},
         {"short telephone filter", '0', "+44 (0) 20 12", "TEL", "CELL", "tel", CONTENTS_ENCODING_NONE,
          CONTENTS_CHARSET_NONE, "TEL;CELL:+4402012\r\n"},
         {"line break encoded with the mode's set", 'C', "a;\nb", "NOTE", "", "chr", CONTENTS_ENCODING_NONE,
@@ -173,8 +170,8 @@ TEST_F(PropertyLineTest, MakePropertyLine12FollowsTheDecodeMode) {
     for (const Line12Case& c : cases) {
         SCOPED_TRACE(c.label);
         CString text = "X";
-        EXPECT_EQ(1, cap.MakePropertyLine12(c.mode, text, c.value, c.name, "", c.param1, "", c.kind, 0,
-                                            c.encoding, c.charset));
+        EXPECT_EQ(1, cap.MakePropertyLine12(c.mode, text, c.value, c.name, "", c.param1, "", c.kind, 0, c.encoding,
+                                            c.charset));
         EXPECT_EQ("X" + std::string(c.line), text.str());
     }
 }
@@ -197,8 +194,7 @@ TEST(PropertyLineAliasing, TheLineItselfAsValueOrParameter) {
     cap.MakePropertyLine(name, "v", name, name, "", name, "chr", 0, CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE);
     EXPECT_EQ("X-AX-A.X-A;X-A:v\r\n", name.str());
     CString alarm("AALARM");
-    cap.MakePropertyLine12('P', alarm, "a;b", alarm, "", "", "", "chr", 0, CONTENTS_ENCODING_QP,
-                           CONTENTS_CHARSET_NONE);
+    cap.MakePropertyLine12('P', alarm, "a;b", alarm, "", "", "", "chr", 0, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_NONE);
     EXPECT_EQ("AALARMAALARM:a;b\r\n", alarm.str());
     SetCurrentModel(nullptr);
 }

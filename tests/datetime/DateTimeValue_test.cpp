@@ -74,12 +74,12 @@ TEST(DateTimeValueTest, SetDateTimeRefusesFieldsOutOfRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DateTimeValue loose(123.0), strict(123.0);
-        const int looseResult = loose.SetDateTime(std::uint16_t(c.year), std::uint16_t(c.month),
-                                                  std::uint16_t(c.day), std::uint16_t(c.hour),
-                                                  std::uint16_t(c.minute), std::uint16_t(c.second));
-        const int strictResult = strict.SetDateTimeStrict(std::uint16_t(c.year), std::uint16_t(c.month),
-                                                          std::uint16_t(c.day), std::uint16_t(c.hour),
-                                                          std::uint16_t(c.minute), std::uint16_t(c.second));
+        const int looseResult =
+            loose.SetDateTime(std::uint16_t(c.year), std::uint16_t(c.month), std::uint16_t(c.day),
+                              std::uint16_t(c.hour), std::uint16_t(c.minute), std::uint16_t(c.second));
+        const int strictResult =
+            strict.SetDateTimeStrict(std::uint16_t(c.year), std::uint16_t(c.month), std::uint16_t(c.day),
+                                     std::uint16_t(c.hour), std::uint16_t(c.minute), std::uint16_t(c.second));
         EXPECT_EQ(Text(loose), c.loose);
         EXPECT_EQ(Text(strict), c.strict);
         EXPECT_EQ(looseResult, c.loose == "invalid" ? 1 : 0);
@@ -220,8 +220,7 @@ TEST(DateTimeValueTest, ComparisonsFollowTheStatus) {
         {"later", late, early, false, true, false, true, false},
         {"equal", early, Dt(2008, 1, 1), false, false, true, true, true},
         // -1.25 is 06:00 and -1.75 18:00 of the same day.
-        {"negative dates by time of day", DateTimeValue(-1.25), DateTimeValue(-1.75), true, false, true, false,
-         false},
+        {"negative dates by time of day", DateTimeValue(-1.25), DateTimeValue(-1.75), true, false, true, false, false},
         {"negative before positive", DateTimeValue(-1.75), DateTimeValue(0.25), true, false, true, false, false},
         {"valid and invalid", early, invalid, false, false, false, false, false},
         {"invalid and valid", invalid, early, false, false, false, false, false},

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(KeywordTables, IndexesAreTheDataModel)
-{
+TEST(KeywordTables, IndexesAreTheDataModel) {
     EXPECT_EQ(CString("NEEDS ACTION"), g_strStatusWords[STATUS_NEEDS_ACTION]);
     EXPECT_EQ(CString("COMPLETED"), g_strStatusWords[STATUS_COMPLETED]);
     EXPECT_EQ(CString("DELEGATED"), g_strStatusWords[7]);
@@ -22,8 +21,7 @@ TEST(KeywordTables, IndexesAreTheDataModel)
     EXPECT_EQ(CString("COMPLETED"), g_strVCalProperties[VCAL_COMPLETED]);
 }
 
-TEST(KeywordTables, CategoryCodeOfComparesWholeAndExactly)
-{
+TEST(KeywordTables, CategoryCodeOfComparesWholeAndExactly) {
     EXPECT_EQ(CATEGORY_PHONE_CALL, CategoryCodeOf(CString("PHONE CALL")));
     EXPECT_EQ(CATEGORY_X_ANNIVERSARY, CategoryCodeOf(CString("X-ANNIVERSARY")));
     EXPECT_EQ(-1, CategoryCodeOf(CString("phone call")));

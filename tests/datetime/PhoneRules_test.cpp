@@ -38,28 +38,38 @@ TEST(PhoneRulesTest, ShapesPhonesSend) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"daily with a count", "D2 #30", "type=1 interval=2 count=30 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
+        {"daily with a count", "D2 #30",
+         "type=1 interval=2 count=30 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
         {"daily until a local time", "D2 20070331T000000",
          "type=1 interval=2 count=-1 until=2007-03-31 00:00:00 mask= week=0 day=0 month=0"},
-        {"weekly on two days", "W3 MO TH #12", "type=2 interval=3 count=12 until=4501-01-01 00:00:00 mask=MO TH week=0 day=0 month=0"},
+        {"weekly on two days", "W3 MO TH #12",
+         "type=2 interval=3 count=12 until=4501-01-01 00:00:00 mask=MO TH week=0 day=0 month=0"},
         {"weekly until UTC", "W1 TU FR 20070630T220000Z",
          "type=2 interval=1 count=-1 until=2007-07-01 00:00:00 mask=TU FR week=0 day=0 month=0"},
-        {"monthly on a day", "MD2 12 #6", "type=3 interval=2 count=6 until=4501-01-01 00:00:00 mask= week=0 day=12 month=0"},
+        {"monthly on a day", "MD2 12 #6",
+         "type=3 interval=2 count=6 until=4501-01-01 00:00:00 mask= week=0 day=12 month=0"},
         {"monthly on a day until", "MD1 28 20071231T000000",
          "type=3 interval=1 count=-1 until=2007-12-31 00:00:00 mask= week=0 day=28 month=0"},
         // The record has no member for a day counted back: no rule is read.
-        {"monthly on the last day is no rule", "MD1 1- #0", "type=0 interval=0 count=-1 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
-        {"monthly on two days is no rule", "MD1 1 15 #0", "type=0 interval=0 count=-1 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
-        {"monthly on day 15+", "MD1 15+ #0", "type=3 interval=1 count=0 until=4501-01-01 00:00:00 mask= week=0 day=15 month=0"},
+        {"monthly on the last day is no rule", "MD1 1- #0",
+         "type=0 interval=0 count=-1 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
+        {"monthly on two days is no rule", "MD1 1 15 #0",
+         "type=0 interval=0 count=-1 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
+        {"monthly on day 15+", "MD1 15+ #0",
+         "type=3 interval=1 count=0 until=4501-01-01 00:00:00 mask= week=0 day=15 month=0"},
         {"monthly on day 32 is no day", "MD1 32 #0",
          "type=3 interval=1 count=0 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
-        {"third Wednesday", "MP2 3+ WE #8", "type=4 interval=2 count=8 until=4501-01-01 00:00:00 mask=WE week=3 day=0 month=0"},
+        {"third Wednesday", "MP2 3+ WE #8",
+         "type=4 interval=2 count=8 until=4501-01-01 00:00:00 mask=WE week=3 day=0 month=0"},
         // Nor for the second-to-last week: no rule rather than the last week.
-        {"second to last Monday is no rule", "MP1 2- MO #8", "type=0 interval=0 count=-1 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
+        {"second to last Monday is no rule", "MP1 2- MO #8",
+         "type=0 interval=0 count=-1 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
         {"last Sunday until", "MP1 1- SU 20081130T000000",
          "type=4 interval=1 count=-1 until=2008-11-30 00:00:00 mask=SU week=5 day=0 month=0"},
-        {"yearly in a month", "YM1 3 #10", "type=6 interval=1 count=10 until=4501-01-01 00:00:00 mask= week=0 day=0 month=3"},
-        {"yearly without a month", "YM1 #0", "type=6 interval=1 count=0 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
+        {"yearly in a month", "YM1 3 #10",
+         "type=6 interval=1 count=10 until=4501-01-01 00:00:00 mask= week=0 day=0 month=3"},
+        {"yearly without a month", "YM1 #0",
+         "type=6 interval=1 count=0 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
         {"yearly on a day of the year is no month", "YD1 60 #5",
          "type=5 interval=1 count=5 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
         {"month 13 is no month", "YM1 13 #0",
@@ -87,7 +97,8 @@ TEST(PhoneRulesTest, AlarmShapesPhonesSend) {
     const std::vector<Case> cases = {
         // Run time alone, the lead taken from the start (09:00 local, 08:00 UTC).
         {"run time only", {"20070110T074500Z"}, "set=1 unit=1 lead=15"},
-        {"snooze, repeat and a sound file", {"20070110T075000Z", "", "0", "c:\\sounds\\reminder.mp3"},
+        {"snooze, repeat and a sound file",
+         {"20070110T075000Z", "", "0", "c:\\sounds\\reminder.mp3"},
          "set=1 unit=1 lead=10"},
         {"repeat count and a sound id", {"20070110T070000Z", "", "0", "0x1000"}, "set=1 unit=1 lead=60"},
     };
@@ -120,8 +131,8 @@ std::vector<std::pair<std::string, std::string>> ValuesOf(const std::string& tex
         else
             lines.push_back(line);
     }
-    static const char* const kNames[] = {"DTSTART", "DTEND", "DUE", "COMPLETED", "DCREATED", "LAST-MODIFIED",
-                                         "RRULE", "AALARM", "DALARM", "BDAY"};
+    static const char* const kNames[] = {"DTSTART",       "DTEND", "DUE",    "COMPLETED", "DCREATED",
+                                         "LAST-MODIFIED", "RRULE", "AALARM", "DALARM",    "BDAY"};
     std::vector<std::pair<std::string, std::string>> values;
     for (const std::string& l : lines) {
         const size_t colon = l.find(':');

@@ -85,50 +85,72 @@ TEST(BuildRRuleForModelTest, FormsByTypeAndModel) {
         {"weekly with days", PHONE_FAMILY_1, kLocalModel, {2, 1, MO | WE | FR, 0}, "W1 MO WE FR #0"},
         {"weekly on weekend days", PHONE_FAMILY_4, kLocalModel, {2, 1, SU | SA, 3}, "W1 SU SA #3"},
         {"weekly with no day", PHONE_FAMILY_1, kLocalModel, {2, 1, 0, 0}, "W1  #0"},
-        {"Monday to Friday is every weekday", PHONE_FAMILY_1, kLocalModel, {2, 1, kWeekdays, 0},
+        {"Monday to Friday is every weekday",
+         PHONE_FAMILY_1,
+         kLocalModel,
+         {2, 1, kWeekdays, 0},
          "W0 MO TU WE TH FR #0"},
         {"every weekday kept as W1", PHONE_FAMILY_1, kW1Model, {2, 1, kWeekdays, 0}, "W1 MO TU WE TH FR #0"},
-        {"every weekday kept as W1 on 0x50004", PHONE_FAMILY_4, kW1Model, {2, 1, kWeekdays, 0},
-         "W1 MO TU WE TH FR #0"},
-        {"W1 group on a family it does not apply to", PHONE_FAMILY_2, kW1Model, {2, 1, kWeekdays, 0},
+        {"every weekday kept as W1 on 0x50004", PHONE_FAMILY_4, kW1Model, {2, 1, kWeekdays, 0}, "W1 MO TU WE TH FR #0"},
+        {"W1 group on a family it does not apply to",
+         PHONE_FAMILY_2,
+         kW1Model,
+         {2, 1, kWeekdays, 0},
          "W0 MO TU WE TH FR #0"},
-        {"every second week of weekdays", PHONE_FAMILY_1, kLocalModel, {2, 2, kWeekdays, 0},
-         "W2 MO TU WE TH FR #0"},
-        {"interval 10 of weekdays keeps its interval", PHONE_FAMILY_1, kLocalModel, {2, 10, kWeekdays, 0},
+        {"every second week of weekdays", PHONE_FAMILY_1, kLocalModel, {2, 2, kWeekdays, 0}, "W2 MO TU WE TH FR #0"},
+        {"interval 10 of weekdays keeps its interval",
+         PHONE_FAMILY_1,
+         kLocalModel,
+         {2, 10, kWeekdays, 0},
          "W10 MO TU WE TH FR #0"},
-        {"interval 12 of weekdays keeps its interval", PHONE_FAMILY_1, kLocalModel, {2, 12, kWeekdays, 0},
+        {"interval 12 of weekdays keeps its interval",
+         PHONE_FAMILY_1,
+         kLocalModel,
+         {2, 12, kWeekdays, 0},
          "W12 MO TU WE TH FR #0"},
         {"interval 12 on a W1 model", PHONE_FAMILY_1, kW1Model, {2, 12, kWeekdays, 4}, "W12 MO TU WE TH FR #4"},
         {"0x50000 writes no day list", PHONE_FAMILY_0, kLocalModel, {2, 2, MO | WE, 0}, "W2 #0"},
         {"0x50000 every weekday", PHONE_FAMILY_0, kLocalModel, {2, 1, kWeekdays, 0}, "W0 #0"},
         {"0x50000 every weekday on a W1 model", PHONE_FAMILY_0, kW1Model, {2, 1, kWeekdays, 0}, "W1 #0"},
-        {"monthly by day, full apply", PHONE_FAMILY_1, kFullApplyModel, {3, 1, 0, 0, kNoDateValue, 0, 15},
-         "MD1 15 #0"},
+        {"monthly by day, full apply", PHONE_FAMILY_1, kFullApplyModel, {3, 1, 0, 0, kNoDateValue, 0, 15}, "MD1 15 #0"},
         {"monthly by day", PHONE_FAMILY_1, kLocalModel, {3, 1, 0, 0, kNoDateValue, 0, 15}, "MD1 #0"},
         {"last Friday, full apply", PHONE_FAMILY_1, kFullApplyModel, {4, 1, FR, 0, kNoDateValue, 5}, "MP1 1- FR #0"},
         {"last Friday", PHONE_FAMILY_1, kLocalModel, {4, 1, FR, 0, kNoDateValue, 5}, "MD1 #0"},
-        {"second Tuesday, full apply", PHONE_FAMILY_1, kFullApplyModel, {4, 2, TU, 4, kNoDateValue, 2},
-         "MP2 2+ TU #4"},
-        {"last Friday until, UTC full apply", PHONE_FAMILY_2, kUtcFullApplyModel,
-         {4, 1, FR, 0, kNewYearsEve, 5}, "MP1 1- FR 20081231T225900Z"},
+        {"second Tuesday, full apply", PHONE_FAMILY_1, kFullApplyModel, {4, 2, TU, 4, kNoDateValue, 2}, "MP2 2+ TU #4"},
+        {"last Friday until, UTC full apply",
+         PHONE_FAMILY_2,
+         kUtcFullApplyModel,
+         {4, 1, FR, 0, kNewYearsEve, 5},
+         "MP1 1- FR 20081231T225900Z"},
         {"yearly by day", PHONE_FAMILY_1, kLocalModel, {5, 1, 0, 0}, "YD1 #0"},
         {"yearly by month", PHONE_FAMILY_1, kLocalModel, {6, 1, 0, 0, kNoDateValue, 0, 0, 6}, "YD1 #0"},
-        {"every weekday as the weekly Monday-to-Friday rule", PHONE_FAMILY_1, kLocalModel, {7, 0, 0, 0},
+        {"every weekday as the weekly Monday-to-Friday rule",
+         PHONE_FAMILY_1,
+         kLocalModel,
+         {7, 0, 0, 0},
          "W0 MO TU WE TH FR #0"},
-        {"every weekday spelled W1 for the W1 models", PHONE_FAMILY_4, kW1Model, {7, 0, 0, 10},
+        {"every weekday spelled W1 for the W1 models",
+         PHONE_FAMILY_4,
+         kW1Model,
+         {7, 0, 0, 10},
          "W1 MO TU WE TH FR #10"},
         {"no type", PHONE_FAMILY_1, kLocalModel, {0, 1, 0, 0}, ""},
         {"negative count as it stands", PHONE_FAMILY_1, kLocalModel, {1, 1, 0, -1}, "D1 #-1"},
         // The count models take the end as a count whenever there is one.
         {"count model, daily until and count", PHONE_FAMILY_1, kCountModel, {1, 1, 0, 5, kNewYearsEve}, "D1 #5"},
         {"count model, weekdays stay W1", PHONE_FAMILY_1, kCountModel, {2, 1, kWeekdays, 3}, "W1 MO TU WE TH FR #3"},
-        {"count model, day of month left out", PHONE_FAMILY_1, kCountModel, {3, 1, 0, 2, kNoDateValue, 0, 15},
+        {"count model, day of month left out",
+         PHONE_FAMILY_1,
+         kCountModel,
+         {3, 1, 0, 2, kNoDateValue, 0, 15},
          "MD1 #2"},
         {"count model, by position", PHONE_FAMILY_1, kCountModel, {4, 1, FR, 2, kNoDateValue, 5}, "MP1 1- FR #2"},
         {"count model, yearly", PHONE_FAMILY_1, kCountModel, {6, 1, 0, 2}, "YD1 #2"},
-        {"count model without a count", PHONE_FAMILY_1, kCountModel, {2, 1, kWeekdays, 0},
-         "W0 MO TU WE TH FR #0"},
-        {"count model without a count, until", PHONE_FAMILY_1, kCountModel, {1, 1, 0, 0, kNewYearsEve},
+        {"count model without a count", PHONE_FAMILY_1, kCountModel, {2, 1, kWeekdays, 0}, "W0 MO TU WE TH FR #0"},
+        {"count model without a count, until",
+         PHONE_FAMILY_1,
+         kCountModel,
+         {1, 1, 0, 0, kNewYearsEve},
          "D1 20081231T235900"},
     };
     for (const auto& c : cases) {
@@ -185,39 +207,54 @@ TEST(ParseRRuleForModelTest, EachFormPhonesSend) {
     dttest::ModelScope model(PHONE_FAMILY_1, dttest::kLocalModel);
     const std::string noEnd = "until=4501-01-01 00:00:00";
     const std::vector<ReadCase> cases = {
-        {"daily with a count", "D1 #5", "recurring=1 type=1 interval=1 count=5 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"daily with a count", "D1 #5",
+         "recurring=1 type=1 interval=1 count=5 " + noEnd + " mask=SA week=0 day=0 month=0"},
         {"daily until", "D2 20081231T235900",
          "recurring=1 type=1 interval=2 count=-1 until=2008-12-31 23:59:00 mask=SA week=0 day=0 month=0"},
         {"count and until", "D1 #5 20081231T235900",
          "recurring=1 type=1 interval=1 count=5 until=2008-12-31 23:59:00 mask=SA week=0 day=0 month=0"},
-        {"weekly days", "W1 MO WE FR #0", "recurring=1 type=2 interval=1 count=0 " + noEnd + " mask=MO WE FR SA week=0 day=0 month=0"},
+        {"weekly days", "W1 MO WE FR #0",
+         "recurring=1 type=2 interval=1 count=0 " + noEnd + " mask=MO WE FR SA week=0 day=0 month=0"},
         {"every weekday reads no days", "W0 MO TU WE TH FR #10",
          "recurring=1 type=7 interval=0 count=10 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"weekly interval 12", "W12 MO #0", "recurring=1 type=2 interval=12 count=0 " + noEnd + " mask=MO SA week=0 day=0 month=0"},
+        {"weekly interval 12", "W12 MO #0",
+         "recurring=1 type=2 interval=12 count=0 " + noEnd + " mask=MO SA week=0 day=0 month=0"},
         {"weekly interval 02 is weekly", "W02 TU #0",
          "recurring=1 type=2 interval=2 count=0 " + noEnd + " mask=TU SA week=0 day=0 month=0"},
         {"weekday codes by their first two letters", "W1 MOX TUESDAY XX #1",
          "recurring=1 type=2 interval=1 count=1 " + noEnd + " mask=MO TU SA week=0 day=0 month=0"},
         {"lower-case weekday codes are no codes", "W1 mo #1",
          "recurring=1 type=2 interval=1 count=1 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"monthly by day", "MD1 15 #0", "recurring=1 type=3 interval=1 count=0 " + noEnd + " mask=SA week=0 day=15 month=0"},
-        {"monthly without a second letter", "M2 15", "recurring=1 type=3 interval=2 count=-1 " + noEnd + " mask=SA week=0 day=15 month=0"},
-        {"monthly with another second letter", "MX3 #0", "recurring=1 type=3 interval=3 count=0 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"monthly by day", "MD1 15 #0",
+         "recurring=1 type=3 interval=1 count=0 " + noEnd + " mask=SA week=0 day=15 month=0"},
+        {"monthly without a second letter", "M2 15",
+         "recurring=1 type=3 interval=2 count=-1 " + noEnd + " mask=SA week=0 day=15 month=0"},
+        {"monthly with another second letter", "MX3 #0",
+         "recurring=1 type=3 interval=3 count=0 " + noEnd + " mask=SA week=0 day=0 month=0"},
         {"monthly until", "MD1 20081231T235900 #0",
          "recurring=1 type=3 interval=1 count=0 until=2008-12-31 23:59:00 mask=SA week=0 day=0 month=0"},
-        {"last Friday", "MP1 1- FR #0", "recurring=1 type=4 interval=1 count=0 " + noEnd + " mask=FR SA week=5 day=0 month=0"},
-        {"second Tuesday", "MP1 2+ TU #4", "recurring=1 type=4 interval=1 count=4 " + noEnd + " mask=TU SA week=2 day=0 month=0"},
-        {"week 9 does not exist", "MP1 9+ TU #4", "recurring=1 type=4 interval=1 count=4 " + noEnd + " mask=TU SA week=0 day=0 month=0"},
+        {"last Friday", "MP1 1- FR #0",
+         "recurring=1 type=4 interval=1 count=0 " + noEnd + " mask=FR SA week=5 day=0 month=0"},
+        {"second Tuesday", "MP1 2+ TU #4",
+         "recurring=1 type=4 interval=1 count=4 " + noEnd + " mask=TU SA week=2 day=0 month=0"},
+        {"week 9 does not exist", "MP1 9+ TU #4",
+         "recurring=1 type=4 interval=1 count=4 " + noEnd + " mask=TU SA week=0 day=0 month=0"},
         {"yearly", "YD1 #0", "recurring=1 type=5 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"yearly without a second letter", "Y1 #0", "recurring=1 type=5 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"yearly by month", "YM1 6 #0", "recurring=1 type=6 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=6"},
+        {"yearly without a second letter", "Y1 #0",
+         "recurring=1 type=5 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"yearly by month", "YM1 6 #0",
+         "recurring=1 type=6 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=6"},
         {"yearly until", "YD1 20081231T235900",
          "recurring=1 type=5 interval=1 count=-1 until=2008-12-31 23:59:00 mask=SA week=0 day=0 month=0"},
-        {"extra spaces", "  D1   #5  ", "recurring=1 type=1 interval=1 count=5 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"no end keeps the count", "D1", "recurring=1 type=1 interval=1 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"a count that is no number", "D1 #x", "recurring=1 type=1 interval=1 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"extra spaces", "  D1   #5  ",
+         "recurring=1 type=1 interval=1 count=5 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"no end keeps the count", "D1",
+         "recurring=1 type=1 interval=1 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"a count that is no number", "D1 #x",
+         "recurring=1 type=1 interval=1 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
         // A count past the record's range: the rule is not read.
-        {"huge interval and count", "D99999999999 #99999999999", "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
+        {"huge interval and count", "D99999999999 #99999999999",
+         "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
         {"an until that names no day", "D1 20080230T000000",
          "recurring=1 type=1 interval=1 count=-1 until=invalid mask=SA week=0 day=0 month=0"},
     };
@@ -231,8 +268,8 @@ TEST(ParseRRuleForModelTest, EachFormPhonesSend) {
 
 TEST(ParseRRuleForModelTest, RulesTheReaderDoesNotTake) {
     dttest::ModelScope model(PHONE_FAMILY_1, dttest::kLocalModel);
-    for (const char* value : {"", " ", "X1 #0", "D #0", "Dx1", "W #0", "WX1", "M", "MP #0", "MPX1", "Y", "YX1",
-                              "YDX", "M#1", "M 1", "d1 #5", "#5", "1 #5", "-D1"}) {
+    for (const char* value : {"", " ", "X1 #0", "D #0", "Dx1", "W #0", "WX1", "M", "MP #0", "MPX1", "Y", "YX1", "YDX",
+                              "M#1", "M 1", "d1 #5", "#5", "1 #5", "-D1"}) {
         SCOPED_TRACE(value);
         CCalendarItem record = FreshRecord();
         record.m_dtPatternEnd = Dt(2009, 1, 1);
@@ -278,8 +315,7 @@ TEST(ParseRRuleForModelTest, WeekdaysMoveWithTheDayShift) {
          "mask=SU week=3"},
         {"by position, Sunday to Saturday lowers the week", sundayMorning, saturdayNight, "MP1 2+ SU #0",
          "mask=SA week=1"},
-        {"by position, the week stays at least 1", sundayMorning, saturdayNight, "MP1 1+ SU #0",
-         "mask=SA week=1"},
+        {"by position, the week stays at least 1", sundayMorning, saturdayNight, "MP1 1+ SU #0", "mask=SA week=1"},
         {"by position, the last week stays last", saturdayLate, sundayEarly, "MP1 1- SA #0", "mask=SU week=5"},
         {"by position, into a later month the first is the last", endOfJuly, firstOfAugust, "MP1 1+ TH #0",
          "mask=FR week=5"},
@@ -317,28 +353,43 @@ TEST(ParseRRuleForProfileTest, FormsAndRefusals) {
     };
     const std::string noEnd = "until=4501-01-01 00:00:00";
     const std::vector<Case> cases = {
-        {"daily with a count", "D1  #5", 0, 1, "recurring=1 type=1 interval=1 count=5 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"W0 is weekly", "W0 MO #0", 0, 1, "recurring=1 type=2 interval=0 count=0 " + noEnd + " mask=MO SA week=0 day=0 month=0"},
-        {"weekly", "W1 MO WE FR  #0", 0, 1, "recurring=1 type=2 interval=1 count=0 " + noEnd + " mask=MO WE FR SA week=0 day=0 month=0"},
-        {"monthly by day", "MD1 15  #0", 0, 1, "recurring=1 type=3 interval=1 count=0 " + noEnd + " mask=SA week=0 day=15 month=0"},
-        {"last Friday", "MP1 1- FR  #0", 0, 1, "recurring=1 type=4 interval=1 count=0 " + noEnd + " mask=FR SA week=5 day=0 month=0"},
+        {"daily with a count", "D1  #5", 0, 1,
+         "recurring=1 type=1 interval=1 count=5 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"W0 is weekly", "W0 MO #0", 0, 1,
+         "recurring=1 type=2 interval=0 count=0 " + noEnd + " mask=MO SA week=0 day=0 month=0"},
+        {"weekly", "W1 MO WE FR  #0", 0, 1,
+         "recurring=1 type=2 interval=1 count=0 " + noEnd + " mask=MO WE FR SA week=0 day=0 month=0"},
+        {"monthly by day", "MD1 15  #0", 0, 1,
+         "recurring=1 type=3 interval=1 count=0 " + noEnd + " mask=SA week=0 day=15 month=0"},
+        {"last Friday", "MP1 1- FR  #0", 0, 1,
+         "recurring=1 type=4 interval=1 count=0 " + noEnd + " mask=FR SA week=5 day=0 month=0"},
         // The second-to-last week has no member: the rule is not read.
-        {"a week counted back other than the last is no rule", "MP1 2- FR  #0", 0, 0, "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
-        {"two week positions are no rule", "MP1 1+ 3+ FR #0", 0, 0, "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
-        {"a day counted back is no rule", "MD1 1- #0", 0, 0, "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
-        {"second Tuesday", "MP2 2+ TU  #4", 0, 1, "recurring=1 type=4 interval=2 count=4 " + noEnd + " mask=TU SA week=2 day=0 month=0"},
-        {"yearly by month is yearly", "YM1 6 #0", 0, 1, "recurring=1 type=5 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=6"},
-        {"yearly by day", "YD1 #0", 0, 1, "recurring=1 type=5 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"a week counted back other than the last is no rule", "MP1 2- FR  #0", 0, 0,
+         "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
+        {"two week positions are no rule", "MP1 1+ 3+ FR #0", 0, 0,
+         "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
+        {"a day counted back is no rule", "MD1 1- #0", 0, 0,
+         "recurring=0 type=0 interval=0 count=-1 " + noEnd + " mask= week=0 day=0 month=0"},
+        {"second Tuesday", "MP2 2+ TU  #4", 0, 1,
+         "recurring=1 type=4 interval=2 count=4 " + noEnd + " mask=TU SA week=2 day=0 month=0"},
+        {"yearly by month is yearly", "YM1 6 #0", 0, 1,
+         "recurring=1 type=5 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=6"},
+        {"yearly by day", "YD1 #0", 0, 1,
+         "recurring=1 type=5 interval=1 count=0 " + noEnd + " mask=SA week=0 day=0 month=0"},
         {"until in UTC", "D1 20080701T100000Z #0", 1, 1,
          "recurring=1 type=1 interval=1 count=0 until=2008-07-01 12:00:00 mask=SA week=0 day=0 month=0"},
         {"until in local time", "D1 20080701T100000Z #0", 0, 1,
          "recurring=1 type=1 interval=1 count=0 until=2008-07-01 10:00:00 mask=SA week=0 day=0 month=0"},
         {"huge interval", "W99999999999 #1", 0, 1,
          "recurring=1 type=2 interval=2147483647 count=1 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"letter without a digit", "Dx #5", 0, 0, "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"unknown letter", "X1 #5", 0, 0, "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"by position without a digit", "MP #5", 0, 0, "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
-        {"monthly with a sign", "M#1 #5", 0, 0, "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"letter without a digit", "Dx #5", 0, 0,
+         "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"unknown letter", "X1 #5", 0, 0,
+         "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"by position without a digit", "MP #5", 0, 0,
+         "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        {"monthly with a sign", "M#1 #5", 0, 0,
+         "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
         {"empty", "", 0, 0, "recurring=0 type=0 interval=3 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
     };
     for (const auto& c : cases) {
@@ -369,7 +420,8 @@ TEST(RRuleRoundTripTest, WrittenRulesReadBackToTheSameMembers) {
         PHONE_MODEL_ family;
         const char* model;
     };
-    for (const Setup& s : {Setup{PHONE_FAMILY_1, dttest::kFullApplyModel}, Setup{PHONE_FAMILY_2, dttest::kUtcFullApplyModel}}) {
+    for (const Setup& s :
+         {Setup{PHONE_FAMILY_1, dttest::kFullApplyModel}, Setup{PHONE_FAMILY_2, dttest::kUtcFullApplyModel}}) {
         dttest::ModelScope model(s.family, s.model);
         for (const Rule& r : rules) {
             const CCalendarItem written = RecordOf(r);
@@ -406,15 +458,30 @@ TEST(RRuleRoundTripTest, FormsThatChangeOnTheWayBack) {
     };
     using namespace dttest;
     const std::vector<Case> cases = {
-        {"weekdays come back as every weekday", PHONE_FAMILY_1, kLocalModel, {2, 1, kWeekdays, 0},
+        {"weekdays come back as every weekday",
+         PHONE_FAMILY_1,
+         kLocalModel,
+         {2, 1, kWeekdays, 0},
          "recurring=1 type=7 interval=0 count=0 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
-        {"W1 model keeps them weekly", PHONE_FAMILY_1, kW1Model, {2, 1, kWeekdays, 0},
+        {"W1 model keeps them weekly",
+         PHONE_FAMILY_1,
+         kW1Model,
+         {2, 1, kWeekdays, 0},
          "recurring=1 type=2 interval=1 count=0 until=4501-01-01 00:00:00 mask=MO TU WE TH FR week=0 day=0 month=0"},
-        {"0x50000 loses the days", PHONE_FAMILY_0, kLocalModel, {2, 2, MO | WE, 0},
+        {"0x50000 loses the days",
+         PHONE_FAMILY_0,
+         kLocalModel,
+         {2, 2, MO | WE, 0},
          "recurring=1 type=2 interval=2 count=0 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
-        {"by position without full apply is by day", PHONE_FAMILY_1, kLocalModel, {4, 1, FR, 0, kNoDateValue, 5},
+        {"by position without full apply is by day",
+         PHONE_FAMILY_1,
+         kLocalModel,
+         {4, 1, FR, 0, kNoDateValue, 5},
          "recurring=1 type=3 interval=1 count=0 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
-        {"yearly by month is yearly by day", PHONE_FAMILY_1, kLocalModel, {6, 1, 0, 0, kNoDateValue, 0, 0, 6},
+        {"yearly by month is yearly by day",
+         PHONE_FAMILY_1,
+         kLocalModel,
+         {6, 1, 0, 0, kNoDateValue, 0, 0, 6},
          "recurring=1 type=5 interval=1 count=0 until=4501-01-01 00:00:00 mask= week=0 day=0 month=0"},
     };
     for (const auto& c : cases) {
@@ -449,8 +516,7 @@ TEST(BuildEventAlarmForModelTest, RunTimeAndDurationByFamily) {
         {"no duration on 0x50002 in UTC", PHONE_FAMILY_2, kUtcModel, 1, 15, "20080101T074500Z;;1;"},
         {"no duration on 0x50005 in UTC", PHONE_FAMILY_5, kUtcModel, 2, 1, "20080101T070000Z;;1;"},
         {"unknown unit: no lead, no duration", PHONE_FAMILY_1, kLocalModel, 7, 15, "20080101T090000;;1;"},
-        {"lead past the dates there are", PHONE_FAMILY_1, kLocalModel, 4, INT_MAX,
-         "-001-1-1T-1-1-1;-P2147483647W;1;"},
+        {"lead past the dates there are", PHONE_FAMILY_1, kLocalModel, 4, INT_MAX, "-001-1-1T-1-1-1;-P2147483647W;1;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -517,9 +583,10 @@ CStringArray Components(std::initializer_list<const char*> parts) {
 
 std::string Reminders(const CVCalItem& item) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "event set=%d unit=%d lead=%d; task set=%d at %s", int(item.m_calendar.m_bReminderSet),
-                  int(item.m_calendar.m_nReminderUnit), int(item.m_calendar.m_nReminderLead),
-                  int(item.m_task.m_bReminderSet), Text(item.m_task.m_dtReminder).c_str());
+    std::snprintf(buf, sizeof buf, "event set=%d unit=%d lead=%d; task set=%d at %s",
+                  int(item.m_calendar.m_bReminderSet), int(item.m_calendar.m_nReminderUnit),
+                  int(item.m_calendar.m_nReminderLead), int(item.m_task.m_bReminderSet),
+                  Text(item.m_task.m_dtReminder).c_str());
     return buf;
 }
 
@@ -555,8 +622,7 @@ TEST(ParseAlarmForModelTest, EventAndTaskReminders) {
         {"lead from the start, empty duration", 0, nine, Components({"20080101T084500", "", "1", ""}),
          "set=1 unit=1 lead=15"},
         {"run time after the start", 0, nine, Components({"20080101T091000"}), "set=1 unit=1 lead=-10"},
-        {"lead across the new year", 0, Dt(2008, 1, 1, 0, 10), Components({"20071231T235500"}),
-         "set=1 unit=1 lead=15"},
+        {"lead across the new year", 0, Dt(2008, 1, 1, 0, 10), Components({"20071231T235500"}), "set=1 unit=1 lead=15"},
         {"no start keeps the lead", 0, DateTimeValue(kNoDateValue), Components({"20080101T084500"}),
          "set=1 unit=1 lead=7"},
         {"unreadable run time and no duration", 0, nine, Components({"garbage"}), "set=0 unit=0 lead=7"},
@@ -593,8 +659,10 @@ TEST(ParseAlarmForModelTest, TaskReminderIsTheRunTime) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"local model", dttest::kLocalModel, "20080101T084500", "event set=0 unit=0 lead=0; task set=1 at 2008-01-01 08:45:00"},
-        {"UTC model", dttest::kUtcModel, "20080101T074500Z", "event set=0 unit=0 lead=0; task set=1 at 2008-01-01 08:45:00"},
+        {"local model", dttest::kLocalModel, "20080101T084500",
+         "event set=0 unit=0 lead=0; task set=1 at 2008-01-01 08:45:00"},
+        {"UTC model", dttest::kUtcModel, "20080101T074500Z",
+         "event set=0 unit=0 lead=0; task set=1 at 2008-01-01 08:45:00"},
         {"unreadable run time", dttest::kLocalModel, "20081301T000000",
          "event set=0 unit=0 lead=0; task set=0 at 4501-01-01 00:00:00"},
     };
@@ -622,8 +690,7 @@ TEST(ParseAlarmForProfileTest, ReminderFlagAndLead) {
     const std::vector<Case> cases = {
         {"lead from the start", "20080101T084500Z", "", nine, 0, "1 unit=1 lead=15 run=2008-01-01 08:45:00"},
         {"UTC run time", "20080101T074500Z", "", nine, 1, "1 unit=1 lead=15 run=2008-01-01 08:45:00"},
-        {"no start", "20080101T084500Z", "", DateTimeValue(kNoDateValue), 0,
-         "0 unit=0 lead=0 run=2008-01-01 08:45:00"},
+        {"no start", "20080101T084500Z", "", DateTimeValue(kNoDateValue), 0, "0 unit=0 lead=0 run=2008-01-01 08:45:00"},
         {"minutes", "20080101T084500Z", "-PT15M", nine, 0, "1 unit=1 lead=15 run=2008-01-01 08:45:00"},
         {"weeks", "20071218T090000Z", "-P2W", nine, 0, "1 unit=4 lead=2 run=2007-12-18 09:00:00"},
         {"unknown unit", "20080101T084500Z", "-PT15S", nine, 0, "0 unit=0 lead=0 run=2008-01-01 08:45:00"},
@@ -648,8 +715,10 @@ TEST(AlarmRoundTripTest, EventLeadTimesPerFamily) {
         PHONE_MODEL_ family;
         const char* model;
     };
-    const Setup setups[] = {{PHONE_FAMILY_0, dttest::kLocalModel}, {PHONE_FAMILY_1, dttest::kUtcModel},
-                            {PHONE_FAMILY_3, dttest::kUtcModel}, {PHONE_FAMILY_4, dttest::kLocalModel},
+    const Setup setups[] = {{PHONE_FAMILY_0, dttest::kLocalModel},
+                            {PHONE_FAMILY_1, dttest::kUtcModel},
+                            {PHONE_FAMILY_3, dttest::kUtcModel},
+                            {PHONE_FAMILY_4, dttest::kLocalModel},
                             {PHONE_FAMILY_2, dttest::kUtcModel}};
     const std::pair<std::int32_t, std::int32_t> leads[] = {{1, 15}, {2, 3}, {3, 2}, {4, 1}};
     for (const Setup& s : setups) {
@@ -673,9 +742,13 @@ TEST(AlarmRoundTripTest, EventLeadTimesPerFamily) {
             item.m_nCategory = CATEGORY_APPOINTMENT;
             item.m_calendar.m_dtStart = written.m_dtStart;
             ParseAlarmForModel(components, item);
-            const bool withDuration = s.family == PHONE_FAMILY_0 || s.family == PHONE_FAMILY_1 || s.family == PHONE_FAMILY_3;
+            const bool withDuration =
+                s.family == PHONE_FAMILY_0 || s.family == PHONE_FAMILY_1 || s.family == PHONE_FAMILY_3;
             // Without a duration the lead comes back in minutes.
-            const std::int32_t minutes = unit == 1 ? lead : unit == 2 ? lead * 60 : unit == 3 ? lead * 1440 : lead * 10080;
+            const std::int32_t minutes = unit == 1   ? lead
+                                         : unit == 2 ? lead * 60
+                                         : unit == 3 ? lead * 1440
+                                                     : lead * 10080;
             EXPECT_EQ(item.m_calendar.m_bReminderSet, 1);
             EXPECT_EQ(item.m_calendar.m_nReminderUnit, withDuration ? unit : 1);
             EXPECT_EQ(item.m_calendar.m_nReminderLead, withDuration ? lead : minutes);

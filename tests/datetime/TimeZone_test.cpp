@@ -71,81 +71,78 @@ void ExpectConversions(const TIME_ZONE_INFORMATION& zone, const std::vector<Zone
 // Berlin: from 02:00 standard time on the last Sunday of March (clocks go to
 // 03:00) to 03:00 daylight time on the last Sunday of October (back to 02:00).
 TEST(TimeZoneTest, EuropeanZoneOnBothSidesOfEachTransition) {
-    ExpectConversions(
-        dttest::BerlinZone(),
-        {
-            {"summer", Dt(2008, 7, 1, 12), "2008-07-01 10:00:00"},
-            {"winter", Dt(2026, 1, 15, 12), "2026-01-15 11:00:00"},
-            {"before the clocks go forward", Dt(2026, 3, 29, 1, 59, 59), "2026-03-29 00:59:59"},
-            {"skipped hour counts as daylight time", Dt(2026, 3, 29, 2, 30), "2026-03-29 00:30:00"},
-            {"after the clocks go forward", Dt(2026, 3, 29, 3, 0), "2026-03-29 01:00:00"},
-            {"repeated hour takes its first pass", Dt(2026, 10, 25, 2, 30), "2026-10-25 00:30:00"},
-            {"last second of daylight time", Dt(2026, 10, 25, 2, 59, 59), "2026-10-25 00:59:59"},
-            {"03:00 after the clocks go back exists only in standard time", Dt(2026, 10, 25, 3, 0),
-             "2026-10-25 02:00:00"},
-            {"new year", Dt(2026, 12, 31, 23, 59, 59), "2026-12-31 22:59:59"},
-        },
-        {
-            {"before the clocks go forward", Dt(2026, 3, 29, 0, 59, 59), "2026-03-29 01:59:59"},
-            {"the instant they go forward", Dt(2026, 3, 29, 1, 0), "2026-03-29 03:00:00"},
-            {"first pass of the repeated hour", Dt(2026, 10, 25, 0, 30), "2026-10-25 02:30:00"},
-            {"last second of daylight time", Dt(2026, 10, 25, 0, 59, 59), "2026-10-25 02:59:59"},
-            {"the instant they go back", Dt(2026, 10, 25, 1, 0), "2026-10-25 02:00:00"},
-            {"second pass of the repeated hour", Dt(2026, 10, 25, 1, 30), "2026-10-25 02:30:00"},
-            {"after the repeated hour", Dt(2026, 10, 25, 2, 0), "2026-10-25 03:00:00"},
-            {"summer", Dt(2008, 7, 1, 10), "2008-07-01 12:00:00"},
-        });
+    ExpectConversions(dttest::BerlinZone(),
+                      {
+                          {"summer", Dt(2008, 7, 1, 12), "2008-07-01 10:00:00"},
+                          {"winter", Dt(2026, 1, 15, 12), "2026-01-15 11:00:00"},
+                          {"before the clocks go forward", Dt(2026, 3, 29, 1, 59, 59), "2026-03-29 00:59:59"},
+                          {"skipped hour counts as daylight time", Dt(2026, 3, 29, 2, 30), "2026-03-29 00:30:00"},
+                          {"after the clocks go forward", Dt(2026, 3, 29, 3, 0), "2026-03-29 01:00:00"},
+                          {"repeated hour takes its first pass", Dt(2026, 10, 25, 2, 30), "2026-10-25 00:30:00"},
+                          {"last second of daylight time", Dt(2026, 10, 25, 2, 59, 59), "2026-10-25 00:59:59"},
+                          {"03:00 after the clocks go back exists only in standard time", Dt(2026, 10, 25, 3, 0),
+                           "2026-10-25 02:00:00"},
+                          {"new year", Dt(2026, 12, 31, 23, 59, 59), "2026-12-31 22:59:59"},
+                      },
+                      {
+                          {"before the clocks go forward", Dt(2026, 3, 29, 0, 59, 59), "2026-03-29 01:59:59"},
+                          {"the instant they go forward", Dt(2026, 3, 29, 1, 0), "2026-03-29 03:00:00"},
+                          {"first pass of the repeated hour", Dt(2026, 10, 25, 0, 30), "2026-10-25 02:30:00"},
+                          {"last second of daylight time", Dt(2026, 10, 25, 0, 59, 59), "2026-10-25 02:59:59"},
+                          {"the instant they go back", Dt(2026, 10, 25, 1, 0), "2026-10-25 02:00:00"},
+                          {"second pass of the repeated hour", Dt(2026, 10, 25, 1, 30), "2026-10-25 02:30:00"},
+                          {"after the repeated hour", Dt(2026, 10, 25, 2, 0), "2026-10-25 03:00:00"},
+                          {"summer", Dt(2008, 7, 1, 10), "2008-07-01 12:00:00"},
+                      });
 }
 
 // New York: from 02:00 EST on the second Sunday of March to 02:00 EDT on the
 // first Sunday of November.
 TEST(TimeZoneTest, NorthAmericanZoneOnBothSidesOfEachTransition) {
-    ExpectConversions(
-        dttest::NewYorkZone(),
-        {
-            {"winter", Dt(2026, 1, 15, 12), "2026-01-15 17:00:00"},
-            {"summer", Dt(2026, 7, 4, 12), "2026-07-04 16:00:00"},
-            {"before the clocks go forward", Dt(2026, 3, 8, 1, 59, 59), "2026-03-08 06:59:59"},
-            {"skipped hour counts as daylight time", Dt(2026, 3, 8, 2, 30), "2026-03-08 06:30:00"},
-            {"after the clocks go forward", Dt(2026, 3, 8, 3, 0), "2026-03-08 07:00:00"},
-            {"repeated hour takes its first pass", Dt(2026, 11, 1, 1, 30), "2026-11-01 05:30:00"},
-            {"after the repeated hour", Dt(2026, 11, 1, 2, 0), "2026-11-01 07:00:00"},
-            {"evening crosses into the next UTC day", Dt(2026, 12, 31, 22, 0), "2027-01-01 03:00:00"},
-        },
-        {
-            {"before the clocks go forward", Dt(2026, 3, 8, 6, 59, 59), "2026-03-08 01:59:59"},
-            {"the instant they go forward", Dt(2026, 3, 8, 7, 0), "2026-03-08 03:00:00"},
-            {"last second of daylight time", Dt(2026, 11, 1, 5, 59, 59), "2026-11-01 01:59:59"},
-            {"the instant they go back", Dt(2026, 11, 1, 6, 0), "2026-11-01 01:00:00"},
-            {"second pass of the repeated hour", Dt(2026, 11, 1, 6, 30), "2026-11-01 01:30:00"},
-            {"after the repeated hour", Dt(2026, 11, 1, 7, 0), "2026-11-01 02:00:00"},
-        });
+    ExpectConversions(dttest::NewYorkZone(),
+                      {
+                          {"winter", Dt(2026, 1, 15, 12), "2026-01-15 17:00:00"},
+                          {"summer", Dt(2026, 7, 4, 12), "2026-07-04 16:00:00"},
+                          {"before the clocks go forward", Dt(2026, 3, 8, 1, 59, 59), "2026-03-08 06:59:59"},
+                          {"skipped hour counts as daylight time", Dt(2026, 3, 8, 2, 30), "2026-03-08 06:30:00"},
+                          {"after the clocks go forward", Dt(2026, 3, 8, 3, 0), "2026-03-08 07:00:00"},
+                          {"repeated hour takes its first pass", Dt(2026, 11, 1, 1, 30), "2026-11-01 05:30:00"},
+                          {"after the repeated hour", Dt(2026, 11, 1, 2, 0), "2026-11-01 07:00:00"},
+                          {"evening crosses into the next UTC day", Dt(2026, 12, 31, 22, 0), "2027-01-01 03:00:00"},
+                      },
+                      {
+                          {"before the clocks go forward", Dt(2026, 3, 8, 6, 59, 59), "2026-03-08 01:59:59"},
+                          {"the instant they go forward", Dt(2026, 3, 8, 7, 0), "2026-03-08 03:00:00"},
+                          {"last second of daylight time", Dt(2026, 11, 1, 5, 59, 59), "2026-11-01 01:59:59"},
+                          {"the instant they go back", Dt(2026, 11, 1, 6, 0), "2026-11-01 01:00:00"},
+                          {"second pass of the repeated hour", Dt(2026, 11, 1, 6, 30), "2026-11-01 01:30:00"},
+                          {"after the repeated hour", Dt(2026, 11, 1, 7, 0), "2026-11-01 02:00:00"},
+                      });
 }
 
 // Sydney: daylight time from 02:00 standard time on the first Sunday of
 // October to 03:00 daylight time on the first Sunday of April, so it runs
 // across the new year.
 TEST(TimeZoneTest, SouthernZoneWithDaylightTimeAcrossTheNewYear) {
-    ExpectConversions(
-        dttest::SydneyZone(),
-        {
-            {"January is daylight time", Dt(2026, 1, 15, 12), "2026-01-15 01:00:00"},
-            {"July is standard time", Dt(2026, 7, 1, 12), "2026-07-01 02:00:00"},
-            {"repeated hour takes its first pass", Dt(2026, 4, 5, 2, 30), "2026-04-04 15:30:00"},
-            {"after the clocks go back", Dt(2026, 4, 5, 3, 0), "2026-04-04 17:00:00"},
-            {"before the clocks go forward", Dt(2026, 10, 4, 1, 59, 59), "2026-10-03 15:59:59"},
-            {"skipped hour counts as daylight time", Dt(2026, 10, 4, 2, 30), "2026-10-03 15:30:00"},
-            {"after the clocks go forward", Dt(2026, 10, 4, 3, 0), "2026-10-03 16:00:00"},
-            {"new year's eve", Dt(2026, 12, 31, 23, 0), "2026-12-31 12:00:00"},
-        },
-        {
-            {"last second of daylight time", Dt(2026, 4, 4, 15, 59, 59), "2026-04-05 02:59:59"},
-            {"the instant the clocks go back", Dt(2026, 4, 4, 16, 0), "2026-04-05 02:00:00"},
-            {"second pass of the repeated hour", Dt(2026, 4, 4, 16, 30), "2026-04-05 02:30:00"},
-            {"before the clocks go forward", Dt(2026, 10, 3, 15, 59, 59), "2026-10-04 01:59:59"},
-            {"the instant they go forward", Dt(2026, 10, 3, 16, 0), "2026-10-04 03:00:00"},
-            {"into the new year in daylight time", Dt(2025, 12, 31, 13, 0), "2026-01-01 00:00:00"},
-        });
+    ExpectConversions(dttest::SydneyZone(),
+                      {
+                          {"January is daylight time", Dt(2026, 1, 15, 12), "2026-01-15 01:00:00"},
+                          {"July is standard time", Dt(2026, 7, 1, 12), "2026-07-01 02:00:00"},
+                          {"repeated hour takes its first pass", Dt(2026, 4, 5, 2, 30), "2026-04-04 15:30:00"},
+                          {"after the clocks go back", Dt(2026, 4, 5, 3, 0), "2026-04-04 17:00:00"},
+                          {"before the clocks go forward", Dt(2026, 10, 4, 1, 59, 59), "2026-10-03 15:59:59"},
+                          {"skipped hour counts as daylight time", Dt(2026, 10, 4, 2, 30), "2026-10-03 15:30:00"},
+                          {"after the clocks go forward", Dt(2026, 10, 4, 3, 0), "2026-10-03 16:00:00"},
+                          {"new year's eve", Dt(2026, 12, 31, 23, 0), "2026-12-31 12:00:00"},
+                      },
+                      {
+                          {"last second of daylight time", Dt(2026, 4, 4, 15, 59, 59), "2026-04-05 02:59:59"},
+                          {"the instant the clocks go back", Dt(2026, 4, 4, 16, 0), "2026-04-05 02:00:00"},
+                          {"second pass of the repeated hour", Dt(2026, 4, 4, 16, 30), "2026-04-05 02:30:00"},
+                          {"before the clocks go forward", Dt(2026, 10, 3, 15, 59, 59), "2026-10-04 01:59:59"},
+                          {"the instant they go forward", Dt(2026, 10, 3, 16, 0), "2026-10-04 03:00:00"},
+                          {"into the new year in daylight time", Dt(2025, 12, 31, 13, 0), "2026-01-01 00:00:00"},
+                      });
 }
 
 TEST(TimeZoneTest, ZoneWithoutDaylightTime) {
@@ -227,9 +224,10 @@ TEST(FormatUtcOffsetTest, StandardBiasAsSignedHoursAndMinutes) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"Tokyo", -540, "+09:00"},   {"India", -330, "+05:30"},       {"New York", 300, "-05:00"},
-        {"UTC", 0, "-00:00"},        {"Newfoundland", 210, "-03:30"}, {"Chatham", -765, "+12:45"},
-        {"Kiribati", -840, "+14:00"}, {"a day and more wraps", -1500, "+01:00"},
+        {"Tokyo", -540, "+09:00"},       {"India", -330, "+05:30"},
+        {"New York", 300, "-05:00"},     {"UTC", 0, "-00:00"},
+        {"Newfoundland", 210, "-03:30"}, {"Chatham", -765, "+12:45"},
+        {"Kiribati", -840, "+14:00"},    {"a day and more wraps", -1500, "+01:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,8 +355,8 @@ TEST(SystemZoneTest, UtcOffsetOfTzdataZones) {
         const char* offset;
     };
     const std::vector<Case> cases = {
-        {"Asia/Tokyo", "+09:00"},       {"Asia/Kolkata", "+05:30"},   {"America/New_York", "-05:00"},
-        {"America/St_Johns", "-03:30"}, {"Europe/Dublin", "-00:00"},  {"UTC", "-00:00"},
+        {"Asia/Tokyo", "+09:00"},       {"Asia/Kolkata", "+05:30"},      {"America/New_York", "-05:00"},
+        {"America/St_Johns", "-03:30"}, {"Europe/Dublin", "-00:00"},     {"UTC", "-00:00"},
         {"Australia/Sydney", "+10:00"}, {"America/Sao_Paulo", "-03:00"},
     };
     for (const auto& c : cases) {

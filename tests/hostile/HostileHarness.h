@@ -15,12 +15,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "models/ConfigA.h"
-#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
+#include "models/ConfigA.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/RecordJson.h"
 #include "platform/Time.h"
+#include "records/ItemRecords.h"
 #include "support/PhoneScope.h"
 #include "support/Zones.h"
 
@@ -79,10 +79,14 @@ private:
 
 inline SYNC_ITEM_TYPE TypeOf(ItemKind kind) {
     switch (kind) {
-    case ItemKind::Contact: return SYNC_ITEM_CONTACT;
-    case ItemKind::Event: return SYNC_ITEM_CALENDAR;
-    case ItemKind::Task: return SYNC_ITEM_TASK;
-    case ItemKind::Memo: return SYNC_ITEM_MEMO;
+    case ItemKind::Contact:
+        return SYNC_ITEM_CONTACT;
+    case ItemKind::Event:
+        return SYNC_ITEM_CALENDAR;
+    case ItemKind::Task:
+        return SYNC_ITEM_TASK;
+    case ItemKind::Memo:
+        return SYNC_ITEM_MEMO;
     }
     return SYNC_ITEM_MEMO;
 }
@@ -110,10 +114,18 @@ std::optional<ordered_json> ParseAs(CSMLParseManager& manager, SYNC_ITEM_TYPE ty
 inline std::optional<ordered_json> Read(CSMLParseManager& manager, ItemKind kind, const std::string& text) {
     std::optional<ordered_json> record;
     switch (kind) {
-    case ItemKind::Contact: record = ParseAs<CContactItem>(manager, TypeOf(kind), text); break;
-    case ItemKind::Event: record = ParseAs<CCalendarItem>(manager, TypeOf(kind), text); break;
-    case ItemKind::Task: record = ParseAs<CTaskItem>(manager, TypeOf(kind), text); break;
-    case ItemKind::Memo: record = ParseAs<CMemoItem>(manager, TypeOf(kind), text); break;
+    case ItemKind::Contact:
+        record = ParseAs<CContactItem>(manager, TypeOf(kind), text);
+        break;
+    case ItemKind::Event:
+        record = ParseAs<CCalendarItem>(manager, TypeOf(kind), text);
+        break;
+    case ItemKind::Task:
+        record = ParseAs<CTaskItem>(manager, TypeOf(kind), text);
+        break;
+    case ItemKind::Memo:
+        record = ParseAs<CMemoItem>(manager, TypeOf(kind), text);
+        break;
     }
     if (!record) return std::nullopt;
     return Changed(kind, *record);
@@ -137,8 +149,10 @@ std::optional<std::string> Write(CSMLParseManager& manager, ItemKind kind, const
 inline std::string Crlf(const std::string& lines) {
     std::string out;
     for (char c : lines) {
-        if (c == '\n') out += "\r\n";
-        else out += c;
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
     }
     return out;
 }

@@ -59,10 +59,18 @@ TEST_P(HostileProfileRead, GivesTheRecord) {
     manager.SetContentsCapablity(CString("text/x-vcalendar"));
     std::optional<ordered_json> actual;
     switch (row.kind) {
-    case ItemKind::Contact: actual = ParseWith<CContactItem>(manager, row.kind, row.text()); break;
-    case ItemKind::Event: actual = ParseWith<CCalendarItem>(manager, row.kind, row.text()); break;
-    case ItemKind::Task: actual = ParseWith<CTaskItem>(manager, row.kind, row.text()); break;
-    case ItemKind::Memo: actual = ParseWith<CMemoItem>(manager, row.kind, row.text()); break;
+    case ItemKind::Contact:
+        actual = ParseWith<CContactItem>(manager, row.kind, row.text());
+        break;
+    case ItemKind::Event:
+        actual = ParseWith<CCalendarItem>(manager, row.kind, row.text());
+        break;
+    case ItemKind::Task:
+        actual = ParseWith<CTaskItem>(manager, row.kind, row.text());
+        break;
+    case ItemKind::Memo:
+        actual = ParseWith<CMemoItem>(manager, row.kind, row.text());
+        break;
     }
     if (std::getenv("HOSTILE_PRINT")) std::cout << "ROW " << row.name << " " << Show(actual) << "\n";
     const std::optional<ordered_json> expected =
@@ -83,24 +91,39 @@ std::string MemoBytes() { return std::string("memo\0tail\xFF\r\nline", 16); }
 
 const ProfileRow kProfileRows[] = {
     {"p_qp_bad_hex", 'P', true, ItemKind::Contact,
-     Text(Card("N;ENCODING=QUOTED-PRINTABLE:D=4xe;J=ZZohn\nTEL;CELL:1\n")), Members(J{{"firstName", "J=ZZohn"}, {"lastName", "D=4xe"}, {"mobilePhone", "1"}})},
+     Text(Card("N;ENCODING=QUOTED-PRINTABLE:D=4xe;J=ZZohn\nTEL;CELL:1\n")),
+     Members(J{{"firstName", "J=ZZohn"}, {"lastName", "D=4xe"}, {"mobilePhone", "1"}})},
     {"p_qp_soft_breaks_100000", 'P', true, ItemKind::Contact,
-     [] { return Card("NOTE;ENCODING=QUOTED-PRINTABLE:" + Repeat("a=\n", 100000) + "b\n"); }, [] { return J{{"note", Repeat("a", 100000) + "b"}}; }},
+     [] { return Card("NOTE;ENCODING=QUOTED-PRINTABLE:" + Repeat("a=\n", 100000) + "b\n"); },
+     [] {
+         return J{{"note", Repeat("a", 100000) + "b"}};
+     }},
     {"a_parameters_100000", 'A', true, ItemKind::Contact,
-     [] { return Card("TEL" + Repeat(";CELL", 100000) + ":1\nN:Doe\n"); }, Members(J{{"lastName", "Doe"}, {"mobilePhone", "1"}})},
-    {"m_dangling_backslash", 'M', true, ItemKind::Contact, Text(Card("N:Doe\\\nTEL;CELL:1\n")), Members(J{{"lastName", "Doe"}, {"mobilePhone", "1"}})},
-    {"m_escaped_marks", 'M', true, ItemKind::Contact, Text(Card("N:a\\;b\\:c\\,d\\\\e;J\n")), Members(J{{"firstName", "J"}, {"lastName", "a;b:c,d\\e"}})},
+     [] { return Card("TEL" + Repeat(";CELL", 100000) + ":1\nN:Doe\n"); },
+     Members(J{{"lastName", "Doe"}, {"mobilePhone", "1"}})},
+    {"m_dangling_backslash", 'M', true, ItemKind::Contact, Text(Card("N:Doe\\\nTEL;CELL:1\n")),
+     Members(J{{"lastName", "Doe"}, {"mobilePhone", "1"}})},
+    {"m_escaped_marks", 'M', true, ItemKind::Contact, Text(Card("N:a\\;b\\:c\\,d\\\\e;J\n")),
+     Members(J{{"firstName", "J"}, {"lastName", "a;b:c,d\\e"}})},
     {"c_nested_begin_10000", 'C', true, ItemKind::Contact,
-     [] { return Crlf(Repeat("BEGIN:VCARD\n", 10000) + "N:Doe\n" + Repeat("END:VCARD\n", 10000)); }, Members(J{{"lastName", "Doe"}})},
+     [] { return Crlf(Repeat("BEGIN:VCARD\n", 10000) + "N:Doe\n" + Repeat("END:VCARD\n", 10000)); },
+     Members(J{{"lastName", "Doe"}})},
     {"zero_mode_without_current_model", '0', false, ItemKind::Contact, Text(Card("N:Doe\n")), kRefused},
-    {"other_mode_without_current_model", 'X', false, ItemKind::Contact, Text(Card("N:Doe\n")), Members(J{{"lastName", "Doe"}})},
+    {"other_mode_without_current_model", 'X', false, ItemKind::Contact, Text(Card("N:Doe\n")),
+     Members(J{{"lastName", "Doe"}})},
     {"p_event_dates_out_of_range", 'P', true, ItemKind::Event,
-     Text(Event("SUMMARY:S\nDTSTART:99999999T999999Z\nDTEND:00000230T240060Z\nRRULE:D0 #99999999999\n")), Members(J{{"subject", "S"}, {"start", "invalid"}, {"end", "invalid"}})},
+     Text(Event("SUMMARY:S\nDTSTART:99999999T999999Z\nDTEND:00000230T240060Z\nRRULE:D0 #99999999999\n")),
+     Members(J{{"subject", "S"}, {"start", "invalid"}, {"end", "invalid"}})},
     {"p_event_rule_garbage", 'P', true, ItemKind::Event,
-     Text(Event("SUMMARY:S\nDTSTART:20080701T120000Z\nRRULE:MP1 9+ XX 1- #0\nAALARM:;-PXYZ;;\n")), Members(J{{"subject", "S"}, {"start", "2008-07-01T12:00:00"}})},
+     Text(Event("SUMMARY:S\nDTSTART:20080701T120000Z\nRRULE:MP1 9+ XX 1- #0\nAALARM:;-PXYZ;;\n")),
+     Members(J{{"subject", "S"}, {"start", "2008-07-01T12:00:00"}})},
     {"a_task_alarm_without_start", 'A', true, ItemKind::Task,
-     Text(Todo("SUMMARY:T\nAALARM:20080701T120000Z;;;\nDUE:2008\n")), Members(J{{"subject", "T"}, {"due", "invalid"}, {"reminderSet", 1}, {"reminder", "2008-07-01T12:00:00"}})},
-    {"p_memo_bytes", 'P', true, ItemKind::Memo, Text(MemoBytes()), [] { return J{{"text", MemoBytes()}}; }},
+     Text(Todo("SUMMARY:T\nAALARM:20080701T120000Z;;;\nDUE:2008\n")),
+     Members(J{{"subject", "T"}, {"due", "invalid"}, {"reminderSet", 1}, {"reminder", "2008-07-01T12:00:00"}})},
+    {"p_memo_bytes", 'P', true, ItemKind::Memo, Text(MemoBytes()),
+     [] {
+         return J{{"text", MemoBytes()}};
+     }},
 };
 INSTANTIATE_TEST_SUITE_P(Profile, HostileProfileRead, ::testing::ValuesIn(kProfileRows),
                          [](const auto& info) { return std::string(info.param.name); });

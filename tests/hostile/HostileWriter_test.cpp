@@ -58,9 +58,12 @@ ItemKind KindOf(Member m) {
     switch (m) {
     case Member::Subject:
     case Member::Body:
-    case Member::Location: return ItemKind::Event;
-    case Member::TaskSubject: return ItemKind::Task;
-    default: return ItemKind::Contact;
+    case Member::Location:
+        return ItemKind::Event;
+    case Member::TaskSubject:
+        return ItemKind::Task;
+    default:
+        return ItemKind::Contact;
     }
 }
 
@@ -109,9 +112,12 @@ std::optional<std::string> WriteRowRecord(CSMLParseManager& manager, const Write
 
 std::vector<std::string> ExpectedFrames(ItemKind kind) {
     switch (kind) {
-    case ItemKind::Contact: return {"BEGIN:VCARD", "END:VCARD"};
-    case ItemKind::Event: return {"BEGIN:VCALENDAR", "BEGIN:VEVENT", "END:VEVENT", "END:VCALENDAR"};
-    default: return {"BEGIN:VCALENDAR", "BEGIN:VTODO", "END:VTODO", "END:VCALENDAR"};
+    case ItemKind::Contact:
+        return {"BEGIN:VCARD", "END:VCARD"};
+    case ItemKind::Event:
+        return {"BEGIN:VCALENDAR", "BEGIN:VEVENT", "END:VEVENT", "END:VCALENDAR"};
+    default:
+        return {"BEGIN:VCALENDAR", "BEGIN:VTODO", "END:VTODO", "END:VCALENDAR"};
     }
 }
 
@@ -154,41 +160,79 @@ constexpr PHONE_MODEL_ F5 = PHONE_FAMILY_5;
 constexpr PHONE_MODEL_ HSP = PHONE_MODEL_HSP;
 
 const WriteRow kRows[] = {
-    {"f0_note_card_lines", F0, Member::Note, kCardLines, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN:VCARD=0D=0AN:Evil=0D=0AEND:VCARD=0D=0Ay"},
-    {"f2_note_card_lines", F2, Member::Note, kCardLines, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN=3AVCARD=0D=0AN=3AEvil=0D=0AEND=3AVCARD=0D=0Ay"},
-    {"f4_note_card_lines", F4, Member::Note, kCardLines, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN\\:VCARD=0D=0AN\\:Evil=0D=0AEND\\:VCARD=0D=0Ay"},
-    {"hsp_note_card_lines", HSP, Member::Note, kCardLines, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN=3AVCARD=0D=0AN=3AEvil=0D=0AEND=3AVCARD=0D=0Ay"},
-    {"f2_name_card_lines", F2, Member::Name, kCardLines, "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN=3AVCARD=0D=0AN=3AEvil=0D=0AEND=3AVCARD=0D=0Ay;Ann;;;"},
+    {"f0_note_card_lines", F0, Member::Note, kCardLines,
+     "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN:VCARD=0D=0AN:Evil=0D=0AEND:VCARD=0D=0Ay"},
+    {"f2_note_card_lines", F2, Member::Note, kCardLines,
+     "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN=3AVCARD=0D=0AN=3AEvil=0D=0AEND=3AVCARD=0D=0Ay"},
+    {"f4_note_card_lines", F4, Member::Note, kCardLines,
+     "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN\\:VCARD=0D=0AN\\:Evil=0D=0AEND\\:VCARD=0D=0Ay"},
+    {"hsp_note_card_lines", HSP, Member::Note, kCardLines,
+     "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN=3AVCARD=0D=0AN=3AEvil=0D=0AEND=3AVCARD=0D=0Ay"},
+    {"f2_name_card_lines", F2, Member::Name, kCardLines,
+     "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN=3AVCARD=0D=0AN=3AEvil=0D=0AEND=3AVCARD=0D=0Ay;Ann;;;"},
     {"f2_company_breaks", F2, Member::Company, kBreaks, "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=0Db=0Ac=0D=0Ad"},
     {"f3_note_zero_byte", F3, Member::Note, kZero, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=00b"},
     {"f0_name_marks", F0, Member::Name, kMarks, "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a\\;b:c,d\\e;Ann;;;"},
     {"f1_name_marks", F1, Member::Name, kMarks, "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a\\;b:c,d\\e;Ann;;;"},
     {"f2_name_marks", F2, Member::Name, kMarks, "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Bb=3Ac=2Cd=5Ce;Ann;;;"},
     {"f4_name_marks", F4, Member::Name, kMarks, "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a\\;b\\:c\\,d\\\\e;Ann;;;"},
-    {"f4_extended_name_marks", F4, Member::Name, kMarks, "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a;b:c,d\\e;Ann;;;", false, {ModelGroup::ExtendedCardModels}},
+    {"f4_extended_name_marks",
+     F4,
+     Member::Name,
+     kMarks,
+     "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a;b:c,d\\e;Ann;;;",
+     false,
+     {ModelGroup::ExtendedCardModels}},
     {"f5_note_marks", F5, Member::Note, kMarks, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Bb=3Ac=2Cd=5Ce"},
     {"hsp_name_marks", HSP, Member::Name, kMarks, "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Bb=3Ac=2Cd=5Ce;Ann;;;"},
     {"f2_telephone_bracket_lines", F2, Member::MobilePhone, "+49 [x\r\nBEGIN:VCARD\r\n] 30", "TEL;HOME;CELL:+4930"},
     {"f0_telephone_lines", F0, Member::MobilePhone, "+49\r\nBEGIN:VCARD\r\n30", "TEL;TYPE=CELL:+4930"},
-    {"f2_home_slot_url_lines", F2, Member::BusinessUrl, "http://a\r\nBEGIN:VCARD\r\n", "URL;WORK;CHARSET=UTF-8:http://aBEGIN:VCARD", false,
+    {"f2_home_slot_url_lines",
+     F2,
+     Member::BusinessUrl,
+     "http://a\r\nBEGIN:VCARD\r\n",
+     "URL;WORK;CHARSET=UTF-8:http://aBEGIN:VCARD",
+     false,
      {ModelGroup::HomeSlotEmailModels}},
-    {"f2_plain_note_card_lines", F2, Member::Note, kCardLines, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN=3AVCARD=0D=0AN=3AEvil=0D=0AEND=3AVCARD=0D=0Ay", true},
-    {"f0_plain_name_marks", F0, Member::Name, kMarks, "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a\\;b:c,d\\e;Ann;;;", true},
-    {"f4_plain_note_breaks", F4, Member::Note, kBreaks, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=0Db=0Ac=0D=0Ad", true},
-    {"f0_summary_card_lines", F0, Member::Subject, kCardLines, "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN:VCARD=0D=0AN:Evil=0D=0AEND:VCARD=0D=0Ay"},
-    {"f4_summary_event_lines", F4, Member::Subject, kEventLines, "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0AEND\\:VEVENT=0D=0A"},
-    {"hsp_summary_event_lines", HSP, Member::Subject, kEventLines, "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0AEND=3AVEVENT=0D=0ABEGIN=3AVEVENT=0D=0ASUMMARY=3AEvil=0D=0Ay"},
+    {"f2_plain_note_card_lines", F2, Member::Note, kCardLines,
+     "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN=3AVCARD=0D=0AN=3AEvil=0D=0AEND=3AVCARD=0D=0Ay", true},
+    {"f0_plain_name_marks", F0, Member::Name, kMarks, "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a\\;b:c,d\\e;Ann;;;",
+     true},
+    {"f4_plain_note_breaks", F4, Member::Note, kBreaks, "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=0Db=0Ac=0D=0Ad",
+     true},
+    {"f0_summary_card_lines", F0, Member::Subject, kCardLines,
+     "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0ABEGIN:VCARD=0D=0AN:Evil=0D=0AEND:VCARD=0D=0Ay"},
+    {"f4_summary_event_lines", F4, Member::Subject, kEventLines,
+     "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0AEND\\:VEVENT=0D=0A"},
+    {"hsp_summary_event_lines", HSP, Member::Subject, kEventLines,
+     "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0AEND=3AVEVENT=0D=0ABEGIN=3AVEVENT=0D=0ASUMMARY=3AEvil=0D="
+     "0Ay"},
     {"f2_body_zero_byte", F2, Member::Body, kZero, "DESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=00b"},
     {"f0_summary_marks", F0, Member::Subject, kMarks, "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a\\;b:c,d\\e"},
-    {"f0_tarn_summary_marks", F0, Member::Subject, kMarks, "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Bb=3Ac=2Cd=5Ce", false, {}, {ModelPredicate::IsTarn3OfQuillBased}},
-    {"f2_location_marks", F2, Member::Location, kMarks, "LOCATION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Bb=3Ac=2Cd=5Ce"},
-    {"f4_location_marks", F4, Member::Location, kMarks, "LOCATION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a\\;b\\:c\\,d\\\\e"},
-    {"f5_body_breaks", F5, Member::Body, kBreaks, "DESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=0Db=0Ac=0D=0Ad"},
-    {"f2_plain_summary_event_lines", F2, Member::Subject, kEventLines, "SUMMARY;ENCODING=QUOTED-PRINTABLE:x=0D=0AEND=3AVEVENT=0D=0A", true},
-    {"f0_plain_location_breaks", F0, Member::Location, kBreaks, "LOCATION;ENCODING=QUOTED-PRINTABLE:a=0Db=0Ac=0D=0Ad", true},
-    {"f1_task_summary_event_lines", F1, Member::TaskSubject, kEventLines, "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0AEND:VEVENT=0D=0ABEGIN:VEVENT=0D=0ASUMMARY:Evil=0D=0Ay"},
-    {"f4_task_summary_marks", F4, Member::TaskSubject, kMarks, "DESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a\\;b\\:c\\,d\\\\e"},
-    {"f3_plain_task_summary_breaks", F3, Member::TaskSubject, kBreaks, "SUMMARY;ENCODING=QUOTED-PRINTABLE:a=0Db=0Ac=0D=0Ad", true},
+    {"f0_tarn_summary_marks",
+     F0,
+     Member::Subject,
+     kMarks,
+     "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Bb=3Ac=2Cd=5Ce",
+     false,
+     {},
+     {ModelPredicate::IsTarn3OfQuillBased}},
+    {"f2_location_marks", F2, Member::Location, kMarks,
+     "LOCATION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=3Bb=3Ac=2Cd=5Ce"},
+    {"f4_location_marks", F4, Member::Location, kMarks,
+     "LOCATION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a\\;b\\:c\\,d\\\\e"},
+    {"f5_body_breaks", F5, Member::Body, kBreaks,
+     "DESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=0Db=0Ac=0D=0Ad"},
+    {"f2_plain_summary_event_lines", F2, Member::Subject, kEventLines,
+     "SUMMARY;ENCODING=QUOTED-PRINTABLE:x=0D=0AEND=3AVEVENT=0D=0A", true},
+    {"f0_plain_location_breaks", F0, Member::Location, kBreaks, "LOCATION;ENCODING=QUOTED-PRINTABLE:a=0Db=0Ac=0D=0Ad",
+     true},
+    {"f1_task_summary_event_lines", F1, Member::TaskSubject, kEventLines,
+     "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x=0D=0AEND:VEVENT=0D=0ABEGIN:VEVENT=0D=0ASUMMARY:Evil=0D=0Ay"},
+    {"f4_task_summary_marks", F4, Member::TaskSubject, kMarks,
+     "DESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a\\;b\\:c\\,d\\\\e"},
+    {"f3_plain_task_summary_breaks", F3, Member::TaskSubject, kBreaks,
+     "SUMMARY;ENCODING=QUOTED-PRINTABLE:a=0Db=0Ac=0D=0Ad", true},
 };
 INSTANTIATE_TEST_SUITE_P(Values, HostileWrite, ::testing::ValuesIn(kRows), RowName);
 

@@ -23,8 +23,7 @@ using testsupport::ReadFile;
 using testsupport::WithCrLf;
 
 template <class RECORD>
-void ParseAndWriteBack(CSMLParseManager12& manager, SYNC_ITEM_TYPE type, const std::string& text)
-{
+void ParseAndWriteBack(CSMLParseManager12& manager, SYNC_ITEM_TYPE type, const std::string& text) {
     void* record = nullptr;
     if (manager.ParseDataToOutlook(type, CString(text), &record) == 0) {
         EXPECT_EQ(record, nullptr);
@@ -38,8 +37,7 @@ void ParseAndWriteBack(CSMLParseManager12& manager, SYNC_ITEM_TYPE type, const s
     EXPECT_EQ(manager.LoadDataFromOutlook(type, items, out), 1);
 }
 
-TEST(ProfileCorpus, EveryTextUnderEveryDecodeMode)
-{
+TEST(ProfileCorpus, EveryTextUnderEveryDecodeMode) {
     const auto files = testsupport::CorpusFiles({"vcard21", "vcal10", "other"});
     if (files.empty()) GTEST_SKIP() << "no corpus at " << PIMCONV_CORPUS_DIR;
 
@@ -71,8 +69,7 @@ TEST(ProfileCorpus, EveryTextUnderEveryDecodeMode)
 
 // One card of the corpus read field by field, to show the path reads what
 // real phones send.
-TEST(ProfileCorpus, QuotedPrintableCardFromAPhone)
-{
+TEST(ProfileCorpus, QuotedPrintableCardFromAPhone) {
     const fs::path file = fs::path(PIMCONV_CORPUS_DIR) / "vcard21" / "gammu-vcards-quoted-printable-normal.vcf";
     if (!fs::exists(file)) GTEST_SKIP() << "no corpus at " << PIMCONV_CORPUS_DIR;
     const std::string text = ReadFile(file);

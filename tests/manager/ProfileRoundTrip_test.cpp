@@ -21,8 +21,7 @@ using testsupport::Dt;
 using testsupport::RoundTrip;
 using testsupport::ZoneScope;
 
-void FillContact(CContactItem& r)
-{
+void FillContact(CContactItem& r) {
     r.m_strLastName = "M\xC3\xBCller";
     r.m_strFirstName = "Anna;Maria";
     r.m_strBusinessFax = "030222";
@@ -40,8 +39,7 @@ void FillContact(CContactItem& r)
     r.m_strNote = "Line 1\r\nLine 2: a=b; c";
 }
 
-TEST(ProfileRoundTrip, ContactThroughDecodeModeP)
-{
+TEST(ProfileRoundTrip, ContactThroughDecodeModeP) {
     auto profile = LoadExample("example-p.json");
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
@@ -62,24 +60,37 @@ TEST(ProfileRoundTrip, ContactThroughDecodeModeP)
 
     auto back = RoundTrip(manager, SYNC_ITEM_CONTACT, r);
     ASSERT_NE(back, nullptr);
-    for (auto member : {&CContactItem::m_strLastName, &CContactItem::m_strFirstName, &CContactItem::m_strFullName,
-                        &CContactItem::m_strBusinessFax, &CContactItem::m_strBusinessPhone,
-                        &CContactItem::m_strHomePhone, &CContactItem::m_strMobilePhone,
-                        &CContactItem::m_strBusinessMobile, &CContactItem::m_strPrimaryPhone,
-                        &CContactItem::m_strEmail1, &CContactItem::m_strEmail2, &CContactItem::m_strBusinessUrl,
-                        &CContactItem::m_strHomeUrl, &CContactItem::m_strCompany, &CContactItem::m_strJobTitle,
-                        &CContactItem::m_strNickname, &CContactItem::m_strHomeExtended,
-                        &CContactItem::m_strHomeStreet, &CContactItem::m_strHomeCity,
-                        &CContactItem::m_strHomeRegion, &CContactItem::m_strHomePostalCode,
-                        &CContactItem::m_strHomeCountry, &CContactItem::m_strBusinessStreet,
-                        &CContactItem::m_strBusinessCity, &CContactItem::m_strBusinessPostalCode,
+    for (auto member : {&CContactItem::m_strLastName,
+                        &CContactItem::m_strFirstName,
+                        &CContactItem::m_strFullName,
+                        &CContactItem::m_strBusinessFax,
+                        &CContactItem::m_strBusinessPhone,
+                        &CContactItem::m_strHomePhone,
+                        &CContactItem::m_strMobilePhone,
+                        &CContactItem::m_strBusinessMobile,
+                        &CContactItem::m_strPrimaryPhone,
+                        &CContactItem::m_strEmail1,
+                        &CContactItem::m_strEmail2,
+                        &CContactItem::m_strBusinessUrl,
+                        &CContactItem::m_strHomeUrl,
+                        &CContactItem::m_strCompany,
+                        &CContactItem::m_strJobTitle,
+                        &CContactItem::m_strNickname,
+                        &CContactItem::m_strHomeExtended,
+                        &CContactItem::m_strHomeStreet,
+                        &CContactItem::m_strHomeCity,
+                        &CContactItem::m_strHomeRegion,
+                        &CContactItem::m_strHomePostalCode,
+                        &CContactItem::m_strHomeCountry,
+                        &CContactItem::m_strBusinessStreet,
+                        &CContactItem::m_strBusinessCity,
+                        &CContactItem::m_strBusinessPostalCode,
                         &CContactItem::m_strNote})
         EXPECT_EQ(((*back).*member).str(), (r.*member).str());
     EXPECT_EQ(DateText(back->m_dtBirthday), "1980-05-17 00:00:00");
 }
 
-TEST(ProfileRoundTrip, ContactThroughDecodeModeZero)
-{
+TEST(ProfileRoundTrip, ContactThroughDecodeModeZero) {
     testsupport::CurrentModelScope model(PHONE_FAMILY_3, "Profile-Test");
     auto profile = LoadExample("example-0.json");
     CSMLParseManager12 manager;
@@ -91,20 +102,18 @@ TEST(ProfileRoundTrip, ContactThroughDecodeModeZero)
 
     auto back = RoundTrip(manager, SYNC_ITEM_CONTACT, r);
     ASSERT_NE(back, nullptr);
-    for (auto member : {&CContactItem::m_strLastName, &CContactItem::m_strFirstName,
-                        &CContactItem::m_strBusinessFax, &CContactItem::m_strBusinessPhone,
-                        &CContactItem::m_strHomePhone, &CContactItem::m_strMobilePhone,
-                        &CContactItem::m_strPrimaryPhone, &CContactItem::m_strEmail1, &CContactItem::m_strCompany,
-                        &CContactItem::m_strHomeStreet, &CContactItem::m_strHomeCity,
-                        &CContactItem::m_strHomeRegion, &CContactItem::m_strHomePostalCode,
-                        &CContactItem::m_strHomeCountry, &CContactItem::m_strNote})
+    for (auto member :
+         {&CContactItem::m_strLastName, &CContactItem::m_strFirstName, &CContactItem::m_strBusinessFax,
+          &CContactItem::m_strBusinessPhone, &CContactItem::m_strHomePhone, &CContactItem::m_strMobilePhone,
+          &CContactItem::m_strPrimaryPhone, &CContactItem::m_strEmail1, &CContactItem::m_strCompany,
+          &CContactItem::m_strHomeStreet, &CContactItem::m_strHomeCity, &CContactItem::m_strHomeRegion,
+          &CContactItem::m_strHomePostalCode, &CContactItem::m_strHomeCountry, &CContactItem::m_strNote})
         EXPECT_EQ(((*back).*member).str(), (r.*member).str());
     EXPECT_EQ(back->m_strFullName, "");
     EXPECT_EQ(back->m_strHomeExtended, "");
 }
 
-TEST(ProfileRoundTrip, EventThroughDecodeModeP)
-{
+TEST(ProfileRoundTrip, EventThroughDecodeModeP) {
     ZoneScope zone(BerlinZone());
     auto profile = LoadExample("example-p.json");
     CSMLParseManager12 manager;
@@ -151,8 +160,7 @@ TEST(ProfileRoundTrip, EventThroughDecodeModeP)
     EXPECT_EQ(back->m_nOccurrences, 10);
 }
 
-TEST(ProfileRoundTrip, EventThroughDecodeModeZero)
-{
+TEST(ProfileRoundTrip, EventThroughDecodeModeZero) {
     testsupport::CurrentModelScope model(PHONE_FAMILY_3, "Profile-Test");
     auto profile = LoadExample("example-0.json");
     CSMLParseManager12 manager;
@@ -182,8 +190,7 @@ TEST(ProfileRoundTrip, EventThroughDecodeModeZero)
     EXPECT_EQ(back->m_nReminderLead, 60);
 }
 
-TEST(ProfileRoundTrip, TaskThroughDecodeModeP)
-{
+TEST(ProfileRoundTrip, TaskThroughDecodeModeP) {
     ZoneScope zone(BerlinZone());
     auto profile = LoadExample("example-p.json");
     CSMLParseManager12 manager;
@@ -211,8 +218,7 @@ TEST(ProfileRoundTrip, TaskThroughDecodeModeP)
     EXPECT_EQ(back->m_nPriority, 1);
 }
 
-TEST(ProfileRoundTrip, TaskThroughDecodeModeZero)
-{
+TEST(ProfileRoundTrip, TaskThroughDecodeModeZero) {
     testsupport::CurrentModelScope model(PHONE_FAMILY_3, "Profile-Test");
     auto profile = LoadExample("example-0.json");
     CSMLParseManager12 manager;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "capability/ContentsCap.h"
-#include "records/ItemRecords.h"
 #include "platform/Exceptions.h"
+#include "records/ItemRecords.h"
 #include "support/PhoneScope.h"
 #include "support/ProfileFixture.h"
 #include "support/TraceCapture.h"
@@ -20,8 +20,7 @@ using testsupport::CurrentModelScope;
 const char* const kMinimalEvent =
     "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Lunch\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 
-TEST(SMLParseManager12, InitDeviceProfileDropsTheModelConfiguration)
-{
+TEST(SMLParseManager12, InitDeviceProfileDropsTheModelConfiguration) {
     CConfigA config(PHONE_FAMILY_1, "X");
     CDeviceProfile profile;
     CSMLParseManager12 manager;
@@ -31,8 +30,7 @@ TEST(SMLParseManager12, InitDeviceProfileDropsTheModelConfiguration)
     EXPECT_EQ(manager.m_pProfile, &profile);
 }
 
-TEST(SMLParseManager12, SetContentsCapablityByContentType)
-{
+TEST(SMLParseManager12, SetContentsCapablityByContentType) {
     CDeviceProfile profile;
     CSMLParseManager12 manager;
     manager.InitDeviceProfile(&profile);
@@ -63,8 +61,7 @@ TEST(SMLParseManager12, SetContentsCapablityByContentType)
 
 // Every item type, both directions, before InitDeviceProfile: not done, and
 // nothing handed back.
-TEST(SMLParseManager12, ConversionsBeforeInitDeviceProfileAreNotDone)
-{
+TEST(SMLParseManager12, ConversionsBeforeInitDeviceProfileAreNotDone) {
     CurrentModelScope model(PHONE_FAMILY_3, "Profile-Test");
     CSMLParseManager12 manager;
     EXPECT_EQ(manager.SetContentsCapablity("text/x-vcard"), 1);
@@ -86,7 +83,9 @@ TEST(SMLParseManager12, ConversionsBeforeInitDeviceProfileAreNotDone)
         EXPECT_EQ(out, "kept");
 
         void* record = nullptr;
-        const CString text = type == 4 ? "memo" : type == 2 || type == 3 ? kMinimalEvent : "BEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\n";
+        const CString text = type == 4                ? "memo"
+                             : type == 2 || type == 3 ? kMinimalEvent
+                                                      : "BEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\n";
         EXPECT_EQ(manager.ParseDataToOutlook(SYNC_ITEM_TYPE(type), text, &record), 0);
         EXPECT_EQ(record, nullptr);
     }
@@ -97,8 +96,7 @@ TEST(SMLParseManager12, ConversionsBeforeInitDeviceProfileAreNotDone)
 
 // Decode mode '0' parses by the current model: without one, contacts,
 // events and tasks are not parsed; memos and the other decode modes are.
-TEST(SMLParseManager12, DecodeModeZeroNeedsACurrentModelToParse)
-{
+TEST(SMLParseManager12, DecodeModeZeroNeedsACurrentModelToParse) {
     CurrentModelScope none;
     auto zero = MakeProfile(R"({"decodeMode": "0", "memoLengthLimit": 10,
         "contactCapacities": {"familyName": 10}})");
@@ -125,8 +123,7 @@ TEST(SMLParseManager12, DecodeModeZeroNeedsACurrentModelToParse)
     EXPECT_EQ(contact->m_strLastName, "A");
 }
 
-TEST(SMLParseManager12, ItemTypesOutsideOneToFiveAreNotDone)
-{
+TEST(SMLParseManager12, ItemTypesOutsideOneToFiveAreNotDone) {
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 10})");
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
@@ -143,8 +140,7 @@ TEST(SMLParseManager12, ItemTypesOutsideOneToFiveAreNotDone)
     EXPECT_EQ(record, nullptr);
 }
 
-TEST(SMLParseManager12, EmptyRecordArrayRaisesInvalidArgument)
-{
+TEST(SMLParseManager12, EmptyRecordArrayRaisesInvalidArgument) {
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 10})");
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
@@ -162,8 +158,7 @@ struct MemoCase {
 
 class MemoLimit : public ::testing::TestWithParam<MemoCase> {};
 
-TEST_P(MemoLimit, CutsToTheProfileLimit)
-{
+TEST_P(MemoLimit, CutsToTheProfileLimit) {
     const MemoCase& c = GetParam();
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": )" + std::to_string(c.limit) + "}");
     CSMLParseManager12 manager;
@@ -193,8 +188,7 @@ const MemoCase kMemoCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, MemoLimit, ::testing::ValuesIn(kMemoCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SMLParseManager12, MemoIsStoredUnchangedWithoutTraceLines)
-{
+TEST(SMLParseManager12, MemoIsStoredUnchangedWithoutTraceLines) {
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 2})");
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
@@ -217,11 +211,11 @@ struct CategoryCase {
 
 class ValidSchInfo : public ::testing::TestWithParam<CategoryCase> {};
 
-TEST_P(ValidSchInfo, FindsTheCategoryOrTheDefault)
-{
+TEST_P(ValidSchInfo, FindsTheCategoryOrTheDefault) {
     const CategoryCase& c = GetParam();
     auto profile = MakeProfile(std::string(R"({"decodeMode": "P", "memoLengthLimit": 1,
-        "defaultScheduleCategory": ")") + c.defaultCategory + R"(",
+        "defaultScheduleCategory": ")") +
+                               c.defaultCategory + R"(",
         "scheduleCategories": {
           "MEETING": {"properties": [[8, "SUMMARY"]]},
           "APPOINTMENT": {"properties": [[3, "SUMMARY"]]},
@@ -263,8 +257,7 @@ const char* const kEventProfile = R"({"decodeMode": "P", "memoLengthLimit": 10,
 
 // Calendar items are written without category mapping (a VEVENT whatever
 // the category text), tasks as a VTODO; the host's record keeps its text.
-TEST(SMLParseManager12, CalendarItemsAndTasksTakeTheirBlocks)
-{
+TEST(SMLParseManager12, CalendarItemsAndTasksTakeTheirBlocks) {
     auto profile = MakeProfile(kEventProfile);
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
@@ -296,8 +289,7 @@ TEST(SMLParseManager12, CalendarItemsAndTasksTakeTheirBlocks)
 
 // An event read on this path keeps its fields: the reader fills calendar
 // items of code 0, which is the code the manager parses events with.
-TEST(SMLParseManager12, EventRoundTripKeepsTheEvent)
-{
+TEST(SMLParseManager12, EventRoundTripKeepsTheEvent) {
     auto profile = MakeProfile(kEventProfile);
     CSMLParseManager12 manager;
     profiletest::SetUp(manager, profile.get());
@@ -334,8 +326,7 @@ TEST(SMLParseManager12, EventRoundTripKeepsTheEvent)
     EXPECT_EQ(backTask->m_nPriority, 3);
 }
 
-TEST(SMLParseManager12, ContactWithoutCapabilityIsNotDone)
-{
+TEST(SMLParseManager12, ContactWithoutCapabilityIsNotDone) {
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 10})");
     CSMLParseManager12 manager;
     manager.InitDeviceProfile(profile.get());
@@ -348,8 +339,7 @@ TEST(SMLParseManager12, ContactWithoutCapabilityIsNotDone)
     EXPECT_EQ(out, "kept");
 }
 
-TEST(SMLParseManager12, ContactTypesOneAndFiveAgree)
-{
+TEST(SMLParseManager12, ContactTypesOneAndFiveAgree) {
     auto profile = MakeProfile(R"({"decodeMode": "P", "memoLengthLimit": 10,
         "contactCapacities": {"familyName": 10, "givenName": 10}})");
     CSMLParseManager12 manager;

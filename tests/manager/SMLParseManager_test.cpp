@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "capability/ContentsCap.h"
-#include "records/ItemRecords.h"
 #include "platform/Exceptions.h"
+#include "records/ItemRecords.h"
 #include "support/PhoneScope.h"
 #include "support/TraceCapture.h"
 
@@ -13,15 +13,13 @@ using testsupport::PhoneScope;
 
 namespace {
 
-CContentsCap* NewCap(const char* contentType)
-{
+CContentsCap* NewCap(const char* contentType) {
     auto* cap = new CContentsCap;
     cap->m_strContentType = contentType;
     return cap;
 }
 
-TEST(SMLParseManager, ConversionsWithoutCurrentModelAreNotDone)
-{
+TEST(SMLParseManager, ConversionsWithoutCurrentModelAreNotDone) {
     testsupport::CurrentModelScope none;
     CSMLParseManager manager;
     CMemoItem memo;
@@ -36,8 +34,7 @@ TEST(SMLParseManager, ConversionsWithoutCurrentModelAreNotDone)
     EXPECT_EQ(nullptr, record);
 }
 
-TEST(SMLParseManager, SetModelInfoNullKeepsCurrentModel)
-{
+TEST(SMLParseManager, SetModelInfoNullKeepsCurrentModel) {
     PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     EXPECT_EQ(0, manager.SetModelInfo(nullptr));
@@ -48,8 +45,7 @@ TEST(SMLParseManager, SetModelInfoNullKeepsCurrentModel)
     EXPECT_EQ(&other, manager.m_pConfig);
 }
 
-TEST(SMLParseManager, CapabilityGoesToTheParserOfItsContentType)
-{
+TEST(SMLParseManager, CapabilityGoesToTheParserOfItsContentType) {
     CSMLParseManager manager;
     CContentsCap* vcard = NewCap("text/x-vcard");
     CContentsCap* vcal = NewCap("text/x-vcalendar");
@@ -67,8 +63,7 @@ TEST(SMLParseManager, CapabilityGoesToTheParserOfItsContentType)
 // A second capability of the same content type replaces the first, which is
 // deleted (the sanitizer build reports the leak otherwise); the same pointer
 // again is kept and not deleted.
-TEST(SMLParseManager, ReplacedCapabilityIsDeletedAndSamePointerKept)
-{
+TEST(SMLParseManager, ReplacedCapabilityIsDeletedAndSamePointerKept) {
     CSMLParseManager manager;
     CContentsCap* first = NewCap("text/x-vcard");
     EXPECT_EQ(1, manager.SetContentsCapablity(first));
@@ -80,8 +75,7 @@ TEST(SMLParseManager, ReplacedCapabilityIsDeletedAndSamePointerKept)
     EXPECT_EQ(second, manager.m_vCard.m_pCap);
 }
 
-TEST(SMLParseManager, ItemTypeOutsideRangeIsNotDone)
-{
+TEST(SMLParseManager, ItemTypeOutsideRangeIsNotDone) {
     PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     CPtrArray items;
@@ -95,14 +89,13 @@ TEST(SMLParseManager, ItemTypeOutsideRangeIsNotDone)
     EXPECT_EQ(nullptr, record);
 }
 
-TEST(SMLParseManager, EmptyRecordArrayRaisesInvalidArgument)
-{
+TEST(SMLParseManager, EmptyRecordArrayRaisesInvalidArgument) {
     PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     CPtrArray items;
     CString out;
-    for (SYNC_ITEM_TYPE type : {SYNC_ITEM_CONTACT, SYNC_ITEM_CALENDAR, SYNC_ITEM_TASK, SYNC_ITEM_MEMO,
-                                SYNC_ITEM_CONTACT2})
+    for (SYNC_ITEM_TYPE type :
+         {SYNC_ITEM_CONTACT, SYNC_ITEM_CALENDAR, SYNC_ITEM_TASK, SYNC_ITEM_MEMO, SYNC_ITEM_CONTACT2})
         EXPECT_THROW(manager.LoadDataFromOutlook(type, items, out), CInvalidArgException) << type;
 }
 
@@ -113,8 +106,7 @@ struct MemoRow {
 };
 
 // The first group tested wins: 300, then 200, then 1000; any other model 100.
-TEST(SMLParseManager, MemoIsCutToTheModelGroupLimit)
-{
+TEST(SMLParseManager, MemoIsCutToTheModelGroupLimit) {
     const MemoRow rows[] = {
         {"no group", {}, 100},
         {"300", {ModelGroup::Memo300Models}, 300},
@@ -140,8 +132,7 @@ TEST(SMLParseManager, MemoIsCutToTheModelGroupLimit)
     }
 }
 
-TEST(SMLParseManager, MemoIsCutByCharactersNotBytes)
-{
+TEST(SMLParseManager, MemoIsCutByCharactersNotBytes) {
     PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     std::string text;
@@ -155,8 +146,7 @@ TEST(SMLParseManager, MemoIsCutByCharactersNotBytes)
     EXPECT_EQ(CString(text.substr(0, 200).c_str()), out);
 }
 
-TEST(SMLParseManager, ParsedMemoKeepsTheTextByteForByte)
-{
+TEST(SMLParseManager, ParsedMemoKeepsTheTextByteForByte) {
     PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     std::string text(5000, 'x');
@@ -170,8 +160,7 @@ TEST(SMLParseManager, ParsedMemoKeepsTheTextByteForByte)
     EXPECT_EQ(std::vector<std::string>{"Tessaly : ~ParseDataToOutlook"}, trace.Lines());
 }
 
-TEST(SMLParseManager, WritersWithoutCapabilityAreNotDone)
-{
+TEST(SMLParseManager, WritersWithoutCapabilityAreNotDone) {
     PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     CContactItem contact;
@@ -191,8 +180,7 @@ TEST(SMLParseManager, WritersWithoutCapabilityAreNotDone)
     }
 }
 
-TEST(SMLParseManager, CalendarCategoryTextIsUpperCasedInTheHostRecord)
-{
+TEST(SMLParseManager, CalendarCategoryTextIsUpperCasedInTheHostRecord) {
     PhoneScope model(Phone(PHONE_FAMILY_4, {}, {}, 0, "M"));
     CSMLParseManager manager;
     CCalendarItem calendar;
@@ -213,8 +201,7 @@ struct CategoryRow {
     int code;
 };
 
-TEST(CategoryCodeForModel, FamilyTable)
-{
+TEST(CategoryCodeForModel, FamilyTable) {
     using G = ModelGroup;
     using P = ModelPredicate;
     const CategoryRow rows[] = {
@@ -230,8 +217,12 @@ TEST(CategoryCodeForModel, FamilyTable)
         {"f2 extended anniversary", PHONE_FAMILY_2, {G::ExtendedCategoryModels}, {}, "ANNIVERSARY", -1},
         {"f3 meeting default", PHONE_FAMILY_3, {G::MeetingDefaultCategoryModels}, {}, "", 7},
         {"f4 meeting default anniversary", PHONE_FAMILY_4, {G::MeetingDefaultCategoryModels}, {}, "ANNIVERSARY", 1},
-        {"f4 meeting before holiday", PHONE_FAMILY_4, {G::HolidayCategoryModels, G::MeetingDefaultCategoryModels},
-         {}, "HOLIDAY", 7},
+        {"f4 meeting before holiday",
+         PHONE_FAMILY_4,
+         {G::HolidayCategoryModels, G::MeetingDefaultCategoryModels},
+         {},
+         "HOLIDAY",
+         7},
         {"f3 holiday", PHONE_FAMILY_3, {G::HolidayCategoryModels}, {}, "PRIVATE", 16},
         {"f4 holiday empty", PHONE_FAMILY_4, {G::HolidayCategoryModels}, {}, "", 0},
         {"f4 other meeting", PHONE_FAMILY_4, {}, {}, "MEETING", 7},

@@ -2,8 +2,7 @@
 
 #include "platform/CString.h"
 
-TEST(CString, MidOutOfRangeIsClamped)
-{
+TEST(CString, MidOutOfRangeIsClamped) {
     CString s("abcdef");
     EXPECT_EQ(CString("cdef"), s.Mid(2));
     EXPECT_EQ(CString(""), s.Mid(10));
@@ -12,8 +11,7 @@ TEST(CString, MidOutOfRangeIsClamped)
     EXPECT_EQ(CString("abcdef"), s.Right(100));
 }
 
-TEST(CString, FindOneOfGivesTheFirstByteOfTheSet)
-{
+TEST(CString, FindOneOfGivesTheFirstByteOfTheSet) {
     const struct {
         const char* name;
         CString text;

@@ -6,10 +6,9 @@
 
 namespace {
 
-TEST(DeviceProfile, StartsWithThePropertyNamesAndNothingEnabled)
-{
+TEST(DeviceProfile, StartsWithThePropertyNamesAndNothingEnabled) {
     CDeviceProfile profile;
-    const char* const calendar[] = {"CATEGORIES", "DTSTART", "DTEND", "LOCATION",
+    const char* const calendar[] = {"CATEGORIES",  "DTSTART", "DTEND",  "LOCATION",
                                     "DESCRIPTION", "SUMMARY", "AALARM", "RRULE"};
     for (int i = 0; i < DEV_CAL_LINE_COUNT; ++i) {
         EXPECT_EQ(profile.m_calendarLines[i].m_strName, calendar[i]);
@@ -20,9 +19,9 @@ TEST(DeviceProfile, StartsWithThePropertyNamesAndNothingEnabled)
         EXPECT_EQ(profile.m_taskLines[i].m_strName, task[i]);
         EXPECT_FALSE(profile.m_taskLines[i].IsWritten());
     }
-    const char* const fields[] = {"EMAIL", "EMAIL", "EMAIL", "TEL", "TEL", "TEL", "TEL",
-                                  "TEL", "TEL", "FN", "TEL", "N", "URL", "URL",
-                                  "ORG", "TITLE", "NICKNAME", "ADR", "ADR", "BDAY", "NOTE"};
+    const char* const fields[] = {"EMAIL", "EMAIL", "EMAIL",    "TEL", "TEL", "TEL",  "TEL",
+                                  "TEL",   "TEL",   "FN",       "TEL", "N",   "URL",  "URL",
+                                  "ORG",   "TITLE", "NICKNAME", "ADR", "ADR", "BDAY", "NOTE"};
     for (int i = 0; i < DEV_FIELD_COUNT; ++i) {
         EXPECT_EQ(profile.m_contactFields[i].m_strName, fields[i]) << i;
         EXPECT_FALSE(profile.m_contactFields[i].IsEnabled());
@@ -30,8 +29,7 @@ TEST(DeviceProfile, StartsWithThePropertyNamesAndNothingEnabled)
     EXPECT_EQ(profile.m_mapScheduleCategories.GetCount(), 0);
 }
 
-TEST(DeviceProfile, TableLookupTakesTheFirstEqualName)
-{
+TEST(DeviceProfile, TableLookupTakesTheFirstEqualName) {
     DEV_PROPERTY_TABLE table;
     table.m_entries[0] = {8, "SUMMARY"};
     table.m_entries[1] = {3, "SUMMARY"};
@@ -48,8 +46,7 @@ TEST(DeviceProfile, TableLookupTakesTheFirstEqualName)
 // The profile owns its categories: a replaced one and the rest at the end
 // are deleted (the sanitizer build reports a leak or a double delete
 // otherwise).
-TEST(DeviceProfile, OwnsItsScheduleCategories)
-{
+TEST(DeviceProfile, OwnsItsScheduleCategories) {
     CDeviceProfile profile;
     auto* first = new CDevSchCategory;
     first->m_tableProperties.m_entries[0] = {8, "SUMMARY"};

@@ -8,8 +8,7 @@
 
 namespace {
 
-SYSTEMTIME St(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
+SYSTEMTIME St(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     SYSTEMTIME st{};
     st.wYear = WORD(y);
     st.wMonth = WORD(mo);
@@ -28,8 +27,7 @@ struct OleRow {
 
 // Dates on both sides of day 0: for a negative value the fraction is the
 // time of day counted forward from the day's midnight.
-TEST(OleDate, ConvertsBothWays)
-{
+TEST(OleDate, ConvertsBothWays) {
     const OleRow rows[] = {
         {"day zero", St(1899, 12, 30), 0.0},
         {"day zero noon", St(1899, 12, 30, 12), 0.5},
@@ -58,8 +56,7 @@ TEST(OleDate, ConvertsBothWays)
     }
 }
 
-TEST(OleDate, DayPastMonthEndRollsOver)
-{
+TEST(OleDate, DayPastMonthEndRollsOver) {
     double v = 0, expected = 0;
     const SYSTEMTIME feb30 = St(2023, 2, 30), mar2 = St(2023, 3, 2);
     ASSERT_TRUE(SystemTimeToVariantTime(&feb30, &v));
@@ -71,11 +68,10 @@ TEST(OleDate, DayPastMonthEndRollsOver)
     EXPECT_EQ(expected, v);
 }
 
-TEST(OleDate, FieldsOutOfRangeFail)
-{
-    const SYSTEMTIME bad[] = {St(99, 12, 31),   St(10000, 1, 1),   St(2024, 0, 1),      St(2024, 13, 1),
-                              St(2024, 1, 0),   St(2024, 1, 32),   St(2024, 1, 1, 24),  St(2024, 1, 1, 0, 60),
-                              St(2024, 1, 1, 0, 0, 60)};
+TEST(OleDate, FieldsOutOfRangeFail) {
+    const SYSTEMTIME bad[] = {St(99, 12, 31),     St(10000, 1, 1),       St(2024, 0, 1),
+                              St(2024, 13, 1),    St(2024, 1, 0),        St(2024, 1, 32),
+                              St(2024, 1, 1, 24), St(2024, 1, 1, 0, 60), St(2024, 1, 1, 0, 0, 60)};
     for (const SYSTEMTIME& st : bad) {
         double v = 123;
         EXPECT_FALSE(SystemTimeToVariantTime(&st, &v)) << st.wYear << "-" << st.wMonth << "-" << st.wDay << " "
@@ -87,8 +83,7 @@ TEST(OleDate, FieldsOutOfRangeFail)
     EXPECT_FALSE(VariantTimeToSystemTime(std::nan(""), &st));
 }
 
-TEST(OleDate, RoundsToTheNearestSecond)
-{
+TEST(OleDate, RoundsToTheNearestSecond) {
     SYSTEMTIME st{};
     ASSERT_TRUE(VariantTimeToSystemTime(45351.0 + 86399.6 / 86400.0, &st));  // 2024-02-29 23:59:59.6
     EXPECT_EQ(3, st.wMonth);
@@ -99,13 +94,12 @@ TEST(OleDate, RoundsToTheNearestSecond)
 
 // Seconds round half away from zero; a fraction a hair under half a second
 // stays in its second, on either side of 1899-12-30.
-TEST(OleDate, HalfASecondRoundsAwayFromZero)
-{
+TEST(OleDate, HalfASecondRoundsAwayFromZero) {
     const struct {
         double value;
         int day, hour, minute, second;
     } rows[] = {
-        {0.5 / 86400, 30, 0, 0, 1},                 // exactly half a second
+        {0.5 / 86400, 30, 0, 0, 1},  // exactly half a second
         {1.5 / 86400, 30, 0, 0, 2},
         {45351.0 + 59.5 / 86400, 29, 0, 0, 59},     // 59.4999997 s
         {-1.0 - 59.5 / 86400, 29, 0, 1, 0},         // 59.5000000000013 s before 1899-12-29 ends
@@ -133,8 +127,7 @@ struct ZoneRow {
 
 // The four quantities a Windows host reports, derived from tzdata for one
 // year.
-TEST(ZoneSource, DerivesTheRulesFromTzdata)
-{
+TEST(ZoneSource, DerivesTheRulesFromTzdata) {
     const ZoneRow rows[] = {
         {"Europe/Berlin", -60, -60, 3, 5, 0, 2, 10, 5, 0, 3},
         {"Europe/London", 0, -60, 3, 5, 0, 1, 10, 5, 0, 2},
@@ -164,8 +157,7 @@ TEST(ZoneSource, DerivesTheRulesFromTzdata)
     platform::UseSystemZone();
 }
 
-TEST(ZoneSource, FixedZoneAndClockFeedTheHostCalls)
-{
+TEST(ZoneSource, FixedZoneAndClockFeedTheHostCalls) {
     platform::SetFixedZone(testsupport::BerlinZone());
     platform::SetFixedNow(1719835200);  // 2024-07-01 12:00:00 UTC
     TIME_ZONE_INFORMATION tzi{};

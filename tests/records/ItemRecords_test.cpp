@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(ItemRecords, ConstructorValues)
-{
+TEST(ItemRecords, ConstructorValues) {
     CContactItem contact;
     EXPECT_EQ(kNoDateValue, contact.m_dtBirthday.m_dt);
     EXPECT_EQ(0.0, contact.m_dtItemTime.m_dt);
@@ -29,8 +28,7 @@ TEST(ItemRecords, ConstructorValues)
 // The working object copies the source record by its code: 0 and 1 a
 // calendar item, 2 a task, 3 a memo, any other code nothing (the source may
 // then be null). The store-only members travel with the copy.
-TEST(ItemRecords, VCalItemCopiesThePartOfItsCode)
-{
+TEST(ItemRecords, VCalItemCopiesThePartOfItsCode) {
     CCalendarItem calendar;
     calendar.m_strSubject = "Meeting";
     calendar.m_strStore2 = "store";
@@ -61,8 +59,7 @@ TEST(ItemRecords, VCalItemCopiesThePartOfItsCode)
     }
 }
 
-TEST(ExportedHelpers, EMailFolderCopiesAndInit)
-{
+TEST(ExportedHelpers, EMailFolderCopiesAndInit) {
     EMailFolder folder;
     folder.m_strText1 = "Inbox";
     folder.m_nNumber1 = 3;
@@ -80,8 +77,7 @@ TEST(ExportedHelpers, EMailFolderCopiesAndInit)
 }
 
 // The list owns its folders (the sanitizer build reports them otherwise).
-TEST(ExportedHelpers, EMailFolderListOwnsItsElements)
-{
+TEST(ExportedHelpers, EMailFolderListOwnsItsElements) {
     auto* list = new EMailFolderList;
     auto* a = new EMailFolder;
     a->m_strText1 = "A";
@@ -98,8 +94,7 @@ TEST(ExportedHelpers, EMailFolderListOwnsItsElements)
     delete list;
 }
 
-TEST(ExportedHelpers, FiltersCopyEveryMember)
-{
+TEST(ExportedHelpers, FiltersCopyEveryMember) {
     CCalendarFilter calendar;
     calendar.m_nValue[0] = 1;
     calendar.m_nValue[2] = 3;
@@ -123,8 +118,7 @@ TEST(ExportedHelpers, FiltersCopyEveryMember)
     EXPECT_EQ(1, memoCopy.FilterApply(nullptr, nullptr));
 }
 
-TEST(ExportedHelpers, SyncItemIsACObject)
-{
+TEST(ExportedHelpers, SyncItemIsACObject) {
     CSyncItemA item;
     EXPECT_EQ(0, item.m_nCounter);
     EXPECT_TRUE(item.m_strText[7].IsEmpty());

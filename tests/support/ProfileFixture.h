@@ -15,16 +15,14 @@ namespace profiletest {
 
 // The profile of a JSON text; a test fails at once when the text is not a
 // valid profile.
-inline std::unique_ptr<CDeviceProfile> MakeProfile(const std::string& json)
-{
+inline std::unique_ptr<CDeviceProfile> MakeProfile(const std::string& json) {
     auto profile = std::make_unique<CDeviceProfile>();
     std::string error;
     EXPECT_TRUE(pimconv::ParseDeviceProfileJson(json, "test.json", *profile, error)) << error;
     return profile;
 }
 
-inline std::unique_ptr<CDeviceProfile> LoadExample(const char* fileName)
-{
+inline std::unique_ptr<CDeviceProfile> LoadExample(const char* fileName) {
     auto profile = std::make_unique<CDeviceProfile>();
     std::string error;
     const std::string path = std::string(PIMCONV_SOURCE_DIR) + "/config/profiles/" + fileName;
@@ -34,8 +32,7 @@ inline std::unique_ptr<CDeviceProfile> LoadExample(const char* fileName)
 
 // A manager with the profile and both content types set up, as the host
 // does it.
-inline void SetUp(CSMLParseManager12& manager, CDeviceProfile* profile)
-{
+inline void SetUp(CSMLParseManager12& manager, CDeviceProfile* profile) {
     manager.InitDeviceProfile(profile);
     EXPECT_EQ(manager.SetContentsCapablity("text/x-vcard"), 1);
     EXPECT_EQ(manager.SetContentsCapablity("text/x-vcalendar"), 1);

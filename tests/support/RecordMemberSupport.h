@@ -11,8 +11,7 @@
 
 // The text members of a record, in member order, with their record JSON names.
 template <class R>
-std::vector<std::pair<const char*, CString R::*>> TextMembers()
-{
+std::vector<std::pair<const char*, CString R::*>> TextMembers() {
     std::vector<std::pair<const char*, CString R::*>> out;
     for (const RecordMember<R>& m : RecordMembers<R>())
         if (const auto* text = std::get_if<CString R::*>(&m.member)) out.emplace_back(m.name, *text);

@@ -1,11 +1,7 @@
 #include "support/TraceCapture.h"
 
-TraceCapture::TraceCapture()
-{
+TraceCapture::TraceCapture() {
     m_previous = SetTraceSink([this](const char* psz) { m_lines.emplace_back(psz ? psz : ""); });
 }
 
-TraceCapture::~TraceCapture()
-{
-    SetTraceSink(m_previous);
-}
+TraceCapture::~TraceCapture() { SetTraceSink(m_previous); }

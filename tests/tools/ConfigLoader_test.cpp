@@ -6,8 +6,7 @@ namespace {
 
 using pimconv::ParseModelConfigurationJson;
 
-TEST(ConfigLoader, ExampleConfigurationLoadsWithoutWarnings)
-{
+TEST(ConfigLoader, ExampleConfigurationLoadsWithoutWarnings) {
     ModelConfiguration config;
     std::vector<std::string> warnings;
     std::string error;
@@ -27,8 +26,7 @@ TEST(ConfigLoader, ExampleConfigurationLoadsWithoutWarnings)
     }
 }
 
-TEST(ConfigLoader, ReadsGroupsPredicatesAndModels)
-{
+TEST(ConfigLoader, ReadsGroupsPredicatesAndModels) {
     ModelConfiguration config;
     std::vector<std::string> warnings;
     std::string error;
@@ -51,8 +49,7 @@ struct BadRow {
     const char* error;
 };
 
-TEST(ConfigLoader, RejectsBadFilesWithPathAndReason)
-{
+TEST(ConfigLoader, RejectsBadFilesWithPathAndReason) {
     const BadRow rows[] = {
         {"not JSON", "{\n  \"groups\": [,]\n}", "c.json: line 2, column 14: not valid JSON"},
         {"not an object", "[]", "c.json: /: expected an object"},
@@ -89,8 +86,7 @@ TEST(ConfigLoader, RejectsBadFilesWithPathAndReason)
     EXPECT_EQ(0u, error.find("/no/such/file.json: cannot read"));
 }
 
-TEST(ConfigLoader, WarnsWhenAUnionGroupIsNotTheUnionOfItsParts)
-{
+TEST(ConfigLoader, WarnsWhenAUnionGroupIsNotTheUnionOfItsParts) {
     ModelConfiguration config;
     std::vector<std::string> warnings;
     std::string error;
@@ -103,8 +99,7 @@ TEST(ConfigLoader, WarnsWhenAUnionGroupIsNotTheUnionOfItsParts)
               warnings[0]);
 }
 
-TEST(ParseFamily, NamesAndNumbers)
-{
+TEST(ParseFamily, NamesAndNumbers) {
     PHONE_MODEL_ f{};
     EXPECT_TRUE(pimconv::ParseFamily("PHONE_FAMILY_3", f));
     EXPECT_EQ(PHONE_FAMILY_3, f);
@@ -112,7 +107,8 @@ TEST(ParseFamily, NamesAndNumbers)
     EXPECT_EQ(PHONE_MODEL_HSP, f);
     EXPECT_TRUE(pimconv::ParseFamily("327681", f));
     EXPECT_EQ(PHONE_FAMILY_1, f);
-    for (const char* bad : {"", "0x50007", "PHONE_FAMILY_", "4", "0x50004x"}) EXPECT_FALSE(pimconv::ParseFamily(bad, f)) << bad;
+    for (const char* bad : {"", "0x50007", "PHONE_FAMILY_", "4", "0x50004x"})
+        EXPECT_FALSE(pimconv::ParseFamily(bad, f)) << bad;
 }
 
 }  // namespace

@@ -37,8 +37,10 @@ std::string Dump(const CContentsCap& cap) {
         out << prop->m_strName.str();
         if (!prop->m_arrValEnum.IsEmpty()) out << " enum=" << Join(prop->m_arrValEnum);
         if (!prop->m_strDataType.IsEmpty()) out << " type=" << prop->m_strDataType.str();
-        if (prop->m_bSizeSet) out << " size=" << prop->m_nSize;
-        else if (prop->m_nSize) out << " size?=" << prop->m_nSize;
+        if (prop->m_bSizeSet)
+            out << " size=" << prop->m_nSize;
+        else if (prop->m_nSize)
+            out << " size?=" << prop->m_nSize;
         if (!prop->m_strExtra.IsEmpty()) out << " extra=" << prop->m_strExtra.str();
         out << "\n";
         POSITION ppos = prop->m_listParam.GetHeadPosition();
@@ -47,8 +49,10 @@ std::string Dump(const CContentsCap& cap) {
             out << "  ;" << p->m_strName.str();
             if (!p->m_arrValEnum.IsEmpty()) out << " enum=" << Join(p->m_arrValEnum);
             if (!p->m_strDataType.IsEmpty()) out << " type=" << p->m_strDataType.str();
-            if (p->m_bSizeSet) out << " size=" << p->m_nSize;
-            else if (p->m_nSize) out << " size?=" << p->m_nSize;
+            if (p->m_bSizeSet)
+                out << " size=" << p->m_nSize;
+            else if (p->m_nSize)
+                out << " size?=" << p->m_nSize;
             if (!p->m_strExtra.IsEmpty()) out << " extra=" << p->m_strExtra.str();
             out << "\n";
         }
@@ -81,22 +85,24 @@ TEST(DevInfLoader, FlatLayoutDeclaresSeveralTypesInOneCTCap) {
     ASSERT_TRUE(LoadDevInfFile(kFixtures + "flat-1.1.xml", caps, error)) << error;
     ASSERT_TRUE(caps.vcard);
     ASSERT_TRUE(caps.vcalendar);
-    EXPECT_EQ("[text/x-vcard]\n"
-              "BEGIN enum=VCARD\n"
-              "N type=chr size=30\n"
-              "TEL\n"
-              "  ;CELL type=chr size=20\n"
-              "  ;TYPE enum=HOME,WORK\n"
-              "  ;HOME\n"
-              "  ;WORK\n"
-              "  ;CHARSET=UTF-8\n"
-              "NOTE extra=Note\n"
-              "  ;ENCODING enum=QUOTED-PRINTABLE\n",
-              Dump(*caps.vcard));
-    EXPECT_EQ("[text/x-vcalendar]\n"
-              "SUMMARY size=40\n"
-              "CLASS enum=PUBLIC,PRIVATE\n",
-              Dump(*caps.vcalendar));
+    EXPECT_EQ(
+        "[text/x-vcard]\n"
+        "BEGIN enum=VCARD\n"
+        "N type=chr size=30\n"
+        "TEL\n"
+        "  ;CELL type=chr size=20\n"
+        "  ;TYPE enum=HOME,WORK\n"
+        "  ;HOME\n"
+        "  ;WORK\n"
+        "  ;CHARSET=UTF-8\n"
+        "NOTE extra=Note\n"
+        "  ;ENCODING enum=QUOTED-PRINTABLE\n",
+        Dump(*caps.vcard));
+    EXPECT_EQ(
+        "[text/x-vcalendar]\n"
+        "SUMMARY size=40\n"
+        "CLASS enum=PUBLIC,PRIVATE\n",
+        Dump(*caps.vcalendar));
 }
 
 TEST(DevInfLoader, NestedLayoutTakesTheVersion21Declaration) {
@@ -105,23 +111,25 @@ TEST(DevInfLoader, NestedLayoutTakesTheVersion21Declaration) {
     ASSERT_TRUE(LoadDevInfFile(kFixtures + "nested-1.2.xml", caps, error)) << error;
     ASSERT_TRUE(caps.vcard);
     ASSERT_TRUE(caps.vcalendar);
-    EXPECT_EQ("[text/x-vcard]\n"
-              "N type=chr size=30\n"
-              "  ;CHARSET=UTF-8 size=30\n"
-              "  ;CHARSET=ISO-8859-1 size=30\n"
-              "TEL size=40\n"
-              "  ;TYPE enum=VOICE,HOME,CELL, VOICE size=40\n"
-              "  ;VOICE size=40\n"
-              "  ;HOME size=40\n"
-              "  ;CELL size=40\n"
-              "  ;PREF size=40\n"
-              "NOTE\n"
-              "  ;ENCODING enum=QUOTED-PRINTABLE,BASE64\n",
-              Dump(*caps.vcard));
-    EXPECT_EQ("[text/x-vcalendar]\n"
-              "BEGIN enum=VCALENDAR,VEVENT\n"
-              "DTSTART type=datetime\n",
-              Dump(*caps.vcalendar));
+    EXPECT_EQ(
+        "[text/x-vcard]\n"
+        "N type=chr size=30\n"
+        "  ;CHARSET=UTF-8 size=30\n"
+        "  ;CHARSET=ISO-8859-1 size=30\n"
+        "TEL size=40\n"
+        "  ;TYPE enum=VOICE,HOME,CELL, VOICE size=40\n"
+        "  ;VOICE size=40\n"
+        "  ;HOME size=40\n"
+        "  ;CELL size=40\n"
+        "  ;PREF size=40\n"
+        "NOTE\n"
+        "  ;ENCODING enum=QUOTED-PRINTABLE,BASE64\n",
+        Dump(*caps.vcard));
+    EXPECT_EQ(
+        "[text/x-vcalendar]\n"
+        "BEGIN enum=VCALENDAR,VEVENT\n"
+        "DTSTART type=datetime\n",
+        Dump(*caps.vcalendar));
 }
 
 // What the writers ask of a loaded capability: both forms of a type, the
@@ -169,9 +177,8 @@ TEST(DevInfLoader, ShippedExamplesLoad) {
         const char* vcalDump;
     };
     const Case cases[] = {
-        {"devinf-phone-1.1.xml", "TEL",
-         "TEL\n  ;HOME\n  ;WORK\n  ;CELL type=chr size=32\n  ;FAX\n  ;VOICE\n  ;PREF\n", "SUMMARY",
-         "SUMMARY\n  ;CHARSET=UTF-8\n  ;ENCODING enum=QUOTED-PRINTABLE\n"},
+        {"devinf-phone-1.1.xml", "TEL", "TEL\n  ;HOME\n  ;WORK\n  ;CELL type=chr size=32\n  ;FAX\n  ;VOICE\n  ;PREF\n",
+         "SUMMARY", "SUMMARY\n  ;CHARSET=UTF-8\n  ;ENCODING enum=QUOTED-PRINTABLE\n"},
         {"devinf-phone-1.2-syncml.xml", "EMAIL", "EMAIL\n  ;HOME\n  ;WORK\n", "SUMMARY", "SUMMARY size=30\n"},
     };
     for (const Case& c : cases) {
@@ -227,8 +234,7 @@ TEST(DevInfLoader, BadFilesGiveOneLineWithFileElementAndLine) {
         {"empty size", "empty.xml",
          "<DevInf><CTCap><CTType>text/x-vcard</CTType><PropName>N</PropName><Size/></CTCap></DevInf>",
          "empty.xml: <Size> of N is not a size: \"\" (line 1)"},
-        {"flat property before its type", "order.xml",
-         "<DevInf><CTCap>\n<PropName>N</PropName></CTCap></DevInf>",
+        {"flat property before its type", "order.xml", "<DevInf><CTCap>\n<PropName>N</PropName></CTCap></DevInf>",
          "order.xml: <PropName> before any <CTType> in <CTCap> (line 2)"},
     };
     for (const Case& c : cases) {
@@ -236,8 +242,8 @@ TEST(DevInfLoader, BadFilesGiveOneLineWithFileElementAndLine) {
         DevInfCapabilities caps;
         caps.vcard = std::make_unique<CContentsCap>();  // left from an earlier load
         std::string error;
-        const bool ok = c.text.empty() ? LoadDevInfFile(c.name, caps, error)
-                                       : ParseDevInfText(c.text, c.name, caps, error);
+        const bool ok =
+            c.text.empty() ? LoadDevInfFile(c.name, caps, error) : ParseDevInfText(c.text, c.name, caps, error);
         EXPECT_FALSE(ok);
         EXPECT_EQ(c.error, error);
         EXPECT_FALSE(caps.vcard);
@@ -257,16 +263,19 @@ TEST(DevInfLoader, DeepNestingIsWalkedWithoutRecursion) {
     ASSERT_TRUE(ParseDevInfText(text, "deep.xml", caps, error)) << error;
     ASSERT_TRUE(caps.vcard);
     EXPECT_EQ("[text/x-vcard]\nN\n", Dump(*caps.vcard));
-
 }
 
 std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
     }
     return out;
 }
@@ -275,8 +284,7 @@ std::string Escaped(const std::string& text) {
 // that text too, up to four levels, so that a crafted message cannot make
 // the loader parse without end.
 TEST(DevInfLoader, DevInfCarriedAsTextIsFoundUpToFourLevelsDeep) {
-    const std::string devinf =
-        "<DevInf><CTCap><CTType>text/x-vcard</CTType><PropName>TEL</PropName></CTCap></DevInf>";
+    const std::string devinf = "<DevInf><CTCap><CTType>text/x-vcard</CTType><PropName>TEL</PropName></CTCap></DevInf>";
     std::string text = devinf;
     for (int level = 1; level <= 5; ++level) {
         // The first level in CDATA, the others escaped.
@@ -326,25 +334,27 @@ TEST(DevInfLoader, UnreadableFilesAreNamed) {
 TEST(DevInfLoader, ParameterKeywordsInLowerCaseAreRecognised) {
     DevInfCapabilities caps;
     std::string error;
-    ASSERT_TRUE(ParseDevInfText("<DevInf><CTCap><CTType>TEXT/X-VCARD </CTType><PropName>NOTE</PropName>"
-                                "<ParamName>charset</ParamName><ValEnum>UTF-8</ValEnum>"
-                                "<ParamName>encoding</ParamName><ValEnum>QUOTED-PRINTABLE</ValEnum>"
-                                "<PropName>TEL</PropName><ParamName>type</ParamName><ValEnum>CELL</ValEnum>"
-                                "</CTCap></DevInf>",
-                                "lower.xml", caps, error))
+    ASSERT_TRUE(
+        ParseDevInfText("<DevInf><CTCap><CTType>TEXT/X-VCARD </CTType><PropName>NOTE</PropName>"
+                        "<ParamName>charset</ParamName><ValEnum>UTF-8</ValEnum>"
+                        "<ParamName>encoding</ParamName><ValEnum>QUOTED-PRINTABLE</ValEnum>"
+                        "<PropName>TEL</PropName><ParamName>type</ParamName><ValEnum>CELL</ValEnum>"
+                        "</CTCap></DevInf>",
+                        "lower.xml", caps, error))
         << error;
     ASSERT_TRUE(caps.vcard);
-    EXPECT_EQ("[text/x-vcard]\n"
-              "NOTE\n  ;CHARSET=UTF-8\n  ;ENCODING enum=QUOTED-PRINTABLE\n"
-              "TEL\n  ;TYPE enum=CELL\n  ;CELL\n",
-              Dump(*caps.vcard));
+    EXPECT_EQ(
+        "[text/x-vcard]\n"
+        "NOTE\n  ;CHARSET=UTF-8\n  ;ENCODING enum=QUOTED-PRINTABLE\n"
+        "TEL\n  ;TYPE enum=CELL\n  ;CELL\n",
+        Dump(*caps.vcard));
 }
 
 TEST(DevInfLoader, DocumentWithoutCapabilitiesLoadsEmpty) {
     DevInfCapabilities caps;
     std::string error;
-    ASSERT_TRUE(ParseDevInfText("<DevInf><CTCap><CTType>text/plain</CTType><PropName/></CTCap></DevInf>",
-                                "plain.xml", caps, error))
+    ASSERT_TRUE(ParseDevInfText("<DevInf><CTCap><CTType>text/plain</CTType><PropName/></CTCap></DevInf>", "plain.xml",
+                                caps, error))
         << error;
     EXPECT_FALSE(caps.vcard);
     EXPECT_FALSE(caps.vcalendar);
@@ -378,8 +388,7 @@ TEST(DevInfLoaderCorpus, RealDevInfFilesLoadWithTheirDeclarations) {
          "TEL\n  ;TYPE enum=VOICE,HOME,FAX,HOME,VOICE,CELL\n  ;VOICE\n  ;HOME\n  ;FAX\n  ;CELL\n", "", ""},
         {"devinf/sdn-Devinf.xml", "", "VERSION", "VERSION enum=2.1\n", "", ""},
         {"devinf/sdn-DevinfMobiledit.xml", "", "END", "END enum=VCARD\n", "DTSTART", "DTSTART type=datetime\n"},
-        {"devinf/sdn-DevinfDataStoreMobiledit.xml", "no <DevInf> element in the document (line 1)", "", "", "",
-         ""},
+        {"devinf/sdn-DevinfDataStoreMobiledit.xml", "no <DevInf> element in the document (line 1)", "", "", "", ""},
         {"other/horde-P900-syncml_client_11.xml", "no <DevInf> element in the document (line 1)", "", "", "", ""},
         {"other/horde-P900-syncml_client_21.xml", "no <DevInf> element in the document (line 1)", "", "", "", ""},
         {"other/libwbxml-syncml-013.xml", "no <DevInf> element in the document (line 1)", "", "", "", ""},
@@ -442,8 +451,7 @@ TEST(DevInfLoaderCorpus, PhoneTextsAreRefused) {
 TEST(DevInfLoader, FullCapabilityOfTheToolLoads) {
     DevInfCapabilities caps;
     std::string error;
-    ASSERT_TRUE(LoadDevInfFile(std::string(PIMCONV_SOURCE_DIR) + "/config/capability-full.xml", caps, error))
-        << error;
+    ASSERT_TRUE(LoadDevInfFile(std::string(PIMCONV_SOURCE_DIR) + "/config/capability-full.xml", caps, error)) << error;
     ASSERT_TRUE(caps.vcard);
     ASSERT_TRUE(caps.vcalendar);
 
@@ -467,8 +475,7 @@ TEST(DevInfLoader, FullCapabilityOfTheToolLoads) {
         {"e-mail slot", caps.vcard.get(), "EMAIL", "", "WORK", "INTERNET", CONTENTS_ENCODING_NONE,
          CONTENTS_CHARSET_NONE},
         {"birthday plain", caps.vcard.get(), "BDAY", "", "", "", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE},
-        {"phonetic name", caps.vcard.get(), "SOUND", "", "X-IRMC-N", "", CONTENTS_ENCODING_NONE,
-         CONTENTS_CHARSET_NONE},
+        {"phonetic name", caps.vcard.get(), "SOUND", "", "X-IRMC-N", "", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE},
         {"messenger", caps.vcard.get(), "X-KORVEL-MESSENGER", "", "", "", CONTENTS_ENCODING_NONE,
          CONTENTS_CHARSET_NONE},
         {"summary as UTF-8 quoted-printable", caps.vcalendar.get(), "SUMMARY", "", "", "", CONTENTS_ENCODING_QP,

@@ -12,8 +12,7 @@ namespace {
 
 using pimconv::FileReadError;
 
-TEST(SettingsFile, ErrorGivesTheCauseTheReasonAndTheLine)
-{
+TEST(SettingsFile, ErrorGivesTheCauseTheReasonAndTheLine) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "pimconv-settings-file";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -12,8 +12,7 @@ struct SplitRow {
     std::vector<std::string> items;
 };
 
-TEST(SplitItems, Table)
-{
+TEST(SplitItems, Table) {
     const SplitRow rows[] = {
         {"two items, junk around",
          "junk\r\nBEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\nbetween\r\nbegin:vcard\r\nN:B\r\nend:VCARD\r\ntrailer",
@@ -21,15 +20,20 @@ TEST(SplitItems, Table)
         {"no BEGIN: one item", "N:A\nTEL:1\n", {"N:A\nTEL:1\n"}},
         {"empty", "", {}},
         {"open item runs to the end", "BEGIN:VCARD\nN:A\n", {"BEGIN:VCARD\nN:A\n"}},
-        {"missing END, next BEGIN starts a new item", "BEGIN:VCARD\nN:A\nBEGIN:VCARD\nN:B\nEND:VCARD\n",
+        {"missing END, next BEGIN starts a new item",
+         "BEGIN:VCARD\nN:A\nBEGIN:VCARD\nN:B\nEND:VCARD\n",
          {"BEGIN:VCARD\nN:A\n", "BEGIN:VCARD\nN:B\nEND:VCARD\n"}},
-        {"nested agent stays inside", "BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nN:B\nEND:VCARD\nN:A\nEND:VCARD\n",
+        {"nested agent stays inside",
+         "BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nN:B\nEND:VCARD\nN:A\nEND:VCARD\n",
          {"BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nN:B\nEND:VCARD\nN:A\nEND:VCARD\n"}},
-        {"no BEGIN of this frame: one item", "BEGIN:VCALENDAR\nEND:VCALENDAR\n",
-         {"BEGIN:VCALENDAR\nEND:VCALENDAR\n"}},
+        {"no BEGIN of this frame: one item", "BEGIN:VCALENDAR\nEND:VCALENDAR\n", {"BEGIN:VCALENDAR\nEND:VCALENDAR\n"}},
         // The first item keeps the mark; the tokenizer skips it.
-        {"byte-order mark before the first item", "\xEF\xBB\xBF" "BEGIN:VCARD\nN:A\nEND:VCARD\nBEGIN:VCARD\nN:B\nEND:VCARD\n",
-         {"\xEF\xBB\xBF" "BEGIN:VCARD\nN:A\nEND:VCARD\n", "BEGIN:VCARD\nN:B\nEND:VCARD\n"}},
+        {"byte-order mark before the first item",
+         "\xEF\xBB\xBF"
+         "BEGIN:VCARD\nN:A\nEND:VCARD\nBEGIN:VCARD\nN:B\nEND:VCARD\n",
+         {"\xEF\xBB\xBF"
+          "BEGIN:VCARD\nN:A\nEND:VCARD\n",
+          "BEGIN:VCARD\nN:B\nEND:VCARD\n"}},
     };
     for (const SplitRow& row : rows) {
         const auto items = pimconv::SplitItems(row.text, "VCARD");
@@ -42,8 +46,7 @@ TEST(SplitItems, Table)
 
 namespace {
 
-std::vector<pimconv::ItemReader::Item> ReadAll(const std::string& text, std::uint64_t limit)
-{
+std::vector<pimconv::ItemReader::Item> ReadAll(const std::string& text, std::uint64_t limit) {
     std::istringstream in(text);
     pimconv::ItemReader reader(in, "VCARD", limit);
     std::vector<pimconv::ItemReader::Item> items;
@@ -53,8 +56,7 @@ std::vector<pimconv::ItemReader::Item> ReadAll(const std::string& text, std::uin
 }
 
 // The streaming reader splits exactly as the in-memory split does.
-TEST(ItemReader, SplitsAsTheInMemorySplit)
-{
+TEST(ItemReader, SplitsAsTheInMemorySplit) {
     const char* texts[] = {
         "junk\r\nBEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\nbetween\r\nbegin:vcard\r\nN:B\r\nend:VCARD\r\ntrailer",
         "N:A\nTEL:1\n",
@@ -79,12 +81,11 @@ TEST(ItemReader, SplitsAsTheInMemorySplit)
 
 // Lines that run over the reader's read blocks (64 KB), a line of more
 // than a block, a last line without its end: split as in memory too.
-TEST(ItemReader, SplitsAsTheInMemorySplitOverReadBlocks)
-{
+TEST(ItemReader, SplitsAsTheInMemorySplitOverReadBlocks) {
     std::string text = "preamble\n";
     for (int i = 0; i < 60; ++i)
-        text += "BEGIN:VCARD\r\nN:" + std::to_string(i) + "\r\nNOTE:" + std::string(3000 + size_t(i) * 977, 'a' + i % 26) +
-                "\r\nEND:VCARD\r\n";
+        text += "BEGIN:VCARD\r\nN:" + std::to_string(i) +
+                "\r\nNOTE:" + std::string(3000 + size_t(i) * 977, 'a' + i % 26) + "\r\nEND:VCARD\r\n";
     text += "BEGIN:VCARD\nNOTE:" + std::string(150000, 'z') + "\nEND:VCARD\nBEGIN:VCARD\nN:last\nEND:VCARD";
     const auto expected = pimconv::SplitItems(text, "VCARD");
     const auto items = ReadAll(text, 1 << 20);
@@ -96,8 +97,7 @@ TEST(ItemReader, SplitsAsTheInMemorySplitOverReadBlocks)
     }
 }
 
-TEST(ItemReader, TooLargeItemsAreSkippedAndTheOthersKept)
-{
+TEST(ItemReader, TooLargeItemsAreSkippedAndTheOthersKept) {
     const std::string big = "BEGIN:VCARD\nNOTE:" + std::string(500, 'x') + "\nEND:VCARD\n";
     const std::string small = "BEGIN:VCARD\nN:A\nEND:VCARD\n";
     const std::string unterminated = "BEGIN:VCARD\nNOTE:" + std::string(500, 'y') + "\n";
@@ -129,8 +129,7 @@ namespace {
 // Items start at the line of their BEGIN, counted from 1; a line past the
 // limit makes its item too large without being held, and the items around
 // it keep their texts.
-TEST(ItemReader, LineNumbersAndLinesPastTheLimit)
-{
+TEST(ItemReader, LineNumbersAndLinesPastTheLimit) {
     const std::string small = "BEGIN:VCARD\nN:A\nEND:VCARD\n";
     const std::string longLine = "BEGIN:VCARD\nNOTE:" + std::string(5000, 'x') + "\nEND:VCARD\n";
     const auto items = ReadAll("junk\n" + small + longLine + small, 1000);
@@ -146,8 +145,7 @@ TEST(ItemReader, LineNumbersAndLinesPastTheLimit)
 }
 
 // A stream that need not end: the reading stops at a line past the limit.
-TEST(ItemReader, StopsAtAnEndlessLine)
-{
+TEST(ItemReader, StopsAtAnEndlessLine) {
     std::istringstream in("BEGIN:VCARD\nN:A\nEND:VCARD\nBEGIN:VCARD\nNOTE:" + std::string(5000, 'z'));
     pimconv::ItemReader reader(in, "VCARD", 1000);
     reader.StopAtLongLine(true);
@@ -171,22 +169,24 @@ struct CalendarRow {
 
 // A calendar gives one item per component, each with the calendar's own
 // lines before its first component; one component stands as it is.
-TEST(SplitCalendar, Table)
-{
-    const char* head = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nTZ:+01\r\nDAYLIGHT:TRUE;+02;20240331T020000;20241027T030000;;\r\n";
+TEST(SplitCalendar, Table) {
+    const char* head =
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nTZ:+01\r\nDAYLIGHT:TRUE;+02;20240331T020000;20241027T030000;;\r\n";
     const std::string h(head);
     const CalendarRow rows[] = {
         {"one event, as it stands, even its odd lines",
          "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nX-AFTER:1\nEND:VCALENDAR\n",
          {{"VEVENT", "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nX-AFTER:1\nEND:VCALENDAR\n"}}},
-        {"no component", "BEGIN:VCALENDAR\nVERSION:1.0\nEND:VCALENDAR\n",
+        {"no component",
+         "BEGIN:VCALENDAR\nVERSION:1.0\nEND:VCALENDAR\n",
          {{"", "BEGIN:VCALENDAR\nVERSION:1.0\nEND:VCALENDAR\n"}}},
         {"events and a task between them, each with TZ and DAYLIGHT",
          nullptr,
          {{"VEVENT", h + "BEGIN:VEVENT\r\nSUMMARY:A\r\nBEGIN:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"},
           {"VTODO", h + "begin:vtodo\r\nSUMMARY:T\r\nend:vtodo\r\nEND:VCALENDAR\r\n"},
           {"VEVENT", h + "BEGIN:VEVENT\r\nSUMMARY:B\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"}}},
-        {"lost END lines", "BEGIN:VCALENDAR\nPRODID:x\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nBEGIN:VTODO\nSUMMARY:T",
+        {"lost END lines",
+         "BEGIN:VCALENDAR\nPRODID:x\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nBEGIN:VTODO\nSUMMARY:T",
          {{"VEVENT", "BEGIN:VCALENDAR\nPRODID:x\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nEND:VCALENDAR\n"},
           {"VTODO", "BEGIN:VCALENDAR\nPRODID:x\nBEGIN:VTODO\nSUMMARY:T\nEND:VCALENDAR\n"}}},
     };

@@ -11,8 +11,7 @@ using nlohmann::ordered_json;
 using pimconv::FieldFate;
 using pimconv::ItemKind;
 
-ordered_json Complete(ItemKind kind, const char* text)
-{
+ordered_json Complete(ItemKind kind, const char* text) {
     ordered_json out;
     std::string error;
     EXPECT_TRUE(pimconv::CompleteRecordJson(kind, json::parse(text), "", out, error)) << error;
@@ -21,13 +20,13 @@ ordered_json Complete(ItemKind kind, const char* text)
 
 // One line per loss: "field: fate sent -> received", then why a field is
 // not received or which declared size cuts it.
-std::vector<std::string> Describe(const std::vector<pimconv::FieldLoss>& losses)
-{
+std::vector<std::string> Describe(const std::vector<pimconv::FieldLoss>& losses) {
     std::vector<std::string> lines;
     for (const auto& f : losses) {
-        std::string line = f.field + ": " + pimconv::FieldFateName(f.fate) + " " + f.sent.dump() + " -> " +
-                           f.received.dump();
-        if (f.reason != pimconv::MissingReason::Unknown) line += std::string(" [") + pimconv::MissingReasonName(f.reason) + "]";
+        std::string line =
+            f.field + ": " + pimconv::FieldFateName(f.fate) + " " + f.sent.dump() + " -> " + f.received.dump();
+        if (f.reason != pimconv::MissingReason::Unknown)
+            line += std::string(" [") + pimconv::MissingReasonName(f.reason) + "]";
         if (!f.property.empty()) line += " [" + f.property + "]";
         if (f.fate == FieldFate::CutByPhone) line += " [" + std::to_string(f.declaredSize) + "]";
         lines.push_back(line);
@@ -35,8 +34,7 @@ std::vector<std::string> Describe(const std::vector<pimconv::FieldLoss>& losses)
     return lines;
 }
 
-TEST(CompareRecords, ClassifiesEveryDifferenceOfACarriedMember)
-{
+TEST(CompareRecords, ClassifiesEveryDifferenceOfACarriedMember) {
     struct Row {
         const char* name;
         ItemKind kind;
@@ -45,28 +43,54 @@ TEST(CompareRecords, ClassifiesEveryDifferenceOfACarriedMember)
         std::vector<std::string> losses;
     } rows[] = {
         {"same value comes back", ItemKind::Contact, R"({"firstName": "Anna"})", R"({"firstName": "Anna"})", {}},
-        {"text not read back", ItemKind::Contact, R"({"company": "Nordlicht"})", R"({})",
+        {"text not read back",
+         ItemKind::Contact,
+         R"({"company": "Nordlicht"})",
+         R"({})",
          {R"(company: not received "Nordlicht" -> "")"}},
-        {"beginning of the text", ItemKind::Contact, R"({"note": "Prefers e-mail"})", R"({"note": "Prefers"})",
+        {"beginning of the text",
+         ItemKind::Contact,
+         R"({"note": "Prefers e-mail"})",
+         R"({"note": "Prefers"})",
          {R"(note: cut "Prefers e-mail" -> "Prefers")"}},
-        {"filtered number", ItemKind::Contact, R"({"homePhone": "+49 40 1"})", R"({"homePhone": "+49401"})",
+        {"filtered number",
+         ItemKind::Contact,
+         R"({"homePhone": "+49 40 1"})",
+         R"({"homePhone": "+49401"})",
          {R"(homePhone: changed "+49 40 1" -> "+49401")"}},
-        {"longer text is a change, not a cut", ItemKind::Contact, R"({"note": "ab"})", R"({"note": "abc"})",
+        {"longer text is a change, not a cut",
+         ItemKind::Contact,
+         R"({"note": "ab"})",
+         R"({"note": "abc"})",
          {R"(note: changed "ab" -> "abc")"}},
-        {"flag back at its constructor value", ItemKind::Event, R"({"reminderSet": 1})", R"({})",
+        {"flag back at its constructor value",
+         ItemKind::Event,
+         R"({"reminderSet": 1})",
+         R"({})",
          {"reminderSet: not received 1 -> 0"}},
-        {"count read as another number", ItemKind::Event, R"({"interval": 2})", R"({"interval": 1})",
+        {"count read as another number",
+         ItemKind::Event,
+         R"({"interval": 2})",
+         R"({"interval": 1})",
          {"interval: changed 2 -> 1"}},
-        {"date lost", ItemKind::Task, R"({"due": "2024-06-20T17:00:00"})", R"({})",
+        {"date lost",
+         ItemKind::Task,
+         R"({"due": "2024-06-20T17:00:00"})",
+         R"({})",
          {R"(due: not received "2024-06-20T17:00:00" -> null)"}},
-        {"date moved", ItemKind::Task, R"({"due": "2024-06-20T17:00:00"})", R"({"due": "2024-06-20T15:00:00"})",
+        {"date moved",
+         ItemKind::Task,
+         R"({"due": "2024-06-20T17:00:00"})",
+         R"({"due": "2024-06-20T15:00:00"})",
          {R"(due: changed "2024-06-20T17:00:00" -> "2024-06-20T15:00:00")"}},
         // Store members never travel; members the record did not carry
         // cannot be lost, whatever the reader fills in for them.
-        {"store members and reader defaults", ItemKind::Task, R"({"itemKey": "k", "store4": 3})",
-         R"({"status": "NEEDS ACTION", "reminder": "1899-12-30T00:00:00"})", {}},
-        {"memo cut", ItemKind::Memo, R"({"text": "abcdef"})", R"({"text": "abc"})",
-         {R"(text: cut "abcdef" -> "abc")"}},
+        {"store members and reader defaults",
+         ItemKind::Task,
+         R"({"itemKey": "k", "store4": 3})",
+         R"({"status": "NEEDS ACTION", "reminder": "1899-12-30T00:00:00"})",
+         {}},
+        {"memo cut", ItemKind::Memo, R"({"text": "abcdef"})", R"({"text": "abc"})", {R"(text: cut "abcdef" -> "abc")"}},
     };
     for (const Row& row : rows) {
         const auto losses =
@@ -75,10 +99,10 @@ TEST(CompareRecords, ClassifiesEveryDifferenceOfACarriedMember)
     }
 }
 
-TEST(CompareRecords, LengthsCountCharactersNotBytes)
-{
-    const auto losses = pimconv::CompareRecords(ItemKind::Contact, Complete(ItemKind::Contact, R"({"homeStreet": "Hafenstraße 5"})"),
-                                                Complete(ItemKind::Contact, R"({"homeStreet": "Hafenstraße"})"));
+TEST(CompareRecords, LengthsCountCharactersNotBytes) {
+    const auto losses =
+        pimconv::CompareRecords(ItemKind::Contact, Complete(ItemKind::Contact, R"({"homeStreet": "Hafenstraße 5"})"),
+                                Complete(ItemKind::Contact, R"({"homeStreet": "Hafenstraße"})"));
     ASSERT_EQ(1u, losses.size());
     EXPECT_EQ(FieldFate::Cut, losses[0].fate);
     EXPECT_EQ(13u, losses[0].sentLength);
@@ -87,12 +111,14 @@ TEST(CompareRecords, LengthsCountCharactersNotBytes)
 
 // A value the writer put into the text that the reader does not give back
 // is an asymmetry of the pair, not a field the phone never gets.
-TEST(CompareRecords, ValueInTheTextButNotReadBack)
-{
-    const char* text = "BEGIN:VCARD\r\nEMAIL:a@x.se\r\nEMAIL;ENCODING=QUOTED-PRINTABLE:b=40x.=\r\nse\r\n"
-                       "NOTE:two\\nlines\r\nEND:VCARD\r\n";
+TEST(CompareRecords, ValueInTheTextButNotReadBack) {
+    const char* text =
+        "BEGIN:VCARD\r\nEMAIL:a@x.se\r\nEMAIL;ENCODING=QUOTED-PRINTABLE:b=40x.=\r\nse\r\n"
+        "NOTE:two\\nlines\r\nEND:VCARD\r\n";
     const auto losses = pimconv::CompareRecords(
-        ItemKind::Contact, Complete(ItemKind::Contact, R"({"email1": "a@x.se", "email2": "b@x.se", "email3": "c@x.se", "note": "two\nlines"})"),
+        ItemKind::Contact,
+        Complete(ItemKind::Contact,
+                 R"({"email1": "a@x.se", "email2": "b@x.se", "email3": "c@x.se", "note": "two\nlines"})"),
         Complete(ItemKind::Contact, R"({"email1": "a@x.se"})"), text);
     EXPECT_EQ((std::vector<std::string>{
                   R"(email2: not read back "b@x.se" -> "")",
@@ -102,8 +128,7 @@ TEST(CompareRecords, ValueInTheTextButNotReadBack)
               Describe(losses));
 }
 
-TEST(TextValueComponents, UnfoldsDecodesAndSplits)
-{
+TEST(TextValueComponents, UnfoldsDecodesAndSplits) {
     struct Row {
         const char* name;
         const char* text;
@@ -111,11 +136,14 @@ TEST(TextValueComponents, UnfoldsDecodesAndSplits)
     } rows[] = {
         {"components and the whole value", "N:Berg;Anna\r\n", {"Berg", "Anna", "Berg;Anna"}},
         {"folded line", "NOTE:long\r\n  text\r\n", {"long text", "long text"}},
-        {"quoted-printable with a soft break", "NOTE;ENCODING=QUOTED-PRINTABLE:Caf=C3=\r\n=A9\r\n",
+        {"quoted-printable with a soft break",
+         "NOTE;ENCODING=QUOTED-PRINTABLE:Caf=C3=\r\n=A9\r\n",
          {"Caf\xC3\xA9", "Caf\xC3\xA9"}},
         {"escaped separator", "NOTE:a\\;b\n", {"a;b", "a\\;b"}},
         {"line without a colon is no value", "garbage\r\n", {}},
-        {"a plain line ending in = does not continue", "URL:http://x/?a=\r\nN:B\r\n", {"http://x/?a=", "http://x/?a=", "B", "B"}},
+        {"a plain line ending in = does not continue",
+         "URL:http://x/?a=\r\nN:B\r\n",
+         {"http://x/?a=", "http://x/?a=", "B", "B"}},
     };
     for (const Row& row : rows) EXPECT_EQ(row.components, pimconv::TextValueComponents(row.text)) << row.name;
 }
@@ -125,8 +153,7 @@ class CheckRecordTest : public tooltest::PhoneTest {};
 // A phone with small fields (tests/fixtures/devinf/small-sizes.xml): TITLE
 // 15, NOTE 30, ORG declared with size 0, no EMAIL. The full capability tells
 // which line would carry a member and whether the layout writes it at all.
-TEST_F(CheckRecordTest, SaysWhyAFieldIsNotReceivedAndWhatThePhoneCuts)
-{
+TEST_F(CheckRecordTest, SaysWhyAFieldIsNotReceivedAndWhatThePhoneCuts) {
     const json record = json::parse(
         R"({"lastName": "Berg", "jobTitle": "Head of Procurement and Logistics", "company": "Nordlicht",)"
         R"( "note": "A note that is longer than thirty characters.", "email1": "anna@example.com", "pager": "555"})");
@@ -164,11 +191,10 @@ TEST_F(CheckRecordTest, SaysWhyAFieldIsNotReceivedAndWhatThePhoneCuts)
 
 // Without the full-capability phone nothing is explained, and a profile
 // or a memo has none.
-TEST_F(CheckRecordTest, NoFullCapabilityPhoneForProfilesAndMemos)
-{
+TEST_F(CheckRecordTest, NoFullCapabilityPhoneForProfilesAndMemos) {
     pimconv::Phone full;
-    EXPECT_FALSE(pimconv::SetupFullCapabilityPhone(tooltest::ProfilePhone("example-0.json", "PHONE_FAMILY_0", "Profile-0"),
-                                                   ItemKind::Contact, full));
+    EXPECT_FALSE(pimconv::SetupFullCapabilityPhone(
+        tooltest::ProfilePhone("example-0.json", "PHONE_FAMILY_0", "Profile-0"), ItemKind::Contact, full));
     EXPECT_FALSE(pimconv::SetupFullCapabilityPhone(tooltest::ExamplePhone("", "Sample-Memo200"), ItemKind::Memo, full));
     pimconv::PhoneOptions options = tooltest::ExamplePhone("PHONE_FAMILY_2", "Devinf-Phone");
     options.devinfPath = tooltest::SourcePath("tests/fixtures/devinf/small-sizes.xml");
@@ -181,8 +207,7 @@ TEST_F(CheckRecordTest, NoFullCapabilityPhoneForProfilesAndMemos)
 
 // The profile gives the family name 20 characters and has no pager field;
 // its telephone filter drops the spaces.
-TEST_F(CheckRecordTest, ProfilePhoneCutsDropsAndFiltersAsItsWriterDoes)
-{
+TEST_F(CheckRecordTest, ProfilePhoneCutsDropsAndFiltersAsItsWriterDoes) {
     pimconv::Phone phone;
     SetUpPhone(phone, tooltest::ProfilePhone("example-0.json", "PHONE_FAMILY_0", "Profile-0"));
     const json record = json::parse(
@@ -201,13 +226,13 @@ TEST_F(CheckRecordTest, ProfilePhoneCutsDropsAndFiltersAsItsWriterDoes)
     std::string exported, error;
     ASSERT_TRUE(phone.Export(ItemKind::Contact, record, "/0", exported, error)) << error;
     EXPECT_EQ(exported, item.text);
-    EXPECT_EQ("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8:Abcdefghijklmnopqrst;Anna;;;\r\nTEL;HOME:+49401234\r\n"
-              "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x\r\nEND:VCARD\r\n",
-              exported);
+    EXPECT_EQ(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8:Abcdefghijklmnopqrst;Anna;;;\r\nTEL;HOME:+49401234\r\n"
+        "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:x\r\nEND:VCARD\r\n",
+        exported);
 }
 
-TEST_F(CheckRecordTest, MemoCutToTheModelsLimit)
-{
+TEST_F(CheckRecordTest, MemoCutToTheModelsLimit) {
     pimconv::Phone phone;
     SetUpPhone(phone, tooltest::ExamplePhone("", "Sample-Memo200"));
     json record;
@@ -222,8 +247,7 @@ TEST_F(CheckRecordTest, MemoCutToTheModelsLimit)
     EXPECT_EQ(200u, item.fields[0].receivedLength);
 }
 
-TEST_F(CheckRecordTest, InvalidRecordIsNotConvertedWithItsPath)
-{
+TEST_F(CheckRecordTest, InvalidRecordIsNotConvertedWithItsPath) {
     pimconv::Phone phone;
     SetUpPhone(phone, tooltest::ExamplePhone("", "Sample-Memo200"));
     const pimconv::ItemLoss item = pimconv::CheckRecord(phone, ItemKind::Memo, json::parse(R"({"txt": "a"})"), "/4");
@@ -233,8 +257,7 @@ TEST_F(CheckRecordTest, InvalidRecordIsNotConvertedWithItsPath)
 }
 
 // A profile whose decode mode follows the model cannot read without one.
-TEST_F(CheckRecordTest, ProfileWithoutModelReportsTheReaderFailure)
-{
+TEST_F(CheckRecordTest, ProfileWithoutModelReportsTheReaderFailure) {
     pimconv::Phone phone;
     SetUpPhone(phone, tooltest::ProfilePhone("example-0.json"));
     const pimconv::ItemLoss item =
@@ -243,8 +266,7 @@ TEST_F(CheckRecordTest, ProfileWithoutModelReportsTheReaderFailure)
     EXPECT_EQ("written, but the phone's own reader does not read the text back", item.error);
 }
 
-std::vector<pimconv::ItemLoss> SampleReport()
-{
+std::vector<pimconv::ItemLoss> SampleReport() {
     pimconv::ItemLoss whole;
     whole.index = 0;
     whole.converted = true;
@@ -289,35 +311,41 @@ std::vector<pimconv::ItemLoss> SampleReport()
     return {whole, lossy, failed};
 }
 
-TEST(LossTable, ColumnsClippedValuesAndSummary)
-{
-    EXPECT_EQ("ITEM  FIELD        LOSS                                SENT                              RECEIVED\n"
-              "1     note         cut (42 -> 7)                       \"Prefers e-mail; speaks Engli...  \"Prefers\"\n"
-              "1     reminderSet  not received (AALARM not declared)  1                                 0\n"
-              "1     pager        not received (not in the layout)    \"555\"                             \"\"\n"
-              "1     jobTitle     cut by the phone (TITLE 33 -> 15)   \"Head of Procurement and Logi...  \"Head of Procurement and Logi...\n"
-              "2     -            not converted                       not converted\n"
-              "3 items: 1 received whole, 1 with losses, 1 not converted; lines not read: 0; fields: 2 not received, 0 not read back, 1 cut, "
-              "1 cut by the phone, 0 changed\n",
-              pimconv::LossTable(SampleReport()));
-    EXPECT_EQ("0 items: 0 received whole, 0 with losses, 0 not converted; lines not read: 0; fields: 0 not received, 0 not read back, "
-              "0 cut, 0 cut by the phone, 0 changed\n",
-              pimconv::LossTable({}));
+TEST(LossTable, ColumnsClippedValuesAndSummary) {
+    EXPECT_EQ(
+        "ITEM  FIELD        LOSS                                SENT                              RECEIVED\n"
+        "1     note         cut (42 -> 7)                       \"Prefers e-mail; speaks Engli...  \"Prefers\"\n"
+        "1     reminderSet  not received (AALARM not declared)  1                                 0\n"
+        "1     pager        not received (not in the layout)    \"555\"                             \"\"\n"
+        "1     jobTitle     cut by the phone (TITLE 33 -> 15)   \"Head of Procurement and Logi...  \"Head of "
+        "Procurement and Logi...\n"
+        "2     -            not converted                       not converted\n"
+        "3 items: 1 received whole, 1 with losses, 1 not converted; lines not read: 0; fields: 2 not received, 0 not "
+        "read back, 1 cut, "
+        "1 cut by the phone, 0 changed\n",
+        pimconv::LossTable(SampleReport()));
+    EXPECT_EQ(
+        "0 items: 0 received whole, 0 with losses, 0 not converted; lines not read: 0; fields: 0 not received, 0 not "
+        "read back, "
+        "0 cut, 0 cut by the phone, 0 changed\n",
+        pimconv::LossTable({}));
 }
 
-TEST(LossJson, ItemsFieldsAndSummary)
-{
+TEST(LossJson, ItemsFieldsAndSummary) {
     const ordered_json j = pimconv::LossJson(SampleReport());
-    EXPECT_EQ(R"({"index":1,"where":"","converted":true,"readLosses":[],"fields":[)"
-              R"({"field":"note","loss":"cut","sent":"Prefers e-mail; speaks English and Danish.","received":"Prefers","sentLength":42,"receivedLength":7,"inText":false},)"
-              R"({"field":"reminderSet","loss":"not received","sent":1,"received":0,"reason":"not declared","property":"AALARM"},)"
-              R"({"field":"pager","loss":"not received","sent":"555","received":"","sentLength":3,"receivedLength":0,"inText":false,"reason":"not in the layout"},)"
-              R"({"field":"jobTitle","loss":"cut by the phone","sent":"Head of Procurement and Logistics","received":"Head of Procurement and Logistics",)"
-              R"("sentLength":33,"receivedLength":33,"inText":true,"property":"TITLE","declaredSize":15}]})",
-              j["items"][1].dump());
-    EXPECT_EQ(R"({"index":2,"where":"","converted":false,"error":"not converted","readLosses":[],"fields":[]})", j["items"][2].dump());
-    EXPECT_EQ(R"({"items":3,"receivedWhole":1,"withLosses":1,"notConverted":1,"linesNotRead":0,"fieldsNotReceived":2,"fieldsNotReadBack":0,"fieldsCut":1,"fieldsCutByPhone":1,"fieldsChanged":0})",
-              j["summary"].dump());
+    EXPECT_EQ(
+        R"({"index":1,"where":"","converted":true,"readLosses":[],"fields":[)"
+        R"({"field":"note","loss":"cut","sent":"Prefers e-mail; speaks English and Danish.","received":"Prefers","sentLength":42,"receivedLength":7,"inText":false},)"
+        R"({"field":"reminderSet","loss":"not received","sent":1,"received":0,"reason":"not declared","property":"AALARM"},)"
+        R"({"field":"pager","loss":"not received","sent":"555","received":"","sentLength":3,"receivedLength":0,"inText":false,"reason":"not in the layout"},)"
+        R"({"field":"jobTitle","loss":"cut by the phone","sent":"Head of Procurement and Logistics","received":"Head of Procurement and Logistics",)"
+        R"("sentLength":33,"receivedLength":33,"inText":true,"property":"TITLE","declaredSize":15}]})",
+        j["items"][1].dump());
+    EXPECT_EQ(R"({"index":2,"where":"","converted":false,"error":"not converted","readLosses":[],"fields":[]})",
+              j["items"][2].dump());
+    EXPECT_EQ(
+        R"({"items":3,"receivedWhole":1,"withLosses":1,"notConverted":1,"linesNotRead":0,"fieldsNotReceived":2,"fieldsNotReadBack":0,"fieldsCut":1,"fieldsCutByPhone":1,"fieldsChanged":0})",
+        j["summary"].dump());
 }
 
 }  // namespace

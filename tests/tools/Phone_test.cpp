@@ -11,15 +11,14 @@ using pimconv::ItemKind;
 
 class PhoneSetup : public tooltest::PhoneTest {};
 
-TEST_F(PhoneSetup, ProfileDrivenPhoneWritesWithTheProfile)
-{
+TEST_F(PhoneSetup, ProfileDrivenPhoneWritesWithTheProfile) {
     pimconv::Phone phone;
     SetUpPhone(phone, tooltest::ProfilePhone("example-0.json", "PHONE_FAMILY_0", "Profile-0"));
     EXPECT_TRUE(phone.UsesProfile());
     EXPECT_TRUE(phone.HasModel());
     std::string text, error;
-    ASSERT_TRUE(phone.Export(ItemKind::Contact, json::parse(R"({"firstName": "Anna", "email1": "a@b.c"})"), "", text,
-                             error))
+    ASSERT_TRUE(
+        phone.Export(ItemKind::Contact, json::parse(R"({"firstName": "Anna", "email1": "a@b.c"})"), "", text, error))
         << error;
     EXPECT_EQ("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8:;Anna;;;\r\nEMAIL;INTERNET:a@b.c\r\nEND:VCARD\r\n", text);
     nlohmann::ordered_json record;
@@ -34,8 +33,7 @@ TEST_F(PhoneSetup, ProfileDrivenPhoneWritesWithTheProfile)
 
 // Decode mode '0' follows the current model: without one a contact is not
 // read, while a memo needs no model.
-TEST_F(PhoneSetup, ProfileWithoutModelLeavesNoCurrentModel)
-{
+TEST_F(PhoneSetup, ProfileWithoutModelLeavesNoCurrentModel) {
     pimconv::Phone phone;
     SetUpPhone(phone, tooltest::ProfilePhone("example-0.json"));
     EXPECT_FALSE(phone.HasModel());
@@ -49,8 +47,7 @@ TEST_F(PhoneSetup, ProfileWithoutModelLeavesNoCurrentModel)
 
 // A file's error names the file; an option's error names the option
 // without "--", so that each front end names it its own way.
-TEST_F(PhoneSetup, ErrorsNameTheFileOrTheOptionAndWhatIsWrong)
-{
+TEST_F(PhoneSetup, ErrorsNameTheFileOrTheOptionAndWhatIsWrong) {
     struct Row {
         const char* name;
         pimconv::PhoneOptions options;
@@ -84,8 +81,7 @@ TEST_F(PhoneSetup, ErrorsNameTheFileOrTheOptionAndWhatIsWrong)
 
 // convert keeps two phones in one run: each conversion must follow its own
 // phone's model, whichever phone was used last.
-TEST_F(PhoneSetup, TwoPhonesInOneRunEachUseTheirOwnModel)
-{
+TEST_F(PhoneSetup, TwoPhonesInOneRunEachUseTheirOwnModel) {
     pimconv::Phone short200, long1000;
     SetUpPhone(short200, tooltest::ExamplePhone("", "Sample-Memo200"));
     SetUpPhone(long1000, tooltest::ExamplePhone("", "Sample-Memo1000"));
@@ -99,8 +95,7 @@ TEST_F(PhoneSetup, TwoPhonesInOneRunEachUseTheirOwnModel)
     }
 }
 
-TEST_F(PhoneSetup, DestroyedPhoneLeavesNoDanglingCurrentModel)
-{
+TEST_F(PhoneSetup, DestroyedPhoneLeavesNoDanglingCurrentModel) {
     {
         pimconv::Phone phone;
         SetUpPhone(phone, tooltest::ExamplePhone("", "Sample-Memo200"));

@@ -9,8 +9,7 @@ namespace {
 using pimconv::LoadDeviceProfileFile;
 using pimconv::ParseDeviceProfileJson;
 
-TEST(ProfileLoader, ReadsEveryMember)
-{
+TEST(ProfileLoader, ReadsEveryMember) {
     const std::string text = R"({
       "decodeMode": "C",
       "memoLengthLimit": -12,
@@ -99,8 +98,7 @@ struct BadProfile {
 
 class ProfileLoaderRejects : public ::testing::TestWithParam<BadProfile> {};
 
-TEST_P(ProfileLoaderRejects, WithFilePathAndReason)
-{
+TEST_P(ProfileLoaderRejects, WithFilePathAndReason) {
     CDeviceProfile profile;
     std::string error;
     EXPECT_FALSE(ParseDeviceProfileJson(GetParam().text, "p.json", profile, error));
@@ -142,7 +140,8 @@ const BadProfile kBadProfiles[] = {
      "p.json: /scheduleCategories/Meeting: category name is not upper case"},
     {"CategoryUnknownKey", "{" BASE R"(, "scheduleCategories": {"A/B": {"props": []}}})",
      "p.json: /scheduleCategories/A~1B/props: unknown key"},
-    {"TableTooLong", "{" BASE R"(, "taskProperties": [[1,"A"],[2,"B"],[3,"C"],[4,"D"],[5,"E"],[6,"F"],[7,"G"],[8,"H"]]})",
+    {"TableTooLong",
+     "{" BASE R"(, "taskProperties": [[1,"A"],[2,"B"],[3,"C"],[4,"D"],[5,"E"],[6,"F"],[7,"G"],[8,"H"]]})",
      "p.json: /taskProperties: too many entries (8, at most 7)"},
     {"TableEntryNotPair", "{" BASE R"(, "taskProperties": [[1, "A", 2]]})",
      "p.json: /taskProperties/0: expected a [code, name] pair"},
@@ -188,14 +187,16 @@ const BadProfile kBadProfiles[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ProfileLoaderRejects, ::testing::ValuesIn(kBadProfiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProfileLoader, LeavesTheProfileAsItWasOnError)
-{
+TEST(ProfileLoader, LeavesTheProfileAsItWasOnError) {
     CDeviceProfile profile;
     std::string error;
     ASSERT_TRUE(ParseDeviceProfileJson(R"({"decodeMode": "A", "memoLengthLimit": 7,
-        "scheduleCategories": {"MEETING": {}}})", "a.json", profile, error)) << error;
+        "scheduleCategories": {"MEETING": {}}})",
+                                       "a.json", profile, error))
+        << error;
     EXPECT_FALSE(ParseDeviceProfileJson(R"({"decodeMode": "P", "memoLengthLimit": 9,
-        "scheduleCategories": {"OTHER": {}}, "calendarUtc": 5})", "b.json", profile, error));
+        "scheduleCategories": {"OTHER": {}}, "calendarUtc": 5})",
+                                        "b.json", profile, error));
     EXPECT_EQ(profile.m_cDecodeMode, 'A');
     EXPECT_EQ(profile.m_nMemoLengthLimit, 7);
     CObject* found = nullptr;
@@ -203,21 +204,23 @@ TEST(ProfileLoader, LeavesTheProfileAsItWasOnError)
     EXPECT_FALSE(profile.m_mapScheduleCategories.Lookup("OTHER", found));
 }
 
-TEST(ProfileLoader, ReloadReplacesTheCategories)
-{
+TEST(ProfileLoader, ReloadReplacesTheCategories) {
     CDeviceProfile profile;
     std::string error;
     ASSERT_TRUE(ParseDeviceProfileJson(R"({"decodeMode": "A", "memoLengthLimit": 7,
-        "scheduleCategories": {"MEETING": {}}})", "a.json", profile, error)) << error;
+        "scheduleCategories": {"MEETING": {}}})",
+                                       "a.json", profile, error))
+        << error;
     ASSERT_TRUE(ParseDeviceProfileJson(R"({"decodeMode": "A", "memoLengthLimit": 7,
-        "scheduleCategories": {"OTHER": {}}})", "b.json", profile, error)) << error;
+        "scheduleCategories": {"OTHER": {}}})",
+                                       "b.json", profile, error))
+        << error;
     CObject* found = nullptr;
     EXPECT_FALSE(profile.m_mapScheduleCategories.Lookup("MEETING", found));
     EXPECT_TRUE(profile.m_mapScheduleCategories.Lookup("OTHER", found));
 }
 
-TEST(ProfileLoader, MissingFileNamesTheFile)
-{
+TEST(ProfileLoader, MissingFileNamesTheFile) {
     CDeviceProfile profile;
     std::string error;
     EXPECT_FALSE(LoadDeviceProfileFile("/nonexistent/p.json", profile, error));
@@ -226,8 +229,7 @@ TEST(ProfileLoader, MissingFileNamesTheFile)
 
 class ExampleProfile : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ExampleProfile, Loads)
-{
+TEST_P(ExampleProfile, Loads) {
     CDeviceProfile profile;
     std::string error;
     const std::string path = std::string(PIMCONV_SOURCE_DIR) + "/config/profiles/" + GetParam();
@@ -238,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ExampleProfile, ::testing::Values("example-p.j
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(8, name.find('.') - 8) == "p" ? std::string("DecodeModeP")
-                                                                             : std::string("DecodeMode0");
+                                                                              : std::string("DecodeMode0");
                          });
 
 }  // namespace

@@ -11,17 +11,17 @@ using pimconv::Progress;
 // A clock the test moves by hand.
 struct FakeClock {
     double now = 100.0;
-    std::function<double()> Fn() { return [this] { return now; }; }
+    std::function<double()> Fn() {
+        return [this] { return now; };
+    }
 };
 
-TEST(Progress, LineText)
-{
+TEST(Progress, LineText) {
     EXPECT_EQ("pimconv: 0/500 items, - items/s, 0 failed", Progress::Line(0, 500, 0.0, 0));
     EXPECT_EQ("pimconv: 1200/5000 items, 850 items/s, 2 failed", Progress::Line(1200, 5000, 1200 / 850.0, 2));
 }
 
-TEST(Progress, RedrawsAtMostEveryTenthOfASecondAndEndsWithTheTotal)
-{
+TEST(Progress, RedrawsAtMostEveryTenthOfASecondAndEndsWithTheTotal) {
     FakeClock clock;
     std::ostringstream out;
     {
@@ -31,22 +31,22 @@ TEST(Progress, RedrawsAtMostEveryTenthOfASecondAndEndsWithTheTotal)
         progress.Step(true);   // first step: drawn
         progress.Step(false);  // same instant: not drawn
         clock.now += 0.5;
-        progress.Step(true);  // a tenth of a second later: drawn
-        progress.Clear();     // an error line goes here
-        progress.Step(true);  // drawn again after a clear
+        progress.Step(true);                               // a tenth of a second later: drawn
+        progress.Clear();                                  // an error line goes here
+        progress.Step(true);                               // drawn again after a clear
         for (int i = 0; i < 36; ++i) progress.Step(true);  // the last one is always drawn
     }
-    EXPECT_EQ("\rpimconv: 1/40 items, 2 items/s, 0 failed\033[K"
-              "\rpimconv: 3/40 items, 3 items/s, 1 failed\033[K"
-              "\r\033[K"
-              "\rpimconv: 4/40 items, 4 items/s, 1 failed\033[K"
-              "\rpimconv: 40/40 items, 40 items/s, 1 failed\033[K"
-              "\rpimconv: 40/40 items, 40 items/s, 1 failed\033[K\n",
-              out.str());
+    EXPECT_EQ(
+        "\rpimconv: 1/40 items, 2 items/s, 0 failed\033[K"
+        "\rpimconv: 3/40 items, 3 items/s, 1 failed\033[K"
+        "\r\033[K"
+        "\rpimconv: 4/40 items, 4 items/s, 1 failed\033[K"
+        "\rpimconv: 40/40 items, 40 items/s, 1 failed\033[K"
+        "\rpimconv: 40/40 items, 40 items/s, 1 failed\033[K\n",
+        out.str());
 }
 
-TEST(Progress, SilentWhenDisabledOrForFewItems)
-{
+TEST(Progress, SilentWhenDisabledOrForFewItems) {
     struct Row {
         const char* name;
         bool enabled;

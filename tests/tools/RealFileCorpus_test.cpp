@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "records/ItemRecords.h"
 #include "manager/SMLParseManager.h"
 #include "pimconv/ItemSplitter.h"
+#include "records/ItemRecords.h"
 #include "support/Files.h"
 #include "support/PhoneScope.h"
 
@@ -47,8 +47,7 @@ bool HasNameLine(std::string_view item) {
         if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
         if (name.size() != 1 || std::toupper(static_cast<unsigned char>(name[0])) != 'N') continue;
         const size_t colon = line.find(':');
-        if (colon != std::string_view::npos &&
-            line.find_first_not_of("; \r", colon + 1) != std::string_view::npos)
+        if (colon != std::string_view::npos && line.find_first_not_of("; \r", colon + 1) != std::string_view::npos)
             return true;
     }
     return false;
@@ -104,8 +103,8 @@ TEST(RealFileCorpus, EveryCalendarItemConverts) {
                     PhoneScope model(Phone(family, {}, {}, 0, "Corpus-1"));
                     CSMLParseManager manager;
                     void* record = nullptr;
-                    const int result = manager.ParseDataToOutlook(
-                        SYNC_ITEM_CALENDAR, CString(item.data(), int(item.size())), &record);
+                    const int result =
+                        manager.ParseDataToOutlook(SYNC_ITEM_CALENDAR, CString(item.data(), int(item.size())), &record);
                     std::unique_ptr<CCalendarItem> event(static_cast<CCalendarItem*>(record));
                     EXPECT_EQ(1, result);
                     EXPECT_TRUE(event);

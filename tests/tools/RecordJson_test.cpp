@@ -10,8 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-TEST(RecordJson, DatesAsLocalTextNullAndStatusWords)
-{
+TEST(RecordJson, DatesAsLocalTextNullAndStatusWords) {
     EXPECT_EQ(json("2024-05-01T09:30:00"), json(pimconv::DateToJson(DateTimeValue(45413.3958333333333))));
     EXPECT_EQ(json(nullptr), json(pimconv::DateToJson(DateTimeValue(kNoDateValue))));
     EXPECT_EQ(json("invalid"), json(pimconv::DateToJson(DateTimeValue(0.0, DateTimeValue::invalid))));
@@ -30,8 +29,7 @@ TEST(RecordJson, DatesAsLocalTextNullAndStatusWords)
         EXPECT_FALSE(pimconv::DateFromJson(bad, v, reason)) << bad;
 }
 
-TEST(RecordJson, ContactKeysInMemberOrderAndRoundTrip)
-{
+TEST(RecordJson, ContactKeysInMemberOrderAndRoundTrip) {
     CContactItem item;
     item.m_strFirstName = "Anna";
     item.m_strStore3 = "kept";
@@ -55,8 +53,7 @@ TEST(RecordJson, ContactKeysInMemberOrderAndRoundTrip)
     EXPECT_EQ(2, back.m_nSensitivity);
 }
 
-TEST(RecordJson, ExportAcceptsPartialRecordsAndFlagsAsBooleans)
-{
+TEST(RecordJson, ExportAcceptsPartialRecordsAndFlagsAsBooleans) {
     CCalendarItem item;
     std::string error;
     ASSERT_TRUE(pimconv::RecordFromJson(json::parse(R"({"subject": "S", "reminderSet": true, "store3": 5000000000})"),
@@ -69,8 +66,7 @@ TEST(RecordJson, ExportAcceptsPartialRecordsAndFlagsAsBooleans)
     EXPECT_EQ(kNoDateValue, item.m_dtEnd.m_dt);
 }
 
-TEST(RecordJson, RejectsUnknownKeysAndWrongTypesWithThePath)
-{
+TEST(RecordJson, RejectsUnknownKeysAndWrongTypesWithThePath) {
     struct Row {
         const char* json;
         const char* error;
@@ -113,8 +109,7 @@ const std::string kHostileTexts[] = {
 };
 
 // dump(2) as an array element: each line indented by two more.
-std::string IndentedDump(const nlohmann::ordered_json& value)
-{
+std::string IndentedDump(const nlohmann::ordered_json& value) {
     std::string out = "  ";
     for (char c : value.dump(2, ' ', false, json::error_handler_t::replace)) {
         out += c;
@@ -123,8 +118,7 @@ std::string IndentedDump(const nlohmann::ordered_json& value)
     return out;
 }
 
-TEST(RecordJson, StreamedTextIsTheBytesOfTheDump)
-{
+TEST(RecordJson, StreamedTextIsTheBytesOfTheDump) {
     for (const std::string& text : kHostileTexts) {
         CContactItem contact;
         contact.m_strNote = CString(text.data(), int(text.size()));
@@ -149,14 +143,14 @@ TEST(RecordJson, StreamedTextIsTheBytesOfTheDump)
 
 // A text the straight filling takes gives the record the tree gives; one it
 // refuses is left to the tree, which tells why (or takes it).
-TEST(RecordJson, FilledStraightAsFromTheTreeOrRefused)
-{
+TEST(RecordJson, FilledStraightAsFromTheTreeOrRefused) {
     struct Row {
         const char* json;
         bool straight;  // filled without the tree
     } rows[] = {
         {R"({"subject": "S\u00e9 \ud83d\ude00 \"q\" \n", "reminderSet": true, "store3": -7,)"
-         R"( "start": "2024-05-01T09:30:00", "due": null, "priority": -3, "complete": false})", true},
+         R"( "start": "2024-05-01T09:30:00", "due": null, "priority": -3, "complete": false})",
+         true},
         {R"(  {}  )", true},
         {R"({"subject": "a", "subject": "b"})", true},  // the last one counts, as in the tree
         {R"({"subject": 5, "subject": "b"})", false},
@@ -174,8 +168,14 @@ TEST(RecordJson, FilledStraightAsFromTheTreeOrRefused)
         {R"("S")", false},
         {R"(null)", false},
         {R"({"subject": "\udc00"})", false},
-        {R"({"subject": "a)" "\x01" R"("})", false},
-        {R"({"subject": ")" "\xc3(" R"("})", false},
+        {R"({"subject": "a)"
+         "\x01"
+         R"("})",
+         false},
+        {R"({"subject": ")"
+         "\xc3("
+         R"("})",
+         false},
         {R"({"priority": 01})", false},
         {R"({"subject": "S",})", false},
         // The one-pass reader's own cases: escapes, surrogates, numbers, words, dates, layout.
@@ -240,8 +240,7 @@ TEST(RecordJson, FilledStraightAsFromTheTreeOrRefused)
 // Elements taken straight in the pass that finds their end, and those left
 // to the long way, give the records, paths and errors (at their line and
 // column) of the long way alone.
-TEST(RecordJson, RecordsTakenStraightAsReadTheLongWay)
-{
+TEST(RecordJson, RecordsTakenStraightAsReadTheLongWay) {
     const std::string big = "{\"subject\": \"" + std::string(100000, 'x') + "\"}";
     struct Row {
         std::string input;
@@ -282,8 +281,7 @@ TEST(RecordJson, RecordsTakenStraightAsReadTheLongWay)
 
 // Records of more than a read block, and a lone record followed by blanks
 // that need another block: each text whole, and errors at their place.
-TEST(RecordJson, ReaderKeepsRecordsAcrossBlocks)
-{
+TEST(RecordJson, ReaderKeepsRecordsAcrossBlocks) {
     const std::string big(200000, 'x');
     const std::string record = "{\"text\": \"" + big + "\"}";
     struct Row {

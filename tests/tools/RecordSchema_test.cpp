@@ -14,16 +14,14 @@ namespace {
 using nlohmann::json;
 using pimconv::ItemKind;
 
-json LoadSchema(const char* name)
-{
+json LoadSchema(const char* name) {
     std::ifstream in(std::string(PIMCONV_SOURCE_DIR) + "/config/schema/" + name + ".schema.json");
     std::stringstream text;
     text << in.rdbuf();
     return json::parse(text.str(), nullptr, false);
 }
 
-TEST(RecordSchema, KeysAndKindsAreThoseOfTheRecordJson)
-{
+TEST(RecordSchema, KeysAndKindsAreThoseOfTheRecordJson) {
     for (const ItemKind kind : {ItemKind::Contact, ItemKind::Event, ItemKind::Task, ItemKind::Memo}) {
         const char* name = pimconv::ItemKindName(kind);
         // Property order in the file is member order; read it unsorted.
@@ -50,15 +48,13 @@ TEST(RecordSchema, KeysAndKindsAreThoseOfTheRecordJson)
             else if (it->is_null())
                 EXPECT_EQ("#/$defs/date", ref) << name << "/" << it.key();
             else
-                EXPECT_TRUE(ref == "#/$defs/date" || property.value("type", "") == "string")
-                    << name << "/" << it.key();
+                EXPECT_TRUE(ref == "#/$defs/date" || property.value("type", "") == "string") << name << "/" << it.key();
         }
     }
 }
 
 // The 64-bit member is the only one declared wider than 32 bits.
-TEST(RecordSchema, CalendarStore3IsTheSixtyFourBitMember)
-{
+TEST(RecordSchema, CalendarStore3IsTheSixtyFourBitMember) {
     const json schema = LoadSchema("event");
     EXPECT_EQ("#/$defs/int64", schema["properties"]["store3"]["$ref"]);
     EXPECT_EQ("#/$defs/int32", schema["properties"]["interval"]["$ref"]);
@@ -67,8 +63,7 @@ TEST(RecordSchema, CalendarStore3IsTheSixtyFourBitMember)
 
 // Every coded integer lists its codes, each with what it means; an open
 // code (any other value) is one more branch with its own description.
-TEST(RecordSchema, CodedIntegersGiveTheMeaningOfEveryCode)
-{
+TEST(RecordSchema, CodedIntegersGiveTheMeaningOfEveryCode) {
     struct Row {
         const char* schema;
         const char* key;
@@ -95,8 +90,10 @@ TEST(RecordSchema, CodedIntegersGiveTheMeaningOfEveryCode)
         bool anyOther = false;
         for (const json& branch : property["oneOf"]) {
             EXPECT_FALSE(branch.value("description", "").empty()) << name << ": " << branch.dump();
-            if (branch.contains("const")) codes.push_back(branch["const"].get<int>());
-            else anyOther = branch.contains("not") && branch["not"]["enum"].size() == codes.size();
+            if (branch.contains("const"))
+                codes.push_back(branch["const"].get<int>());
+            else
+                anyOther = branch.contains("not") && branch["not"]["enum"].size() == codes.size();
         }
         EXPECT_EQ(row.codes, codes) << name;
         EXPECT_EQ(row.anyOther, anyOther) << name;
@@ -114,8 +111,7 @@ TEST(RecordSchema, CodedIntegersGiveTheMeaningOfEveryCode)
 }
 
 // The words and bits the schemas name are the library's own tables.
-TEST(RecordSchema, CategoryStatusAndWeekdayNamesAreTheKeywordTables)
-{
+TEST(RecordSchema, CategoryStatusAndWeekdayNamesAreTheKeywordTables) {
     const json event = LoadSchema("event");
     const std::string categories = event["properties"]["categories"]["description"];
     std::string listed;

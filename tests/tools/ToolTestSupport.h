@@ -16,8 +16,7 @@ namespace tooltest {
 
 using testsupport::SourcePath;
 
-inline pimconv::PhoneOptions ExamplePhone(const std::string& family, const std::string& model)
-{
+inline pimconv::PhoneOptions ExamplePhone(const std::string& family, const std::string& model) {
     pimconv::PhoneOptions o;
     o.configPath = SourcePath("config/example.json");
     o.family = family;
@@ -26,8 +25,7 @@ inline pimconv::PhoneOptions ExamplePhone(const std::string& family, const std::
 }
 
 inline pimconv::PhoneOptions ProfilePhone(const std::string& profile, const std::string& family = "",
-                                          const std::string& model = "")
-{
+                                          const std::string& model = "") {
     pimconv::PhoneOptions o = ExamplePhone(family, model);
     o.profilePath = SourcePath("config/profiles/" + profile);
     return o;
@@ -36,8 +34,7 @@ inline pimconv::PhoneOptions ProfilePhone(const std::string& profile, const std:
 class PhoneTest : public ::testing::Test {
 protected:
     // Sets the phone up or fails the test with the set-up error.
-    static void SetUpPhone(pimconv::Phone& phone, const pimconv::PhoneOptions& options)
-    {
+    static void SetUpPhone(pimconv::Phone& phone, const pimconv::PhoneOptions& options) {
         std::vector<std::string> warnings;
         pimconv::PhoneSetupError error;
         ASSERT_TRUE(phone.Setup(options, warnings, error)) << error.option << ": " << error.message;

@@ -18,13 +18,16 @@ inline std::string Escape(const std::string& s) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : s) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
         else if (c < 0x20 || c >= 0x7F) {
             out += "\\x";
             out += kHex[c >> 4];
             out += kHex[c & 15];
-        } else out += char(c);
+        } else
+            out += char(c);
     }
     return out;
 }
@@ -37,9 +40,12 @@ inline std::string Render(const CParsedProperty& prop) {
     for (int i = 0; i < prop.GetSize(); ++i) {
         const PARAM_ENTRY* e = prop.GetEntry(i);
         if (i > 0) out += ';';
-        if (e->m_bBare == 1 && e->m_strName.IsEmpty()) out += Escape(e->m_strValue.str());
-        else if (e->m_bBare == 0 && i > 0) out += Escape(e->m_strName.str()) + "=" + Escape(e->m_strValue.str());
-        else out += "?" + Escape(e->m_strName.str()) + "?" + Escape(e->m_strValue.str()) + "?";
+        if (e->m_bBare == 1 && e->m_strName.IsEmpty())
+            out += Escape(e->m_strValue.str());
+        else if (e->m_bBare == 0 && i > 0)
+            out += Escape(e->m_strName.str()) + "=" + Escape(e->m_strValue.str());
+        else
+            out += "?" + Escape(e->m_strName.str()) + "?" + Escape(e->m_strValue.str()) + "?";
     }
     out += ':';
     for (int i = 0; i < prop.m_arrValues.GetSize(); ++i) out += "[" + Escape(prop.m_arrValues[i].str()) + "]";

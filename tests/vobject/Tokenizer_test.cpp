@@ -30,8 +30,10 @@ struct Recorder {
     }
     static void OnValue(void* p, const char* pBytes, int nLength) {
         auto* r = static_cast<Recorder*>(p);
-        if (!pBytes) r->events.push_back(nLength == 0 ? "E" : "E?");
-        else r->events.push_back("V " + Escape(std::string(pBytes, size_t(nLength))));
+        if (!pBytes)
+            r->events.push_back(nLength == 0 ? "E" : "E?");
+        else
+            r->events.push_back("V " + Escape(std::string(pBytes, size_t(nLength))));
     }
 };
 
@@ -65,7 +67,9 @@ TEST(Tokenizer, CallbackSequence) {
         {"LineEndsOnlyWhenNextLineStarts", "A:1\n\n\nB:2\n", {1, {"P A", "V 1", "E", "P B", "V 2", "E"}}},
         {"CarriageReturnsInValueIgnored", "A:1\r2\r\n", {1, {"P A", "V 12", "E"}}},
         {"TextStartingWithSpace", " A:1", {1, {"P A", "V 1", "E"}}},
-        {"EmptyParameterSkipped", "A:1\r\nB;:2\r\nC:3\r\n", {1, {"P A", "V 1", "E", "P B", "V 2", "E", "P C", "V 3", "E"}}},
+        {"EmptyParameterSkipped",
+         "A:1\r\nB;:2\r\nC:3\r\n",
+         {1, {"P A", "V 1", "E", "P B", "V 2", "E", "P C", "V 3", "E"}}},
         {"Base64ErrorMidValueDropsTheValue", "P;BASE64:QUJD*AAA\r\nC:3\r\n", {1, {"P P;BASE64", "P C", "V 3", "E"}}},
         {"UndecodableLastGroupDropped", "P;BASE64:QUJDQ*\r\n", {1, {"P P;BASE64", "V ABC", "E"}}},
     };

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "PropertyDump.h"
-#include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
+#include "records/ItemRecords.h"
 #include "support/TraceCapture.h"
 #include "vobject/Tokenizer.h"
 #include "vobject/VCardParser.h"
@@ -33,19 +33,29 @@ TEST(VCalParser, PropertyLists) {
     };
     const Row rows[] = {
         {"InnerFramesLeaveNoTrace",
-         "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n", 0,
+         "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+         0,
          {"VERSION:[1.0]", "SUMMARY:[x]"}},
-        {"VCardFrameIsNotOurs", "BEGIN:VCALENDAR\r\nBEGIN:VCARD\r\nFN:a\r\nEND:VCARD\r\nDTSTART:1\r\n", 0,
+        {"VCardFrameIsNotOurs",
+         "BEGIN:VCALENDAR\r\nBEGIN:VCARD\r\nFN:a\r\nEND:VCARD\r\nDTSTART:1\r\n",
+         0,
          {"FN:[a]", "DTSTART:[1]"}},
         {"LastCalendarWins",
-         "BEGIN:VCALENDAR\r\nSUMMARY:one\r\nEND:VCALENDAR\r\nBEGIN:VCALENDAR\r\nSUMMARY:two\r\nEND:VCALENDAR\r\n", 0,
+         "BEGIN:VCALENDAR\r\nSUMMARY:one\r\nEND:VCALENDAR\r\nBEGIN:VCALENDAR\r\nSUMMARY:two\r\nEND:VCALENDAR\r\n",
+         0,
          {"SUMMARY:[two]"}},
-        {"AlarmComponents", "BEGIN:VCALENDAR\r\nAALARM:20240101T090000;;0;\r\nEND:VCALENDAR\r\n", 0,
+        {"AlarmComponents",
+         "BEGIN:VCALENDAR\r\nAALARM:20240101T090000;;0;\r\nEND:VCALENDAR\r\n",
+         0,
          {"AALARM:[20240101T090000][][0][]"}},
         {"TodoBetweenEvents",
-         "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nDUE:2\r\nEND:VTODO\r\nEND:VCALENDAR\r\nDUE:3\r\n", 0, {"DUE:[2]"}},
+         "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nDUE:2\r\nEND:VTODO\r\nEND:VCALENDAR\r\nDUE:3\r\n",
+         0,
+         {"DUE:[2]"}},
         {"ParameterNameMayStartWithEquals", "BEGIN:VCALENDAR\r\nSUMMARY;=x:1\r\n", 0, {"SUMMARY;=X:[1]"}},
-        {"EmptyParameterValueSkipped", "BEGIN:VCALENDAR\r\nSUMMARY:0\r\nSUMMARY;X=;Y:1\r\n", 0,
+        {"EmptyParameterValueSkipped",
+         "BEGIN:VCALENDAR\r\nSUMMARY:0\r\nSUMMARY;X=;Y:1\r\n",
+         0,
          {"SUMMARY:[0]", "SUMMARY;Y:[1]"}},
     };
     PhoneScope scope(PHONE_FAMILY_2, '0');
@@ -71,8 +81,9 @@ private:
 };
 
 const char kCard[] = "BEGIN:VCARD\r\nN;QUOTED-PRINTABLE:D=C3=B6e;Jo\r\nEND:VCARD\r\n";
-const char kCalendar[] = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY;QUOTED-PRINTABLE:a=3Db\r\nEND:VEVENT\r\n"
-                         "END:VCALENDAR\r\n";
+const char kCalendar[] =
+    "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY;QUOTED-PRINTABLE:a=3Db\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
 
 TEST(ParseEntries, ContactReaderByFamily) {
     struct Row {
@@ -84,8 +95,15 @@ TEST(ParseEntries, ContactReaderByFamily) {
         bool noMemory = false;
     };
     const Row rows[] = {
-        {"Family2", PHONE_FAMILY_2, kCard, 0, {"Tessaly : PostParseProcess(Vcard)", "Tessaly : ~PostParseProcess(Vcard)"}},
-        {"HSP", PHONE_MODEL_HSP, kCard, 0,
+        {"Family2",
+         PHONE_FAMILY_2,
+         kCard,
+         0,
+         {"Tessaly : PostParseProcess(Vcard)", "Tessaly : ~PostParseProcess(Vcard)"}},
+        {"HSP",
+         PHONE_MODEL_HSP,
+         kCard,
+         0,
          {"Tessaly : PostParseProcess_HSP(Vcard)", "Tessaly : ~PostParseProcess_HSP(Vcard)"}},
         {"FailedParseRunsNoReader", PHONE_FAMILY_2, kCard, 1, {}, true},
     };

@@ -21,15 +21,14 @@ struct FamilyEntry {
     PHONE_MODEL_ value;
 };
 const FamilyEntry kFamilies[] = {
-    {"PHONE_FAMILY_0", PHONE_FAMILY_0}, {"PHONE_FAMILY_1", PHONE_FAMILY_1}, {"PHONE_FAMILY_2", PHONE_FAMILY_2},
-    {"PHONE_FAMILY_3", PHONE_FAMILY_3}, {"PHONE_FAMILY_4", PHONE_FAMILY_4}, {"PHONE_FAMILY_5", PHONE_FAMILY_5},
+    {"PHONE_FAMILY_0", PHONE_FAMILY_0},   {"PHONE_FAMILY_1", PHONE_FAMILY_1}, {"PHONE_FAMILY_2", PHONE_FAMILY_2},
+    {"PHONE_FAMILY_3", PHONE_FAMILY_3},   {"PHONE_FAMILY_4", PHONE_FAMILY_4}, {"PHONE_FAMILY_5", PHONE_FAMILY_5},
     {"PHONE_MODEL_HSP", PHONE_MODEL_HSP},
 };
 
 // Fills a name list from a JSON array of strings.
 bool ReadNameList(const json& value, const std::string& where, std::unordered_set<std::string>& names,
-                  std::string& error)
-{
+                  std::string& error) {
     if (!value.is_array()) {
         error = where + ": expected an array of model names";
         return false;
@@ -59,8 +58,7 @@ const UnionRule kUnions[] = {
     {ModelGroup::TaskDateModels, {ModelGroup::TaskLocalDateModels, ModelGroup::TaskMidnightDateModels}},
 };
 
-void CheckUnions(const ModelConfiguration& config, const std::string& name, std::vector<std::string>& warnings)
-{
+void CheckUnions(const ModelConfiguration& config, const std::string& name, std::vector<std::string>& warnings) {
     for (const UnionRule& rule : kUnions) {
         std::set<std::string> expected;
         for (ModelGroup part : rule.parts)
@@ -70,13 +68,13 @@ void CheckUnions(const ModelConfiguration& config, const std::string& name, std:
         if (actual != expected) {
             std::string parts;
             for (ModelGroup part : rule.parts) parts += std::string(parts.empty() ? "" : ", ") + ModelGroupKey(part);
-            warnings.push_back(name + ": " + JsonChild("/groups", ModelGroupKey(rule.whole)) + ": is not the union of " + parts);
+            warnings.push_back(name + ": " + JsonChild("/groups", ModelGroupKey(rule.whole)) +
+                               ": is not the union of " + parts);
         }
     }
 }
 
-bool ReadModel(const json& value, const std::string& where, ModelConfiguration::Model& model, std::string& error)
-{
+bool ReadModel(const json& value, const std::string& where, ModelConfiguration::Model& model, std::string& error) {
     if (!value.is_object()) {
         error = where + ": expected an object";
         return false;
@@ -85,57 +83,81 @@ bool ReadModel(const json& value, const std::string& where, ModelConfiguration::
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string path = JsonChild(where, it.key());
         if (it.key() == "name") {
-            if (!it->is_string()) { error = path + ": expected a string"; return false; }
+            if (!it->is_string()) {
+                error = path + ": expected a string";
+                return false;
+            }
             model.name = it->get<std::string>();
             haveName = true;
         } else if (it.key() == "family") {
             std::string text;
-            if (it->is_string()) text = it->get<std::string>();
-            else if (it->is_number_integer()) text = std::to_string(it->get<long long>());
-            else { error = path + ": expected a family name or number"; return false; }
-            if (!ParseFamily(text, model.family)) { error = path + ": unknown family \"" + text + "\""; return false; }
+            if (it->is_string())
+                text = it->get<std::string>();
+            else if (it->is_number_integer())
+                text = std::to_string(it->get<long long>());
+            else {
+                error = path + ": expected a family name or number";
+                return false;
+            }
+            if (!ParseFamily(text, model.family)) {
+                error = path + ": unknown family \"" + text + "\"";
+                return false;
+            }
             haveFamily = true;
         } else if (it.key() == "orderedEmail") {
-            if (it->is_boolean()) model.orderedEmail = it->get<bool>() ? 1 : 0;
+            if (it->is_boolean())
+                model.orderedEmail = it->get<bool>() ? 1 : 0;
             else if (it->is_number_integer() && (it->get<long long>() == 0 || it->get<long long>() == 1))
                 model.orderedEmail = std::int32_t(it->get<long long>());
-            else { error = path + ": expected 0 or 1"; return false; }
+            else {
+                error = path + ": expected 0 or 1";
+                return false;
+            }
         } else {
             error = path + ": unknown key";
             return false;
         }
     }
-    if (!haveName) { error = where + ": missing \"name\""; return false; }
-    if (!haveFamily) { error = where + ": missing \"family\""; return false; }
+    if (!haveName) {
+        error = where + ": missing \"name\"";
+        return false;
+    }
+    if (!haveFamily) {
+        error = where + ": missing \"family\"";
+        return false;
+    }
     return true;
 }
 
 }  // namespace
 
-bool ParseFamily(const std::string& text, PHONE_MODEL_& family)
-{
+bool ParseFamily(const std::string& text, PHONE_MODEL_& family) {
     for (const FamilyEntry& f : kFamilies)
-        if (text == f.name) { family = f.value; return true; }
+        if (text == f.name) {
+            family = f.value;
+            return true;
+        }
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 0);
     if (errno != 0 || end == text.c_str() || *end != '\0') return false;
     for (const FamilyEntry& f : kFamilies)
-        if (value == f.value) { family = f.value; return true; }
+        if (value == f.value) {
+            family = f.value;
+            return true;
+        }
     return false;
 }
 
-const char* FamilyName(PHONE_MODEL_ family)
-{
+const char* FamilyName(PHONE_MODEL_ family) {
     for (const FamilyEntry& f : kFamilies)
         if (family == f.value) return f.name;
     return "unknown family";
 }
 
 bool ParseModelConfigurationJson(const std::string& text, const std::string& name, ModelConfiguration& out,
-                                 std::vector<std::string>& warnings, std::string& error)
-{
+                                 std::vector<std::string>& warnings, std::string& error) {
     json doc;
     if (!ParseJsonText(text, name, doc, error)) return false;
     if (!doc.is_object()) {
@@ -147,24 +169,39 @@ bool ParseModelConfigurationJson(const std::string& text, const std::string& nam
         const std::string path = JsonChild("", it.key());
         if (it.key() == "predicates" || it.key() == "groups") {
             const bool predicates = it.key() == "predicates";
-            if (!it->is_object()) { error = name + ": " + path + ": expected an object"; return false; }
+            if (!it->is_object()) {
+                error = name + ": " + path + ": expected an object";
+                return false;
+            }
             for (auto entry = it->begin(); entry != it->end(); ++entry) {
                 const std::string where = JsonChild(path, entry.key());
                 std::unordered_set<std::string>* names = nullptr;
                 if (predicates) {
                     ModelPredicate p = ModelPredicateFromKey(entry.key().c_str());
-                    if (p == ModelPredicate::Count) { error = name + ": " + where + ": unknown predicate"; return false; }
+                    if (p == ModelPredicate::Count) {
+                        error = name + ": " + where + ": unknown predicate";
+                        return false;
+                    }
                     names = &config.predicates[size_t(p)];
                 } else {
                     ModelGroup g = ModelGroupFromKey(entry.key().c_str());
-                    if (g == ModelGroup::Count) { error = name + ": " + where + ": unknown group"; return false; }
+                    if (g == ModelGroup::Count) {
+                        error = name + ": " + where + ": unknown group";
+                        return false;
+                    }
                     names = &config.groups[size_t(g)];
                 }
                 std::string why;
-                if (!ReadNameList(*entry, where, *names, why)) { error = name + ": " + why; return false; }
+                if (!ReadNameList(*entry, where, *names, why)) {
+                    error = name + ": " + why;
+                    return false;
+                }
             }
         } else if (it.key() == "models") {
-            if (!it->is_array()) { error = name + ": /models: expected an array"; return false; }
+            if (!it->is_array()) {
+                error = name + ": /models: expected an array";
+                return false;
+            }
             // A set of the names so far keeps a long catalogue linear.
             std::unordered_set<std::string> seen;
             config.models.reserve(it->size());
@@ -192,9 +229,8 @@ bool ParseModelConfigurationJson(const std::string& text, const std::string& nam
     return true;
 }
 
-bool LoadModelConfigurationFile(const std::string& path, ModelConfiguration& out,
-                                std::vector<std::string>& warnings, std::string& error)
-{
+bool LoadModelConfigurationFile(const std::string& path, ModelConfiguration& out, std::vector<std::string>& warnings,
+                                std::string& error) {
     std::string text;
     if (!ReadSettingsFile(path, text, error)) return false;
     return ParseModelConfigurationJson(text, path, out, warnings, error);

@@ -10,11 +10,10 @@
 
 namespace pimconv {
 
-bool LoadModelConfigurationFile(const std::string& path, ModelConfiguration& out,
-                                std::vector<std::string>& warnings, std::string& error);
-bool ParseModelConfigurationJson(const std::string& text, const std::string& nameForErrors,
-                                 ModelConfiguration& out, std::vector<std::string>& warnings,
-                                 std::string& error);
+bool LoadModelConfigurationFile(const std::string& path, ModelConfiguration& out, std::vector<std::string>& warnings,
+                                std::string& error);
+bool ParseModelConfigurationJson(const std::string& text, const std::string& nameForErrors, ModelConfiguration& out,
+                                 std::vector<std::string>& warnings, std::string& error);
 
 // A family as a name (PHONE_FAMILY_0 ... PHONE_FAMILY_5, PHONE_MODEL_HSP) or
 // a number ("0x50004", "327684").

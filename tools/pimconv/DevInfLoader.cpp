@@ -165,9 +165,9 @@ public:
             n = n * 10 + std::uint64_t(c - '0');
         }
         if (!ok || n > 0xFFFFFFFFull)
-            return Fail(src, node,
-                        "<" + std::string(LocalName(node.name())) + "> of " + owner + " is not a size: \"" + text +
-                            "\"");
+            return Fail(
+                src, node,
+                "<" + std::string(LocalName(node.name())) + "> of " + owner + " is not a size: \"" + text + "\"");
         decl.size = UINT(n);
         decl.sizeSet = true;
         return true;
@@ -201,8 +201,7 @@ public:
                 target->name = TextOf(n);
             } else if (name == "ValEnum" || name == "DataType" || name == "Size" || name == "MaxSize" ||
                        name == "DisplayName") {
-                if (!target)
-                    return Fail(src, n, "<" + std::string(name) + "> before any <PropName> in <CTCap>");
+                if (!target) return Fail(src, n, "<" + std::string(name) + "> before any <PropName> in <CTCap>");
                 if (!ReadDetail(src, n, name, OwnerName(prop, target), *target)) return false;
             }
             // Anything else (NoTruncate, MaxOccur, extensions) says nothing
@@ -215,8 +214,10 @@ public:
     bool ReadNested(const Source& src, const pugi::xml_node& ctcap, std::vector<ContentDecl>& out) {
         ContentDecl content;
         for (pugi::xml_node n = ctcap.first_child(); n; n = n.next_sibling()) {
-            if (Is(n, "CTType")) content.type = TextOf(n);
-            else if (Is(n, "VerCT")) content.version = TextOf(n);
+            if (Is(n, "CTType"))
+                content.type = TextOf(n);
+            else if (Is(n, "VerCT"))
+                content.version = TextOf(n);
         }
         for (pugi::xml_node p = ctcap.first_child(); p; p = p.next_sibling()) {
             if (!Is(p, "Property")) continue;
@@ -480,9 +481,12 @@ bool LoadDevInfFile(const std::string& path, DevInfCapabilities& out, std::strin
     FileReadError why;
     if (!ReadSettingsFile(path, text, why)) {
         // This loader words a file that does not open its own way.
-        if (why.cause == FileReadError::Cause::Directory) error = path + ": cannot be read: it is a directory";
-        else if (why.cause == FileReadError::Cause::Open) error = path + ": cannot be read: " + std::strerror(why.errnum);
-        else error = why.line;
+        if (why.cause == FileReadError::Cause::Directory)
+            error = path + ": cannot be read: it is a directory";
+        else if (why.cause == FileReadError::Cause::Open)
+            error = path + ": cannot be read: " + std::strerror(why.errnum);
+        else
+            error = why.line;
         return false;
     }
     return ParseInto(text, path, out, error);

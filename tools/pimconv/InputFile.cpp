@@ -9,13 +9,11 @@
 
 namespace pimconv {
 
-InputFile::~InputFile()
-{
+InputFile::~InputFile() {
     if (m_own && m_fd >= 0) ::close(m_fd);
 }
 
-bool InputFile::Open(const std::string& path, std::string& error)
-{
+bool InputFile::Open(const std::string& path, std::string& error) {
     m_name = path == "-" ? "<stdin>" : path;
     if (path == "-") {
         m_fd = 0;
@@ -40,23 +38,20 @@ bool InputFile::Open(const std::string& path, std::string& error)
 
 std::string InputFile::ErrorLine() const { return m_name + ": cannot read (" + std::strerror(m_errno) + ")"; }
 
-bool InputFile::Rewind()
-{
+bool InputFile::Rewind() {
     if (!m_regular || m_errno || ::lseek(m_fd, 0, SEEK_SET) != 0) return false;
     setg(m_buffer, m_buffer, m_buffer);
     return true;
 }
 
-int InputFile::FirstNonBlank()
-{
+int InputFile::FirstNonBlank() {
     if (traits_type::eq_int_type(sgetc(), traits_type::eof())) return -1;
     for (const char* p = gptr(); p < egptr(); ++p)
         if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') return static_cast<unsigned char>(*p);
     return -1;
 }
 
-InputFile::int_type InputFile::underflow()
-{
+InputFile::int_type InputFile::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (m_fd < 0 || m_errno) return traits_type::eof();
     for (;;) {
@@ -72,10 +67,11 @@ InputFile::int_type InputFile::underflow()
     }
 }
 
-std::string OutputFile::ErrorLine() const { return std::string("<stdout>: cannot write (") + std::strerror(m_errno) + ")"; }
+std::string OutputFile::ErrorLine() const {
+    return std::string("<stdout>: cannot write (") + std::strerror(m_errno) + ")";
+}
 
-bool OutputFile::WriteAll(const char* data, size_t size)
-{
+bool OutputFile::WriteAll(const char* data, size_t size) {
     while (size > 0 && !m_errno) {
         const ssize_t n = ::write(m_fd, data, size);
         if (n < 0) {
@@ -89,15 +85,13 @@ bool OutputFile::WriteAll(const char* data, size_t size)
     return !m_errno;
 }
 
-bool OutputFile::Drain()
-{
+bool OutputFile::Drain() {
     const bool ok = WriteAll(pbase(), size_t(pptr() - pbase()));
     setp(m_buffer, m_buffer + sizeof m_buffer);
     return ok;
 }
 
-OutputFile::int_type OutputFile::overflow(int_type c)
-{
+OutputFile::int_type OutputFile::overflow(int_type c) {
     if (!Drain()) return traits_type::eof();
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(c);
@@ -106,8 +100,7 @@ OutputFile::int_type OutputFile::overflow(int_type c)
     return traits_type::not_eof(c);
 }
 
-std::streamsize OutputFile::xsputn(const char* s, std::streamsize n)
-{
+std::streamsize OutputFile::xsputn(const char* s, std::streamsize n) {
     if (n < epptr() - pptr()) {
         std::memcpy(pptr(), s, size_t(n));
         pbump(int(n));
@@ -119,8 +112,7 @@ std::streamsize OutputFile::xsputn(const char* s, std::streamsize n)
 
 int OutputFile::sync() { return Drain() ? 0 : -1; }
 
-bool ReadSettingsFile(const std::string& path, std::string& contents, FileReadError& error)
-{
+bool ReadSettingsFile(const std::string& path, std::string& contents, FileReadError& error) {
     error = FileReadError();
     contents.clear();
     InputFile file;
@@ -150,8 +142,7 @@ bool ReadSettingsFile(const std::string& path, std::string& contents, FileReadEr
     return true;
 }
 
-bool ReadSettingsFile(const std::string& path, std::string& contents, std::string& error)
-{
+bool ReadSettingsFile(const std::string& path, std::string& contents, std::string& error) {
     FileReadError why;
     if (ReadSettingsFile(path, contents, why)) return true;
     error = why.line;

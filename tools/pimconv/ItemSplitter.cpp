@@ -8,16 +8,14 @@ namespace pimconv {
 namespace {
 
 // The line without its line end and surrounding blanks.
-std::string_view Trimmed(std::string_view line)
-{
+std::string_view Trimmed(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     return line;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
+bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
@@ -30,12 +28,9 @@ bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std:
 }  // namespace
 
 ItemScanner::ItemScanner(std::string_view frame)
-    : m_begin("BEGIN:" + std::string(frame)), m_end("END:" + std::string(frame))
-{
-}
+    : m_begin("BEGIN:" + std::string(frame)), m_end("END:" + std::string(frame)) {}
 
-void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vector<Range>& done)
-{
+void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vector<Range>& done) {
     std::string_view line = Trimmed(rawLine);
     ++m_lines;
     // A UTF-8 byte-order mark before the first line is no part of it.
@@ -60,8 +55,7 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
     if (!line.empty()) m_previous.assign(line.substr(line.size() > 64 ? line.size() - 64 : 0));
 }
 
-void ItemScanner::Finish(std::uint64_t offset, bool textIsBlank, std::vector<Range>& done)
-{
+void ItemScanner::Finish(std::uint64_t offset, bool textIsBlank, std::vector<Range>& done) {
     if (m_depth > 0) {
         done.push_back({m_itemBegin, offset, m_itemLine});
         m_depth = 0;
@@ -70,8 +64,7 @@ void ItemScanner::Finish(std::uint64_t offset, bool textIsBlank, std::vector<Ran
     }
 }
 
-std::vector<std::string_view> SplitItems(std::string_view text, std::string_view frame)
-{
+std::vector<std::string_view> SplitItems(std::string_view text, std::string_view frame) {
     ItemScanner scanner(frame);
     std::vector<ItemScanner::Range> ranges;
     size_t pos = 0;
@@ -89,12 +82,9 @@ std::vector<std::string_view> SplitItems(std::string_view text, std::string_view
 }
 
 ItemReader::ItemReader(std::istream& in, std::string_view frame, std::uint64_t maxItemBytes)
-    : m_in(in), m_scanner(frame), m_limit(maxItemBytes)
-{
-}
+    : m_in(in), m_scanner(frame), m_limit(maxItemBytes) {}
 
-bool ItemReader::Next(Item& item)
-{
+bool ItemReader::Next(Item& item) {
     while (m_readyNext >= m_ready.size()) {
         m_ready.clear();
         m_readyNext = 0;
@@ -112,8 +102,7 @@ constexpr size_t kReadBlock = 1 << 16;
 
 // Takes what the stream has at hand, `most` bytes at most, without waiting
 // for more (a pipe gives its items as they come). false at its end.
-bool ItemReader::ReadBlock(std::uint64_t most)
-{
+bool ItemReader::ReadBlock(std::uint64_t most) {
     std::streambuf& in = *m_in.rdbuf();
     m_blockPos = 0;
     m_block.clear();
@@ -130,9 +119,8 @@ bool ItemReader::ReadBlock(std::uint64_t most)
 // keeps at most `keep` bytes of it; `length` is its whole length. A line
 // still open after `stopAfter` bytes is left there, `cut` set. false at
 // the end of the stream.
-bool ItemReader::ReadLine(std::uint64_t keep, std::uint64_t stopAfter, std::string_view& line,
-                          std::uint64_t& length, bool& cut)
-{
+bool ItemReader::ReadLine(std::uint64_t keep, std::uint64_t stopAfter, std::string_view& line, std::uint64_t& length,
+                          bool& cut) {
     length = 0;
     cut = false;
     bool spilled = false;
@@ -173,8 +161,7 @@ bool ItemReader::ReadLine(std::uint64_t keep, std::uint64_t stopAfter, std::stri
 
 // Reads lines until at least one item is complete or the stream ends. While
 // not dropping, m_buffer holds the bytes from m_bufferBegin to m_offset.
-bool ItemReader::Fill()
-{
+bool ItemReader::Fill() {
     std::string_view line;
     // A line past the limit is cut, but its start must still show whether
     // it is a BEGIN or END line.
@@ -226,8 +213,10 @@ bool ItemReader::Fill()
                 const std::string_view text =
                     std::string_view(m_buffer).substr(size_t(r.begin - m_bufferBegin), size_t(item.size));
                 item.firstLine = FirstLine(text);
-                if (item.size > m_limit) item.tooLarge = true;
-                else item.text.assign(text);
+                if (item.size > m_limit)
+                    item.tooLarge = true;
+                else
+                    item.text.assign(text);
             }
             m_ready.push_back(std::move(item));
         }
@@ -263,8 +252,10 @@ bool ItemReader::Fill()
         // Drop what no item can still need.
         if (!m_dropping) {
             std::uint64_t keepFrom = m_offset;
-            if (m_scanner.InsideItem()) keepFrom = m_scanner.ItemBegin();
-            else if (!m_scanner.SawBegin()) keepFrom = 0;
+            if (m_scanner.InsideItem())
+                keepFrom = m_scanner.ItemBegin();
+            else if (!m_scanner.SawBegin())
+                keepFrom = 0;
             if (keepFrom > m_bufferBegin) {
                 m_buffer.erase(0, size_t(std::min<std::uint64_t>(keepFrom - m_bufferBegin, m_buffer.size())));
                 m_bufferBegin = keepFrom;
@@ -285,8 +276,7 @@ bool ItemReader::Fill()
 namespace {
 
 // "BEGIN:X" or "END:X" (case-insensitive) of a trimmed line: X upper-cased.
-bool FrameLine(std::string_view line, std::string_view word, std::string& name)
-{
+bool FrameLine(std::string_view line, std::string_view word, std::string& name) {
     if (line.size() <= word.size() || !EqualsNoCase(line.substr(0, word.size()), word)) return false;
     name.clear();
     for (char c : line.substr(word.size())) name += char(std::toupper(static_cast<unsigned char>(c)));
@@ -295,18 +285,17 @@ bool FrameLine(std::string_view line, std::string_view word, std::string& name)
 
 }  // namespace
 
-std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t firstLine)
-{
+std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t firstLine) {
     struct Component {
         size_t begin, end;  // byte range
         std::uint64_t line;
         std::string name;
     };
     std::vector<Component> components;
-    size_t frameEnd = 0;     // end of the BEGIN:VCALENDAR line
-    size_t headerEnd = 0;    // end of the calendar's own lines before the first component
+    size_t frameEnd = 0;       // end of the BEGIN:VCALENDAR line
+    size_t headerEnd = 0;      // end of the calendar's own lines before the first component
     std::string_view endLine;  // the calendar's END line, when it has one
-    int depth = 0;           // 1 inside the calendar, 2 and more inside a component
+    int depth = 0;             // 1 inside the calendar, 2 and more inside a component
     std::string name;
     std::uint64_t lineNumber = firstLine;
     for (size_t pos = 0; pos < calendar.size(); ++lineNumber) {
@@ -325,7 +314,8 @@ std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t
             --depth;
             if (depth == 1 && !components.empty() && components.back().end == calendar.size())
                 components.back().end = next;
-            else if (depth == 0) endLine = raw;
+            else if (depth == 0)
+                endLine = raw;
         } else if (depth == 1 && components.empty()) {
             headerEnd = next;
         }
@@ -363,8 +353,7 @@ std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t
     return parts;
 }
 
-std::string FirstLine(std::string_view item)
-{
+std::string FirstLine(std::string_view item) {
     const size_t end = item.find_first_of("\r\n");
     std::string line(item.substr(0, end));
     if (line.size() > 60) line = line.substr(0, 57) + "...";

@@ -117,15 +117,14 @@ struct ItemLines {
     std::uint64_t restLine = 1;
 
     // The input line of line n (from 1) of the item.
-    std::uint64_t InputLine(std::uint64_t n) const
-    {
+    std::uint64_t InputLine(std::uint64_t n) const {
         return n <= headLines ? headLine + n - 1 : restLine + (n - headLines - 1);
     }
 };
 
 struct CalendarPart {
     std::string text;
-    std::string component;  // "VEVENT", "VTODO", another name, or "" for none
+    std::string component;   // "VEVENT", "VTODO", another name, or "" for none
     std::uint64_t line = 1;  // of the component's BEGIN line (of the calendar when it has none)
     ItemLines lines;
 };

@@ -4,14 +4,16 @@
 
 namespace pimconv {
 
-std::string JsonChild(const std::string& path, const std::string& key)
-{
+std::string JsonChild(const std::string& path, const std::string& key) {
     std::string out = path == "/" ? std::string() : path;
     out += '/';
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -20,19 +22,20 @@ std::string JsonChild(const std::string& path, std::size_t index) { return JsonC
 
 std::string JsonPathText(const std::string& path) { return path.empty() ? "/" : path; }
 
-std::string LineColumnOf(const std::string& text, std::size_t offset)
-{
+std::string LineColumnOf(const std::string& text, std::size_t offset) {
     offset = std::min(offset, text.size());
     std::size_t line = 1, column = 1;
     for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') { ++line; column = 1; }
-        else ++column;
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else
+            ++column;
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::string JsonOutOfRangeReason(const std::exception& e)
-{
+std::string JsonOutOfRangeReason(const std::exception& e) {
     std::string what = e.what();
     const std::size_t end = what.find("] ");  // after "[json.exception.out_of_range.406"
     if (end != std::string::npos) what.erase(0, end + 2);
@@ -40,8 +43,7 @@ std::string JsonOutOfRangeReason(const std::exception& e)
 }
 
 bool ParseJsonText(const std::string& text, const std::string& name, nlohmann::json& doc, std::string& error,
-                   const nlohmann::json::parser_callback_t& callback)
-{
+                   const nlohmann::json::parser_callback_t& callback) {
     try {
         doc = nlohmann::json::parse(text, callback);
     } catch (const nlohmann::json::parse_error& e) {

@@ -16,16 +16,14 @@ namespace {
 using nlohmann::ordered_json;
 
 // The item store's own members: they stay on the computer and never travel.
-bool IsStoreOnly(const std::string& key)
-{
+bool IsStoreOnly(const std::string& key) {
     if (key == "itemKey" || key == "itemTime") return true;
     if (key.rfind("store", 0) != 0 || key.size() == 5) return false;
     return std::all_of(key.begin() + 5, key.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 // A value for the table: JSON text, clipped to a readable width.
-std::string Shown(const ordered_json& value)
-{
+std::string Shown(const ordered_json& value) {
     constexpr std::size_t kWidth = 32;
     std::string text = value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
     for (char& c : text)
@@ -40,40 +38,46 @@ std::string Shown(const ordered_json& value)
     return out + "...";
 }
 
-std::string Padded(const std::string& text, std::size_t width)
-{
+std::string Padded(const std::string& text, std::size_t width) {
     const std::size_t length = Utf8Length(text);
     return length >= width ? text : text + std::string(width - length, ' ');
 }
 
 }  // namespace
 
-const char* FieldFateName(FieldFate fate)
-{
+const char* FieldFateName(FieldFate fate) {
     switch (fate) {
-    case FieldFate::NotReceived: return "not received";
-    case FieldFate::NotReadBack: return "not read back";
-    case FieldFate::Cut: return "cut";
-    case FieldFate::CutByPhone: return "cut by the phone";
-    case FieldFate::Changed: return "changed";
+    case FieldFate::NotReceived:
+        return "not received";
+    case FieldFate::NotReadBack:
+        return "not read back";
+    case FieldFate::Cut:
+        return "cut";
+    case FieldFate::CutByPhone:
+        return "cut by the phone";
+    case FieldFate::Changed:
+        return "changed";
     }
     return "";
 }
 
-const char* MissingReasonName(MissingReason reason)
-{
+const char* MissingReasonName(MissingReason reason) {
     switch (reason) {
-    case MissingReason::Unknown: return "";
-    case MissingReason::NotDeclared: return "not declared";
-    case MissingReason::SizeZero: return "size zero";
-    case MissingReason::NotInLayout: return "not in the layout";
-    case MissingReason::NotInProfile: return "not in the profile";
+    case MissingReason::Unknown:
+        return "";
+    case MissingReason::NotDeclared:
+        return "not declared";
+    case MissingReason::SizeZero:
+        return "size zero";
+    case MissingReason::NotInLayout:
+        return "not in the layout";
+    case MissingReason::NotInProfile:
+        return "not in the profile";
     }
     return "";
 }
 
-std::size_t Utf8Length(const std::string& text)
-{
+std::size_t Utf8Length(const std::string& text) {
     std::size_t n = 0;
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++n;
@@ -82,16 +86,14 @@ std::size_t Utf8Length(const std::string& text)
 
 namespace {
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
-std::string DecodeQuotedPrintable(const std::string& value)
-{
+std::string DecodeQuotedPrintable(const std::string& value) {
     std::string out;
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '=' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 && HexDigit(value[i + 2]) >= 0) {
@@ -105,8 +107,7 @@ std::string DecodeQuotedPrintable(const std::string& value)
 }
 
 // A value split at unescaped ";", each component unescaped.
-void AddComponents(const std::string& value, std::vector<std::string>& out)
-{
+void AddComponents(const std::string& value, std::vector<std::string>& out) {
     std::string current;
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
@@ -125,8 +126,7 @@ void AddComponents(const std::string& value, std::vector<std::string>& out)
 }
 
 // A quoted-printable line ending in "=" goes on in the next line.
-bool SoftBreakAtEnd(const std::string& line)
-{
+bool SoftBreakAtEnd(const std::string& line) {
     if (line.empty() || line.back() != '=') return false;
     std::string head = line.substr(0, line.find(':'));
     for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -135,8 +135,7 @@ bool SoftBreakAtEnd(const std::string& line)
 
 // Logical lines: a line starting with a space or tab continues the one
 // before; a quoted-printable line ending in "=" continues on the next.
-std::vector<std::string> LogicalLines(const std::string& text)
-{
+std::vector<std::string> LogicalLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -158,8 +157,7 @@ std::vector<std::string> LogicalLines(const std::string& text)
 
 }  // namespace
 
-std::vector<std::string> TextValueComponents(const std::string& text)
-{
+std::vector<std::string> TextValueComponents(const std::string& text) {
     const std::vector<std::string> lines = LogicalLines(text);
     std::vector<std::string> out;
     for (const std::string& line : lines) {
@@ -174,8 +172,7 @@ std::vector<std::string> TextValueComponents(const std::string& text)
 }
 
 std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, const ordered_json& received,
-                                      const std::string& text)
-{
+                                      const std::string& text) {
     const ordered_json defaults = DefaultRecordJson(kind);
     const std::vector<std::string> components = TextValueComponents(text);
     const auto inText = [&](const std::string& value) {
@@ -204,9 +201,12 @@ std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, c
             loss.sentLength = Utf8Length(s);
             loss.receivedLength = Utf8Length(r);
             loss.inText = inText(s);
-            if (r.empty() || backIsDefault) loss.fate = loss.inText ? FieldFate::NotReadBack : FieldFate::NotReceived;
-            else if (r.size() < s.size() && s.compare(0, r.size(), r) == 0) loss.fate = FieldFate::Cut;
-            else loss.fate = FieldFate::Changed;
+            if (r.empty() || backIsDefault)
+                loss.fate = loss.inText ? FieldFate::NotReadBack : FieldFate::NotReceived;
+            else if (r.size() < s.size() && s.compare(0, r.size(), r) == 0)
+                loss.fate = FieldFate::Cut;
+            else
+                loss.fate = FieldFate::Changed;
         } else {
             loss.fate = backIsDefault ? FieldFate::NotReceived : FieldFate::Changed;
         }
@@ -225,8 +225,7 @@ struct LineHead {
     std::string shown;  // name and the asked parameters, as the line has them
 };
 
-LineHead HeadOf(const std::string& line)
-{
+LineHead HeadOf(const std::string& line) {
     LineHead h;
     const std::string head = line.substr(0, line.find(':'));
     std::vector<std::string> params;
@@ -252,15 +251,16 @@ LineHead HeadOf(const std::string& line)
 }
 
 // The lines of text that other does not have (each as often as it is missing).
-std::vector<std::string> LinesNotIn(const std::string& text, const std::string& other)
-{
+std::vector<std::string> LinesNotIn(const std::string& text, const std::string& other) {
     const std::vector<std::string> theirs = LogicalLines(other);
     std::multiset<std::string> rest(theirs.begin(), theirs.end());
     std::vector<std::string> out;
     for (const std::string& line : LogicalLines(text)) {
         const auto it = rest.find(line);
-        if (it != rest.end()) rest.erase(it);
-        else out.push_back(line);
+        if (it != rest.end())
+            rest.erase(it);
+        else
+            out.push_back(line);
     }
     return out;
 }
@@ -268,8 +268,7 @@ std::vector<std::string> LinesNotIn(const std::string& text, const std::string& 
 // The lines that carry a member: those that change when the member is back
 // at its constructor value. false when the writer converts neither record.
 bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const std::string& key,
-                   const ordered_json& defaults, std::vector<std::string>& lines)
-{
+                   const ordered_json& defaults, std::vector<std::string>& lines) {
     ordered_json without = sent;
     without[key] = defaults.at(key);
     std::string with, other, error;
@@ -280,8 +279,7 @@ bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const 
     return true;
 }
 
-bool IsDeclared(const CContentsCap& cap, const LineHead& h, UINT& size)
-{
+bool IsDeclared(const CContentsCap& cap, const LineHead& h, UINT& size) {
     CString dataType;
     CONTENTS_ENCODING_TYPE encoding;
     CONTENTS_CHARSET_TYPE charset;
@@ -290,8 +288,7 @@ bool IsDeclared(const CContentsCap& cap, const LineHead& h, UINT& size)
 }
 
 // The size a declaration sets for the property, when one does.
-bool DeclaredSize(const CContentsCap& cap, const LineHead& h, UINT& size)
-{
+bool DeclaredSize(const CContentsCap& cap, const LineHead& h, UINT& size) {
     const CString name(h.name.c_str()), p1(h.param1.c_str()), p2(h.param2.c_str());
     size = cap.GetFieldSize(name, p1, p2, 0);
     return size == cap.GetFieldSize(name, p1, p2, UINT_MAX);
@@ -299,8 +296,7 @@ bool DeclaredSize(const CContentsCap& cap, const LineHead& h, UINT& size)
 
 // Why the text does not carry a member the full capability's text carries.
 void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json& sent, const ordered_json& defaults,
-                    FieldLoss& loss)
-{
+                    FieldLoss& loss) {
     std::vector<std::string> lines;
     if (!CarryingLines(full, kind, sent, loss.field, defaults, lines)) return;  // no answer from the full phone
     if (lines.empty()) {
@@ -330,8 +326,7 @@ void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json
 // Text members the writer put whole (or cut to more than the phone keeps)
 // into a property whose declared size is smaller: the phone cuts them.
 void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, const ordered_json& received,
-                     const ordered_json& defaults, std::vector<FieldLoss>& losses)
-{
+                     const ordered_json& defaults, std::vector<FieldLoss>& losses) {
     const CContentsCap* cap = phone.Capability(kind);
     if (!cap) return;
     for (auto it = sent.begin(); it != sent.end(); ++it) {
@@ -376,8 +371,7 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
 
 }  // namespace
 
-bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& full)
-{
+bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& full) {
     if (kind == ItemKind::Memo || !target.profilePath.empty()) return false;
     PhoneOptions options = target;
     options.devinfPath.clear();
@@ -387,8 +381,7 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
     return full.Setup(options, warnings, error);
 }
 
-ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full)
-{
+ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full) {
     ItemLoss item;
     item.where = JsonPathText(path);
     ordered_json sent;
@@ -409,8 +402,10 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
     const ordered_json defaults = DefaultRecordJson(kind);
     for (FieldLoss& f : item.fields) {
         if (f.fate != FieldFate::NotReceived) continue;
-        if (phone.UsesProfile()) f.reason = MissingReason::NotInProfile;
-        else if (full) ExplainMissing(phone, *full, kind, sent, defaults, f);
+        if (phone.UsesProfile())
+            f.reason = MissingReason::NotInProfile;
+        else if (full)
+            ExplainMissing(phone, *full, kind, sent, defaults, f);
     }
     FindCutsByPhone(phone, kind, sent, received, defaults, item.fields);
     return item;
@@ -424,20 +419,27 @@ struct Totals {
                 changed = 0;
 };
 
-Totals Count(const std::vector<ItemLoss>& items)
-{
+Totals Count(const std::vector<ItemLoss>& items) {
     Totals t;
     for (const ItemLoss& item : items) {
         t.linesNotRead += item.readLosses.size();
-        if (!item.converted) ++t.notConverted;
-        else if (item.fields.empty() && item.readLosses.empty()) ++t.whole;
-        else ++t.withLosses;
+        if (!item.converted)
+            ++t.notConverted;
+        else if (item.fields.empty() && item.readLosses.empty())
+            ++t.whole;
+        else
+            ++t.withLosses;
         for (const FieldLoss& f : item.fields) {
-            if (f.fate == FieldFate::NotReceived) ++t.notReceived;
-            else if (f.fate == FieldFate::NotReadBack) ++t.notReadBack;
-            else if (f.fate == FieldFate::Cut) ++t.cut;
-            else if (f.fate == FieldFate::CutByPhone) ++t.cutByPhone;
-            else ++t.changed;
+            if (f.fate == FieldFate::NotReceived)
+                ++t.notReceived;
+            else if (f.fate == FieldFate::NotReadBack)
+                ++t.notReadBack;
+            else if (f.fate == FieldFate::Cut)
+                ++t.cut;
+            else if (f.fate == FieldFate::CutByPhone)
+                ++t.cutByPhone;
+            else
+                ++t.changed;
         }
     }
     return t;
@@ -445,8 +447,7 @@ Totals Count(const std::vector<ItemLoss>& items)
 
 }  // namespace
 
-std::string LossTable(const std::vector<ItemLoss>& items)
-{
+std::string LossTable(const std::vector<ItemLoss>& items) {
     std::vector<std::vector<std::string>> rows;
     rows.push_back({"ITEM", "FIELD", "LOSS", "SENT", "RECEIVED"});
     for (const ItemLoss& item : items) {
@@ -490,14 +491,14 @@ std::string LossTable(const std::vector<ItemLoss>& items)
     const Totals t = Count(items);
     out += std::to_string(items.size()) + (items.size() == 1 ? " item: " : " items: ") + std::to_string(t.whole) +
            " received whole, " + std::to_string(t.withLosses) + " with losses, " + std::to_string(t.notConverted) +
-           " not converted; lines not read: " + std::to_string(t.linesNotRead) + "; fields: " + std::to_string(t.notReceived) + " not received, " +
-           std::to_string(t.notReadBack) + " not read back, " + std::to_string(t.cut) +
-           " cut, " + std::to_string(t.cutByPhone) + " cut by the phone, " + std::to_string(t.changed) + " changed\n";
+           " not converted; lines not read: " + std::to_string(t.linesNotRead) +
+           "; fields: " + std::to_string(t.notReceived) + " not received, " + std::to_string(t.notReadBack) +
+           " not read back, " + std::to_string(t.cut) + " cut, " + std::to_string(t.cutByPhone) +
+           " cut by the phone, " + std::to_string(t.changed) + " changed\n";
     return out;
 }
 
-ordered_json LossJson(const std::vector<ItemLoss>& items)
-{
+ordered_json LossJson(const std::vector<ItemLoss>& items) {
     ordered_json list = ordered_json::array();
     for (const ItemLoss& item : items) {
         ordered_json j;

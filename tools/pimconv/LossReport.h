@@ -58,7 +58,7 @@ struct FieldLoss {
     nlohmann::ordered_json received;  // the value read back
     std::size_t sentLength = 0;       // characters, for text members; else 0
     std::size_t receivedLength = 0;
-    bool inText = false;              // a text value stands whole in a property value of the text
+    bool inText = false;  // a text value stands whole in a property value of the text
     // Not received: why, and the property (name and parameters, as the
     // full capability's text writes it) that would carry the value.
     MissingReason reason = MissingReason::Unknown;
@@ -70,10 +70,10 @@ struct FieldLoss {
 
 struct ItemLoss {
     std::size_t index = 0;
-    std::string where;      // JSON path of the record, or the item's first line
-    bool converted = false; // false: the writer (or the reader) did not convert it
-    std::string error;      // why not, when not converted
-    std::string text;       // the text the phone receives
+    std::string where;                 // JSON path of the record, or the item's first line
+    bool converted = false;            // false: the writer (or the reader) did not convert it
+    std::string error;                 // why not, when not converted
+    std::string text;                  // the text the phone receives
     std::vector<ReadLoss> readLosses;  // a phone text: the lines the source phone's reader did not take
     std::vector<FieldLoss> fields;
 };

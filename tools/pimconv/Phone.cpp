@@ -4,25 +4,23 @@
 #include <exception>
 #include <filesystem>
 
-#include "records/ItemRecords.h"
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/ProfileLoader.h"
+#include "records/ItemRecords.h"
 
 namespace pimconv {
 
 namespace {
 
-bool HasData(const std::string& dir)
-{
+bool HasData(const std::string& dir) {
     std::error_code ec;
     return std::filesystem::exists(dir + "/config/capability-full.xml", ec);
 }
 
 }  // namespace
 
-std::string DataDirectory()
-{
+std::string DataDirectory() {
     if (const char* dir = std::getenv("PIMCONV_DATA_DIR"); dir && *dir) return dir;
     if (HasData(PIMCONV_SOURCE_DIR_DEFAULT)) return PIMCONV_SOURCE_DIR_DEFAULT;
     // An installed tool without its source tree: bin/../share/pimconv.
@@ -37,14 +35,12 @@ std::string DataDirectory()
 
 Phone::Phone() : m_modelConfiguration(std::make_shared<ModelConfiguration>()) {}
 
-Phone::~Phone()
-{
+Phone::~Phone() {
     // The current model must not outlive the configuration it points to.
     if (GetCurrentModel() == &m_config) SetCurrentModel(nullptr);
 }
 
-bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error)
-{
+bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
     error = PhoneSetupError();
     auto configuration = std::make_shared<ModelConfiguration>();
     if (!options.configPath.empty() &&
@@ -115,25 +111,24 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     return true;
 }
 
-const CContentsCap* Phone::Capability(ItemKind kind) const
-{
+const CContentsCap* Phone::Capability(ItemKind kind) const {
     if (!m_manager) return nullptr;
     if (kind == ItemKind::Contact) return m_vcardCap;
     return kind == ItemKind::Memo ? nullptr : m_vcalendarCap;
 }
 
-void Phone::Activate()
-{
+void Phone::Activate() {
     SetModelConfiguration(m_modelConfiguration);
-    if (m_manager) m_manager->SetModelInfo(&m_config);
-    else SetCurrentModel(m_hasModel ? &m_config : nullptr);
+    if (m_manager)
+        m_manager->SetModelInfo(&m_config);
+    else
+        SetCurrentModel(m_hasModel ? &m_config : nullptr);
 }
 
 namespace {
 
 template <class R, class Manager>
-bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const R& record, std::string& text, std::string& error)
-{
+bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const R& record, std::string& text, std::string& error) {
     CPtrArray items;
     items.Add(const_cast<R*>(&record));
     CString out;
@@ -146,17 +141,15 @@ bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const R& record, std::s
 }
 
 template <class R, class Manager>
-bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const nlohmann::json& value,
-                  const std::string& path, std::string& text, std::string& error)
-{
+bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const nlohmann::json& value, const std::string& path,
+                  std::string& text, std::string& error) {
     R record;
     if (!RecordFromJson(value, path, record, error)) return false;
     return ExportRecord(manager, type, record, text, error);
 }
 
 template <class R, class Manager>
-std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text)
-{
+std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text) {
     void* item = nullptr;
     if (manager.ParseDataToOutlook(type, CString(text.data(), int(text.size())), &item) != 1 || item == nullptr)
         return nullptr;
@@ -164,9 +157,7 @@ std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std
 }
 
 template <class R, class Manager>
-bool ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text,
-                  nlohmann::ordered_json& out)
-{
+bool ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text, nlohmann::ordered_json& out) {
     std::unique_ptr<R> record = ImportRecord<R>(manager, type, text);
     if (!record) return false;
     out = RecordToJson(*record);
@@ -174,46 +165,58 @@ bool ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text
 }
 
 template <class R>
-SYNC_ITEM_TYPE TypeOfRecord()
-{
-    if constexpr (std::is_same_v<R, CContactItem>) return SYNC_ITEM_CONTACT;
-    else if constexpr (std::is_same_v<R, CCalendarItem>) return SYNC_ITEM_CALENDAR;
-    else if constexpr (std::is_same_v<R, CTaskItem>) return SYNC_ITEM_TASK;
-    else return SYNC_ITEM_MEMO;
+SYNC_ITEM_TYPE TypeOfRecord() {
+    if constexpr (std::is_same_v<R, CContactItem>)
+        return SYNC_ITEM_CONTACT;
+    else if constexpr (std::is_same_v<R, CCalendarItem>)
+        return SYNC_ITEM_CALENDAR;
+    else if constexpr (std::is_same_v<R, CTaskItem>)
+        return SYNC_ITEM_TASK;
+    else
+        return SYNC_ITEM_MEMO;
 }
 
-SYNC_ITEM_TYPE TypeOf(ItemKind kind)
-{
+SYNC_ITEM_TYPE TypeOf(ItemKind kind) {
     switch (kind) {
-    case ItemKind::Contact: return SYNC_ITEM_CONTACT;
-    case ItemKind::Event: return SYNC_ITEM_CALENDAR;
-    case ItemKind::Task: return SYNC_ITEM_TASK;
-    case ItemKind::Memo: return SYNC_ITEM_MEMO;
+    case ItemKind::Contact:
+        return SYNC_ITEM_CONTACT;
+    case ItemKind::Event:
+        return SYNC_ITEM_CALENDAR;
+    case ItemKind::Task:
+        return SYNC_ITEM_TASK;
+    case ItemKind::Memo:
+        return SYNC_ITEM_MEMO;
     }
     return SYNC_ITEM_MEMO;
 }
 
 template <class Manager>
 bool ExportWith(Manager& manager, ItemKind kind, const nlohmann::json& record, const std::string& path,
-                std::string& text, std::string& error)
-{
+                std::string& text, std::string& error) {
     switch (kind) {
-    case ItemKind::Contact: return ExportRecord<CContactItem>(manager, TypeOf(kind), record, path, text, error);
-    case ItemKind::Event: return ExportRecord<CCalendarItem>(manager, TypeOf(kind), record, path, text, error);
-    case ItemKind::Task: return ExportRecord<CTaskItem>(manager, TypeOf(kind), record, path, text, error);
-    case ItemKind::Memo: return ExportRecord<CMemoItem>(manager, TypeOf(kind), record, path, text, error);
+    case ItemKind::Contact:
+        return ExportRecord<CContactItem>(manager, TypeOf(kind), record, path, text, error);
+    case ItemKind::Event:
+        return ExportRecord<CCalendarItem>(manager, TypeOf(kind), record, path, text, error);
+    case ItemKind::Task:
+        return ExportRecord<CTaskItem>(manager, TypeOf(kind), record, path, text, error);
+    case ItemKind::Memo:
+        return ExportRecord<CMemoItem>(manager, TypeOf(kind), record, path, text, error);
     }
     return false;
 }
 
 template <class Manager>
-bool ImportWith(Manager& manager, ItemKind kind, const std::string& text, nlohmann::ordered_json& record)
-{
+bool ImportWith(Manager& manager, ItemKind kind, const std::string& text, nlohmann::ordered_json& record) {
     switch (kind) {
-    case ItemKind::Contact: return ImportRecord<CContactItem>(manager, TypeOf(kind), text, record);
-    case ItemKind::Event: return ImportRecord<CCalendarItem>(manager, TypeOf(kind), text, record);
-    case ItemKind::Task: return ImportRecord<CTaskItem>(manager, TypeOf(kind), text, record);
-    case ItemKind::Memo: return ImportRecord<CMemoItem>(manager, TypeOf(kind), text, record);
+    case ItemKind::Contact:
+        return ImportRecord<CContactItem>(manager, TypeOf(kind), text, record);
+    case ItemKind::Event:
+        return ImportRecord<CCalendarItem>(manager, TypeOf(kind), text, record);
+    case ItemKind::Task:
+        return ImportRecord<CTaskItem>(manager, TypeOf(kind), text, record);
+    case ItemKind::Memo:
+        return ImportRecord<CMemoItem>(manager, TypeOf(kind), text, record);
     }
     return false;
 }
@@ -221,8 +224,7 @@ bool ImportWith(Manager& manager, ItemKind kind, const std::string& text, nlohma
 }  // namespace
 
 bool Phone::Export(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& text,
-                   std::string& error)
-{
+                   std::string& error) {
     Activate();
     // A conversion that throws (out of memory on a huge item) fails that
     // item only; the others still go.
@@ -237,8 +239,7 @@ bool Phone::Export(ItemKind kind, const nlohmann::json& record, const std::strin
     return false;
 }
 
-bool Phone::Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record)
-{
+bool Phone::Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record) {
     Activate();
     try {
         if (m_manager12) return ImportWith(*m_manager12, kind, text, record);
@@ -250,8 +251,7 @@ bool Phone::Import(ItemKind kind, const std::string& text, nlohmann::ordered_jso
 }
 
 template <class R>
-bool Phone::Export(const R& record, std::string& text, std::string& error)
-{
+bool Phone::Export(const R& record, std::string& text, std::string& error) {
     Activate();
     try {
         if (m_manager12) return ExportRecord(*m_manager12, TypeOfRecord<R>(), record, text, error);
@@ -265,14 +265,12 @@ bool Phone::Export(const R& record, std::string& text, std::string& error)
 }
 
 template <class R>
-std::unique_ptr<R> Phone::Import(const std::string& text)
-{
+std::unique_ptr<R> Phone::Import(const std::string& text) {
     Activate();
     try {
         if (m_manager12) return ImportRecord<R>(*m_manager12, TypeOfRecord<R>(), text);
         if (m_manager) return ImportRecord<R>(*m_manager, TypeOfRecord<R>(), text);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return nullptr;
 }
 

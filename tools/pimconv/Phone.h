@@ -10,21 +10,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "models/ConfigA.h"
 #include "manager/SMLParseManager.h"
 #include "manager/SMLParseManager12.h"
+#include "models/ConfigA.h"
 #include "pimconv/RecordJson.h"
 #include "platform/DeviceProfile.h"
 
 namespace pimconv {
 
 struct PhoneOptions {
-    std::string configPath;   // model configuration JSON; empty: no groups
-    std::string family;       // overrides the catalogue
+    std::string configPath;  // model configuration JSON; empty: no groups
+    std::string family;      // overrides the catalogue
     std::string model;
-    int orderedEmail = -1;    // -1: from the catalogue, else 0 / 1
-    std::string devinfPath;   // capabilities; empty: the default file
-    std::string profilePath;  // device profile: the profile-driven entry class
+    int orderedEmail = -1;          // -1: from the catalogue, else 0 / 1
+    std::string devinfPath;         // capabilities; empty: the default file
+    std::string profilePath;        // device profile: the profile-driven entry class
     bool needsCapabilities = true;  // memos travel without any
     std::string contentType;        // the capability the items need ("text/x-vcard" ...), checked when set
 };
@@ -33,9 +33,9 @@ struct PhoneOptions {
 // and without the prefix a front end gives its phones' options ("to-" ...);
 // a file's error names its file and has no option.
 struct PhoneSetupError {
-    std::string option;   // "family", "model"; empty for a file's error
-    std::string message;  // what is wrong, one line
-    bool noPhone = false; // neither a family nor a model of the catalogue: both options are missing
+    std::string option;    // "family", "model"; empty for a file's error
+    std::string message;   // what is wrong, one line
+    bool noPhone = false;  // neither a family nor a model of the catalogue: both options are missing
 };
 
 // Where pimconv finds config/capability-full.xml and the examples:

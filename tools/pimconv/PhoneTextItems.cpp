@@ -2,19 +2,21 @@
 
 namespace pimconv {
 
-KindWords WordsOf(ItemKind kind)
-{
+KindWords WordsOf(ItemKind kind) {
     switch (kind) {
-    case ItemKind::Contact: return {"vCard", "BEGIN:VCARD", nullptr};
-    case ItemKind::Event: return {"event", "BEGIN:VEVENT", "VEVENT"};
-    case ItemKind::Task: return {"task", "BEGIN:VTODO", "VTODO"};
-    case ItemKind::Memo: return {"memo", "", nullptr};
+    case ItemKind::Contact:
+        return {"vCard", "BEGIN:VCARD", nullptr};
+    case ItemKind::Event:
+        return {"event", "BEGIN:VEVENT", "VEVENT"};
+    case ItemKind::Task:
+        return {"task", "BEGIN:VTODO", "VTODO"};
+    case ItemKind::Memo:
+        return {"memo", "", nullptr};
     }
     return {"item", "", nullptr};
 }
 
-void PhoneTextItems::Open(InputFile& file, ItemKind kind, std::uint64_t limit, bool countFirst)
-{
+void PhoneTextItems::Open(InputFile& file, ItemKind kind, std::uint64_t limit, bool countFirst) {
     m_kind = kind;
     m_limit = limit;
     m_file = &file;
@@ -36,8 +38,7 @@ void PhoneTextItems::Open(InputFile& file, ItemKind kind, std::uint64_t limit, b
     }
 }
 
-bool PhoneTextItems::Next(Item& item)
-{
+bool PhoneTextItems::Next(Item& item) {
     if (!m_reader) return NextMemo(item);
     while (m_partNext >= m_parts.size()) {
         m_parts.clear();
@@ -47,8 +48,9 @@ bool PhoneTextItems::Next(Item& item)
         // A text without a BEGIN line of the frame holds no item.
         if (!m_reader->SawBegin()) continue;
         if (whole.tooLarge || !WordsOf(m_kind).component) {
-            item = Item{std::move(whole.text), std::move(whole.firstLine), whole.size, whole.line,
-                        whole.tooLarge, false, ItemLines{whole.line}};
+            item =
+                Item{std::move(whole.text), std::move(whole.firstLine), whole.size, whole.line, whole.tooLarge, false,
+                     ItemLines{whole.line}};
             return true;
         }
         for (CalendarPart& part : SplitCalendar(whole.text, whole.line)) {
@@ -65,14 +67,12 @@ bool PhoneTextItems::Next(Item& item)
     return true;
 }
 
-bool PhoneTextItems::Finish(std::string& skipped, std::string& notRead, std::string& error) const
-{
+bool PhoneTextItems::Finish(std::string& skipped, std::string& notRead, std::string& error) const {
     for (const auto& [component, count] : m_skipped) {
         skipped += std::string(skipped.empty() ? "" : ", ") + std::to_string(count) + " " +
                    (component.empty() ? "calendar(s) without a component" : component);
     }
-    if (!skipped.empty())
-        skipped = Name() + ": skipped " + skipped + " (not of --type " + ItemKindName(m_kind) + ")";
+    if (!skipped.empty()) skipped = Name() + ": skipped " + skipped + " (not of --type " + ItemKindName(m_kind) + ")";
     if (m_reader && m_reader->Stopped())
         notRead = Name() + ": a line longer than " + std::to_string(m_limit) +
                   " bytes without its end; the rest of the input is not read (see --max-item-bytes)";
@@ -84,8 +84,7 @@ bool PhoneTextItems::Finish(std::string& skipped, std::string& notRead, std::str
 }
 
 // A memo file is always one item, read up to the limit.
-bool PhoneTextItems::NextMemo(Item& item)
-{
+bool PhoneTextItems::NextMemo(Item& item) {
     if (m_memoDone) return false;
     m_memoDone = true;
     item = Item();

@@ -38,7 +38,7 @@ public:
         std::uint64_t line = 1;
         bool tooLarge = false;
         bool cut = false;  // not read to its end: size is only what was read
-        ItemLines lines;  // where its lines stand in the input
+        ItemLines lines;   // where its lines stand in the input
     };
 
     // Reads from an opened input, items of at most limit bytes; countFirst

@@ -26,15 +26,13 @@ struct ProfileError {
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) { throw ProfileError{path, what}; }
 
-const json& ExpectObject(const json& value, const std::string& path)
-{
+const json& ExpectObject(const json& value, const std::string& path) {
     if (!value.is_object()) Fail(path, "expected an object");
     return value;
 }
 
 std::int64_t ReadInteger(const json& value, const std::string& path, std::int64_t lo, std::int64_t hi,
-                         const char* kind)
-{
+                         const char* kind) {
     if (!value.is_number_integer()) Fail(path, "expected an integer");
     bool inRange;
     std::int64_t n = 0;
@@ -47,48 +45,41 @@ std::int64_t ReadInteger(const json& value, const std::string& path, std::int64_
         inRange = n >= lo && n <= hi;
     }
     if (!inRange)
-        Fail(path, std::string("out of range (") + kind + ", " + std::to_string(lo) + " to " + std::to_string(hi) +
-                       ")");
+        Fail(path,
+             std::string("out of range (") + kind + ", " + std::to_string(lo) + " to " + std::to_string(hi) + ")");
     return n;
 }
 
-std::int16_t ReadInt16(const json& value, const std::string& path)
-{
+std::int16_t ReadInt16(const json& value, const std::string& path) {
     return std::int16_t(ReadInteger(value, path, std::numeric_limits<std::int16_t>::min(),
                                     std::numeric_limits<std::int16_t>::max(), "signed 16-bit"));
 }
 
-std::int32_t ReadInt32(const json& value, const std::string& path)
-{
+std::int32_t ReadInt32(const json& value, const std::string& path) {
     return std::int32_t(ReadInteger(value, path, std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max(), "signed 32-bit"));
 }
 
-std::int32_t ReadEncoding(const json& value, const std::string& path)
-{
+std::int32_t ReadEncoding(const json& value, const std::string& path) {
     return std::int32_t(ReadInteger(value, path, 0, 3, "encoding"));
 }
 
-std::int32_t ReadCharset(const json& value, const std::string& path)
-{
+std::int32_t ReadCharset(const json& value, const std::string& path) {
     return std::int32_t(ReadInteger(value, path, 0, 2, "charset"));
 }
 
-std::int32_t ReadFlag(const json& value, const std::string& path)
-{
+std::int32_t ReadFlag(const json& value, const std::string& path) {
     if (!value.is_number_integer()) Fail(path, "expected an integer");
     return std::int32_t(ReadInteger(value, path, 0, 1, "flag"));
 }
 
-CString ReadString(const json& value, const std::string& path)
-{
+CString ReadString(const json& value, const std::string& path) {
     if (!value.is_string()) Fail(path, "expected a string");
     return CString(value.get<std::string>());
 }
 
 // TABLE: at most 7 pairs [code, name]; the entries not given stay (0, "").
-void ReadTable(const json& value, const std::string& path, DEV_PROPERTY_TABLE& table)
-{
+void ReadTable(const json& value, const std::string& path, DEV_PROPERTY_TABLE& table) {
     if (!value.is_array()) Fail(path, "expected an array of [code, name] pairs");
     if (value.size() > size_t(kDevPropertyTableSize))
         Fail(path, "too many entries (" + std::to_string(value.size()) + ", at most " +
@@ -103,42 +94,56 @@ void ReadTable(const json& value, const std::string& path, DEV_PROPERTY_TABLE& t
     }
 }
 
-void ReadLine(const json& value, const std::string& path, DEV_LINE_ENTRY& line)
-{
+void ReadLine(const json& value, const std::string& path, DEV_LINE_ENTRY& line) {
     for (const auto& [key, member] : ExpectObject(value, path).items()) {
         const std::string where = JsonChild(path, key);
-        if (key == "size") line.m_nSize = ReadInt32(member, where);
-        else if (key == "name") line.m_strName = ReadString(member, where);
-        else if (key == "param1") line.m_strParam1 = ReadString(member, where);
-        else if (key == "param2") line.m_strParam2 = ReadString(member, where);
-        else if (key == "valueKind") line.m_strValueKind = ReadString(member, where);
-        else if (key == "encoding") line.m_nEncoding = ReadEncoding(member, where);
-        else if (key == "charset") line.m_nCharset = ReadCharset(member, where);
-        else Fail(where, "unknown key");
+        if (key == "size")
+            line.m_nSize = ReadInt32(member, where);
+        else if (key == "name")
+            line.m_strName = ReadString(member, where);
+        else if (key == "param1")
+            line.m_strParam1 = ReadString(member, where);
+        else if (key == "param2")
+            line.m_strParam2 = ReadString(member, where);
+        else if (key == "valueKind")
+            line.m_strValueKind = ReadString(member, where);
+        else if (key == "encoding")
+            line.m_nEncoding = ReadEncoding(member, where);
+        else if (key == "charset")
+            line.m_nCharset = ReadCharset(member, where);
+        else
+            Fail(where, "unknown key");
     }
 }
 
-void ReadField(const json& value, const std::string& path, DEV_FIELD_DESCRIPTOR& field)
-{
+void ReadField(const json& value, const std::string& path, DEV_FIELD_DESCRIPTOR& field) {
     for (const auto& [key, member] : ExpectObject(value, path).items()) {
         const std::string where = JsonChild(path, key);
-        if (key == "name") field.m_strName = ReadString(member, where);
-        else if (key == "group") field.m_strGroup = ReadString(member, where);
-        else if (key == "param1") field.m_strParam1 = ReadString(member, where);
-        else if (key == "param2") field.m_strParam2 = ReadString(member, where);
-        else if (key == "dataType") field.m_strDataType = ReadString(member, where);
-        else if (key == "capacity") field.m_nCapacity = ReadInt32(member, where);
-        else if (key == "encoding") field.m_nEncoding = ReadEncoding(member, where);
-        else if (key == "charset") field.m_nCharset = ReadCharset(member, where);
-        else Fail(where, "unknown key");
+        if (key == "name")
+            field.m_strName = ReadString(member, where);
+        else if (key == "group")
+            field.m_strGroup = ReadString(member, where);
+        else if (key == "param1")
+            field.m_strParam1 = ReadString(member, where);
+        else if (key == "param2")
+            field.m_strParam2 = ReadString(member, where);
+        else if (key == "dataType")
+            field.m_strDataType = ReadString(member, where);
+        else if (key == "capacity")
+            field.m_nCapacity = ReadInt32(member, where);
+        else if (key == "encoding")
+            field.m_nEncoding = ReadEncoding(member, where);
+        else if (key == "charset")
+            field.m_nCharset = ReadCharset(member, where);
+        else
+            Fail(where, "unknown key");
     }
 }
 
 // Reads an object whose keys name entries of an array of lines (by the
 // line's vCalendar property name).
 template <int N, class KEY>
-void ReadLines(const json& value, const std::string& path, DEV_LINE_ENTRY (&lines)[N], const char* (*keyOf)(KEY))
-{
+void ReadLines(const json& value, const std::string& path, DEV_LINE_ENTRY (&lines)[N], const char* (*keyOf)(KEY)) {
     for (const auto& [key, member] : ExpectObject(value, path).items()) {
         int index = -1;
         for (int i = 0; i < N; ++i)
@@ -150,13 +155,12 @@ void ReadLines(const json& value, const std::string& path, DEV_LINE_ENTRY (&line
 
 // JSON role names of the contact field descriptors, in DEV_CONTACT_FIELD order.
 const char* const kFieldRoles[DEV_FIELD_COUNT] = {
-    "email1",   "email2",      "email3",      "otherPhone", "mobilePhone", "workMobile", "homePhone",
-    "workPhone", "fax",        "fullName",    "homeFax",    "name",        "workWebPage", "homeWebPage",
-    "company",  "jobTitle",    "nickname",    "homeAddress", "workAddress", "birthday",  "note",
+    "email1",    "email2",   "email3",   "otherPhone",  "mobilePhone", "workMobile",  "homePhone",
+    "workPhone", "fax",      "fullName", "homeFax",     "name",        "workWebPage", "homeWebPage",
+    "company",   "jobTitle", "nickname", "homeAddress", "workAddress", "birthday",    "note",
 };
 
-void ReadContactFields(const json& value, const std::string& path, CDeviceProfile& profile)
-{
+void ReadContactFields(const json& value, const std::string& path, CDeviceProfile& profile) {
     for (const auto& [key, member] : ExpectObject(value, path).items()) {
         int index = -1;
         for (int i = 0; i < DEV_FIELD_COUNT; ++i)
@@ -166,15 +170,13 @@ void ReadContactFields(const json& value, const std::string& path, CDeviceProfil
     }
 }
 
-void ReadAddressCapacities(const json& value, const std::string& path, std::int16_t (&parts)[DEV_ADR_PART_COUNT])
-{
+void ReadAddressCapacities(const json& value, const std::string& path, std::int16_t (&parts)[DEV_ADR_PART_COUNT]) {
     if (!value.is_array() || value.size() != size_t(DEV_ADR_PART_COUNT))
         Fail(path, "expected an array of 6 integers (extended, street, city, region, postal code, country)");
     for (size_t i = 0; i < value.size(); ++i) parts[i] = ReadInt16(value[i], JsonChild(path, i));
 }
 
-void ReadContactCapacities(const json& value, const std::string& path, DEV_CONTACT_CAPACITIES& caps)
-{
+void ReadContactCapacities(const json& value, const std::string& path, DEV_CONTACT_CAPACITIES& caps) {
     const std::map<std::string_view, std::int16_t DEV_CONTACT_CAPACITIES::*> singles = {
         {"familyName", &DEV_CONTACT_CAPACITIES::m_nFamilyName},
         {"givenName", &DEV_CONTACT_CAPACITIES::m_nGivenName},
@@ -192,17 +194,20 @@ void ReadContactCapacities(const json& value, const std::string& path, DEV_CONTA
     };
     for (const auto& [key, member] : ExpectObject(value, path).items()) {
         const std::string where = JsonChild(path, key);
-        if (auto it = singles.find(key); it != singles.end()) caps.*(it->second) = ReadInt16(member, where);
-        else if (key == "homeAddress") ReadAddressCapacities(member, where, caps.m_nHomeAddress);
-        else if (key == "workAddress") ReadAddressCapacities(member, where, caps.m_nWorkAddress);
-        else Fail(where, "unknown key");
+        if (auto it = singles.find(key); it != singles.end())
+            caps.*(it->second) = ReadInt16(member, where);
+        else if (key == "homeAddress")
+            ReadAddressCapacities(member, where, caps.m_nHomeAddress);
+        else if (key == "workAddress")
+            ReadAddressCapacities(member, where, caps.m_nWorkAddress);
+        else
+            Fail(where, "unknown key");
     }
 }
 
 // Categories are held under their upper-case names (the lookup upper-cases
 // the wanted text), so a name with lower-case letters could never be found.
-void ReadScheduleCategories(const json& value, const std::string& path, CDeviceProfile& profile)
-{
+void ReadScheduleCategories(const json& value, const std::string& path, CDeviceProfile& profile) {
     for (const auto& [key, member] : ExpectObject(value, path).items()) {
         const std::string where = JsonChild(path, key);
         CString upper(key);
@@ -210,15 +215,16 @@ void ReadScheduleCategories(const json& value, const std::string& path, CDeviceP
         if (upper != CString(key)) Fail(where, "category name is not upper case");
         auto category = std::make_unique<CDevSchCategory>();
         for (const auto& [field, table] : ExpectObject(member, where).items()) {
-            if (field == "properties") ReadTable(table, JsonChild(where, field), category->m_tableProperties);
-            else Fail(JsonChild(where, field), "unknown key");
+            if (field == "properties")
+                ReadTable(table, JsonChild(where, field), category->m_tableProperties);
+            else
+                Fail(JsonChild(where, field), "unknown key");
         }
         profile.AddScheduleCategory(CString(key), category.release());
     }
 }
 
-void ReadProfile(const json& root, CDeviceProfile& profile)
-{
+void ReadProfile(const json& root, CDeviceProfile& profile) {
     ExpectObject(root, "/");
     bool haveDecodeMode = false;
     bool haveMemoLimit = false;
@@ -260,8 +266,7 @@ void ReadProfile(const json& root, CDeviceProfile& profile)
 
 // Moves a profile read in full into the caller's; the schedule categories
 // change owner.
-void MoveProfile(CDeviceProfile& from, CDeviceProfile& to)
-{
+void MoveProfile(CDeviceProfile& from, CDeviceProfile& to) {
     to.m_cDecodeMode = from.m_cDecodeMode;
     to.m_nMemoLengthLimit = from.m_nMemoLengthLimit;
     to.m_strDefaultScheduleCategory = from.m_strDefaultScheduleCategory;
@@ -286,8 +291,7 @@ public:
     // deeply nested text cost time and memory by the square of its depth.
     static constexpr int kMaxDepth = 64;
 
-    bool operator()(int depth, json::parse_event_t event, json& parsed)
-    {
+    bool operator()(int depth, json::parse_event_t event, json& parsed) {
         switch (event) {
         case json::parse_event_t::object_start:
         case json::parse_event_t::array_start:
@@ -321,15 +325,13 @@ private:
         std::string key;
     };
 
-    std::string ChildPath() const
-    {
+    std::string ChildPath() const {
         if (m_frames.empty()) return "/";
         const Frame& parent = m_frames.back();
         return parent.isArray ? JsonChild(parent.path, parent.index) : JsonChild(parent.path, parent.key);
     }
 
-    void Advance()
-    {
+    void Advance() {
         if (!m_frames.empty() && m_frames.back().isArray) ++m_frames.back().index;
     }
 
@@ -339,8 +341,7 @@ private:
 }  // namespace
 
 bool ParseDeviceProfileJson(const std::string& text, const std::string& nameForErrors, CDeviceProfile& out,
-                            std::string& error)
-{
+                            std::string& error) {
     json root;
     try {
         if (!ParseJsonText(text, nameForErrors, root, error, DuplicateKeyCheck())) return false;
@@ -359,8 +360,7 @@ bool ParseDeviceProfileJson(const std::string& text, const std::string& nameForE
     return true;
 }
 
-bool LoadDeviceProfileFile(const std::string& path, CDeviceProfile& out, std::string& error)
-{
+bool LoadDeviceProfileFile(const std::string& path, CDeviceProfile& out, std::string& error) {
     std::string text;
     if (!ReadSettingsFile(path, text, error)) return false;
     return ParseDeviceProfileJson(text, path, out, error);

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Collections.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
 #include "vobject/DecodeMode.h"
 #include "vobject/SplitValue.h"
 #include "vobject/Tokenizer.h"
@@ -25,8 +25,8 @@ using nlohmann::ordered_json;
 // it, when and under which key, and the zone the times are given in. None
 // is a value of the item.
 constexpr std::array<std::string_view, 14> kBookkeeping = {
-    "BEGIN", "END",          "VERSION",  "PRODID", "REV",      "UID",     "X-IRMC-LUID",
-    "TZ",    "DAYLIGHT",     "DCREATED", "LAST-MODIFIED", "SEQUENCE", "X-WR-CALNAME", "X-WR-TIMEZONE",
+    "BEGIN", "END",      "VERSION",  "PRODID",        "REV",      "UID",          "X-IRMC-LUID",
+    "TZ",    "DAYLIGHT", "DCREATED", "LAST-MODIFIED", "SEQUENCE", "X-WR-CALNAME", "X-WR-TIMEZONE",
 };
 
 // Properties whose value is no text: they arrived when one of their
@@ -56,57 +56,52 @@ constexpr std::array<CodedProperty, 14> kCoded = {{
     {"PRIORITY", {"priority"}, "", false},
 }};
 
-const CodedProperty* CodedOf(const std::string& name)
-{
+const CodedProperty* CodedOf(const std::string& name) {
     for (const CodedProperty& c : kCoded)
         if (c.name == name) return &c;
     return nullptr;
 }
 
-std::string Upper(std::string text)
-{
+std::string Upper(std::string text) {
     for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
 // The item store's own members never come from the text.
-bool IsStoreMember(const std::string& key)
-{
+bool IsStoreMember(const std::string& key) {
     if (key == "itemKey" || key == "itemTime") return true;
     return key.rfind("store", 0) == 0 && key.size() > 5 &&
            std::all_of(key.begin() + 5, key.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 // Line breaks as LF, whatever the writer used.
-std::string Normalised(const std::string& text)
-{
+std::string Normalised(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') out += text[i];
-        else if (i + 1 >= text.size() || text[i + 1] != '\n') out += '\n';
+        if (text[i] != '\r')
+            out += text[i];
+        else if (i + 1 >= text.size() || text[i + 1] != '\n')
+            out += '\n';
     }
     return out;
 }
 
-std::string Trimmed(const std::string& text)
-{
+std::string Trimmed(const std::string& text) {
     const std::size_t b = text.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return "";
     return text.substr(b, text.find_last_not_of(" \t\r\n") - b + 1);
 }
 
 // A telephone number as the readers keep it: its dial characters.
-std::string DialCharacters(const std::string& text)
-{
+std::string DialCharacters(const std::string& text) {
     std::string out;
     for (char c : text)
         if (std::isdigit(static_cast<unsigned char>(c)) || std::strchr("+*#pPwW", c)) out += c;
     return out;
 }
 
-bool ValidUtf8(const std::string& s)
-{
+bool ValidUtf8(const std::string& s) {
     for (std::size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -118,15 +113,13 @@ bool ValidUtf8(const std::string& s)
     return true;
 }
 
-bool IsAscii(const std::string& s)
-{
+bool IsAscii(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x80; });
 }
 
 // A charset the library's decoder does not know, converted here; false
 // when the text is not in that charset.
-bool ConvertCharset(const std::string& charset, const std::string& in, std::string& out)
-{
+bool ConvertCharset(const std::string& charset, const std::string& in, std::string& out) {
     iconv_t cd = iconv_open("UTF-8", charset.c_str());
     if (cd == iconv_t(-1)) return false;
     std::string buffer(in.size() * 4 + 16, '\0');
@@ -140,8 +133,7 @@ bool ConvertCharset(const std::string& charset, const std::string& in, std::stri
     return ok;
 }
 
-bool KnownCharset(const std::string& charset)
-{
+bool KnownCharset(const std::string& charset) {
     const std::string c = Upper(charset);
     return c.empty() || c == "UTF-8" || c == "ISO-8859-1" || c == "US-ASCII" || c == "ASCII";
 }
@@ -159,8 +151,7 @@ struct Collector {
     bool open = false;
     bool profileDriven = false;
 
-    void Close()
-    {
+    void Close() {
         if (!open) return;
         open = false;
         PropertyLine& p = lines.back();
@@ -169,20 +160,23 @@ struct Collector {
         for (const std::string& t : p.params) params.Add(CString(t.c_str()));
         CStringArray parts;
         CString whole(value.data(), int(value.size()));
-        if (GetDecodeMode() == '0') SplitValueByModel(whole, parts);
-        else SplitValue(whole, parts);
+        if (GetDecodeMode() == '0')
+            SplitValueByModel(whole, parts);
+        else
+            SplitValue(whole, parts);
         for (int i = 0; i < parts.GetSize(); ++i) {
             CString decoded;
-            if (profileDriven) DecodeCalendarValue12(params, parts.ElementAt(i), decoded);
-            else DecodeCalendarValue(params, parts.ElementAt(i), decoded);
+            if (profileDriven)
+                DecodeCalendarValue12(params, parts.ElementAt(i), decoded);
+            else
+                DecodeCalendarValue(params, parts.ElementAt(i), decoded);
             p.components.push_back(decoded.str());
         }
         value.clear();
     }
 };
 
-std::string HeadOf(const std::string& raw)
-{
+std::string HeadOf(const std::string& raw) {
     std::string head;
     for (char c : raw) {
         if (c == ':') break;
@@ -192,8 +186,7 @@ std::string HeadOf(const std::string& raw)
     return head;
 }
 
-void OnProperty(void* user, const char* name, const VOBJ_PARAM* params)
-{
+void OnProperty(void* user, const char* name, const VOBJ_PARAM* params) {
     Collector& c = *static_cast<Collector*>(user);
     c.Close();
     PropertyLine p;
@@ -220,8 +213,7 @@ void OnProperty(void* user, const char* name, const VOBJ_PARAM* params)
     c.open = true;
 }
 
-void OnValue(void* user, const char* bytes, int length)
-{
+void OnValue(void* user, const char* bytes, int length) {
     Collector& c = *static_cast<Collector*>(user);
     if (!c.open || !bytes || length <= 0) return;
     c.value.append(bytes, strnlen(bytes, std::size_t(length)));
@@ -233,8 +225,7 @@ struct ItemLines {
     std::vector<bool> base64;
 };
 
-ItemLines ReadItemLines(const std::string& text, bool profileDriven)
-{
+ItemLines ReadItemLines(const std::string& text, bool profileDriven) {
     // Logical lines as the tokenizer joins them: a line starting with a
     // space continues the one before, and so does every line after one
     // ending in "=" CR LF (the soft break it removes before reading).
@@ -312,8 +303,7 @@ ItemLines ReadItemLines(const std::string& text, bool profileDriven)
 }
 
 // The text members of a record, line breaks as LF.
-std::vector<std::string> TextPool(const ordered_json& record)
-{
+std::vector<std::string> TextPool(const ordered_json& record) {
     std::vector<std::string> pool;
     for (auto it = record.begin(); it != record.end(); ++it)
         if (it->is_string() && !IsStoreMember(it.key())) pool.push_back(Normalised(it->get<std::string>()));
@@ -321,8 +311,7 @@ std::vector<std::string> TextPool(const ordered_json& record)
 }
 
 // The texts to look for: the decoded components, trimmed, empty ones left out.
-std::vector<std::string> Wanted(const PropertyLine& p, const std::string& charset)
-{
+std::vector<std::string> Wanted(const PropertyLine& p, const std::string& charset) {
     std::vector<std::string> out;
     for (const std::string& component : p.components) {
         std::string text = component;
@@ -334,8 +323,7 @@ std::vector<std::string> Wanted(const PropertyLine& p, const std::string& charse
     return out;
 }
 
-bool Found(const std::string& wanted, const std::vector<std::string>& pool, bool telephone)
-{
+bool Found(const std::string& wanted, const std::vector<std::string>& pool, bool telephone) {
     if (telephone) {
         const std::string dial = DialCharacters(wanted);
         if (!dial.empty()) {
@@ -358,8 +346,7 @@ bool Found(const std::string& wanted, const std::vector<std::string>& pool, bool
 
 enum class Arrival { Yes, No, NoMember };
 
-Arrival Arrived(ItemKind kind, const PropertyLine& p, const std::string& charset, const ordered_json& record)
-{
+Arrival Arrived(ItemKind kind, const PropertyLine& p, const std::string& charset, const ordered_json& record) {
     const std::vector<std::string> wanted = Wanted(p, charset);
     if (wanted.empty()) return Arrival::Yes;  // nothing to lose
     if (const CodedProperty* coded = CodedOf(p.name)) {
@@ -387,8 +374,7 @@ Arrival Arrived(ItemKind kind, const PropertyLine& p, const std::string& charset
 }
 
 // A quoted-printable "=" not followed by two hex digits or a line end.
-bool BrokenQuotedPrintable(const PropertyLine& p)
-{
+bool BrokenQuotedPrintable(const PropertyLine& p) {
     const bool qp = std::any_of(p.params.begin(), p.params.end(),
                                 [](const std::string& t) { return Upper(t) == "QUOTED-PRINTABLE"; });
     if (!qp) return false;
@@ -406,18 +392,18 @@ bool BrokenQuotedPrintable(const PropertyLine& p)
 }
 
 // A date, date-time or date list: digits with the separators of the forms.
-bool DateForm(const std::string& text)
-{
+bool DateForm(const std::string& text) {
     std::size_t digits = 0;
     for (char c : Trimmed(text)) {
-        if (std::isdigit(static_cast<unsigned char>(c))) ++digits;
-        else if (!std::strchr("TZtz-:+.,", c)) return false;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            ++digits;
+        else if (!std::strchr("TZtz-:+.,", c))
+            return false;
     }
     return digits >= 8;
 }
 
-bool Undecodable(const PropertyLine& p, const std::string& charset, bool base64)
-{
+bool Undecodable(const PropertyLine& p, const std::string& charset, bool base64) {
     if (BrokenQuotedPrintable(p)) return true;
     const CodedProperty* coded = CodedOf(p.name);
     if (coded && coded->date && !p.components.empty() && !Trimmed(p.components[0]).empty() &&
@@ -438,8 +424,7 @@ bool Undecodable(const PropertyLine& p, const std::string& charset, bool base64)
 
 // The item with only its frame and the one line: what the reader makes of
 // the line when nothing else competes for its member.
-std::string AloneItem(ItemKind kind, const std::vector<PropertyLine>& lines, const PropertyLine& only)
-{
+std::string AloneItem(ItemKind kind, const std::vector<PropertyLine>& lines, const PropertyLine& only) {
     std::string text;
     bool placed = false;
     for (const PropertyLine& p : lines) {
@@ -465,8 +450,7 @@ std::string AloneItem(ItemKind kind, const std::vector<PropertyLine>& lines, con
     return text;
 }
 
-std::string Shortened(const PropertyLine& p, bool base64)
-{
+std::string Shortened(const PropertyLine& p, bool base64) {
     constexpr std::size_t kWidth = 40;
     if (base64) {
         // Binary data is shown by its size as written (a decoded zero byte
@@ -498,45 +482,50 @@ std::string Shortened(const PropertyLine& p, bool base64)
 
 }  // namespace
 
-const char* ReadLossReasonName(ReadLossReason reason)
-{
+const char* ReadLossReasonName(ReadLossReason reason) {
     switch (reason) {
-    case ReadLossReason::NoMember: return "no member";
-    case ReadLossReason::MemberTaken: return "member taken";
-    case ReadLossReason::Undecodable: return "undecodable";
-    case ReadLossReason::Rule: return "rule";
-    case ReadLossReason::Dropped: return "dropped";
+    case ReadLossReason::NoMember:
+        return "no member";
+    case ReadLossReason::MemberTaken:
+        return "member taken";
+    case ReadLossReason::Undecodable:
+        return "undecodable";
+    case ReadLossReason::Rule:
+        return "rule";
+    case ReadLossReason::Dropped:
+        return "dropped";
     }
     return "";
 }
 
-const char* ReadLossReasonText(ReadLossReason reason)
-{
+const char* ReadLossReasonText(ReadLossReason reason) {
     switch (reason) {
-    case ReadLossReason::NoMember: return "no member for it on this family or model";
-    case ReadLossReason::MemberTaken: return "its member and the spare ones taken";
-    case ReadLossReason::Undecodable: return "a value that could not be decoded";
-    case ReadLossReason::Rule: return "a rule the record cannot hold";
-    case ReadLossReason::Dropped: return "a line the parser dropped";
+    case ReadLossReason::NoMember:
+        return "no member for it on this family or model";
+    case ReadLossReason::MemberTaken:
+        return "its member and the spare ones taken";
+    case ReadLossReason::Undecodable:
+        return "a value that could not be decoded";
+    case ReadLossReason::Rule:
+        return "a rule the record cannot hold";
+    case ReadLossReason::Dropped:
+        return "a line the parser dropped";
     }
     return "";
 }
 
-bool IsBookkeepingProperty(std::string_view name)
-{
+bool IsBookkeepingProperty(std::string_view name) {
     return std::find(kBookkeeping.begin(), kBookkeeping.end(), name) != kBookkeeping.end();
 }
 
 std::vector<std::string> BookkeepingProperties() { return {kBookkeeping.begin(), kBookkeeping.end()}; }
 
-std::vector<PropertyLine> PropertyLinesOf(const std::string& itemText, bool profileDriven)
-{
+std::vector<PropertyLine> PropertyLinesOf(const std::string& itemText, bool profileDriven) {
     return ReadItemLines(itemText, profileDriven).lines;
 }
 
 std::vector<ReadLoss> FindReadLosses(Phone& phone, ItemKind kind, const std::string& itemText,
-                                     const ordered_json& record, std::size_t item)
-{
+                                     const ordered_json& record, std::size_t item) {
     std::vector<ReadLoss> losses;
     if (kind == ItemKind::Memo) return losses;  // a memo is its text whole
     const ItemLines read = ReadItemLines(itemText, phone.UsesProfile());
@@ -579,15 +568,14 @@ constexpr std::array<ReadLossReason, 5> kReasons = {ReadLossReason::NoMember, Re
                                                     ReadLossReason::Undecodable, ReadLossReason::Rule,
                                                     ReadLossReason::Dropped};
 
-std::size_t CountOf(const std::vector<ReadLoss>& losses, ReadLossReason reason)
-{
-    return std::size_t(std::count_if(losses.begin(), losses.end(), [&](const ReadLoss& l) { return l.reason == reason; }));
+std::size_t CountOf(const std::vector<ReadLoss>& losses, ReadLossReason reason) {
+    return std::size_t(
+        std::count_if(losses.begin(), losses.end(), [&](const ReadLoss& l) { return l.reason == reason; }));
 }
 
 }  // namespace
 
-std::string ReadLossText(const std::vector<ReadLoss>& losses, const std::string& input)
-{
+std::string ReadLossText(const std::vector<ReadLoss>& losses, const std::string& input) {
     std::string out;
     for (const ReadLoss& l : losses) {
         out += "pimconv: " + input + ": item " + std::to_string(l.item) + " line " + std::to_string(l.line) + ": " +
@@ -605,8 +593,7 @@ std::string ReadLossText(const std::vector<ReadLoss>& losses, const std::string&
     return out + " (" + totals + ")\n";
 }
 
-ordered_json ReadLossRow(const ReadLoss& l)
-{
+ordered_json ReadLossRow(const ReadLoss& l) {
     ordered_json j;
     j["item"] = l.item;
     j["line"] = l.line;
@@ -617,8 +604,7 @@ ordered_json ReadLossRow(const ReadLoss& l)
     return j;
 }
 
-ordered_json ReadLossJson(const std::vector<ReadLoss>& losses)
-{
+ordered_json ReadLossJson(const std::vector<ReadLoss>& losses) {
     ordered_json rows = ordered_json::array();
     for (const ReadLoss& l : losses) rows.push_back(ReadLossRow(l));
     ordered_json totals;

@@ -44,13 +44,13 @@ std::vector<std::string> BookkeepingProperties();
 
 // One logical line of an item as the tokenizer reads it.
 struct PropertyLine {
-    std::size_t line = 0;               // 1-based line of the item where it starts
-    std::string raw;                    // the text as written, folded lines included
-    std::string name;                   // upper case, without a group prefix
-    std::string head;                   // name and parameters as written ("TEL;CELL")
-    std::vector<std::string> params;    // parameter texts as the readers see them ("CELL", "QUOTED-PRINTABLE")
+    std::size_t line = 0;                 // 1-based line of the item where it starts
+    std::string raw;                      // the text as written, folded lines included
+    std::string name;                     // upper case, without a group prefix
+    std::string head;                     // name and parameters as written ("TEL;CELL")
+    std::vector<std::string> params;      // parameter texts as the readers see them ("CELL", "QUOTED-PRINTABLE")
     std::vector<std::string> components;  // decoded components
-    bool dropped = false;               // no property came of it
+    bool dropped = false;                 // no property came of it
 };
 
 // The logical lines of an item. The decode mode and model of the import

@@ -2,18 +2,18 @@
 
 #include <array>
 #include <charconv>
-#include <cstring>
-#include <stdexcept>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <span>
+#include <stdexcept>
 #include <variant>
 
 #include "pimconv/JsonPath.h"
-#include "records/RecordMembers.h"
 #include "platform/Time.h"
+#include "records/RecordMembers.h"
 
 namespace pimconv {
 namespace {
@@ -22,16 +22,18 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 template <class R>
-ordered_json ToJson(const R& item, std::span<const RecordMember<R>> fields)
-{
+ordered_json ToJson(const R& item, std::span<const RecordMember<R>> fields) {
     ordered_json out = ordered_json::object();
     for (const RecordMember<R>& f : fields) {
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(item.*member)>;
-                if constexpr (std::is_same_v<T, const CString>) out[f.name] = (item.*member).str();
-                else if constexpr (std::is_same_v<T, const DateTimeValue>) out[f.name] = DateToJson(item.*member);
-                else out[f.name] = item.*member;
+                if constexpr (std::is_same_v<T, const CString>)
+                    out[f.name] = (item.*member).str();
+                else if constexpr (std::is_same_v<T, const DateTimeValue>)
+                    out[f.name] = DateToJson(item.*member);
+                else
+                    out[f.name] = item.*member;
             },
             f.member);
     }
@@ -39,8 +41,7 @@ ordered_json ToJson(const R& item, std::span<const RecordMember<R>> fields)
 }
 
 template <class T>
-bool IntegerFromJson(const json& value, T& out)
-{
+bool IntegerFromJson(const json& value, T& out) {
     if (value.is_boolean()) {
         out = value.get<bool>() ? 1 : 0;
         return true;
@@ -63,8 +64,7 @@ bool IntegerFromJson(const json& value, T& out)
 
 template <class R>
 bool FromJson(const json& value, const std::string& path, R& item, std::span<const RecordMember<R>> fields,
-              std::string& error)
-{
+              std::string& error) {
     if (!value.is_object()) {
         error = JsonPathText(path) + ": expected a record object";
         return false;
@@ -95,7 +95,10 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
                 } else if constexpr (std::is_same_v<T, DateTimeValue>) {
                     ok = DateFromJson(*it, item.*member, reason);
                 } else {
-                    if (!IntegerFromJson(*it, item.*member)) { ok = false; reason = "expected an integer in range"; }
+                    if (!IntegerFromJson(*it, item.*member)) {
+                        ok = false;
+                        reason = "expected an integer in range";
+                    }
                 }
             },
             field->member);
@@ -109,23 +112,30 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
 
 }  // namespace
 
-bool ParseItemKind(const std::string& text, ItemKind& kind)
-{
-    if (text == "contact") kind = ItemKind::Contact;
-    else if (text == "event") kind = ItemKind::Event;
-    else if (text == "task") kind = ItemKind::Task;
-    else if (text == "memo") kind = ItemKind::Memo;
-    else return false;
+bool ParseItemKind(const std::string& text, ItemKind& kind) {
+    if (text == "contact")
+        kind = ItemKind::Contact;
+    else if (text == "event")
+        kind = ItemKind::Event;
+    else if (text == "task")
+        kind = ItemKind::Task;
+    else if (text == "memo")
+        kind = ItemKind::Memo;
+    else
+        return false;
     return true;
 }
 
-const char* ItemKindName(ItemKind kind)
-{
+const char* ItemKindName(ItemKind kind) {
     switch (kind) {
-    case ItemKind::Contact: return "contact";
-    case ItemKind::Event: return "event";
-    case ItemKind::Task: return "task";
-    case ItemKind::Memo: return "memo";
+    case ItemKind::Contact:
+        return "contact";
+    case ItemKind::Event:
+        return "event";
+    case ItemKind::Task:
+        return "task";
+    case ItemKind::Memo:
+        return "memo";
     }
     return "";
 }
@@ -133,8 +143,7 @@ const char* ItemKindName(ItemKind kind)
 namespace {
 
 // The text of a record date, or null for the no-date value.
-const char* DateText(const DateTimeValue& value, char (&text)[64])
-{
+const char* DateText(const DateTimeValue& value, char (&text)[64]) {
     if (value.m_status == DateTimeValue::invalid) return "invalid";
     if (value.m_status == DateTimeValue::null) return "empty";
     if (value.m_dt == kNoDateValue) return nullptr;
@@ -147,16 +156,14 @@ const char* DateText(const DateTimeValue& value, char (&text)[64])
 
 }  // namespace
 
-ordered_json DateToJson(const DateTimeValue& value)
-{
+ordered_json DateToJson(const DateTimeValue& value) {
     char buffer[64];
     const char* text = DateText(value, buffer);
     if (text == nullptr) return nullptr;
     return text;
 }
 
-bool DateFromJson(const json& value, DateTimeValue& out, std::string& reason)
-{
+bool DateFromJson(const json& value, DateTimeValue& out, std::string& reason) {
     if (value.is_null()) {
         out = DateTimeValue(kNoDateValue);
         return true;
@@ -173,8 +180,7 @@ bool DateFromFields(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi
                     std::string& reason);
 }  // namespace
 
-bool DateFromText(const std::string& text, DateTimeValue& out, std::string& reason)
-{
+bool DateFromText(const std::string& text, DateTimeValue& out, std::string& reason) {
     if (text == "invalid" || text == "empty") {
         out = DateTimeValue(0.0, text == "invalid" ? DateTimeValue::invalid : DateTimeValue::null);
         return true;
@@ -196,8 +202,7 @@ bool DateFromText(const std::string& text, DateTimeValue& out, std::string& reas
 namespace {
 
 bool DateFromFields(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned s, DateTimeValue& out,
-                    std::string& reason)
-{
+                    std::string& reason) {
     static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     if (mo < 1 || mo > 12 || d < 1 || int(d) > kDays[mo - 1] - (mo == 2 && !leap ? 1 : 0) || h > 23 || mi > 59 ||
@@ -228,28 +233,23 @@ ordered_json RecordToJson(const CCalendarItem& item) { return ToJson(item, Recor
 ordered_json RecordToJson(const CTaskItem& item) { return ToJson(item, RecordMembers<CTaskItem>()); }
 ordered_json RecordToJson(const CMemoItem& item) { return ToJson(item, RecordMembers<CMemoItem>()); }
 
-bool RecordFromJson(const json& v, const std::string& p, CContactItem& item, std::string& e)
-{
+bool RecordFromJson(const json& v, const std::string& p, CContactItem& item, std::string& e) {
     return FromJson(v, p, item, RecordMembers<CContactItem>(), e);
 }
-bool RecordFromJson(const json& v, const std::string& p, CCalendarItem& item, std::string& e)
-{
+bool RecordFromJson(const json& v, const std::string& p, CCalendarItem& item, std::string& e) {
     return FromJson(v, p, item, RecordMembers<CCalendarItem>(), e);
 }
-bool RecordFromJson(const json& v, const std::string& p, CTaskItem& item, std::string& e)
-{
+bool RecordFromJson(const json& v, const std::string& p, CTaskItem& item, std::string& e) {
     return FromJson(v, p, item, RecordMembers<CTaskItem>(), e);
 }
-bool RecordFromJson(const json& v, const std::string& p, CMemoItem& item, std::string& e)
-{
+bool RecordFromJson(const json& v, const std::string& p, CMemoItem& item, std::string& e) {
     return FromJson(v, p, item, RecordMembers<CMemoItem>(), e);
 }
 
 namespace {
 
 template <class R>
-bool Complete(const json& value, const std::string& path, ordered_json& out, std::string& error)
-{
+bool Complete(const json& value, const std::string& path, ordered_json& out, std::string& error) {
     R item;
     if (!RecordFromJson(value, path, item, error)) return false;
     out = RecordToJson(item);
@@ -259,24 +259,30 @@ bool Complete(const json& value, const std::string& path, ordered_json& out, std
 }  // namespace
 
 bool CompleteRecordJson(ItemKind kind, const json& value, const std::string& path, ordered_json& out,
-                        std::string& error)
-{
+                        std::string& error) {
     switch (kind) {
-    case ItemKind::Contact: return Complete<CContactItem>(value, path, out, error);
-    case ItemKind::Event: return Complete<CCalendarItem>(value, path, out, error);
-    case ItemKind::Task: return Complete<CTaskItem>(value, path, out, error);
-    case ItemKind::Memo: return Complete<CMemoItem>(value, path, out, error);
+    case ItemKind::Contact:
+        return Complete<CContactItem>(value, path, out, error);
+    case ItemKind::Event:
+        return Complete<CCalendarItem>(value, path, out, error);
+    case ItemKind::Task:
+        return Complete<CTaskItem>(value, path, out, error);
+    case ItemKind::Memo:
+        return Complete<CMemoItem>(value, path, out, error);
     }
     return false;
 }
 
-ordered_json DefaultRecordJson(ItemKind kind)
-{
+ordered_json DefaultRecordJson(ItemKind kind) {
     switch (kind) {
-    case ItemKind::Contact: return RecordToJson(CContactItem());
-    case ItemKind::Event: return RecordToJson(CCalendarItem());
-    case ItemKind::Task: return RecordToJson(CTaskItem());
-    case ItemKind::Memo: return RecordToJson(CMemoItem());
+    case ItemKind::Contact:
+        return RecordToJson(CContactItem());
+    case ItemKind::Event:
+        return RecordToJson(CCalendarItem());
+    case ItemKind::Task:
+        return RecordToJson(CTaskItem());
+    case ItemKind::Memo:
+        return RecordToJson(CMemoItem());
     }
     return ordered_json::object();
 }
@@ -289,12 +295,9 @@ namespace {
 // The length of the well-formed UTF-8 sequence at p (RFC 3629: no
 // overlong forms, no surrogates, nothing past U+10FFFF), 0 when there is
 // none.
-size_t Utf8Length(const unsigned char* p, const unsigned char* end)
-{
+size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
     const unsigned char c = p[0];
-    auto tail = [&](size_t i, unsigned char lo, unsigned char hi) {
-        return p + i < end && p[i] >= lo && p[i] <= hi;
-    };
+    auto tail = [&](size_t i, unsigned char lo, unsigned char hi) { return p + i < end && p[i] >= lo && p[i] <= hi; };
     if (c >= 0xC2 && c <= 0xDF) return tail(1, 0x80, 0xBF) ? 2 : 0;
     if (c >= 0xE0 && c <= 0xEF) {
         const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
@@ -311,8 +314,7 @@ size_t Utf8Length(const unsigned char* p, const unsigned char* end)
 // not UTF-8 (a charset the phone did not declare) goes through dump() with
 // error_handler_t::replace, so that its U+FFFD stand exactly where dump()
 // puts them.
-void AppendString(const std::string& s, std::string& out)
-{
+void AppendString(const std::string& s, std::string& out) {
     const size_t start = out.size();
     out += '"';
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -336,13 +338,27 @@ void AppendString(const std::string& s, std::string& out)
         }
         out.append(reinterpret_cast<const char*>(run), size_t(p - run));
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         default: {
             static const char kHex[] = "0123456789abcdef";
             const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
@@ -356,8 +372,7 @@ void AppendString(const std::string& s, std::string& out)
 }
 
 template <class T>
-void AppendInteger(T value, std::string& out)
-{
+void AppendInteger(T value, std::string& out) {
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);
     out.append(text, result.ptr);
@@ -368,8 +383,7 @@ void AppendInteger(T value, std::string& out)
 template <class R>
 class KeyTable {
 public:
-    KeyTable()
-    {
+    KeyTable() {
         const auto fields = RecordMembers<R>();
         for (size_t i = 0; i < fields.size(); ++i) {
             const std::string_view name = fields[i].name;
@@ -379,8 +393,7 @@ public:
         }
     }
 
-    const RecordMember<R>* Find(const char* key, size_t length) const
-    {
+    const RecordMember<R>* Find(const char* key, size_t length) const {
         const unsigned char first = length ? static_cast<unsigned char>(key[0]) : 0;
         if (length >= kLengths || first < 'a' || first > 'z') return nullptr;
         const Bucket& bucket = m_buckets[Slot(length, first)];
@@ -402,8 +415,7 @@ private:
     std::array<Bucket, kLengths * 26> m_buckets{};
 };
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -411,8 +423,7 @@ int HexDigit(char c)
 }
 
 // The four hex digits at p as a number, -1 when they are not.
-long Hex4(const char* p)
-{
+long Hex4(const char* p) {
     long value = 0;
     for (int i = 0; i < 4; ++i) {
         const int d = HexDigit(p[i]);
@@ -422,8 +433,7 @@ long Hex4(const char* p)
     return value;
 }
 
-void AppendUtf8(std::uint32_t cp, std::string& out)
-{
+void AppendUtf8(std::uint32_t cp, std::string& out) {
     if (cp < 0x80) {
         out += char(cp);
     } else if (cp < 0x800) {
@@ -443,8 +453,7 @@ void AppendUtf8(std::uint32_t cp, std::string& out)
 
 // A date text as DateFromText reads it; the layout the records are written
 // in is read without sscanf.
-bool DateFromView(std::string_view text, DateTimeValue& out)
-{
+bool DateFromView(std::string_view text, DateTimeValue& out) {
     static constexpr char kLayout[] = "dddd-dd-ddTdd:dd:dd";
     std::string reason;
     if (text.size() != sizeof kLayout - 1) return DateFromText(std::string(text), out, reason);
@@ -473,12 +482,9 @@ template <class R>
 class RecordObjectReader {
 public:
     RecordObjectReader(std::string_view bytes, R& item)
-        : m_begin(bytes.data()), m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_item(item)
-    {
-    }
+        : m_begin(bytes.data()), m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_item(item) {}
 
-    RecordRead Read(RecordReadEnd& end)
-    {
+    RecordRead Read(RecordReadEnd& end) {
         static const KeyTable<R> keys;
         SkipBlanks();
         if (m_p == m_end) return RecordRead::Incomplete;
@@ -520,8 +526,7 @@ public:
     }
 
 private:
-    void SkipBlanks()
-    {
+    void SkipBlanks() {
         while (m_p < m_end) {
             const char c = *m_p;
             if (c == '\n') {
@@ -534,22 +539,19 @@ private:
         }
     }
 
-    RecordRead Word(std::string_view word)
-    {
+    RecordRead Word(std::string_view word) {
         if (size_t(m_end - m_p) < word.size()) return RecordRead::Incomplete;
         if (std::memcmp(m_p, word.data(), word.size()) != 0) return RecordRead::Refused;
         m_p += word.size();
         return RecordRead::Filled;
     }
 
-    RecordRead Value(CString& member)
-    {
+    RecordRead Value(CString& member) {
         if (*m_p != '"') return RecordRead::Refused;
         return String(member.str());
     }
 
-    RecordRead Value(DateTimeValue& member)
-    {
+    RecordRead Value(DateTimeValue& member) {
         if (*m_p == 'n') {
             const RecordRead word = Word("null");
             if (word == RecordRead::Filled) member = DateTimeValue(kNoDateValue);
@@ -562,8 +564,7 @@ private:
     }
 
     template <class T>
-    RecordRead Value(T& member)
-    {
+    RecordRead Value(T& member) {
         if (*m_p == 't' || *m_p == 'f') {
             const bool value = *m_p == 't';
             const RecordRead word = Word(value ? "true" : "false");
@@ -595,8 +596,7 @@ private:
     }
 
     // A string from its opening quote, decoded into out.
-    RecordRead String(std::string& out)
-    {
+    RecordRead String(std::string& out) {
         out.clear();
         const char* run = ++m_p;
         for (;;) {
@@ -625,14 +625,30 @@ private:
             const char escape = m_p[1];
             m_p += 2;
             switch (escape) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 if (m_end - m_p < 4) return RecordRead::Incomplete;
                 const long unit = Hex4(m_p);
@@ -650,7 +666,8 @@ private:
                 AppendUtf8(cp, out);
                 break;
             }
-            default: return RecordRead::Refused;
+            default:
+                return RecordRead::Refused;
             }
             run = m_p;
         }
@@ -667,8 +684,7 @@ private:
 }  // namespace
 
 template <class R>
-void AppendRecordJson(const R& item, bool arrayElement, std::string& out)
-{
+void AppendRecordJson(const R& item, bool arrayElement, std::string& out) {
     const char* const open = arrayElement ? "  {\n    \"" : "{\"";
     const char* const between = arrayElement ? ",\n    \"" : ",\"";
     const char* const colon = arrayElement ? "\": " : "\":";
@@ -686,7 +702,8 @@ void AppendRecordJson(const R& item, bool arrayElement, std::string& out)
                 } else if constexpr (std::is_same_v<T, const DateTimeValue>) {
                     char buffer[64];
                     const char* text = DateText(item.*member, buffer);
-                    if (text == nullptr) out += "null";
+                    if (text == nullptr)
+                        out += "null";
                     else {
                         out += '"';
                         out += text;
@@ -702,14 +719,12 @@ void AppendRecordJson(const R& item, bool arrayElement, std::string& out)
 }
 
 template <class R>
-RecordRead ReadRecordObject(std::string_view bytes, R& item, RecordReadEnd& end)
-{
+RecordRead ReadRecordObject(std::string_view bytes, R& item, RecordReadEnd& end) {
     return RecordObjectReader<R>(bytes, item).Read(end);
 }
 
 template <class R>
-bool FillRecordFromText(std::string_view text, R& item)
-{
+bool FillRecordFromText(std::string_view text, R& item) {
     RecordReadEnd end;
     if (ReadRecordObject(text, item, end) != RecordRead::Filled) return false;
     return text.find_first_not_of(" \t\r\n", end.length) == std::string_view::npos;

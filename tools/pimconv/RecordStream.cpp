@@ -17,14 +17,11 @@ bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 JsonRecordReader::JsonRecordReader(std::istream& in, bool jsonLines, std::uint64_t maxRecordBytes)
-    : m_in(*in.rdbuf()), m_lines(jsonLines), m_limit(maxRecordBytes)
-{
-}
+    : m_in(*in.rdbuf()), m_lines(jsonLines), m_limit(maxRecordBytes) {}
 
 // Reads the next block, after dropping the bytes no longer needed: memory
 // stays at the largest record plus a block.
-bool JsonRecordReader::Fill()
-{
+bool JsonRecordReader::Fill() {
     const size_t from = m_keep == std::string::npos ? m_pos : m_keep;
     if (from > 0) {
         m_buffer.erase(0, from);
@@ -39,8 +36,7 @@ bool JsonRecordReader::Fill()
     return n > 0;
 }
 
-int JsonRecordReader::Take()
-{
+int JsonRecordReader::Take() {
     const int c = Peek();
     if (c == kEnd) return c;
     ++m_pos;
@@ -51,18 +47,15 @@ int JsonRecordReader::Take()
     return c;
 }
 
-void JsonRecordReader::SkipBlanks()
-{
+void JsonRecordReader::SkipBlanks() {
     while (IsBlank(Peek())) Take();
 }
 
-std::string JsonRecordReader::Position(std::uint64_t line, std::uint64_t column)
-{
+std::string JsonRecordReader::Position(std::uint64_t line, std::uint64_t column) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-bool JsonRecordReader::Fail(const std::string& reason)
-{
+bool JsonRecordReader::Fail(const std::string& reason) {
     m_error = reason;
     m_state = State::Done;
     return false;
@@ -72,8 +65,7 @@ bool JsonRecordReader::Fail(const std::string& reason)
 // matching close, a string to its closing quote, anything else up to the
 // next separator. Its syntax is checked when it is parsed. text holds what
 // was taken, a byte over the limit included, also when false.
-bool JsonRecordReader::ScanValue(std::string_view& text)
-{
+bool JsonRecordReader::ScanValue(std::string_view& text) {
     m_keep = m_pos;
     std::uint64_t length = 0;
     int depth = 0;
@@ -104,8 +96,10 @@ bool JsonRecordReader::ScanValue(std::string_view& text)
                 break;
             }
             if (inString) {
-                if (escaped) escaped = false;
-                else if (c == '\\') escaped = true;
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
                 else if (c == '"') {
                     inString = false;
                     if (depth == 0) {
@@ -134,8 +128,7 @@ bool JsonRecordReader::ScanValue(std::string_view& text)
     return result;
 }
 
-bool JsonRecordReader::ParseText(std::string_view text, nlohmann::json& record)
-{
+bool JsonRecordReader::ParseText(std::string_view text, nlohmann::json& record) {
     try {
         record = nlohmann::json::parse(text.begin(), text.end());
         return true;
@@ -144,8 +137,11 @@ bool JsonRecordReader::ParseText(std::string_view text, nlohmann::json& record)
         std::uint64_t line = m_textLine, column = m_textColumn;
         const size_t offset = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
         for (size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') { ++line; column = 1; }
-            else ++column;
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else
+                ++column;
         }
         return Fail(Position(line, column) + ": not valid JSON");
     } catch (const nlohmann::json::out_of_range& e) {
@@ -153,8 +149,7 @@ bool JsonRecordReader::ParseText(std::string_view text, nlohmann::json& record)
     }
 }
 
-size_t JsonRecordReader::CountRemaining()
-{
+size_t JsonRecordReader::CountRemaining() {
     std::string_view unused;
     std::string path;
     size_t count = 0;
@@ -162,8 +157,7 @@ size_t JsonRecordReader::CountRemaining()
     return count;
 }
 
-bool JsonRecordReader::NextLine(std::string_view& text, std::string& path)
-{
+bool JsonRecordReader::NextLine(std::string_view& text, std::string& path) {
     for (;;) {
         m_keep = std::string::npos;
         if (Peek() == kEnd) {
@@ -198,14 +192,12 @@ bool JsonRecordReader::NextLine(std::string_view& text, std::string& path)
     }
 }
 
-bool JsonRecordReader::Next(nlohmann::json& record, std::string& path)
-{
+bool JsonRecordReader::Next(nlohmann::json& record, std::string& path) {
     std::string_view text;
     return NextText(text, path) && ParseText(text, record);
 }
 
-bool JsonRecordReader::NextText(std::string_view& text, std::string& path)
-{
+bool JsonRecordReader::NextText(std::string_view& text, std::string& path) {
     m_keep = std::string::npos;
     if (m_state == State::Done) return false;
     if (m_lines) return NextLine(text, path);
@@ -273,8 +265,7 @@ bool JsonRecordReader::NextText(std::string_view& text, std::string& path)
 }
 
 template <class R>
-bool JsonRecordReader::TakeRecord(R& item, std::string& path)
-{
+bool JsonRecordReader::TakeRecord(R& item, std::string& path) {
     if (m_lines || (m_state != State::InArray && m_state != State::AfterElement)) return false;
     m_keep = std::string::npos;
     // Most records then lie whole in the bytes read.
@@ -319,15 +310,14 @@ template bool JsonRecordReader::TakeRecord(CTaskItem&, std::string&);
 template bool JsonRecordReader::TakeRecord(CMemoItem&, std::string&);
 
 RecordInput::RecordInput(InputFile& file, bool jsonLines, std::uint64_t maxRecordBytes)
-    : m_file(file), m_in(&file), m_reader(m_in, jsonLines, maxRecordBytes)
-{
-}
+    : m_file(file), m_in(&file), m_reader(m_in, jsonLines, maxRecordBytes) {}
 
-bool RecordInput::Next(ItemKind kind, nlohmann::json& record, std::string& path, std::string& error)
-{
+bool RecordInput::Next(ItemKind kind, nlohmann::json& record, std::string& path, std::string& error) {
     if (!m_reader.Next(record, path)) {
-        if (m_file.Failed()) error = m_file.ErrorLine();
-        else if (!m_reader.Error().empty()) error = m_file.Name() + ": " + m_reader.Error();
+        if (m_file.Failed())
+            error = m_file.ErrorLine();
+        else if (!m_reader.Error().empty())
+            error = m_file.Name() + ": " + m_reader.Error();
         return false;
     }
     nlohmann::ordered_json complete;
@@ -340,15 +330,17 @@ bool RecordInput::Next(ItemKind kind, nlohmann::json& record, std::string& path,
 }
 
 template <class R>
-bool RecordInput::Next(R& record, std::string& path, std::string& error)
-{
+bool RecordInput::Next(R& record, std::string& path, std::string& error) {
     if (m_reader.TakeRecord(record, path)) return true;
     std::string_view text;
     nlohmann::json tree;
     bool filled = false;
-    if (!m_reader.NextText(text, path) || (!(filled = FillRecordFromText(text, record)) && !m_reader.ParseText(text, tree))) {
-        if (m_file.Failed()) error = m_file.ErrorLine();
-        else if (!m_reader.Error().empty()) error = m_file.Name() + ": " + m_reader.Error();
+    if (!m_reader.NextText(text, path) ||
+        (!(filled = FillRecordFromText(text, record)) && !m_reader.ParseText(text, tree))) {
+        if (m_file.Failed())
+            error = m_file.ErrorLine();
+        else if (!m_reader.Error().empty())
+            error = m_file.Name() + ": " + m_reader.Error();
         return false;
     }
     if (filled) return true;
@@ -367,8 +359,7 @@ template bool RecordInput::Next(CCalendarItem&, std::string&, std::string&);
 template bool RecordInput::Next(CTaskItem&, std::string&, std::string&);
 template bool RecordInput::Next(CMemoItem&, std::string&, std::string&);
 
-void JsonArrayWriter::Add(const nlohmann::ordered_json& value)
-{
+void JsonArrayWriter::Add(const nlohmann::ordered_json& value) {
     m_out << (m_count++ ? ",\n" : "[\n");
     // A phone text may hold bytes that are not UTF-8 (a charset it did
     // not declare); they come out as U+FFFD rather than ending the run.
@@ -384,14 +375,12 @@ void JsonArrayWriter::Add(const nlohmann::ordered_json& value)
     }
 }
 
-void JsonArrayWriter::AddText(std::string_view element)
-{
+void JsonArrayWriter::AddText(std::string_view element) {
     m_out << (m_count++ ? ",\n" : "[\n");
     m_out.write(element.data(), std::streamsize(element.size()));
 }
 
-void RecordOutput::Add(const nlohmann::ordered_json& record)
-{
+void RecordOutput::Add(const nlohmann::ordered_json& record) {
     if (!m_lines) return m_array.Add(record);
     m_out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }

@@ -66,9 +66,9 @@ private:
     std::string m_buffer;
     size_t m_pos = 0;
     size_t m_keep = std::string::npos;
-    std::uint64_t m_dropped = 0;    // bytes of the input before m_buffer[0]
+    std::uint64_t m_dropped = 0;  // bytes of the input before m_buffer[0]
     std::uint64_t m_line = 1;
-    std::uint64_t m_lineStart = 0;  // input offset of the current line's first byte
+    std::uint64_t m_lineStart = 0;                   // input offset of the current line's first byte
     std::uint64_t m_textLine = 1, m_textColumn = 1;  // where the last record starts
     enum class State { Start, InArray, AfterElement, Done } m_state = State::Start;
     size_t m_index = 0;
@@ -117,8 +117,7 @@ public:
     void Add(const nlohmann::ordered_json& record);
     // The same straight from the record's members.
     template <class R>
-    void Add(const R& record)
-    {
+    void Add(const R& record) {
         m_text.clear();
         AppendRecordJson(record, !m_lines, m_text);
         if (m_lines) {
@@ -128,8 +127,7 @@ public:
             m_array.AddText(m_text);
         }
     }
-    void Finish()
-    {
+    void Finish() {
         if (!m_lines) m_array.Finish();
     }
 

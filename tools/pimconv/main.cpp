@@ -19,8 +19,7 @@ namespace {
 
 using namespace pimconv;
 
-void AddRunOptions(CLI::App& cmd, RunOptions& o, const char* inputHelp)
-{
+void AddRunOptions(CLI::App& cmd, RunOptions& o, const char* inputHelp) {
     cmd.add_option("--type", o.type, "item type: contact, event, task or memo")->required();
     cmd.add_option("--tz", o.tz, "host time zone, a tzdata name such as Europe/Berlin (default: the system zone)");
     cmd.add_option("--now", o.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS, for reproducible output");
@@ -41,8 +40,7 @@ void AddRunOptions(CLI::App& cmd, RunOptions& o, const char* inputHelp)
 // The options of one phone, with a prefix ("" or "from-" / "to-") and the
 // word naming the phone in the descriptions.
 void AddPhoneOptions(CLI::App& cmd, PhoneOptions& p, const std::string& prefix, const std::string& who,
-                     bool withConfig)
-{
+                     bool withConfig) {
     if (withConfig)
         cmd.add_option("--" + prefix + "config", p.configPath,
                        "model configuration JSON" + std::string(prefix.empty() ? "" : " of " + who));
@@ -58,16 +56,12 @@ void AddPhoneOptions(CLI::App& cmd, PhoneOptions& p, const std::string& prefix, 
         ->excludes(devinf);
 }
 
-void AddJsonLinesOption(CLI::App& cmd, RunOptions& o, const char* what)
-{
-    cmd.add_flag("--jsonl", o.jsonl, what);
-}
+void AddJsonLinesOption(CLI::App& cmd, RunOptions& o, const char* what) { cmd.add_flag("--jsonl", o.jsonl, what); }
 
 // The option parser's errors, as one line of ours: an option error names
 // the option; a word where a command is expected is named with the list
 // of commands.
-int ParseErrorExit(CLI::App& app, const CLI::ParseError& e, int argc, char** argv)
-{
+int ParseErrorExit(CLI::App& app, const CLI::ParseError& e, int argc, char** argv) {
     if (e.get_exit_code() == 0) return app.exit(e) == 0 ? kExitOk : kExitUsage;  // --help
     std::vector<std::string> commands;
     for (const CLI::App* sub : app.get_subcommands({})) commands.push_back(sub->get_name());
@@ -85,7 +79,8 @@ int ParseErrorExit(CLI::App& app, const CLI::ParseError& e, int argc, char** arg
     std::string what = e.what();
     while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
     // "The following arguments were not expected: --bogus x": each by name.
-    for (const char* lead : {"The following argument was not expected: ", "The following arguments were not expected: "}) {
+    for (const char* lead :
+         {"The following argument was not expected: ", "The following arguments were not expected: "}) {
         if (what.rfind(lead, 0) != 0) continue;
         std::istringstream words(what.substr(std::strlen(lead)));
         std::string word, named;
@@ -100,8 +95,7 @@ int ParseErrorExit(CLI::App& app, const CLI::ParseError& e, int argc, char** arg
 
 // An option that needs a value followed by another option: the parser
 // would take that option as the value; name the option that lacks it.
-bool ValuesMissing(const CLI::App& app, int argc, char** argv)
-{
+bool ValuesMissing(const CLI::App& app, int argc, char** argv) {
     const CLI::App* cmd = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -122,8 +116,7 @@ bool ValuesMissing(const CLI::App& app, int argc, char** argv)
     return false;
 }
 
-int Run(int argc, char** argv, std::ostream& out)
-{
+int Run(int argc, char** argv, std::ostream& out) {
     CLI::App app{"pimconv: personal-information records <-> vCard 2.1 / vCalendar 1.0 text for phones"};
     app.require_subcommand(1);
     app.footer(
@@ -144,8 +137,9 @@ int Run(int argc, char** argv, std::ostream& out)
     AddPhoneOptions(*exportCmd, exportOptions.phone, "", "the phone", true);
     AddRunOptions(*exportCmd, exportOptions.run, "record JSON file (one record or an array), - for standard input");
     AddJsonLinesOption(*exportCmd, exportOptions.run, "read JSON Lines: one record per line");
-    exportCmd->footer("Example:\n  pimconv export --type event --config config/example.json --model Demo-F4 "
-                      "--tz Europe/Berlin examples/event.json");
+    exportCmd->footer(
+        "Example:\n  pimconv export --type event --config config/example.json --model Demo-F4 "
+        "--tz Europe/Berlin examples/event.json");
 
     auto* importCmd = app.add_subcommand("import", "phone text (one or many items) to a JSON array of records");
     AddPhoneOptions(*importCmd, importOptions.phone, "", "the phone", true);
@@ -154,36 +148,37 @@ int Run(int argc, char** argv, std::ostream& out)
                         "on standard error, every line of the text whose value did not arrive in a record, and why");
     importCmd->add_option("--report-json", importOptions.reportJson, "the same report as JSON, to FILE");
     AddJsonLinesOption(*importCmd, importOptions.run, "write JSON Lines: one record per line instead of an array");
-    importCmd->footer("Example:\n  pimconv import --type contact --config config/example.json --model Demo-F4 "
-                      "examples/contact.vcf");
+    importCmd->footer(
+        "Example:\n  pimconv import --type contact --config config/example.json --model Demo-F4 "
+        "examples/contact.vcf");
 
     TwoPhoneOptions convertOptions, checkOptions;
-    auto* convertCmd =
-        app.add_subcommand("convert", "texts of one phone to texts for another, through the records");
+    auto* convertCmd = app.add_subcommand("convert", "texts of one phone to texts for another, through the records");
     convertCmd->add_option("--config", convertOptions.config, "model configuration JSON of both phones");
     AddPhoneOptions(*convertCmd, convertOptions.from, "from-", "the source phone", true);
     AddPhoneOptions(*convertCmd, convertOptions.to, "to-", "the target phone", true);
     AddRunOptions(*convertCmd, convertOptions.run, "text file of the source phone, - for standard input");
-    convertCmd->footer("Example:\n  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
-                       "--to-model Sample-ShortName examples/contact.vcf");
+    convertCmd->footer(
+        "Example:\n  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
+        "--to-model Sample-ShortName examples/contact.vcf");
 
-    auto* checkCmd = app.add_subcommand(
-        "check", "per item, the fields a target phone would not receive, or receive cut or changed");
+    auto* checkCmd =
+        app.add_subcommand("check", "per item, the fields a target phone would not receive, or receive cut or changed");
     checkCmd->add_option("--config", checkOptions.config, "model configuration JSON of both phones");
     AddPhoneOptions(*checkCmd, checkOptions.to, "to-", "the target phone", true);
     AddPhoneOptions(*checkCmd, checkOptions.from, "from-", "the phone a text input comes from", true);
-    AddRunOptions(*checkCmd, checkOptions.run,
-                  "record JSON, or a text of the --from- phone, - for standard input");
+    AddRunOptions(*checkCmd, checkOptions.run, "record JSON, or a text of the --from- phone, - for standard input");
     AddJsonLinesOption(*checkCmd, checkOptions.run, "read records as JSON Lines: one record per line");
     checkCmd->add_flag("--json", checkOptions.json, "write the report as JSON instead of a table");
     checkCmd->add_flag("--text", checkOptions.text, "read the input as phone text even if it starts with { or [");
-    checkCmd->footer("Examples:\n  pimconv check --type contact --config config/example.json --to-model "
-                     "Sample-ShortName --json examples/contact.json\n"
-                     "  pimconv check --type contact --config config/example.json --from-model Demo-F4 "
-                     "--to-profile config/profiles/example-p.json examples/contact.vcf\n"
-                     "Each record is written for the target phone by export's own writer and read back by that\n"
-                     "phone's reader. Exit status 0 when every item was written and read back, whatever it lost;\n"
-                     "1 when some item was not.");
+    checkCmd->footer(
+        "Examples:\n  pimconv check --type contact --config config/example.json --to-model "
+        "Sample-ShortName --json examples/contact.json\n"
+        "  pimconv check --type contact --config config/example.json --from-model Demo-F4 "
+        "--to-profile config/profiles/example-p.json examples/contact.vcf\n"
+        "Each record is written for the target phone by export's own writer and read back by that\n"
+        "phone's reader. Exit status 0 when every item was written and read back, whatever it lost;\n"
+        "1 when some item was not.");
 
     std::string root = DataDirectory();
     auto* demoCmd = app.add_subcommand("demo", "convert the files of examples/ both ways and print them");
@@ -205,8 +200,7 @@ int Run(int argc, char** argv, std::ostream& out)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // A closed pipe is a failed write, reported as such, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     OutputFile stdoutFile(1);

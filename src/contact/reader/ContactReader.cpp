@@ -15,20 +15,13 @@ namespace {
 // TEL;WORK;FAX:... and the rest: the first try that matches takes the number.
 // VOICE is tried before VIDEO, so TEL;VIDEO;VOICE is a primary phone.
 const Try kTelTries[] = {
-    {"WORK", "FAX", &CContactItem::m_strBusinessFax},
-    {"WORK", "CELL", &CContactItem::m_strBusinessMobile},
-    {"WORK", "", &CContactItem::m_strBusinessPhone},
-    {"FAX", "", &CContactItem::m_strBusinessFax},
-    {"HOME", "VOICE", &CContactItem::m_strHomePhone},
-    {"HOME", "CELL", &CContactItem::m_strMobilePhone},
-    {"HOME", "", &CContactItem::m_strHomePhone},
-    {"CELL", "", &CContactItem::m_strMobilePhone},
-    {"PAGER", "", &CContactItem::m_strPager},
-    {"PREF", "VIDEO", &CContactItem::m_strPager},
-    {"PREF", "", &CContactItem::m_strPrimaryPhone},
-    {"VOICE", "", &CContactItem::m_strPrimaryPhone},
-    {"ETC", "", &CContactItem::m_strPrimaryPhone},
-    {"VIDEO", "", &CContactItem::m_strPager},
+    {"WORK", "FAX", &CContactItem::m_strBusinessFax}, {"WORK", "CELL", &CContactItem::m_strBusinessMobile},
+    {"WORK", "", &CContactItem::m_strBusinessPhone},  {"FAX", "", &CContactItem::m_strBusinessFax},
+    {"HOME", "VOICE", &CContactItem::m_strHomePhone}, {"HOME", "CELL", &CContactItem::m_strMobilePhone},
+    {"HOME", "", &CContactItem::m_strHomePhone},      {"CELL", "", &CContactItem::m_strMobilePhone},
+    {"PAGER", "", &CContactItem::m_strPager},         {"PREF", "VIDEO", &CContactItem::m_strPager},
+    {"PREF", "", &CContactItem::m_strPrimaryPhone},   {"VOICE", "", &CContactItem::m_strPrimaryPhone},
+    {"ETC", "", &CContactItem::m_strPrimaryPhone},    {"VIDEO", "", &CContactItem::m_strPager},
 };
 
 // How a model reads EMAIL lines. Slot rules keep the first address of each
@@ -44,35 +37,43 @@ struct EmailRow {
 };
 
 const EmailRow kEmailRows[] = {
-    {ModelGroup::SlotEmailModels, EmailRule::Slot,
+    {ModelGroup::SlotEmailModels,
+     EmailRule::Slot,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
       {"CELL", "", &CContactItem::m_strEmail3}}},
-    {ModelGroup::CellSlotEmailModels, EmailRule::SlotOrOrdered,
+    {ModelGroup::CellSlotEmailModels,
+     EmailRule::SlotOrOrdered,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"CELL", "", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
-    {ModelGroup::HomeSlotEmailModels, EmailRule::SlotOrOrdered,
+    {ModelGroup::HomeSlotEmailModels,
+     EmailRule::SlotOrOrdered,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
       {"CELL", "", &CContactItem::m_strEmail3}}},
-    {ModelGroup::InternetSlotEmailModels, EmailRule::SlotOrOrdered,
+    {ModelGroup::InternetSlotEmailModels,
+     EmailRule::SlotOrOrdered,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
-    {ModelGroup::TypedInternetEmailModels, EmailRule::Cascade,
+    {ModelGroup::TypedInternetEmailModels,
+     EmailRule::Cascade,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
-    {ModelGroup::MailServiceEmailModels, EmailRule::Cascade,
+    {ModelGroup::MailServiceEmailModels,
+     EmailRule::Cascade,
      {{"INTERNET", "", &CContactItem::m_strEmail1},
       {"IBMMAIL", "", &CContactItem::m_strEmail2},
       {"MCIMAIL", "", &CContactItem::m_strEmail3}}},
-    {ModelGroup::HomeFirstEmailModels, EmailRule::Cascade,
+    {ModelGroup::HomeFirstEmailModels,
+     EmailRule::Cascade,
      {{"HOME", "", &CContactItem::m_strEmail1},
       {"WORK", "", &CContactItem::m_strEmail2},
       {"", "", &CContactItem::m_strEmail1}}},
-    {ModelGroup::ExtendedCardModels, EmailRule::Cascade,
+    {ModelGroup::ExtendedCardModels,
+     EmailRule::Cascade,
      {{"WORK", "", &CContactItem::m_strEmail1},
       {"HOME", "", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
@@ -180,9 +181,12 @@ void ContactReading::Read(const CParsedProperty& prop) {
         // after the one real address). They carry no number or address, so
         // they neither overwrite an earlier one nor take its place.
         if (Component(prop, 0).IsEmpty()) return;
-        if (name == "TEL") ReadTel(prop);
-        else if (name == "EMAIL") ReadEmail(prop);
-        else ReadUrl(prop);
+        if (name == "TEL")
+            ReadTel(prop);
+        else if (name == "EMAIL")
+            ReadEmail(prop);
+        else
+            ReadUrl(prop);
     } else if (name == "ORG") {
         ReadFirst(Component(prop, 0), m_item.m_strCompany);
         if (m_model.In(ModelGroup::DepartmentModels) && prop.m_arrValues.GetSize() > 1)
@@ -270,7 +274,8 @@ void ContactReading::ReadUrl(const CParsedProperty& prop) {
     const CString raw = WholeValue(prop);
     if (TryStore(*m_params, "WORK", "", raw, m_item, &CContactItem::m_strBusinessUrl)) return;
     if (TryStore(*m_params, "HOME", "", raw, m_item, &CContactItem::m_strHomeUrl)) return;
-    if (!m_model.In(ModelGroup::TypedUrlModels)) TryStore(*m_params, "", "", raw, m_item, &CContactItem::m_strBusinessUrl);
+    if (!m_model.In(ModelGroup::TypedUrlModels))
+        TryStore(*m_params, "", "", raw, m_item, &CContactItem::m_strBusinessUrl);
 }
 
 void ContactReading::ReadAddress(const CParsedProperty& prop) {
@@ -311,7 +316,8 @@ void ContactReading::Finish() {
     if (!m_model.ordered) return;
     // The list fills the e-mail members in text order, each into the first
     // free one.
-    for (int i = 0; i < m_orderedEmail.GetSize(); ++i) StoreFirst(m_item, &CContactItem::m_strEmail1, m_orderedEmail.GetAt(i));
+    for (int i = 0; i < m_orderedEmail.GetSize(); ++i)
+        StoreFirst(m_item, &CContactItem::m_strEmail1, m_orderedEmail.GetAt(i));
     m_orderedEmail.RemoveAll();
 }
 

@@ -6,18 +6,16 @@
 #include <cstdio>
 
 #include "contact/reader/ContactReaderSupport_p.h"
-#include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
-#include "vobject/ValueDecoder.h"
+#include "records/ItemRecords.h"
 #include "vobject/VCardParser.h"
+#include "vobject/ValueDecoder.h"
 
 namespace {
 
 class ProfileContactReader {
 public:
-    ProfileContactReader(const CDeviceProfile& profile, CContactItem& record) : m_profile(profile), m_record(record)
-    {
-    }
+    ProfileContactReader(const CDeviceProfile& profile, CContactItem& record) : m_profile(profile), m_record(record) {}
 
     void Read(const CParsedProperty& property);
 
@@ -27,8 +25,7 @@ private:
 
     // Delivers the component when both of the descriptor's parameter texts
     // are present.
-    bool Try(DEV_CONTACT_FIELD f, int component, CString& out) const
-    {
+    bool Try(DEV_CONTACT_FIELD f, int component, CString& out) const {
         return MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, Component(component),
                                       out) != 0;
     }
@@ -36,16 +33,14 @@ private:
     // Decodes into a scratch text and stores it as the other readers do: a
     // member already read keeps its value, a later one spills over to the
     // next free member of its kind.
-    bool TryStore(DEV_CONTACT_FIELD f, const CString& raw, contact_reader::Field out)
-    {
+    bool TryStore(DEV_CONTACT_FIELD f, const CString& raw, contact_reader::Field out) {
         CString value;
         if (!MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, raw, value)) return false;
         contact_reader::StoreFirst(m_record, out, value);
         return true;
     }
     // A single text: the first value read stays.
-    void TryFirst(DEV_CONTACT_FIELD f, const CString& raw, CString& out)
-    {
+    void TryFirst(DEV_CONTACT_FIELD f, const CString& raw, CString& out) {
         CString value;
         if (MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, raw, value))
             contact_reader::KeepFirst(out, value);
@@ -70,8 +65,7 @@ private:
     bool m_bEmailTaken[3] = {false, false, false};
 };
 
-void ProfileContactReader::Read(const CParsedProperty& property)
-{
+void ProfileContactReader::Read(const CParsedProperty& property) {
     m_pProperty = &property;
     m_params.RemoveAll();
     for (int i = 0; i < property.GetSize(); ++i) m_params.Add(property.GetEntry(i)->m_strValue);
@@ -112,19 +106,16 @@ void ProfileContactReader::Read(const CParsedProperty& property)
         TryFirst(DEV_FIELD_COMPANY, Component(0), m_record.m_strCompany);
         return;
     }
-    if (Enabled(DEV_FIELD_BIRTHDAY) && Field(DEV_FIELD_BIRTHDAY).m_strName.EqualsNoCase(name))
-        return ReadBirthday();
+    if (Enabled(DEV_FIELD_BIRTHDAY) && Field(DEV_FIELD_BIRTHDAY).m_strName.EqualsNoCase(name)) return ReadBirthday();
 
     CContactItem& r = m_record;
     CString* const home[DEV_ADR_PART_COUNT] = {&r.m_strHomeExtended, &r.m_strHomeStreet,     &r.m_strHomeCity,
                                                &r.m_strHomeRegion,   &r.m_strHomePostalCode, &r.m_strHomeCountry};
-    CString* const work[DEV_ADR_PART_COUNT] = {&r.m_strBusinessExtended, &r.m_strBusinessStreet,
-                                               &r.m_strBusinessCity,     &r.m_strBusinessRegion,
+    CString* const work[DEV_ADR_PART_COUNT] = {&r.m_strBusinessExtended,   &r.m_strBusinessStreet,
+                                               &r.m_strBusinessCity,       &r.m_strBusinessRegion,
                                                &r.m_strBusinessPostalCode, &r.m_strBusinessCountry};
-    const bool homeName =
-        Enabled(DEV_FIELD_HOME_ADDRESS) && Field(DEV_FIELD_HOME_ADDRESS).m_strName.EqualsNoCase(name);
-    const bool workName =
-        Enabled(DEV_FIELD_WORK_ADDRESS) && Field(DEV_FIELD_WORK_ADDRESS).m_strName.EqualsNoCase(name);
+    const bool homeName = Enabled(DEV_FIELD_HOME_ADDRESS) && Field(DEV_FIELD_HOME_ADDRESS).m_strName.EqualsNoCase(name);
+    const bool workName = Enabled(DEV_FIELD_WORK_ADDRESS) && Field(DEV_FIELD_WORK_ADDRESS).m_strName.EqualsNoCase(name);
     if (homeName || workName) contact_reader::AddDefaultAdrType(m_params);
     if (homeName) {
         // Phones commonly name both addresses ADR and tell them apart by
@@ -135,8 +126,7 @@ void ProfileContactReader::Read(const CParsedProperty& property)
     if (workName) ReadAddress(DEV_FIELD_WORK_ADDRESS, work);
 }
 
-void ProfileContactReader::ReadTelephone()
-{
+void ProfileContactReader::ReadTelephone() {
     contact_reader::AddDefaultTelType(m_params);
     // The tries in order; the first that delivers ends the property.
     const struct {
@@ -167,8 +157,7 @@ void ProfileContactReader::ReadTelephone()
     if (Enabled(DEV_FIELD_OTHER_PHONE)) TryStore(DEV_FIELD_OTHER_PHONE, raw, &CContactItem::m_strPrimaryPhone);
 }
 
-void ProfileContactReader::ReadEmail()
-{
+void ProfileContactReader::ReadEmail() {
     if (!Enabled(DEV_FIELD_EMAIL1)) return;
     // The third slot is only used by phones whose profile has no second.
     struct Slot {
@@ -197,8 +186,7 @@ void ProfileContactReader::ReadEmail()
     if (fits) contact_reader::StoreFirst(m_record, &CContactItem::m_strEmail1, value);
 }
 
-void ProfileContactReader::ReadUrl()
-{
+void ProfileContactReader::ReadUrl() {
     const CString first = m_params.GetSize() > 1 ? m_params.GetAt(1) : CString();
     if (Enabled(DEV_FIELD_WORK_WEB_PAGE) && Field(DEV_FIELD_WORK_WEB_PAGE).m_strParam1.EqualsNoCase(first)) {
         TryStore(DEV_FIELD_WORK_WEB_PAGE, Whole(), &CContactItem::m_strBusinessUrl);
@@ -211,8 +199,7 @@ void ProfileContactReader::ReadUrl()
     }
 }
 
-void ProfileContactReader::ReadBirthday()
-{
+void ProfileContactReader::ReadBirthday() {
     // "1980-05-17" and "19800517" both give 17 May 1980. A birthday already
     // read stays.
     if (contact_reader::HasBirthday(m_record)) return;
@@ -229,8 +216,7 @@ void ProfileContactReader::ReadBirthday()
     }
 }
 
-bool ProfileContactReader::ReadAddress(DEV_CONTACT_FIELD f, CString* const (&parts)[DEV_ADR_PART_COUNT])
-{
+bool ProfileContactReader::ReadAddress(DEV_CONTACT_FIELD f, CString* const (&parts)[DEV_ADR_PART_COUNT]) {
     // An address already read keeps all its parts; a later one of its kind
     // is taken (so not offered to the other address) and dropped.
     bool taken = false;
@@ -246,8 +232,7 @@ bool ProfileContactReader::ReadAddress(DEV_CONTACT_FIELD f, CString* const (&par
 
 }  // namespace
 
-int CVCardParser::PostParseProcess12(CContactItem* pItem)
-{
+int CVCardParser::PostParseProcess12(CContactItem* pItem) {
     if (m_pProfile == nullptr || pItem == nullptr) return 1;
     ProfileContactReader reader(*m_pProfile, *pItem);
     POSITION pos = m_listProperty.GetHeadPosition();

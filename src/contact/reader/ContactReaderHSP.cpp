@@ -13,12 +13,9 @@ namespace {
 // A TEL with only HOME or only WORK matches none of these and is dropped;
 // so is one with only VOICE, the type an untyped TEL has.
 const Try kHSPTelTries[] = {
-    {"HOME", "VOICE", &CContactItem::m_strHomePhone},
-    {"WORK", "VOICE", &CContactItem::m_strBusinessPhone},
-    {"FAX", "", &CContactItem::m_strBusinessFax},
-    {"WORK", "CELL", &CContactItem::m_strBusinessMobile},
-    {"HOME", "CELL", &CContactItem::m_strMobilePhone},
-    {"CELL", "", &CContactItem::m_strMobilePhone},
+    {"HOME", "VOICE", &CContactItem::m_strHomePhone},  {"WORK", "VOICE", &CContactItem::m_strBusinessPhone},
+    {"FAX", "", &CContactItem::m_strBusinessFax},      {"WORK", "CELL", &CContactItem::m_strBusinessMobile},
+    {"HOME", "CELL", &CContactItem::m_strMobilePhone}, {"CELL", "", &CContactItem::m_strMobilePhone},
     {"PREF", "", &CContactItem::m_strPrimaryPhone},
 };
 
@@ -71,7 +68,8 @@ void ReadHSPAddress(const CParsedProperty& prop, ParamTexts& params, CContactIte
         if (!(item.*(home ? part.home : part.business)).IsEmpty()) return;
     for (const auto& part : parts) {
         const CString& raw = Component(prop, part.component);
-        if (!TryDecode(params, "HOME", "", raw, item.*part.home)) TryDecode(params, "WORK", "", raw, item.*part.business);
+        if (!TryDecode(params, "HOME", "", raw, item.*part.home))
+            TryDecode(params, "WORK", "", raw, item.*part.business);
     }
 }
 
@@ -104,8 +102,10 @@ void ReadHSPProperty(const CParsedProperty& prop, CContactItem& item) {
                 // one text each.
                 CString value;
                 TryDecode(params, "", "", name == "ORG" ? Component(prop, 0) : WholeValue(prop), value);
-                if (text.field == &CContactItem::m_strNote) AppendNote(item.m_strNote, value);
-                else KeepFirst(item.*text.field, value);
+                if (text.field == &CContactItem::m_strNote)
+                    AppendNote(item.m_strNote, value);
+                else
+                    KeepFirst(item.*text.field, value);
                 break;
             }
         }

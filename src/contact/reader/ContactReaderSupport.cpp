@@ -75,7 +75,8 @@ struct SpillKind {
 
 using C = CContactItem;
 const SpillKind kSpillKinds[] = {
-    {{&C::m_strMobilePhone, &C::m_strBusinessMobile, &C::m_strHomeMobile}, {&C::m_strHomeMobile, &C::m_strBusinessMobile}},
+    {{&C::m_strMobilePhone, &C::m_strBusinessMobile, &C::m_strHomeMobile},
+     {&C::m_strHomeMobile, &C::m_strBusinessMobile}},
     {{&C::m_strHomePhone, &C::m_strBusinessPhone, &C::m_strPrimaryPhone}, {&C::m_strPrimaryPhone}},
     {{&C::m_strBusinessFax, &C::m_strOtherFax, &C::m_strHomeFax}, {&C::m_strOtherFax, &C::m_strHomeFax}},
     {{&C::m_strEmail1, &C::m_strEmail2, &C::m_strEmail3, &C::m_strEmail4},
@@ -91,8 +92,8 @@ const SpillKind* KindOf(Field target) {
     return nullptr;
 }
 
-const char* const kTelTypes[] = {"PREF", "WORK", "HOME", "VOICE", "FAX", "MSG", "CELL",
-                                 "PAGER", "BBS", "MODEM", "CAR", "ISDN", "VIDEO", "ETC"};
+const char* const kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX",  "MSG",   "CELL",
+                                 "PAGER", "BBS",  "MODEM", "CAR",   "ISDN", "VIDEO", "ETC"};
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "datetime/DateTimeValue.h"
-#include "records/ItemRecords.h"
-#include "platform/Collections.h"
 #include "platform/CString.h"
+#include "platform/Collections.h"
+#include "records/ItemRecords.h"
 #include "vobject/ValueDecoder.h"
 
 class CParsedProperty;

@@ -62,13 +62,11 @@ UINT CContactLineWriter::Size(const char* name, const char* param1, const char* 
 }
 
 void CContactLineWriter::Line(const CString& value, const char* name, const char* param1, const char* param2,
-                              const CString& kind, CONTENTS_ENCODING_TYPE encoding,
-                              CONTENTS_CHARSET_TYPE charset) {
+                              const CString& kind, CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset) {
     m_cap.AppendPropertyLine(m_strText, value.str(), name, {}, param1, param2, kind.str(), encoding, charset);
 }
 
-void CContactLineWriter::DeclaredLine(const CString& value, const char* name, const char* param1,
-                                      const char* param2) {
+void CContactLineWriter::DeclaredLine(const CString& value, const char* name, const char* param1, const char* param2) {
     Line(value, name, param1, param2, m_strKind, m_nEncoding, m_nCharset);
 }
 

@@ -51,15 +51,14 @@ public:
     UINT Size(const char* name, const char* param1, const char* param2, UINT defaultSize) const;
 
     // Appends one line through the capability's line builder.
-    void Line(const CString& value, const char* name, const char* param1, const char* param2,
-              const CString& kind, CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset);
+    void Line(const CString& value, const char* name, const char* param1, const char* param2, const CString& kind,
+              CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset);
     // A line with the kind, encoding and charset of the last check.
     void DeclaredLine(const CString& value, const char* name, const char* param1 = "", const char* param2 = "");
     // A line of kind "tel": the builder filters the number.
     void TelLine(const CString& value, const char* param1, const char* param2, bool declared);
     // A QP-prepared text line: kind as given, encoding 1, charset 1.
-    void TextLine(const CString& value, const char* name, const char* param1, const char* param2,
-                  const CString& kind);
+    void TextLine(const CString& value, const char* name, const char* param1, const char* param2, const CString& kind);
 
     // Steps of the layouts (defined in TelephoneLines.cpp and
     // InternetAddressLines.cpp).

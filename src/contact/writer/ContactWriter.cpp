@@ -12,8 +12,8 @@
 #include "contact/writer/ContactLineWriter_p.h"
 #include "contact/writer/ContactWriter_p.h"
 #include "models/ConfigA.h"
-#include "records/ItemRecords.h"
 #include "platform/Debug.h"
+#include "records/ItemRecords.h"
 #include "vobject/VCardParser.h"
 
 namespace {
@@ -52,8 +52,8 @@ void WriteName(W& w, const CContactItem& item) {
         w.TextLine(w.Joined({{&last, 20}, {&first, 20}}, ";;;"), "N", "", "", "chr");
         return;
     case W::LayoutBasic:
-        w.Line(w.Joined({{&last, 40}, {&first, 40}}, ";;;", true), "N", "", "", "chr",
-               CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
+        w.Line(w.Joined({{&last, 40}, {&first, 40}}, ";;;", true), "N", "", "", "chr", CONTENTS_ENCODING_QP_APPLIED,
+               CONTENTS_CHARSET_UTF8);
         return;
     default: {
         if (!w.Check("N")) return;
@@ -69,8 +69,8 @@ void WriteName(W& w, const CContactItem& item) {
 // SOUND;X-IRMC-N: the phonetic names in the N component order.
 void WriteSound(W& w, const CContactItem& item) {
     if (item.m_strLastNameYomi.IsEmpty() && item.m_strFirstNameYomi.IsEmpty()) return;
-    w.Line(w.Joined({{&item.m_strLastNameYomi, 50}, {&item.m_strFirstNameYomi, 50}}, ";;;", true), "SOUND",
-           "X-IRMC-N", "", "", CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
+    w.Line(w.Joined({{&item.m_strLastNameYomi, 50}, {&item.m_strFirstNameYomi, 50}}, ";;;", true), "SOUND", "X-IRMC-N",
+           "", "", CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
 }
 
 bool IsCellOrHomeSlot(const W& w) {
@@ -236,10 +236,18 @@ int WriteCard(CContentsCap* pCap, CContactItem* pItem, CString& strOut, bool hsp
     w.Text().str().reserve(768);
     w.Text() = kBegin;
     switch (w.GetLayout()) {
-    case W::LayoutFamily4: WriteFamily4(w, *pItem); break;
-    case W::LayoutBasic: WriteBasic(w, *pItem); break;
-    case W::LayoutGeneral: WriteGeneral(w, *pItem); break;
-    case W::LayoutHSP: WriteHSP(w, *pItem); break;
+    case W::LayoutFamily4:
+        WriteFamily4(w, *pItem);
+        break;
+    case W::LayoutBasic:
+        WriteBasic(w, *pItem);
+        break;
+    case W::LayoutGeneral:
+        WriteGeneral(w, *pItem);
+        break;
+    case W::LayoutHSP:
+        WriteHSP(w, *pItem);
+        break;
     }
     w.Text() += kEnd;
     strOut = std::move(w.Text());

@@ -7,8 +7,8 @@
 #include "capability/ClampAndEscape.h"
 #include "capability/ContentsCap.h"
 #include "capability/QuotedPrintable.h"
-#include "records/ItemRecords.h"
 #include "platform/DeviceProfile.h"
+#include "records/ItemRecords.h"
 #include "vobject/VCardParser.h"
 
 namespace {
@@ -16,16 +16,13 @@ namespace {
 class ProfileContactWriter {
 public:
     ProfileContactWriter(const CContentsCap& cap, const CDeviceProfile& profile)
-        : m_cap(cap), m_profile(profile), m_cMode(profile.m_cDecodeMode), m_escape(ContactModeEscapeSet(m_cMode))
-    {
-    }
+        : m_cap(cap), m_profile(profile), m_cMode(profile.m_cDecodeMode), m_escape(ContactModeEscapeSet(m_cMode)) {}
 
     const DEV_FIELD_DESCRIPTOR& Field(DEV_CONTACT_FIELD f) const { return m_profile.m_contactFields[f]; }
 
     // One line with the descriptor's name, group, parameters, data type,
     // capacity, encoding and charset.
-    void Line(DEV_CONTACT_FIELD f, const CString& value, std::int32_t encoding)
-    {
+    void Line(DEV_CONTACT_FIELD f, const CString& value, std::int32_t encoding) {
         const DEV_FIELD_DESCRIPTOR& d = Field(f);
         m_cap.MakePropertyLine12(m_cMode, m_text, value, d.m_strName, d.m_strGroup, d.m_strParam1, d.m_strParam2,
                                  d.m_strDataType, UINT(d.m_nCapacity), CONTENTS_ENCODING_TYPE(encoding),
@@ -34,8 +31,7 @@ public:
 
     // A single-value field: written when its descriptor is enabled and the
     // field is not empty, clamped to `limit`.
-    void Simple(DEV_CONTACT_FIELD f, const CString& value, int limit)
-    {
+    void Simple(DEV_CONTACT_FIELD f, const CString& value, int limit) {
         if (!Field(f).IsEnabled() || value.IsEmpty()) return;
         Line(f, ClampAndEscape(value, limit, m_escape), Field(f).m_nEncoding);
     }
@@ -46,25 +42,21 @@ public:
     // parameter only: encoding the joined value again would turn every "="
     // of the parts into "=3D". Without quoted-printable the parts are only
     // clamped and escaped, so no "=XX" reaches a phone that was not told.
-    CString Part(DEV_CONTACT_FIELD f, const CString& value, int limit) const
-    {
+    CString Part(DEV_CONTACT_FIELD f, const CString& value, int limit) const {
         const CString prepared = ClampAndEscape(value, limit, m_escape);
         return PartsEncoded(f) ? EncodeQPByMode(prepared, m_cMode) : prepared;
     }
 
-    bool PartsEncoded(DEV_CONTACT_FIELD f) const
-    {
+    bool PartsEncoded(DEV_CONTACT_FIELD f) const {
         const std::int32_t e = Field(f).m_nEncoding;
         return e == CONTENTS_ENCODING_QP || e == CONTENTS_ENCODING_QP_APPLIED;
     }
 
-    void Structured(DEV_CONTACT_FIELD f, const CString& value)
-    {
+    void Structured(DEV_CONTACT_FIELD f, const CString& value) {
         Line(f, value, PartsEncoded(f) ? std::int32_t(CONTENTS_ENCODING_QP_APPLIED) : Field(f).m_nEncoding);
     }
 
-    void Address(DEV_CONTACT_FIELD f, std::initializer_list<const CString*> parts, const std::int16_t* limits)
-    {
+    void Address(DEV_CONTACT_FIELD f, std::initializer_list<const CString*> parts, const std::int16_t* limits) {
         if (!Field(f).IsEnabled()) return;
         bool any = false;
         for (const CString* p : parts) any = any || !p->IsEmpty();
@@ -87,8 +79,7 @@ private:
 
 }  // namespace
 
-int CVCardParser::ContactToVCard12(CContactItem* pItem, CString& strOut)
-{
+int CVCardParser::ContactToVCard12(CContactItem* pItem, CString& strOut) {
     // The line builder is an operation of the capability; the profile holds
     // everything else.
     if (m_pCap == nullptr || m_pProfile == nullptr || pItem == nullptr) return 1;
@@ -117,10 +108,8 @@ int CVCardParser::ContactToVCard12(CContactItem* pItem, CString& strOut)
         DEV_CONTACT_FIELD field;
         const CString& value;
     } kOwnCapacity[] = {
-        {DEV_FIELD_EMAIL1, c.m_strEmail1},
-        {DEV_FIELD_EMAIL2, c.m_strEmail2},
-        {DEV_FIELD_EMAIL3, c.m_strEmail3},
-        {DEV_FIELD_WORK_WEB_PAGE, c.m_strBusinessUrl},
+        {DEV_FIELD_EMAIL1, c.m_strEmail1},         {DEV_FIELD_EMAIL2, c.m_strEmail2},
+        {DEV_FIELD_EMAIL3, c.m_strEmail3},         {DEV_FIELD_WORK_WEB_PAGE, c.m_strBusinessUrl},
         {DEV_FIELD_HOME_WEB_PAGE, c.m_strHomeUrl},
     };
     for (const auto& row : kOwnCapacity) w.Simple(row.field, row.value, w.Field(row.field).m_nCapacity);
@@ -132,8 +121,8 @@ int CVCardParser::ContactToVCard12(CContactItem* pItem, CString& strOut)
     w.Simple(DEV_FIELD_NICKNAME, c.m_strNickname, w.Field(DEV_FIELD_NICKNAME).m_nCapacity);
 
     w.Address(DEV_FIELD_HOME_ADDRESS,
-              {&c.m_strHomeExtended, &c.m_strHomeStreet, &c.m_strHomeCity, &c.m_strHomeRegion,
-               &c.m_strHomePostalCode, &c.m_strHomeCountry},
+              {&c.m_strHomeExtended, &c.m_strHomeStreet, &c.m_strHomeCity, &c.m_strHomeRegion, &c.m_strHomePostalCode,
+               &c.m_strHomeCountry},
               caps.m_nHomeAddress);
     w.Address(DEV_FIELD_WORK_ADDRESS,
               {&c.m_strBusinessExtended, &c.m_strBusinessStreet, &c.m_strBusinessCity, &c.m_strBusinessRegion,

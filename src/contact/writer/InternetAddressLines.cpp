@@ -89,7 +89,8 @@ const MailRule kBasicMailRules[] = {
      {{{"TYPE=INTERNET", "", false, 0}, {"TYPE=INTERNET", "", false, 0}, kNone},
       {{"TYPE=IBMMAIL", "", false, 0}, {"TYPE=IBMMAIL", "", false, 0}, kNone},
       {{"TYPE=MCIMAIL", "", false, 0}, {"TYPE=MCIMAIL", "", false, 0}, kNone}}},
-    {ModelGroup::SingleEmailModels, {{{"", "", false, 0}, {"", "", false, 0}, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}}},
+    {ModelGroup::SingleEmailModels,
+     {{{"", "", false, 0}, {"", "", false, 0}, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}}},
     {ModelGroup::Count,
      {{{"", "", false, 0}, {"", "", false, 0}, kNone},
       {{"", "", false, 0}, {"", "", false, 0}, kNone},
@@ -174,8 +175,8 @@ struct AddressFields {
     const CString& country;
 
     bool IsEmpty() const {
-        return street.IsEmpty() && extended.IsEmpty() && city.IsEmpty() && region.IsEmpty() &&
-               postalCode.IsEmpty() && country.IsEmpty();
+        return street.IsEmpty() && extended.IsEmpty() && city.IsEmpty() && region.IsEmpty() && postalCode.IsEmpty() &&
+               country.IsEmpty();
     }
 };
 
@@ -199,8 +200,9 @@ CString ComposeAddress(const W& w, const AddressFields& a, AddressOrder order, c
         const CString parts[7] = {a.extended, none, a.street, a.city, a.region, a.postalCode, a.country};
         return w.AddressValue(parts, limits);
     }
-    const CString parts[7] = {none,   a.extended,    a.street, a.city, order == AddressOrder::StandardNoRegion ? none : a.region,
-                              a.postalCode, a.country};
+    const CString parts[7] = {
+        none,         a.extended, a.street, a.city, order == AddressOrder::StandardNoRegion ? none : a.region,
+        a.postalCode, a.country};
     return w.AddressValue(parts, limits);
 }
 
@@ -324,8 +326,8 @@ void CContactLineWriter::WriteMessenger(const CContactItem& item) {
     const UINT d = Size("X-KORVEL-MESSENGER", "", "", 100);
     if (item.m_strMessenger.IsEmpty() || !Check("X-KORVEL-MESSENGER")) return;
     const CString kind = m_strKind;
-    TextLine(ClampAndEscape(item.m_strMessenger, Size("X-KORVEL-MESSENGER", "", "", d)), "X-KORVEL-MESSENGER", "",
-             "", kind);
+    TextLine(ClampAndEscape(item.m_strMessenger, Size("X-KORVEL-MESSENGER", "", "", d)), "X-KORVEL-MESSENGER", "", "",
+             kind);
 }
 
 void CContactLineWriter::WriteAddresses(const CContactItem& item) {
@@ -344,11 +346,10 @@ void CContactLineWriter::WriteAddresses(const CContactItem& item) {
         static const UINT kShortPostalLimits[7] = {0, 50, 50, 60, 50, 5, 20};
         static const UINT kLimits[7] = {50, 50, 50, 60, 50, 20, 50};
         const UINT(&limits)[7] = In(ModelGroup::ShortPostalCodeModels) ? kShortPostalLimits : kLimits;
-        const AddressOrder homeOrder = In(ModelGroup::StandardLayoutHomeAddressModels) ? AddressOrder::Standard
-                                                                                         : AddressOrder::ExtendedFirst;
-        const AddressOrder businessOrder = In(ModelGroup::StandardLayoutBusinessAddressModels)
-                                               ? AddressOrder::Standard
-                                               : AddressOrder::ExtendedFirst;
+        const AddressOrder homeOrder =
+            In(ModelGroup::StandardLayoutHomeAddressModels) ? AddressOrder::Standard : AddressOrder::ExtendedFirst;
+        const AddressOrder businessOrder =
+            In(ModelGroup::StandardLayoutBusinessAddressModels) ? AddressOrder::Standard : AddressOrder::ExtendedFirst;
         if (!home.IsEmpty() && Check("ADR", "HOME"))
             WriteAddress(*this, "HOME", ComposeAddress(*this, home, homeOrder, limits));
         if (!business.IsEmpty() && Check("ADR", "WORK"))
@@ -372,8 +373,9 @@ void CContactLineWriter::WriteAddresses(const CContactItem& item) {
         for (const auto& a : addresses) {
             if (a.fields.IsEmpty() || !Check("ADR", a.param)) continue;
             WriteAddress(*this, a.param,
-                         rule.order == AddressOrder::SingleString ? SingleStringAddress(*this, a.fields)
-                                                                 : ComposeAddress(*this, a.fields, rule.order, rule.limits));
+                         rule.order == AddressOrder::SingleString
+                             ? SingleStringAddress(*this, a.fields)
+                             : ComposeAddress(*this, a.fields, rule.order, rule.limits));
         }
         return;
     }

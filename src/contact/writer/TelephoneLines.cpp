@@ -78,7 +78,9 @@ const TelTry kGeneralTries[] = {
     {&CContactItem::m_strMobilePhone,
      {"", "HOME", "CELL", "HOME", "CELL", true},
      {"", "TYPE=CELL", "VOICE", "TYPE=CELL", "VOICE", true}},
-    {&CContactItem::m_strBusinessMobile, {"", "WORK", "CELL", "WORK", "CELL", true}, {nullptr, nullptr, nullptr, nullptr, nullptr, false}},
+    {&CContactItem::m_strBusinessMobile,
+     {"", "WORK", "CELL", "WORK", "CELL", true},
+     {nullptr, nullptr, nullptr, nullptr, nullptr, false}},
 };
 
 void WriteFixed(CContactLineWriter& w, const CContactItem& item, const FixedTel* rows, size_t count) {

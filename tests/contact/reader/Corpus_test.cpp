@@ -3,9 +3,9 @@
 // corpus folder is absent.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -237,8 +237,10 @@ CardValues CountValues(const std::string& card) {
     std::istringstream in(card);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) lines.back() += line;
-        else lines.push_back(line);
+        if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t'))
+            lines.back() += line;
+        else
+            lines.push_back(line);
     }
     for (const std::string& line : lines) {
         const size_t colon = line.find(':');
@@ -276,16 +278,15 @@ std::vector<std::string> Cards(const std::string& text) {
     return cards;
 }
 
-
 TEST(ContactCorpus, EveryNumberAndAddressTheRecordHasRoomFor) {
     auto files = CorpusCards();
     if (files.empty()) GTEST_SKIP() << "no corpus at " << kCorpus;
     const std::map<std::string, size_t> room = {{"mobile", 3}, {"voice", 3}, {"fax", 3}, {"pager", 1}};
-    const Field tel[] = {&CContactItem::m_strMobilePhone, &CContactItem::m_strHomeMobile,
+    const Field tel[] = {&CContactItem::m_strMobilePhone,    &CContactItem::m_strHomeMobile,
                          &CContactItem::m_strBusinessMobile, &CContactItem::m_strHomePhone,
-                         &CContactItem::m_strBusinessPhone, &CContactItem::m_strPrimaryPhone,
-                         &CContactItem::m_strBusinessFax, &CContactItem::m_strOtherFax,
-                         &CContactItem::m_strHomeFax, &CContactItem::m_strPager};
+                         &CContactItem::m_strBusinessPhone,  &CContactItem::m_strPrimaryPhone,
+                         &CContactItem::m_strBusinessFax,    &CContactItem::m_strOtherFax,
+                         &CContactItem::m_strHomeFax,        &CContactItem::m_strPager};
     const Field email[] = {&CContactItem::m_strEmail1, &CContactItem::m_strEmail2, &CContactItem::m_strEmail3,
                            &CContactItem::m_strEmail4};
     std::set<std::string> losing;

@@ -25,8 +25,8 @@ TEST(ManagerContact, BothContactTypesFillARecord) {
         CSMLParseManager manager;
         TraceCapture trace;
         int result = 0;
-        auto item = Import(manager, type, Card("N:Doe;Jane\nORG:Acme;Sales\nTEL;CELL:+15550199\nBDAY:1999-12-31"),
-                           &result);
+        auto item =
+            Import(manager, type, Card("N:Doe;Jane\nORG:Acme;Sales\nTEL;CELL:+15550199\nBDAY:1999-12-31"), &result);
         ASSERT_EQ(1, result) << type;
         ASSERT_TRUE(item);
         EXPECT_EQ((Fields{{"LastName", "Doe"},
@@ -84,9 +84,9 @@ TEST(ManagerContact, SeveralCardsInOneTextGiveTheLastOne) {
     ModelScope scope(PHONE_FAMILY_2, kPlain);
     CSMLParseManager manager;
     int result = 0;
-    auto item = Import(manager, SYNC_ITEM_CONTACT,
-                       Card("N:First;Card\nTEL;CELL:1\nNOTE:only in the first") + Card("N:Second;Card\nTEL;HOME:2"),
-                       &result);
+    auto item =
+        Import(manager, SYNC_ITEM_CONTACT,
+               Card("N:First;Card\nTEL;CELL:1\nNOTE:only in the first") + Card("N:Second;Card\nTEL;HOME:2"), &result);
     ASSERT_EQ(1, result);
     EXPECT_EQ((Fields{{"LastName", "Second"}, {"FirstName", "Card"}, {"HomePhone", "2"}}), NonEmptyFields(*item));
 }
@@ -95,8 +95,8 @@ TEST(ManagerContact, ABadLineInOneCardLeavesTheOthers) {
     ModelScope scope(PHONE_FAMILY_2, kPlain);
     CSMLParseManager manager;
     int result = -1;
-    auto item = Import(manager, SYNC_ITEM_CONTACT,
-                       Card("N:First") + Card("N:Broken\nTEL;:1") + Card("N:Third"), &result);
+    auto item =
+        Import(manager, SYNC_ITEM_CONTACT, Card("N:First") + Card("N:Broken\nTEL;:1") + Card("N:Third"), &result);
     EXPECT_EQ(1, result);
     ASSERT_TRUE(item);
     EXPECT_EQ((Fields{{"LastName", "Third"}}), NonEmptyFields(*item));

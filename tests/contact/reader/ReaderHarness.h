@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "models/ConfigA.h"
-#include "support/RecordMemberSupport.h"
 #include "records/ItemRecords.h"
 #include "support/Files.h"
 #include "support/PhoneScope.h"
+#include "support/RecordMemberSupport.h"
 #include "vobject/VCardParser.h"
 
 namespace reader_test {
@@ -49,7 +49,8 @@ inline std::shared_ptr<const ModelConfiguration> ReaderModels() {
     put(ModelGroup::CellSlotEmailModels, {kCellSlot});
     put(ModelGroup::HomeSlotEmailModels, {kHomeSlot});
     put(ModelGroup::InternetSlotEmailModels, {kInternetSlot});
-    put(ModelGroup::PhoneticNameModels, {kSlot, kSlotAndHomeFirst, kSlotAndSecondLine, kCellSlot, kHomeSlot, kInternetSlot});
+    put(ModelGroup::PhoneticNameModels,
+        {kSlot, kSlotAndHomeFirst, kSlotAndSecondLine, kCellSlot, kHomeSlot, kInternetSlot});
     put(ModelGroup::TypedUrlModels, {kCellSlot, kHomeSlot, kInternetSlot});
     put(ModelGroup::TypedInternetEmailModels, {kTypedInternet});
     put(ModelGroup::MailServiceEmailModels, {kMailService});

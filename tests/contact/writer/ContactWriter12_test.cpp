@@ -13,8 +13,7 @@ namespace {
 using profiletest::MakeProfile;
 
 // The text the profile-driven writer makes of a record.
-std::string Write(CDeviceProfile& profile, const CContactItem& record)
-{
+std::string Write(CDeviceProfile& profile, const CContactItem& record) {
     CVCardParser parser;
     parser.SetCapability(CreateBuiltInVCardCapability());
     parser.m_pProfile = &profile;
@@ -35,8 +34,7 @@ struct WriterCase {
 
 class ContactWriter12 : public ::testing::TestWithParam<WriterCase> {};
 
-TEST_P(ContactWriter12, WritesWhatTheProfileDeclares)
-{
+TEST_P(ContactWriter12, WritesWhatTheProfileDeclares) {
     const WriterCase& c = GetParam();
     auto profile = MakeProfile(c.profile);
     CContactItem record;
@@ -80,13 +78,11 @@ const WriterCase kWriterCases[] = {
     {"NamePartsWithoutEncodingStayText", R"({"decodeMode": "P", "memoLengthLimit": 1,
         "contactCapacities": {"familyName": 10, "givenName": 10},
         "contactFields": {"name": {"capacity": 1, "charset": 1}}})",
-     [](CContactItem& r) { r.m_strLastName = "M\xC3\xA9ry"; },
-     HEAD "N;CHARSET=UTF-8:M\xC3\xA9ry;;;;\r\n" TAIL},
+     [](CContactItem& r) { r.m_strLastName = "M\xC3\xA9ry"; }, HEAD "N;CHARSET=UTF-8:M\xC3\xA9ry;;;;\r\n" TAIL},
     {"DecodeModePEscapesTheCompanyBeforeEncoding", R"({"decodeMode": "P", "memoLengthLimit": 1,
         "contactCapacities": {"company": 10, "department": 10},
         "contactFields": {"company": {"capacity": 1, "encoding": 1}}})",
-     [](CContactItem& r) { r.m_strCompany = "A;B"; },
-     HEAD "ORG;ENCODING=QUOTED-PRINTABLE:A\\;B;;;\r\n" TAIL},
+     [](CContactItem& r) { r.m_strCompany = "A;B"; }, HEAD "ORG;ENCODING=QUOTED-PRINTABLE:A\\;B;;;\r\n" TAIL},
     {"DecodeModeCEncodesTheCompanySemicolon", R"({"decodeMode": "C", "memoLengthLimit": 1,
         "contactCapacities": {"company": 10, "department": 10},
         "contactFields": {"company": {"capacity": 1, "encoding": 1}}})",
@@ -144,9 +140,9 @@ const WriterCase kWriterCases[] = {
           "jobTitle": {"capacity": 9}, "nickname": {"capacity": 10}}})",
      [](CContactItem& r) {
          const char* digits = "123456789abc";
-         for (CString* f : {&r.m_strHomeFax, &r.m_strFullName, &r.m_strBusinessFax, &r.m_strBusinessPhone,
-                            &r.m_strHomePhone, &r.m_strMobilePhone, &r.m_strBusinessMobile, &r.m_strPrimaryPhone,
-                            &r.m_strJobTitle, &r.m_strNickname})
+         for (CString* f :
+              {&r.m_strHomeFax, &r.m_strFullName, &r.m_strBusinessFax, &r.m_strBusinessPhone, &r.m_strHomePhone,
+               &r.m_strMobilePhone, &r.m_strBusinessMobile, &r.m_strPrimaryPhone, &r.m_strJobTitle, &r.m_strNickname})
              *f = digits;
      },
      HEAD "TEL;HOME;FAX:1\r\nFN:12345678\r\nTEL;WORK;FAX:12\r\nTEL;WORK:123\r\nTEL;HOME:1234\r\n"
@@ -211,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ContactWriter12, ::testing::ValuesIn(kWriterCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Every field the example profile declares, in the writer's order.
-TEST(ContactWriter12Example, FullRecordThroughTheDecodeModePProfile)
-{
+TEST(ContactWriter12Example, FullRecordThroughTheDecodeModePProfile) {
     auto profile = profiletest::LoadExample("example-p.json");
     CContactItem r;
     r.m_strLastName = "M\xC3\xBCller";
@@ -241,8 +236,7 @@ TEST(ContactWriter12Example, FullRecordThroughTheDecodeModePProfile)
     r.m_strBusinessCity = "Bonn";
     r.m_dtBirthday.SetDateTime(1980, 5, 17, 0, 0, 0);
     r.m_strNote = "Line 1\r\nLine 2";
-    EXPECT_EQ(Write(*profile, r),
-              HEAD
+    EXPECT_EQ(Write(*profile, r), HEAD
               "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Anna;;;\r\n"
               "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Anna M=C3=BCller\r\n"
               "TEL;WORK;FAX:030222\r\n"
@@ -264,8 +258,7 @@ TEST(ContactWriter12Example, FullRecordThroughTheDecodeModePProfile)
               "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Line 1=0D=0ALine 2\r\n" TAIL);
 }
 
-TEST(ContactWriter12Example, NoCapabilityLeavesTheOutputUntouched)
-{
+TEST(ContactWriter12Example, NoCapabilityLeavesTheOutputUntouched) {
     auto profile = profiletest::LoadExample("example-p.json");
     CVCardParser parser;
     parser.m_pProfile = profile.get();

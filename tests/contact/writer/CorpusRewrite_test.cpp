@@ -4,7 +4,6 @@
 // Skips when the corpus folder is absent.
 #include <gtest/gtest.h>
 
-
 #include "WriterTestSupport.h"
 #include "support/Files.h"
 

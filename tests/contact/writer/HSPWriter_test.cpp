@@ -101,15 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         HSPCase("NothingDeclared", {{"X-NONE"}}, FullRecord, {"TEL;PREF:5"}),
         HSPCase("TitleNeedsCompany", HSPCap(), [](CContactItem& c) { c.m_strJobTitle = "Boss"; }, {}),
         // The primary phone takes the encoding the last check left.
-        HSPCase("PrimaryMarkedAsLastCheckLeftIt",
-                {{"TEL", {{"CELL"}, {"ENCODING", {"QUOTED-PRINTABLE"}}}}},
+        HSPCase("PrimaryMarkedAsLastCheckLeftIt", {{"TEL", {{"CELL"}, {"ENCODING", {"QUOTED-PRINTABLE"}}}}},
                 [](CContactItem& c) {
                     c.m_strMobilePhone = "1";
                     c.m_strPrimaryPhone = "+44 (0) 20";
                 },
                 {"TEL;HOME;CELL;ENCODING=QUOTED-PRINTABLE:1", "TEL;PREF;ENCODING=QUOTED-PRINTABLE:+4420"}),
-        HSPCase("PrimaryAfterRefusedCheck",
-                {{"TEL", {{"ENCODING", {"QUOTED-PRINTABLE"}}, {"CHARSET=UTF-8"}}}},
+        HSPCase("PrimaryAfterRefusedCheck", {{"TEL", {{"ENCODING", {"QUOTED-PRINTABLE"}}, {"CHARSET=UTF-8"}}}},
                 [](CContactItem& c) {
                     c.m_strHomePhone = "2";
                     c.m_strPrimaryPhone = "5";
@@ -146,16 +144,17 @@ INSTANTIATE_TEST_SUITE_P(
                     SetBusinessAddress(c);
                 },
                 {QPLine("N", Repeat('l', 50) + ";;;;"), QPLine("EMAIL;WORK;INTERNET", Repeat('w', 50)),
-                 QPLine("URL;HOME", Repeat('u', 100)), QPLine("ORG", Repeat('c', 50)),
-                 QPLine("TITLE", Repeat('t', 50)),
+                 QPLine("URL;HOME", Repeat('u', 100)), QPLine("ORG", Repeat('c', 50)), QPLine("TITLE", Repeat('t', 50)),
                  QPLine("ADR;WORK", ";" + Repeat('e', 50) + ";" + Repeat('s', 50) + ";" + Repeat('c', 50) + ";" +
                                         Repeat('r', 50) + ";" + Repeat('p', 20) + ";" + Repeat('n', 20)),
                  QPLine("NOTE", Repeat('n', 100))}),
         HSPCase("BirthdayDeclaredMarking", {{"BDAY", {{"CHARSET=UTF-8"}}}},
                 [](CContactItem& c) { c.m_dtBirthday = DateTimeValue(OleDate(2008, 2, 29)); },
                 {"BDAY;CHARSET=UTF-8:2008-02-29"}),
-        HSPCase("BirthdayUndeclared", {{"NOTE"}}, [](CContactItem& c) {
-            c.m_dtBirthday = DateTimeValue(OleDate(2008, 2, 29));
-            c.m_strNote = "x";
-        }, {QPLine("NOTE", "x")})),
+        HSPCase("BirthdayUndeclared", {{"NOTE"}},
+                [](CContactItem& c) {
+                    c.m_dtBirthday = DateTimeValue(OleDate(2008, 2, 29));
+                    c.m_strNote = "x";
+                },
+                {QPLine("NOTE", "x")})),
     CaseName);

@@ -241,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AddressPartsEscapedAndEncoded",
              {PHONE_FAMILY_0, {ModelGroup::EarlyBirthdayModels, ModelGroup::StandardLayoutHomeAddressModels}},
              kAdr,
-             [](CContactItem& c) { SetHome(c, {"1;2 Main=St", "", "K\xC3\xB6ln"}); },
+             [](CContactItem& c) {
+                 SetHome(c, {"1;2 Main=St", "", "K\xC3\xB6ln"});
+             },
              {QPLine("ADR;HOME", ";;1\\;2 Main=3DSt;K=C3=B6ln;;;")}}),
     CaseName);
 
@@ -330,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                  c.m_strEmail1 = (Repeat('l', 60) + "@" + Repeat('d', 60)).c_str();
                  c.m_strEmail2 = (Repeat('w', 60) + "@d").c_str();
              },
-             {QPLine("EMAIL;HOME", Repeat('l', 49) + "=40" + Repeat('d', 49)), QPLine("EMAIL;WORK", Repeat('w', 60) + "=40d")}},
+             {QPLine("EMAIL;HOME", Repeat('l', 49) + "=40" + Repeat('d', 49)),
+              QPLine("EMAIL;WORK", Repeat('w', 60) + "=40d")}},
         // Local part cut to 49, the domain part (10 characters) kept.
         Case{"SplitMailbox",
              General({ModelGroup::SplitMailboxModels}),
@@ -340,8 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
                  c.m_strEmail2 = (std::string("h@") + Repeat('d', 60)).c_str();
                  c.m_strEmail3 = Repeat('x', 60).c_str();
              },
-             {QPLine("EMAIL;WORK", Repeat('l', 49) + "=40dddd=2Eco=2Euk"), QPLine("EMAIL;HOME", "h=40" + Repeat('d', 50)),
-              QPLine("EMAIL;INTERNET", "=40" + Repeat('x', 50))}},
+             {QPLine("EMAIL;WORK", Repeat('l', 49) + "=40dddd=2Eco=2Euk"),
+              QPLine("EMAIL;HOME", "h=40" + Repeat('d', 50)), QPLine("EMAIL;INTERNET", "=40" + Repeat('x', 50))}},
         Case{"NarrowSplitMailbox",
              General({ModelGroup::NarrowSplitMailboxModels}),
              FullCap(),
@@ -361,123 +364,125 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     GeneralUrl, InternetAddressLines,
-    testing::Values(
-        Case{"AngleBracketsRemovedCut100",
-             General({}),
-             FullCap(),
-             [](CContactItem& c) {
-                 c.m_strBusinessUrl = ("<" + Repeat('w', 120) + ">").c_str();
-                 c.m_strHomeUrl = "<h>";
-             },
-             {QPLine("URL;WORK", Repeat('w', 100)), QPLine("URL;HOME", "h")}},
-        Case{"TypedUrlCut512",
-             General({ModelGroup::TypedUrlModels}),
-             FullCap(),
-             [](CContactItem& c) { c.m_strBusinessUrl = ("<" + Repeat('w', 600) + ">").c_str(); },
-             {QPLine("URL;WORK", Repeat('w', 512)), "X-CLASS:PUBLIC"}},
-        Case{"HomeSlotUrlsNotEncoded",
-             General({ModelGroup::HomeSlotEmailModels}),
-             FullCap(),
-             [](CContactItem& c) {
-                 c.m_strBusinessUrl = "http://w.x";
-                 c.m_strHomeUrl = "http://h.x";
-             },
-             {"URL;WORK;CHARSET=UTF-8:http://w.x", "URL;HOME;CHARSET=UTF-8:http://h.x"}},
-        // Written as it stands, a line break would end the line early.
-        Case{"UnencodedUrlLosesLineBreaks",
-             General({ModelGroup::HomeSlotEmailModels}),
-             FullCap(),
-             [](CContactItem& c) { c.m_strBusinessUrl = "http://w\r\nEND:VCARD\r\nBEGIN:VCARD"; },
-             {"URL;WORK;CHARSET=UTF-8:http://wEND:VCARDBEGIN:VCARD"}},
-        Case{"PlainFallbackKeepsAngleBrackets",
-             General({}),
-             {{"URL"}},
-             [](CContactItem& c) {
-                 c.m_strBusinessUrl = "<http://w>";
-                 c.m_strHomeUrl = "http://h";
-             },
-             {QPLine("URL", "=3Chttp=3A//w=3E")}}),
+    testing::Values(Case{"AngleBracketsRemovedCut100",
+                         General({}),
+                         FullCap(),
+                         [](CContactItem& c) {
+                             c.m_strBusinessUrl = ("<" + Repeat('w', 120) + ">").c_str();
+                             c.m_strHomeUrl = "<h>";
+                         },
+                         {QPLine("URL;WORK", Repeat('w', 100)), QPLine("URL;HOME", "h")}},
+                    Case{"TypedUrlCut512",
+                         General({ModelGroup::TypedUrlModels}),
+                         FullCap(),
+                         [](CContactItem& c) { c.m_strBusinessUrl = ("<" + Repeat('w', 600) + ">").c_str(); },
+                         {QPLine("URL;WORK", Repeat('w', 512)), "X-CLASS:PUBLIC"}},
+                    Case{"HomeSlotUrlsNotEncoded",
+                         General({ModelGroup::HomeSlotEmailModels}),
+                         FullCap(),
+                         [](CContactItem& c) {
+                             c.m_strBusinessUrl = "http://w.x";
+                             c.m_strHomeUrl = "http://h.x";
+                         },
+                         {"URL;WORK;CHARSET=UTF-8:http://w.x", "URL;HOME;CHARSET=UTF-8:http://h.x"}},
+                    // Written as it stands, a line break would end the line early.
+                    Case{"UnencodedUrlLosesLineBreaks",
+                         General({ModelGroup::HomeSlotEmailModels}),
+                         FullCap(),
+                         [](CContactItem& c) { c.m_strBusinessUrl = "http://w\r\nEND:VCARD\r\nBEGIN:VCARD"; },
+                         {"URL;WORK;CHARSET=UTF-8:http://wEND:VCARDBEGIN:VCARD"}},
+                    Case{"PlainFallbackKeepsAngleBrackets",
+                         General({}),
+                         {{"URL"}},
+                         [](CContactItem& c) {
+                             c.m_strBusinessUrl = "<http://w>";
+                             c.m_strHomeUrl = "http://h";
+                         },
+                         {QPLine("URL", "=3Chttp=3A//w=3E")}}),
     CaseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    GeneralAddress, InternetAddressLines,
-    testing::Values(
-        // Business first; extended address first, 15 per component.
-        Case{"OtherModelsExtendedFirst15",
-             General({}),
-             kAdr,
-             [](CContactItem& c) {
-                 SetHome(c, {"12345678901234567890"});
-                 SetBusiness(c, {"", "Ext", "", "", "", "Land"});
-             },
-             {QPLine("ADR;WORK", "Ext;;;;;;Land"), QPLine("ADR;HOME", ";;123456789012345;;;;")}},
-        Case{"AddressRefusedSkipsOnlyThatAddress",
-             General({}),
-             {{"ADR", {{"HOME"}}}},
-             [](CContactItem& c) {
-                 SetHome(c, {"Main"});
-                 SetBusiness(c, {"Biz"});
-             },
-             {QPLine("ADR;HOME", ";;Main;;;;")}},
-        // Country, region, city, street, extended in one component; the
-        // postal code cut but not encoded.
-        Case{"SlotModelsSingleString",
-             General({ModelGroup::SlotEmailModels}),
-             kAdr,
-             [](CContactItem& c) {
-                 SetBusiness(c, {"St", "Ext", "City", "Reg", "1-2.3", "Land"});
-                 SetHome(c, {kS.c_str(), "", "", "", Repeat('p', 30).c_str(), "Land"});
-             },
-             {QPLine("ADR;WORK", ";LandRegCitySt" "Ext;;;;1-2.3;"),
-              QPLine("ADR;HOME", ";Land" + Repeat('s', 46) + ";;;;" + Repeat('p', 20) + ";")}},
-        Case{"SingleStringPostalCodeLosesLineBreaks",
-             General({ModelGroup::SlotEmailModels}),
-             kAdr,
-             [](CContactItem& c) { SetHome(c, {"", "", "", "", "12\r\n34", ""}); },
-             {QPLine("ADR;HOME", ";;;;;1234;")}},
-        Case{"NoRegionModel",
-             General({ModelGroup::NoRegionAddressModels}),
-             kAdr,
-             LongBusinessAddress,
-             {QPLine("ADR;WORK", Standard(50, 50, 50, 0, 5, 20))}},
-        Case{"LimitClass1",
-             General({ModelGroup::AddressLimitClass1Models}),
-             kAdr,
-             LongBusinessAddress,
-             {QPLine("ADR;WORK", Standard(50, 50, 50, 50, 5, 20))}},
-        Case{"LimitClass2",
-             General({ModelGroup::AddressLimitClass2Models}),
-             kAdr,
-             LongBusinessAddress,
-             {QPLine("ADR;WORK", Standard(50, 50, 50, 50, 20, 25))}},
-        Case{"LimitClass3",
-             General({ModelGroup::AddressLimitClass3Models}),
-             kAdr,
-             LongBusinessAddress,
-             {QPLine("ADR;WORK", Standard(50, 50, 50, 50, 6, 25))}},
-        Case{"LimitClass4",
-             General({ModelGroup::AddressLimitClass4Models}),
-             kAdr,
-             LongBusinessAddress,
-             {QPLine("ADR;WORK", Standard(50, 60, 50, 50, 6, 25))}},
-        Case{"LimitClass5",
-             General({ModelGroup::AddressLimitClass5Models}),
-             kAdr,
-             LongBusinessAddress,
-             {QPLine("ADR;WORK", Standard(50, 50, 50, 50, 20, 20))}},
-        Case{"InternetSlotLimits",
-             General({ModelGroup::InternetSlotEmailModels}),
-             kAdr,
-             LongBusinessAddress,
-             {QPLine("ADR;WORK", Standard(64, 64, 64, 64, 20, 32))}},
-        Case{"CellSlotLimits",
-             General({ModelGroup::CellSlotEmailModels}),
-             kAdr,
-             LongBusinessAddress,
-             {QPLine("ADR;WORK", Standard(128, 128, 128, 128, 40, 64))}},
-        Case{"HomeSlotLimits",
-             General({ModelGroup::HomeSlotEmailModels}),
-             kAdr,
-             LongBusinessAddress,
-             {QPLine("ADR;WORK", Standard(128, 128, 128, 128, 40, 64))}}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(GeneralAddress, InternetAddressLines,
+                         testing::Values(
+                             // Business first; extended address first, 15 per component.
+                             Case{"OtherModelsExtendedFirst15",
+                                  General({}),
+                                  kAdr,
+                                  [](CContactItem& c) {
+                                      SetHome(c, {"12345678901234567890"});
+                                      SetBusiness(c, {"", "Ext", "", "", "", "Land"});
+                                  },
+                                  {QPLine("ADR;WORK", "Ext;;;;;;Land"), QPLine("ADR;HOME", ";;123456789012345;;;;")}},
+                             Case{"AddressRefusedSkipsOnlyThatAddress",
+                                  General({}),
+                                  {{"ADR", {{"HOME"}}}},
+                                  [](CContactItem& c) {
+                                      SetHome(c, {"Main"});
+                                      SetBusiness(c, {"Biz"});
+                                  },
+                                  {QPLine("ADR;HOME", ";;Main;;;;")}},
+                             // Country, region, city, street, extended in one component; the
+                             // postal code cut but not encoded.
+                             Case{"SlotModelsSingleString",
+                                  General({ModelGroup::SlotEmailModels}),
+                                  kAdr,
+                                  [](CContactItem& c) {
+                                      SetBusiness(c, {"St", "Ext", "City", "Reg", "1-2.3", "Land"});
+                                      SetHome(c, {kS.c_str(), "", "", "", Repeat('p', 30).c_str(), "Land"});
+                                  },
+                                  {QPLine("ADR;WORK",
+                                          ";LandRegCitySt"
+                                          "Ext;;;;1-2.3;"),
+                                   QPLine("ADR;HOME", ";Land" + Repeat('s', 46) + ";;;;" + Repeat('p', 20) + ";")}},
+                             Case{"SingleStringPostalCodeLosesLineBreaks",
+                                  General({ModelGroup::SlotEmailModels}),
+                                  kAdr,
+                                  [](CContactItem& c) {
+                                      SetHome(c, {"", "", "", "", "12\r\n34", ""});
+                                  },
+                                  {QPLine("ADR;HOME", ";;;;;1234;")}},
+                             Case{"NoRegionModel",
+                                  General({ModelGroup::NoRegionAddressModels}),
+                                  kAdr,
+                                  LongBusinessAddress,
+                                  {QPLine("ADR;WORK", Standard(50, 50, 50, 0, 5, 20))}},
+                             Case{"LimitClass1",
+                                  General({ModelGroup::AddressLimitClass1Models}),
+                                  kAdr,
+                                  LongBusinessAddress,
+                                  {QPLine("ADR;WORK", Standard(50, 50, 50, 50, 5, 20))}},
+                             Case{"LimitClass2",
+                                  General({ModelGroup::AddressLimitClass2Models}),
+                                  kAdr,
+                                  LongBusinessAddress,
+                                  {QPLine("ADR;WORK", Standard(50, 50, 50, 50, 20, 25))}},
+                             Case{"LimitClass3",
+                                  General({ModelGroup::AddressLimitClass3Models}),
+                                  kAdr,
+                                  LongBusinessAddress,
+                                  {QPLine("ADR;WORK", Standard(50, 50, 50, 50, 6, 25))}},
+                             Case{"LimitClass4",
+                                  General({ModelGroup::AddressLimitClass4Models}),
+                                  kAdr,
+                                  LongBusinessAddress,
+                                  {QPLine("ADR;WORK", Standard(50, 60, 50, 50, 6, 25))}},
+                             Case{"LimitClass5",
+                                  General({ModelGroup::AddressLimitClass5Models}),
+                                  kAdr,
+                                  LongBusinessAddress,
+                                  {QPLine("ADR;WORK", Standard(50, 50, 50, 50, 20, 20))}},
+                             Case{"InternetSlotLimits",
+                                  General({ModelGroup::InternetSlotEmailModels}),
+                                  kAdr,
+                                  LongBusinessAddress,
+                                  {QPLine("ADR;WORK", Standard(64, 64, 64, 64, 20, 32))}},
+                             Case{"CellSlotLimits",
+                                  General({ModelGroup::CellSlotEmailModels}),
+                                  kAdr,
+                                  LongBusinessAddress,
+                                  {QPLine("ADR;WORK", Standard(128, 128, 128, 128, 40, 64))}},
+                             Case{"HomeSlotLimits",
+                                  General({ModelGroup::HomeSlotEmailModels}),
+                                  kAdr,
+                                  LongBusinessAddress,
+                                  {QPLine("ADR;WORK", Standard(128, 128, 128, 128, 40, 64))}}),
+                         CaseName);

@@ -3,9 +3,9 @@
 // vCard capability converts nothing.
 #include <gtest/gtest.h>
 
+#include "WriterTestSupport.h"
 #include "manager/SMLParseManager.h"
 #include "support/TraceCapture.h"
-#include "WriterTestSupport.h"
 
 using namespace writertest;
 
@@ -48,14 +48,17 @@ TEST(ContactManagerExport, ItemTypesOneAndFiveWriteTheFamilyCard) {
         std::string text;
         const char* trace;
     } rows[] = {
-        {"Family4", {PHONE_FAMILY_4}, Card({"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Doe;;;;", "TEL;WORK:0303",
-                                            "BDAY:19991231"}),
+        {"Family4",
+         {PHONE_FAMILY_4},
+         Card({"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Doe;;;;", "TEL;WORK:0303", "BDAY:19991231"}),
          "Tessaly : ContactToVCard"},
-        {"General", {PHONE_FAMILY_2}, Card({"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Doe;;;;",
-                                            "TEL;TYPE=WORK;VOICE:0303", "BDAY:19991231"}),
+        {"General",
+         {PHONE_FAMILY_2},
+         Card({"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Doe;;;;", "TEL;TYPE=WORK;VOICE:0303", "BDAY:19991231"}),
          "Tessaly : ContactToVCard"},
-        {"HSP", {PHONE_MODEL_HSP}, Card({"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Doe;;;;", "TEL;WORK;VOICE:0303",
-                                         "BDAY:1999-12-31"}),
+        {"HSP",
+         {PHONE_MODEL_HSP},
+         Card({"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Doe;;;;", "TEL;WORK;VOICE:0303", "BDAY:1999-12-31"}),
          "Tessaly : ContactToVCard_HSP"},
     };
     for (const auto& row : rows) {

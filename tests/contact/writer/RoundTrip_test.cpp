@@ -10,9 +10,9 @@
 #include <memory>
 #include <sstream>
 
-#include "support/RecordMemberSupport.h"
-#include "manager/SMLParseManager.h"
 #include "WriterTestSupport.h"
+#include "manager/SMLParseManager.h"
+#include "support/RecordMemberSupport.h"
 
 using namespace writertest;
 
@@ -131,7 +131,8 @@ TEST_P(ContactRoundTrip, KeepsWhatTheLayoutWritesAndReads) {
         else if (std::find(row.kept.begin(), row.kept.end(), f.name) != row.kept.end())
             expected = (original.*f.member).str();
         const std::string actual = (back.get()->*f.member).str();
-        if (actual != expected) mismatches += std::string(f.name) + ": read \"" + actual + "\", want \"" + expected + "\"\n";
+        if (actual != expected)
+            mismatches += std::string(f.name) + ": read \"" + actual + "\", want \"" + expected + "\"\n";
     }
     EXPECT_EQ(mismatches, "");
     if (row.birthdayKept) {
@@ -147,9 +148,9 @@ TEST_P(ContactRoundTrip, KeepsWhatTheLayoutWritesAndReads) {
 namespace {
 
 const std::vector<std::string> kNames = {"firstName", "lastName"};
-const std::vector<std::string> kHomeAddress = {"homeStreet", "homeExtended", "homeCity",
+const std::vector<std::string> kHomeAddress = {"homeStreet", "homeExtended",   "homeCity",
                                                "homeRegion", "homePostalCode", "homeCountry"};
-const std::vector<std::string> kBusinessAddress = {"businessStreet", "businessExtended", "businessCity",
+const std::vector<std::string> kBusinessAddress = {"businessStreet", "businessExtended",   "businessCity",
                                                    "businessRegion", "businessPostalCode", "businessCountry"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
@@ -189,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"Family4ExtendedCard",
                   {PHONE_FAMILY_4, {ModelGroup::ExtendedCardModels}},
                   FullCap(),
-                  Join({kNames, Without(kAddresses, {"homeExtended", "businessExtended"}),
+                  Join({kNames,
+                        Without(kAddresses, {"homeExtended", "businessExtended"}),
                         {"homePhone", "businessPhone", "pager", "businessMobile", "primaryPhone", "email1", "email2",
                          "email3", "note", "company", "jobTitle", "nickname", "homeUrl", "mobilePhone", "homeMobile",
                          "businessFax", "homeFax", "otherFax"}}),
@@ -200,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {ModelGroup::ExtendedCardModels, ModelGroup::WorkUrlFamily4Models,
                     ModelGroup::SecondLineAddressModels, ModelGroup::DepartmentModels}},
                   FullCap(),
-                  Join({kNames, kAddresses,
+                  Join({kNames,
+                        kAddresses,
                         {"homePhone", "businessPhone", "pager", "businessMobile", "primaryPhone", "email1", "email2",
                          "email3", "note", "company", "department", "jobTitle", "nickname", "businessUrl",
                          "mobilePhone", "homeMobile", "businessFax", "homeFax", "otherFax"}}),
@@ -221,17 +224,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ModelGroup::StandardLayoutHomeAddressModels, ModelGroup::StandardLayoutBusinessAddressModels,
                     ModelGroup::SecondLineAddressModels, ModelGroup::TypedInternetEmailModels}},
                   FullCap(),
-                  Join({kNames, kAddresses,
-                        {"mobilePhone", "homePhone", "businessPhone", "businessFax", "primaryPhone", "email1",
-                         "email2", "email3", "note", "homeUrl", "businessUrl", "messenger"}}),
+                  Join({kNames,
+                        kAddresses,
+                        {"mobilePhone", "homePhone", "businessPhone", "businessFax", "primaryPhone", "email1", "email2",
+                         "email3", "note", "homeUrl", "businessUrl", "messenger"}}),
                   {},
                   true},
         RoundTrip{"BasicMailService",
                   {PHONE_FAMILY_0, {ModelGroup::MailServiceEmailModels}},
                   FullCap(),
                   Join({kNames,
-                        {"mobilePhone", "homePhone", "businessPhone", "businessFax", "primaryPhone", "email1",
-                         "email2", "email3", "note", "homeUrl", "businessUrl"}}),
+                        {"mobilePhone", "homePhone", "businessPhone", "businessFax", "primaryPhone", "email1", "email2",
+                         "email3", "note", "homeUrl", "businessUrl"}}),
                   {}},
         // TEL;TYPE=HOME;FAX, written first, is read as the (business) fax, so
         // the business fax after it goes to the other fax; EMAIL;INTERNET is
@@ -240,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"General",
                   {PHONE_FAMILY_2},
                   FullCap(),
-                  Join({kNames, kAddresses,
+                  Join({kNames,
+                        kAddresses,
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
@@ -249,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"PlatformBasedFamily0",
                   {PHONE_FAMILY_0, {}, {ModelPredicate::IsTarn3OfQuillBased}},
                   FullCap(),
-                  Join({kNames, kAddresses,
+                  Join({kNames,
+                        kAddresses,
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
@@ -259,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {PHONE_FAMILY_3,
                    {ModelGroup::DepartmentWritingModels, ModelGroup::DepartmentModels, ModelGroup::VideoPhoneModels}},
                   FullCap(),
-                  Join({kNames, kAddresses,
+                  Join({kNames,
+                        kAddresses,
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
                          "primaryPhone", "pager", "email1", "email2", "email3", "company", "department", "jobTitle",
                          "nickname", "homeUrl", "businessUrl", "note"}}),
@@ -289,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    1},
                   FullCap(),
-                  Join({kNames, kAddresses,
+                  Join({kNames,
+                        kAddresses,
                         {"lastNameYomi", "firstNameYomi", "mobilePhone", "homePhone", "businessPhone", "businessFax",
                          "businessMobile", "primaryPhone", "email1", "email2", "email3", "email4", "company",
                          "jobTitle", "nickname", "homeUrl", "businessUrl", "note", "hobby"}}),
@@ -303,7 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {ModelGroup::HomeSlotEmailModels, ModelGroup::PhoneticNameModels, ModelGroup::TypedUrlModels,
                     ModelGroup::SecondLineAddressModels}},
                   FullCap(),
-                  Join({kNames, kAddresses,
+                  Join({kNames,
+                        kAddresses,
                         {"lastNameYomi", "firstNameYomi", "mobilePhone", "homePhone", "businessPhone", "businessFax",
                          "businessMobile", "primaryPhone", "email1", "email2", "email3", "company", "jobTitle",
                          "nickname", "homeUrl", "businessUrl", "note", "hobby"}}),
@@ -314,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"GeneralHomeFirst",
                   {PHONE_FAMILY_2, {ModelGroup::HomeFirstEmailModels}},
                   FullCap(),
-                  Join({kNames, kAddresses,
+                  Join({kNames,
+                        kAddresses,
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
@@ -325,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"GeneralNoRegion",
                   {PHONE_FAMILY_2, {ModelGroup::NoRegionAddressModels}},
                   FullCap(),
-                  Join({kNames, Without(kAddresses, {"homeRegion", "businessRegion"}),
+                  Join({kNames,
+                        Without(kAddresses, {"homeRegion", "businessRegion"}),
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
@@ -337,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"GeneralAddressClassFirstLine",
                   {PHONE_FAMILY_2, {ModelGroup::AddressLimitClass2Models}},
                   FullCap(),
-                  Join({kNames, Without(kAddresses, {"homeExtended", "businessExtended"}),
+                  Join({kNames,
+                        Without(kAddresses, {"homeExtended", "businessExtended"}),
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
@@ -346,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"GeneralAddressClassSecondLine",
                   {PHONE_FAMILY_2, {ModelGroup::AddressLimitClass2Models, ModelGroup::SecondLineAddressModels}},
                   FullCap(),
-                  Join({kNames, kAddresses,
+                  Join({kNames,
+                        kAddresses,
                         {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
@@ -355,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"HSP",
                   {PHONE_MODEL_HSP},
                   FullCap(),
-                  Join({kNames, kAddresses,
+                  Join({kNames,
+                        kAddresses,
                         {"mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile", "primaryPhone",
                          "email1", "email2", "company", "jobTitle", "homeUrl", "businessUrl", "note"}}),
                   {},

@@ -15,8 +15,8 @@
 
 #include "capability/ContentsCap.h"
 #include "models/ConfigA.h"
-#include "records/ItemRecords.h"
 #include "platform/Time.h"
+#include "records/ItemRecords.h"
 #include "support/PhoneScope.h"
 #include "vobject/VCardParser.h"
 

@@ -19,8 +19,7 @@ bool LooksLikeRecords(int firstByte) { return firstByte == '{' || firstByte == '
 
 }  // namespace
 
-int RunCheck(TwoPhoneOptions o, std::ostream& out)
-{
+int RunCheck(TwoPhoneOptions o, std::ostream& out) {
     ItemKind kind;
     std::string error;
     if (!ParseKind(o.run, kind, error)) {
@@ -95,8 +94,10 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out)
         std::cerr << "pimconv: " << name << ": item " << item.index << " (" << item.where << "): " << item.error
                   << "\n";
     }
-    if (o.json) out << LossJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    else out << LossTable(report);
+    if (o.json)
+        out << LossJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    else
+        out << LossTable(report);
     return std::max(status, failures ? kExitItemFailed : kExitOk);
 }
 

@@ -8,8 +8,7 @@
 
 namespace pimconv {
 
-bool ApplyClock(const RunOptions& o, std::string& error)
-{
+bool ApplyClock(const RunOptions& o, std::string& error) {
     if (!o.tz.empty() && !platform::SetSystemZoneName(o.tz.c_str())) {
         error = "--tz: unknown time zone \"" + o.tz + "\"";
         return false;
@@ -36,15 +35,13 @@ bool ApplyClock(const RunOptions& o, std::string& error)
     return true;
 }
 
-bool ParseKind(const RunOptions& o, ItemKind& kind, std::string& error)
-{
+bool ParseKind(const RunOptions& o, ItemKind& kind, std::string& error) {
     if (ParseItemKind(o.type, kind)) return true;
     error = "--type: expected contact, event, task or memo, not \"" + o.type + "\"";
     return false;
 }
 
-std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& prefix)
-{
+std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& prefix) {
     if (error.noPhone) {
         const std::string which = prefix.empty() ? "" : prefix.substr(0, prefix.size() - 1) + " ";
         return "no " + which + "phone given: use --" + prefix + "family, or --" + prefix +
@@ -54,12 +51,13 @@ std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& pref
     return error.message;
 }
 
-bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error)
-{
+bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error) {
     std::vector<std::string> warnings;
     options.needsCapabilities = kind != ItemKind::Memo;
-    if (kind == ItemKind::Contact) options.contentType = "text/x-vcard";
-    else if (kind != ItemKind::Memo) options.contentType = "text/x-vcalendar";
+    if (kind == ItemKind::Contact)
+        options.contentType = "text/x-vcard";
+    else if (kind != ItemKind::Memo)
+        options.contentType = "text/x-vcalendar";
     PhoneSetupError why;
     const bool ok = phone.Setup(options, warnings, why);
     for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
@@ -67,8 +65,7 @@ bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::st
     return ok;
 }
 
-bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file)
-{
+bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file) {
     std::string error;
     if (ParseKind(o.run, kind, error) && ApplyClock(o.run, error) && SetupPhone(phone, o.phone, kind, "", error) &&
         file.Open(o.run.input, error))
@@ -77,8 +74,7 @@ bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& fi
     return false;
 }
 
-bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std::string& error)
-{
+bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std::string& error) {
     if (!ParseKind(o.run, kind, error) || !ApplyClock(o.run, error)) return false;
     if (o.from.configPath.empty()) o.from.configPath = o.config;
     if (o.to.configPath.empty()) o.to.configPath = o.config;
@@ -89,19 +85,16 @@ bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std:
 
 bool ProgressWanted(const RunOptions& o) { return !o.quiet && StderrIsTerminal(); }
 
-void OpenText(PhoneTextItems& items, InputFile& file, const RunOptions& o, ItemKind kind)
-{
+void OpenText(PhoneTextItems& items, InputFile& file, const RunOptions& o, ItemKind kind) {
     items.Open(file, kind, o.maxItemBytes, ProgressWanted(o) && o.input != "-");
 }
 
-void ItemError(Progress& progress, const std::string& line)
-{
+void ItemError(Progress& progress, const std::string& line) {
     progress.Clear();
     std::cerr << "pimconv: " << line << "\n";
 }
 
-int FinishText(const PhoneTextItems& items, ItemKind kind, size_t found, int status)
-{
+int FinishText(const PhoneTextItems& items, ItemKind kind, size_t found, int status) {
     std::string skipped, notRead, error;
     const bool read = items.Finish(skipped, notRead, error);
     if (!skipped.empty()) std::cerr << "pimconv: " << skipped << "\n";
@@ -121,31 +114,26 @@ int FinishText(const PhoneTextItems& items, ItemKind kind, size_t found, int sta
     return status;
 }
 
-void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item)
-{
+void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item) {
     for (ReadLoss& loss : losses) loss.line = std::size_t(item.lines.InputLine(loss.line));
 }
 
-std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item)
-{
+std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item) {
     return name + ": item " + std::to_string(index) + " (line " + std::to_string(item.line) +
            (item.firstLine.empty() ? "" : ", " + item.firstLine) + ")";
 }
 
-std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit)
-{
+std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit) {
     return "too large (" + std::string(item.cut ? "more than " + std::to_string(limit) : std::to_string(item.size)) +
            " bytes, the limit is " + std::to_string(limit) + "; see --max-item-bytes)";
 }
 
-void WriteText(std::ostream& out, ItemKind kind, const std::string& text)
-{
+void WriteText(std::ostream& out, ItemKind kind, const std::string& text) {
     out << text;
     if (kind == ItemKind::Memo) out << "\n";
 }
 
-std::string NotConvertedHint(const Phone& phone, ItemKind kind)
-{
+std::string NotConvertedHint(const Phone& phone, ItemKind kind) {
     if (phone.UsesProfile() && !phone.HasModel() && kind != ItemKind::Memo)
         return " (without a model: give --family or --model when the profile's decode mode follows the model)";
     return "";

@@ -7,8 +7,7 @@
 
 namespace pimconv {
 
-int RunConvert(TwoPhoneOptions o, std::ostream& out)
-{
+int RunConvert(TwoPhoneOptions o, std::ostream& out) {
     ItemKind kind;
     Phone from, to;
     InputFile file;

@@ -9,8 +9,7 @@ namespace pimconv {
 // Converts the files of examples/ both ways with the example configuration,
 // printing each command as it runs it, so that a pasted one gives the same
 // output.
-int RunDemo(const std::string& root, std::ostream& out)
-{
+int RunDemo(const std::string& root, std::ostream& out) {
     struct Sample {
         const char* type;
         const char* family;
@@ -54,8 +53,8 @@ int RunDemo(const std::string& root, std::ostream& out)
             if (!std::filesystem::exists(o.run.input, missing)) continue;
             out << "== pimconv " << (exporting ? "export" : "import") << " --type " << s.type << " --config "
                 << o.phone.configPath << " --family " << s.family << " --model " << s.model
-                << (s.profile ? " --profile " + o.phone.profilePath : std::string()) << " --tz " << kTz
-                << " --now " << kNow << " --quiet " << o.run.input << "\n";
+                << (s.profile ? " --profile " + o.phone.profilePath : std::string()) << " --tz " << kTz << " --now "
+                << kNow << " --quiet " << o.run.input << "\n";
             const int rc = exporting ? RunExport(o, out) : RunImport(o, out);
             if (rc > status) status = rc;
             out << "\n";

@@ -12,8 +12,7 @@ namespace {
 // Each record straight from the JSON text into the record the library
 // writes, with no tree between.
 template <class R>
-int ExportRecords(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& file, std::ostream& out)
-{
+int ExportRecords(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& file, std::ostream& out) {
     size_t total = 0;
     if (ProgressWanted(o.run) && file.IsRegular()) {
         std::istream in(&file);
@@ -47,17 +46,20 @@ int ExportRecords(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile
 
 }  // namespace
 
-int RunExport(const CommonOptions& o, std::ostream& out)
-{
+int RunExport(const CommonOptions& o, std::ostream& out) {
     ItemKind kind;
     Phone phone;
     InputFile file;
     if (!Prepare(o, kind, phone, file)) return kExitUsage;
     switch (kind) {
-    case ItemKind::Contact: return ExportRecords<CContactItem>(o, kind, phone, file, out);
-    case ItemKind::Event: return ExportRecords<CCalendarItem>(o, kind, phone, file, out);
-    case ItemKind::Task: return ExportRecords<CTaskItem>(o, kind, phone, file, out);
-    case ItemKind::Memo: return ExportRecords<CMemoItem>(o, kind, phone, file, out);
+    case ItemKind::Contact:
+        return ExportRecords<CContactItem>(o, kind, phone, file, out);
+    case ItemKind::Event:
+        return ExportRecords<CCalendarItem>(o, kind, phone, file, out);
+    case ItemKind::Task:
+        return ExportRecords<CTaskItem>(o, kind, phone, file, out);
+    case ItemKind::Memo:
+        return ExportRecords<CMemoItem>(o, kind, phone, file, out);
     }
     return kExitUsage;
 }

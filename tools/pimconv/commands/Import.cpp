@@ -16,8 +16,7 @@ namespace {
 // Each record straight from the library's record into the JSON text, with
 // no tree between (the read-loss report alone looks at the record as JSON).
 template <class R>
-int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& file, std::ostream& out)
-{
+int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& file, std::ostream& out) {
     PhoneTextItems items;
     OpenText(items, file, o.run, kind);
     Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
@@ -60,17 +59,20 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
 
 }  // namespace
 
-int RunImport(const CommonOptions& o, std::ostream& out)
-{
+int RunImport(const CommonOptions& o, std::ostream& out) {
     ItemKind kind;
     Phone phone;
     InputFile file;
     if (!Prepare(o, kind, phone, file)) return kExitUsage;
     switch (kind) {
-    case ItemKind::Contact: return ImportItems<CContactItem>(o, kind, phone, file, out);
-    case ItemKind::Event: return ImportItems<CCalendarItem>(o, kind, phone, file, out);
-    case ItemKind::Task: return ImportItems<CTaskItem>(o, kind, phone, file, out);
-    case ItemKind::Memo: return ImportItems<CMemoItem>(o, kind, phone, file, out);
+    case ItemKind::Contact:
+        return ImportItems<CContactItem>(o, kind, phone, file, out);
+    case ItemKind::Event:
+        return ImportItems<CCalendarItem>(o, kind, phone, file, out);
+    case ItemKind::Task:
+        return ImportItems<CTaskItem>(o, kind, phone, file, out);
+    case ItemKind::Memo:
+        return ImportItems<CMemoItem>(o, kind, phone, file, out);
     }
     return kExitUsage;
 }
