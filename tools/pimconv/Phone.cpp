@@ -193,32 +193,15 @@ SYNC_ITEM_TYPE TypeOf(ItemKind kind) {
 template <class Manager>
 bool ExportWith(Manager& manager, ItemKind kind, const nlohmann::json& record, const std::string& path,
                 std::string& text, std::string& error) {
-    switch (kind) {
-    case ItemKind::Contact:
-        return ExportRecord<CContactItem>(manager, TypeOf(kind), record, path, text, error);
-    case ItemKind::Event:
-        return ExportRecord<CCalendarItem>(manager, TypeOf(kind), record, path, text, error);
-    case ItemKind::Task:
-        return ExportRecord<CTaskItem>(manager, TypeOf(kind), record, path, text, error);
-    case ItemKind::Memo:
-        return ExportRecord<CMemoItem>(manager, TypeOf(kind), record, path, text, error);
-    }
-    return false;
+    return VisitRecordKind(kind, [&](auto r) {
+        return ExportRecord<typename decltype(r)::type>(manager, TypeOf(kind), record, path, text, error);
+    });
 }
 
 template <class Manager>
 bool ImportWith(Manager& manager, ItemKind kind, const std::string& text, nlohmann::ordered_json& record) {
-    switch (kind) {
-    case ItemKind::Contact:
-        return ImportRecord<CContactItem>(manager, TypeOf(kind), text, record);
-    case ItemKind::Event:
-        return ImportRecord<CCalendarItem>(manager, TypeOf(kind), text, record);
-    case ItemKind::Task:
-        return ImportRecord<CTaskItem>(manager, TypeOf(kind), text, record);
-    case ItemKind::Memo:
-        return ImportRecord<CMemoItem>(manager, TypeOf(kind), text, record);
-    }
-    return false;
+    return VisitRecordKind(
+        kind, [&](auto r) { return ImportRecord<typename decltype(r)::type>(manager, TypeOf(kind), text, record); });
 }
 
 }  // namespace

@@ -260,31 +260,11 @@ bool Complete(const json& value, const std::string& path, ordered_json& out, std
 
 bool CompleteRecordJson(ItemKind kind, const json& value, const std::string& path, ordered_json& out,
                         std::string& error) {
-    switch (kind) {
-    case ItemKind::Contact:
-        return Complete<CContactItem>(value, path, out, error);
-    case ItemKind::Event:
-        return Complete<CCalendarItem>(value, path, out, error);
-    case ItemKind::Task:
-        return Complete<CTaskItem>(value, path, out, error);
-    case ItemKind::Memo:
-        return Complete<CMemoItem>(value, path, out, error);
-    }
-    return false;
+    return VisitRecordKind(kind, [&](auto r) { return Complete<typename decltype(r)::type>(value, path, out, error); });
 }
 
 ordered_json DefaultRecordJson(ItemKind kind) {
-    switch (kind) {
-    case ItemKind::Contact:
-        return RecordToJson(CContactItem());
-    case ItemKind::Event:
-        return RecordToJson(CCalendarItem());
-    case ItemKind::Task:
-        return RecordToJson(CTaskItem());
-    case ItemKind::Memo:
-        return RecordToJson(CMemoItem());
-    }
-    return ordered_json::object();
+    return VisitRecordKind(kind, [](auto r) { return RecordToJson(typename decltype(r)::type()); });
 }
 
 }  // namespace pimconv

@@ -15,6 +15,27 @@ namespace pimconv {
 
 enum class ItemKind { Contact, Event, Task, Memo };
 
+// The record type of an item kind, as a tag: visit(RecordOf<CContactItem>{})
+// and so on, so that code written once over the record type serves every kind.
+template <class R>
+struct RecordOf {
+    using type = R;
+};
+template <class Visit>
+auto VisitRecordKind(ItemKind kind, Visit&& visit) {
+    switch (kind) {
+    case ItemKind::Contact:
+        return visit(RecordOf<CContactItem>{});
+    case ItemKind::Event:
+        return visit(RecordOf<CCalendarItem>{});
+    case ItemKind::Task:
+        return visit(RecordOf<CTaskItem>{});
+    case ItemKind::Memo:
+        break;
+    }
+    return visit(RecordOf<CMemoItem>{});
+}
+
 bool ParseItemKind(const std::string& text, ItemKind& kind);
 const char* ItemKindName(ItemKind kind);
 

@@ -51,17 +51,8 @@ int RunExport(const CommonOptions& o, std::ostream& out) {
     Phone phone;
     InputFile file;
     if (!Prepare(o, kind, phone, file)) return kExitUsage;
-    switch (kind) {
-    case ItemKind::Contact:
-        return ExportRecords<CContactItem>(o, kind, phone, file, out);
-    case ItemKind::Event:
-        return ExportRecords<CCalendarItem>(o, kind, phone, file, out);
-    case ItemKind::Task:
-        return ExportRecords<CTaskItem>(o, kind, phone, file, out);
-    case ItemKind::Memo:
-        return ExportRecords<CMemoItem>(o, kind, phone, file, out);
-    }
-    return kExitUsage;
+    return VisitRecordKind(
+        kind, [&](auto r) { return ExportRecords<typename decltype(r)::type>(o, kind, phone, file, out); });
 }
 
 }  // namespace pimconv

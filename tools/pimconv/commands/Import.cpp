@@ -64,17 +64,8 @@ int RunImport(const CommonOptions& o, std::ostream& out) {
     Phone phone;
     InputFile file;
     if (!Prepare(o, kind, phone, file)) return kExitUsage;
-    switch (kind) {
-    case ItemKind::Contact:
-        return ImportItems<CContactItem>(o, kind, phone, file, out);
-    case ItemKind::Event:
-        return ImportItems<CCalendarItem>(o, kind, phone, file, out);
-    case ItemKind::Task:
-        return ImportItems<CTaskItem>(o, kind, phone, file, out);
-    case ItemKind::Memo:
-        return ImportItems<CMemoItem>(o, kind, phone, file, out);
-    }
-    return kExitUsage;
+    return VisitRecordKind(kind,
+                           [&](auto r) { return ImportItems<typename decltype(r)::type>(o, kind, phone, file, out); });
 }
 
 }  // namespace pimconv
