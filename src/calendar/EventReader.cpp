@@ -189,7 +189,7 @@ void ReadClass(Walk& w, const CParsedProperty& p) {
 void ReadStatus(Walk& w, const CParsedProperty& p) {
     CTaskItem& task = w.item.m_task;
     task.m_strStatus = DecodedText(p);
-    if (task.m_strStatus == g_strStatusWords[STATUS_COMPLETED]) task.m_bComplete = 1;
+    if (task.m_strStatus.CompareNoCase(g_strStatusWords[STATUS_COMPLETED]) == 0) task.m_bComplete = 1;
 }
 
 void ReadCompleted(Walk& w, const CParsedProperty& p) {

@@ -129,7 +129,7 @@ void ProfileEventReader::ReadTask(const CString& name) {
         t.m_nPriority = std::atoi(Component(0).GetString());
     } else if (name == "STATUS") {
         t.m_strStatus = Text();
-        if (t.m_strStatus == "COMPLETED") t.m_bComplete = 1;
+        if (t.m_strStatus.CompareNoCase("COMPLETED") == 0) t.m_bComplete = 1;
     } else if (name == "COMPLETED") {
         if (Component(0).IsEmpty()) {
             t.m_bComplete = 0;

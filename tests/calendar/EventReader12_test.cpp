@@ -219,6 +219,7 @@ TEST_P(TaskReader12Completion, SetsTheFlag) {
 const CompletionCase kCompletionCases[] = {
     {"NeedsAction", "STATUS:NEEDS ACTION\r\n", 0, "NEEDS ACTION"},
     {"StatusCompleted", "STATUS:COMPLETED\r\n", 1, "COMPLETED"},
+    {"StatusCompletedInLowerCase", "status:completed\r\n", 1, "completed"},
     {"CompletedDate", "COMPLETED:20080116T120000Z\r\n", 1, ""},
     {"EmptyCompletedClears", "STATUS:COMPLETED\r\nCOMPLETED:\r\n", 0, "COMPLETED"},
 };

@@ -230,4 +230,25 @@ TEST(RealFilePattern, LowerCaseCalendar) {
     }
 }
 
+// A task's keyword values in lower case: completed, and private. The
+// record keeps the status text as it came.
+TEST(RealFilePattern, LowerCaseTaskKeywords) {
+    const std::string text = WithCrLf(
+        "begin:vcalendar\nversion:1.0\nbegin:vtodo\nsummary:Pay\nstatus:completed\nclass:private\n"
+        "end:vtodo\nend:vcalendar\n");
+    for (PHONE_MODEL_ family : {F2, F3, F5}) {
+        SCOPED_TRACE(family);
+        ModelScope scope(family, kPlain);
+        CSMLParseManager manager;
+        void* record = nullptr;
+        ASSERT_EQ(1, manager.ParseDataToOutlook(SYNC_ITEM_TASK, CString(text), &record));
+        std::unique_ptr<CTaskItem> task(static_cast<CTaskItem*>(record));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(CString("Pay"), task->m_strSubject);
+        EXPECT_EQ(CString("completed"), task->m_strStatus);
+        EXPECT_EQ(1, task->m_bComplete);
+        EXPECT_EQ(1, task->m_nSensitivity);
+    }
+}
+
 }  // namespace
