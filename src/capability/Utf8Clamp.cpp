@@ -8,40 +8,6 @@
 
 namespace {
 
-// Byte length of the valid UTF-8 character at s[i] and the UTF-16 units it
-// takes, by the same rules as the code-page decoder; 0 when the bytes there
-// are not a valid character (the caller then takes the decoder's path).
-int ValidCharLength(const unsigned char* s, size_t n, size_t i, int& units) {
-    const unsigned c = s[i];
-    units = 1;
-    if (c < 0x80) return 1;
-    int need;
-    unsigned cp, min;
-    if (c >= 0xC2 && c <= 0xDF) {
-        need = 1;
-        cp = c & 0x1F;
-        min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        need = 2;
-        cp = c & 0x0F;
-        min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        need = 3;
-        cp = c & 0x07;
-        min = 0x10000;
-    } else
-        return 0;
-    if (i + size_t(need) >= n) return 0;
-    for (int k = 1; k <= need; ++k) {
-        const unsigned b = s[i + size_t(k)];
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    if (cp >= 0x10000) units = 2;
-    return need + 1;
-}
-
 CString ClampThroughUtf16(const CString& text, int limit) {
     int n = MultiByteToWideChar(CP_UTF8, 0, text.GetString(), text.GetLength(), nullptr, 0);
     if (n <= 0) return CString();
@@ -83,12 +49,14 @@ int Utf8ClampLength(const CString& text, int limit) {
             ++i;
             continue;
         }
-        int charUnits = 1;
-        const int length = ValidCharLength(s, n, i, charUnits);
+        // A character outside the Basic Multilingual Plane (four bytes) takes
+        // two UTF-16 units.
+        const std::size_t length = ValidUtf8Length(s, n, i);
         if (length == 0) return -1;
+        const int charUnits = length == 4 ? 2 : 1;
         if (units + charUnits > limit) break;
         units += charUnits;
-        i += size_t(length);
+        i += length;
     }
     return int(i);
 }

@@ -19,6 +19,8 @@
 //   code page never given, fails with 0.
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 #include <string_view>
 
@@ -35,6 +37,37 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* src, int srcLen
 
 constexpr UINT CP_US_ASCII = 20127;
 constexpr UINT CP_ISO_8859_1 = 28591;
+
+// The length (1 to 4) of the valid UTF-8 character at s[i], by the rules the
+// UTF-8 code page decodes with (no overlong forms, surrogates or code points
+// past U+10FFFF); 0 when no valid character starts there.
+inline std::size_t ValidUtf8Length(const unsigned char* s, std::size_t n, std::size_t i) {
+    const unsigned c = s[i];
+    if (c < 0x80) return 1;
+    std::size_t need;
+    unsigned cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        need = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        need = 2;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        need = 3;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + need >= n) return 0;
+    for (std::size_t k = 1; k <= need; ++k) {
+        const unsigned b = s[i + k];
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    static constexpr unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return need + 1;
+}
 
 // The code page of a charset name as a CHARSET parameter gives it, in any
 // case: the Windows code page of the names phones use (UTF-8, US-ASCII,

@@ -75,33 +75,6 @@ ScanResult ScanParams(const CStringArray& arrParams, const CString& strKey1, con
     return r;
 }
 
-// The length of the valid UTF-8 sequence at s[i], 0 when none starts there.
-inline std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
-    const unsigned c = static_cast<unsigned char>(s[i]);
-    std::size_t need;
-    unsigned cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-        need = 1;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        need = 2;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        need = 3;
-        cp = c & 0x07;
-    } else
-        return 0;
-    if (i + need >= s.size()) return 0;
-    for (std::size_t k = 1; k <= need; ++k) {
-        const unsigned b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static const unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return need + 1;
-}
-
 // Whether the text is valid UTF-8; ASCII runs are passed eight bytes at a
 // time, as most values are ASCII or nearly so.
 inline bool IsValidUtf8(const std::string& s) {
@@ -121,7 +94,7 @@ inline bool IsValidUtf8(const std::string& s) {
             ++i;
             continue;
         }
-        const std::size_t length = Utf8SequenceAt(s, i);
+        const std::size_t length = ValidUtf8Length(reinterpret_cast<const unsigned char*>(s.data()), s.size(), i);
         if (length == 0) return false;
         i += length;
     }
@@ -169,7 +142,7 @@ CString AsValidUtf8(CString strText) {
             i += 3;
             continue;
         }
-        if (const std::size_t n = Utf8SequenceAt(s, i)) {
+        if (const std::size_t n = ValidUtf8Length(reinterpret_cast<const unsigned char*>(s.data()), s.size(), i)) {
             i += n;
             continue;
         }
