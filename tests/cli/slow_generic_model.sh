@@ -3,7 +3,8 @@
 # particular phone wrote: over the phone texts of the shared corpus, no
 # family's plain model and no family-3 model with one more group or
 # predicate leaves fewer lines unread (import --report). Prints the
-# measurement. Skipped without the corpus.
+# measurement. Skipped without the corpus. A measurement, not a sanitizer
+# check: it runs in the normal build only (Slow...).
 set -u
 PIMCONV=$1
 ROOT=$2
