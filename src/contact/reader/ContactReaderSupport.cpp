@@ -129,10 +129,19 @@ void AppendNote(CString& note, const CString& value) {
 
 bool TryStore(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CContactItem& item,
               Field target) {
+    // A free member takes the value as StoreFirst would: decoded in place.
+    CString& member = item.*target;
+    if (member.IsEmpty()) return TryDecode(params, key1, key2, raw, member);
     CString value;
     if (!TryDecode(params, key1, key2, raw, value)) return false;
     StoreFirst(item, target, value);
     return true;
+}
+
+const CString& WholeValueRef(const CParsedProperty& prop, CString& scratch) {
+    if (prop.m_arrValues.GetSize() <= 1) return Component(prop, 0);
+    scratch = WholeValue(prop);
+    return scratch;
 }
 
 CString WholeValue(const CParsedProperty& prop) {

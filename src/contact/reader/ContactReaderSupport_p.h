@@ -104,6 +104,9 @@ inline bool TryStore(const ParamTexts& params, const Try& t, const CString& raw,
 // splitter cut it at every unescaped ';', but such a text has no
 // components, so they are joined again.
 CString WholeValue(const CParsedProperty& prop);
+// The same without a copy where the value is its one component; otherwise
+// joined into scratch.
+const CString& WholeValueRef(const CParsedProperty& prop, CString& scratch);
 
 // vCard 2.1 gives a TEL with no type the type VOICE and an ADR with neither
 // HOME nor WORK the type WORK (part of its default INTL,POSTAL,PARCEL,WORK);
