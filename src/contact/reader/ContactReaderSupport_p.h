@@ -35,9 +35,9 @@ class ParamTexts {
 public:
     explicit ParamTexts(const CParsedProperty& prop);
 
-    // Whether key is among the texts, skipping those equal to `before` (the
-    // decoder takes such a text for the first key only).
-    bool HasKey(const char* key, const char* before) const;
+    // Whether key is among the texts, skipping those equal to `before` when
+    // it is not empty (the decoder takes such a text for the first key only).
+    bool HasKey(std::string_view key, std::string_view before) const;
     // The same compared without regard to case.
     bool HasTextNoCase(const char* text) const;
     // Adds a default type after the parameter texts (one at most).
