@@ -86,7 +86,7 @@ const EmailRow kDefaultEmailRow = {ModelGroup::Count,
                                     {"", "", &CContactItem::m_strEmail1}}};
 
 // The ordered list reads every kind of address into e-mail 1 first.
-const char* const kOrderedKeys[][2] = {{"WORK", "INTERNET"}, {"HOME", "INTERNET"}, {"CELL", ""}, {"INTERNET", ""}};
+const std::string_view kOrderedKeys[][2] = {{"WORK", "INTERNET"}, {"HOME", "INTERNET"}, {"CELL", ""}, {"INTERNET", ""}};
 
 // Which ADR component feeds each address part; -1: the part is not read.
 struct AddressLayout {

@@ -1,5 +1,7 @@
 #include "contact/reader/ContactReaderSupport_p.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -18,10 +20,14 @@ bool ParamTexts::HasKey(std::string_view key, std::string_view before) const {
     return m_pDefault && matches(m_pDefault);
 }
 
-bool ParamTexts::HasTextNoCase(const char* text) const {
+bool ParamTexts::HasTextNoCase(std::string_view text) const {
+    // The texts hold no zero byte, so texts of another length differ.
+    const auto same = [&](std::string_view other) {
+        return other.size() == text.size() && strncasecmp(other.data(), text.data(), text.size()) == 0;
+    };
     for (int i = 1; i < m_prop.GetSize(); ++i)
-        if (m_prop.GetEntry(i)->m_strValue.CompareNoCase(text) == 0) return true;
-    return m_pDefault && CString(m_pDefault).CompareNoCase(text) == 0;
+        if (same(m_prop.GetEntry(i)->m_strValue.str())) return true;
+    return m_pDefault && same(m_pDefault);
 }
 
 CStringArray ParamTexts::Array() const {
@@ -31,17 +37,16 @@ CStringArray ParamTexts::Array() const {
     return params;
 }
 
-bool ParamTexts::Decode(const char* key1, const char* key2, const CString& raw, CString& out) const {
+bool ParamTexts::Decode(std::string_view k1, std::string_view k2, const CString& raw, CString& out) const {
     // Most tries of a rule table do not match; answering those here spares
     // the decoder's work.
-    const std::string_view k1(key1), k2(key2);
     if (!k1.empty() && !HasKey(k1, {})) return false;
     if (!k2.empty() && !HasKey(k2, k1)) return false;
     // A key that is also an encoding or charset text hides that text from
     // the scan: the decoder then reads the texts with the keys. An empty
     // key names neither.
     if ((!k1.empty() && IsCodingText(k1)) || (!k2.empty() && IsCodingText(k2)))
-        return MatchParamsAndDecode(Array(), CString(key1), CString(key2), raw, out) == 1;
+        return MatchParamsAndDecode(Array(), CString(k1), CString(k2), raw, out) == 1;
     DecodeCodedValue(m_coding, raw, out);
     return true;
 }
@@ -58,10 +63,11 @@ CString BaseName(const CParsedProperty& prop) { return CString(BaseNameView(prop
 
 const CString& Component(const CParsedProperty& prop, int n) { return prop.m_arrValues.Ref(n); }
 
-bool HasParam(const ParamTexts& params, const char* key) { return params.HasKey(key, {}); }
+bool HasParam(const ParamTexts& params, std::string_view key) { return params.HasKey(key, {}); }
 
-bool TryDecode(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CString& out) {
-    return params.Decode(key1 ? key1 : "", key2 ? key2 : "", raw, out);
+bool TryDecode(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw,
+               CString& out) {
+    return params.Decode(key1, key2, raw, out);
 }
 
 namespace {
@@ -92,7 +98,7 @@ const SpillKind* KindOf(Field target) {
     return nullptr;
 }
 
-const char* const kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX",  "MSG",   "CELL",
+const std::string_view kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX",  "MSG",   "CELL",
                                  "PAGER", "BBS",  "MODEM", "CAR",   "ISDN", "VIDEO", "ETC"};
 
 }  // namespace
@@ -127,7 +133,7 @@ void AppendNote(CString& note, const CString& value) {
     note += value;
 }
 
-bool TryStore(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CContactItem& item,
+bool TryStore(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw, CContactItem& item,
               Field target) {
     // A free member takes the value as StoreFirst would: decoded in place.
     CString& member = item.*target;
@@ -156,7 +162,7 @@ CString WholeValue(const CParsedProperty& prop) {
 }
 
 void AddDefaultTelType(ParamTexts& params) {
-    for (const char* type : kTelTypes)
+    for (const std::string_view type : kTelTypes)
         if (params.HasTextNoCase(type)) return;
     params.AddDefault("VOICE");
 }
@@ -167,16 +173,17 @@ void AddDefaultAdrType(ParamTexts& params) {
 
 namespace {
 
-bool HasText(const CStringArray& params, const char* text) {
+bool HasText(const CStringArray& params, std::string_view text) {
+    const CString wanted(text);
     for (int i = 1; i < params.GetSize(); ++i)
-        if (params.ElementAt(i).CompareNoCase(text) == 0) return true;
+        if (params.ElementAt(i).CompareNoCase(wanted) == 0) return true;
     return false;
 }
 
 }  // namespace
 
 void AddDefaultTelType(CStringArray& params) {
-    for (const char* type : kTelTypes)
+    for (const std::string_view type : kTelTypes)
         if (HasText(params, type)) return;
     params.Add(CString("VOICE"));
 }
