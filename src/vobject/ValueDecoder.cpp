@@ -89,6 +89,14 @@ inline bool IsValidUtf8(const std::string& s) {
                 i += 8;
                 continue;
             }
+        } else if (n >= 8) {
+            // The last bytes: the word ending at the end, shifted past the
+            // bytes already read.
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + n - 8, 8);
+            if constexpr (std::endian::native == std::endian::little) word >>= 8 * (i - (n - 8));
+            else word <<= 8 * (i - (n - 8));
+            if (!(word & 0x8080808080808080ull)) return true;
         }
         const unsigned c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
@@ -193,6 +201,19 @@ std::size_t NextLineBreak(const std::string& s, std::size_t from) {
             const std::uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
             if (const std::uint64_t flags = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs)
                 return from + std::size_t(std::countr_zero(flags) / 8);
+        }
+        if (from < s.size() && s.size() >= 8) {
+            // The last bytes: the word ending at the end, shifted past the
+            // bytes already read (the zero bytes shifted in match neither).
+            const std::size_t skip = from - (s.size() - 8);
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + s.size() - 8, 8);
+            w >>= 8 * skip;
+            const std::uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+            const std::uint64_t flags = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+            if (!flags) return s.size();
+            const std::size_t at = from + std::size_t(std::countr_zero(flags) / 8);
+            return at < s.size() ? at : s.size();
         }
     }
     while (from < s.size() && s[from] != '\r' && s[from] != '\n') ++from;
