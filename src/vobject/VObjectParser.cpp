@@ -39,8 +39,11 @@ void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PAR
         }
         const std::string_view value(pszValue);
         // The decoders know a charset by its parameter text alone; a name
-        // only the C library knows is looked up here, once.
-        if (name == std::string_view("CHARSET")) CodePageFromCharsetName(value);
+        // only the C library knows is looked up here, once. The two usual
+        // ones are in the table the decoders read.
+        if (name == std::string_view("CHARSET") && value != std::string_view("UTF-8") &&
+            value != std::string_view("ISO-8859-1"))
+            CodePageFromCharsetName(value);
         prop.AddEntry(name.data(), nName, value.data(), value.size(), 0);
     }
 }

@@ -1,6 +1,7 @@
 #include "vobject/ValueDecoder.h"
 
 #include <strings.h>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -88,6 +89,14 @@ inline bool IsValidUtf8(const std::string& s) {
                 i += 8;
                 continue;
             }
+        } else if (n >= 8) {
+            // The last bytes: the word ending at the end, shifted past the
+            // bytes already read.
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + n - 8, 8);
+            if constexpr (std::endian::native == std::endian::little) word >>= 8 * (i - (n - 8));
+            else word <<= 8 * (i - (n - 8));
+            if (!(word & 0x8080808080808080ull)) return true;
         }
         const unsigned c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
@@ -179,22 +188,53 @@ CString ToUtf8(UINT codePage, CString strText) {
     return strOut;
 }
 
+// The first CR or LF at or after from, or the end. Eight bytes are looked
+// at at once: a byte equal to either becomes zero after the XOR with it, and
+// the lowest flagged zero byte is exact (a false flag can only sit above a
+// true one).
+std::size_t NextLineBreak(const std::string& s, std::size_t from) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        for (; from + 8 <= s.size(); from += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + from, 8);
+            const std::uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+            if (const std::uint64_t flags = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs)
+                return from + std::size_t(std::countr_zero(flags) / 8);
+        }
+        if (from < s.size() && s.size() >= 8) {
+            // The last bytes: the word ending at the end, shifted past the
+            // bytes already read (the zero bytes shifted in match neither).
+            const std::size_t skip = from - (s.size() - 8);
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + s.size() - 8, 8);
+            w >>= 8 * skip;
+            const std::uint64_t cr = w ^ (kOnes * '\r'), lf = w ^ (kOnes * '\n');
+            const std::uint64_t flags = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+            if (!flags) return s.size();
+            const std::size_t at = from + std::size_t(std::countr_zero(flags) / 8);
+            return at < s.size() ? at : s.size();
+        }
+    }
+    while (from < s.size() && s[from] != '\r' && s[from] != '\n') ++from;
+    return from;
+}
+
 // The tokenizer decoded the value already; only its line breaks are made
 // CR LF: every CR is removed, then every LF becomes CR LF.
 CString NormaliseLineBreaks(const CString& strText) {
     const std::string& s = strText.str();
-    if (!std::memchr(s.data(), '\r', s.size()) && !std::memchr(s.data(), '\n', s.size())) return strText;
+    std::size_t i = NextLineBreak(s, 0);
+    if (i == s.size()) return strText;
     // One pass: a CR is dropped, an LF written as CR LF; the runs between
     // them are copied whole.
     CString strOut;
     std::string& out = strOut.str();
     out.reserve(s.size() + 8);
     std::size_t from = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c != '\r' && c != '\n') continue;
+    for (; i < s.size(); i = NextLineBreak(s, i + 1)) {
         out.append(s, from, i - from);
-        if (c == '\n') out += "\r\n";
+        if (s[i] == '\n') out += "\r\n";
         from = i + 1;
     }
     out.append(s, from, std::string::npos);

@@ -100,6 +100,36 @@ TEST(MatchParamsAndDecode12, DecodingByMode) {
     }
 }
 
+// The decoder reads a value eight bytes at a time and its last bytes as one
+// word: a line break or a byte that is no UTF-8 counts wherever it sits.
+TEST(MatchParamsAndDecode12, EveryPositionOfABreakOrANonUtf8Byte) {
+    struct Row {
+        const char* name;
+        std::string inserted;
+        std::string out;
+    };
+    const Row rows[] = {
+        {"LF", "\n", "\r\n"},
+        {"CR", "\r", ""},
+        {"CRLF", "\r\n", "\r\n"},
+        {"Utf8", "\xC3\xA9", "\xC3\xA9"},
+        {"Latin1", "\xE9", "\xC3\xA9"},
+    };
+    const CStringArray params = Params({"NOTE", "ENCODING=QUOTED-PRINTABLE"});
+    PhoneScope scope(PHONE_FAMILY_4, 'P');
+    for (const Row& row : rows) {
+        for (std::size_t length = 0; length <= 19; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                SCOPED_TRACE(std::string(row.name) + " " + std::to_string(length) + " " + std::to_string(at));
+                const std::string before(at, 'a'), after(length - at, 'b');
+                CString out;
+                EXPECT_EQ(MatchParamsAndDecode12(params, "", "", CString(before + row.inserted + after), out), 1);
+                EXPECT_EQ(out.str(), before + row.out + after);
+            }
+        }
+    }
+}
+
 TEST(DecodeCalendarValue, DecodesWithoutKeys) {
     struct Row {
         const char* name;

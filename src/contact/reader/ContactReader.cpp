@@ -86,7 +86,7 @@ const EmailRow kDefaultEmailRow = {ModelGroup::Count,
                                     {"", "", &CContactItem::m_strEmail1}}};
 
 // The ordered list reads every kind of address into e-mail 1 first.
-const char* const kOrderedKeys[][2] = {{"WORK", "INTERNET"}, {"HOME", "INTERNET"}, {"CELL", ""}, {"INTERNET", ""}};
+const std::string_view kOrderedKeys[][2] = {{"WORK", "INTERNET"}, {"HOME", "INTERNET"}, {"CELL", ""}, {"INTERNET", ""}};
 
 // Which ADR component feeds each address part; -1: the part is not read.
 struct AddressLayout {
@@ -156,6 +156,7 @@ private:
     ParamTexts* m_params = nullptr;  // of the property being read
     bool m_slotTaken[3] = {false, false, false};
     CStringArray m_orderedEmail;
+    CString m_scratch;  // a whole value joined from its components
 };
 
 void ContactReading::Read(const CParsedProperty& prop) {
@@ -169,7 +170,8 @@ void ContactReading::Read(const CParsedProperty& prop) {
             TryDecode(*m_params, "", "", Component(prop, 1), m_item.m_strFirstName);
         }
     } else if (name == "FN") {
-        if (m_model.family != PHONE_FAMILY_4) ReadFirst(WholeValue(prop), m_item.m_strFullName);
+        if (m_model.family != PHONE_FAMILY_4 && m_item.m_strFullName.IsEmpty())
+            ReadFirst(WholeValueRef(prop, m_scratch), m_item.m_strFullName);
     } else if (name == "SOUND") {
         if (m_model.In(ModelGroup::PhoneticNameModels) && m_item.m_strLastNameYomi.IsEmpty() &&
             m_item.m_strFirstNameYomi.IsEmpty()) {
@@ -204,11 +206,15 @@ void ContactReading::Read(const CParsedProperty& prop) {
         for (const TextProperty& text : kTextProperties) {
             if (name == text.name) {
                 if (text.field == &CContactItem::m_strNote) {
-                    CString note;
-                    TryDecode(*m_params, "", "", WholeValue(prop), note);
-                    AppendNote(m_item.m_strNote, note);
-                } else {
-                    ReadFirst(WholeValue(prop), m_item.*text.field);
+                    if (m_item.m_strNote.IsEmpty()) {
+                        TryDecode(*m_params, "", "", WholeValueRef(prop, m_scratch), m_item.m_strNote);
+                    } else {
+                        CString note;
+                        TryDecode(*m_params, "", "", WholeValueRef(prop, m_scratch), note);
+                        AppendNote(m_item.m_strNote, note);
+                    }
+                } else if ((m_item.*text.field).IsEmpty()) {
+                    ReadFirst(WholeValueRef(prop, m_scratch), m_item.*text.field);
                 }
                 break;
             }
@@ -217,9 +223,9 @@ void ContactReading::Read(const CParsedProperty& prop) {
 }
 
 void ContactReading::ReadFirst(const CString& raw, CString& member) {
-    CString value;
-    TryDecode(*m_params, "", "", raw, value);
-    KeepFirst(member, value);
+    // A member already read keeps its value; a free one takes the decoded
+    // value in place.
+    if (member.IsEmpty()) TryDecode(*m_params, "", "", raw, member);
 }
 
 void ContactReading::ReadTel(const CParsedProperty& prop) {
@@ -271,7 +277,7 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
 }
 
 void ContactReading::ReadUrl(const CParsedProperty& prop) {
-    const CString raw = WholeValue(prop);
+    const CString& raw = WholeValueRef(prop, m_scratch);
     if (TryStore(*m_params, "WORK", "", raw, m_item, &CContactItem::m_strBusinessUrl)) return;
     if (TryStore(*m_params, "HOME", "", raw, m_item, &CContactItem::m_strHomeUrl)) return;
     if (!m_model.In(ModelGroup::TypedUrlModels))

@@ -1,8 +1,9 @@
 #include "contact/reader/ContactReaderSupport_p.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "vobject/ParsedProperty.h"
@@ -12,18 +13,21 @@ namespace contact_reader {
 
 ParamTexts::ParamTexts(const CParsedProperty& prop) : m_prop(prop), m_coding(ScanValueCoding(prop)) {}
 
-bool ParamTexts::HasKey(const char* key, const char* before) const {
-    const std::string_view wanted(key);
-    const auto matches = [&](std::string_view text) { return !(before && text == before) && text == wanted; };
+bool ParamTexts::HasKey(std::string_view key, std::string_view before) const {
+    const auto matches = [&](std::string_view text) { return text == key && (before.empty() || text != before); };
     for (int i = 1; i < m_prop.GetSize(); ++i)
         if (matches(m_prop.GetEntry(i)->m_strValue.str())) return true;
     return m_pDefault && matches(m_pDefault);
 }
 
-bool ParamTexts::HasTextNoCase(const char* text) const {
+bool ParamTexts::HasTextNoCase(std::string_view text) const {
+    // The texts hold no zero byte, so texts of another length differ.
+    const auto same = [&](std::string_view other) {
+        return other.size() == text.size() && strncasecmp(other.data(), text.data(), text.size()) == 0;
+    };
     for (int i = 1; i < m_prop.GetSize(); ++i)
-        if (m_prop.GetEntry(i)->m_strValue.CompareNoCase(text) == 0) return true;
-    return m_pDefault && CString(m_pDefault).CompareNoCase(text) == 0;
+        if (same(m_prop.GetEntry(i)->m_strValue.str())) return true;
+    return m_pDefault && same(m_pDefault);
 }
 
 CStringArray ParamTexts::Array() const {
@@ -33,15 +37,16 @@ CStringArray ParamTexts::Array() const {
     return params;
 }
 
-bool ParamTexts::Decode(const char* key1, const char* key2, const CString& raw, CString& out) const {
+bool ParamTexts::Decode(std::string_view k1, std::string_view k2, const CString& raw, CString& out) const {
     // Most tries of a rule table do not match; answering those here spares
     // the decoder's work.
-    if (*key1 && !HasKey(key1, nullptr)) return false;
-    if (*key2 && !HasKey(key2, key1)) return false;
+    if (!k1.empty() && !HasKey(k1, {})) return false;
+    if (!k2.empty() && !HasKey(k2, k1)) return false;
     // A key that is also an encoding or charset text hides that text from
-    // the scan: the decoder then reads the texts with the keys.
-    if (IsCodingText(key1) || IsCodingText(key2))
-        return MatchParamsAndDecode(Array(), CString(key1), CString(key2), raw, out) == 1;
+    // the scan: the decoder then reads the texts with the keys. An empty
+    // key names neither.
+    if ((!k1.empty() && IsCodingText(k1)) || (!k2.empty() && IsCodingText(k2)))
+        return MatchParamsAndDecode(Array(), CString(k1), CString(k2), raw, out) == 1;
     DecodeCodedValue(m_coding, raw, out);
     return true;
 }
@@ -58,10 +63,11 @@ CString BaseName(const CParsedProperty& prop) { return CString(BaseNameView(prop
 
 const CString& Component(const CParsedProperty& prop, int n) { return prop.m_arrValues.Ref(n); }
 
-bool HasParam(const ParamTexts& params, const char* key) { return params.HasKey(key, nullptr); }
+bool HasParam(const ParamTexts& params, std::string_view key) { return params.HasKey(key, {}); }
 
-bool TryDecode(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CString& out) {
-    return params.Decode(key1 ? key1 : "", key2 ? key2 : "", raw, out);
+bool TryDecode(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw,
+               CString& out) {
+    return params.Decode(key1, key2, raw, out);
 }
 
 namespace {
@@ -92,7 +98,7 @@ const SpillKind* KindOf(Field target) {
     return nullptr;
 }
 
-const char* const kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX",  "MSG",   "CELL",
+const std::string_view kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX",  "MSG",   "CELL",
                                  "PAGER", "BBS",  "MODEM", "CAR",   "ISDN", "VIDEO", "ETC"};
 
 }  // namespace
@@ -127,12 +133,21 @@ void AppendNote(CString& note, const CString& value) {
     note += value;
 }
 
-bool TryStore(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CContactItem& item,
+bool TryStore(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw, CContactItem& item,
               Field target) {
+    // A free member takes the value as StoreFirst would: decoded in place.
+    CString& member = item.*target;
+    if (member.IsEmpty()) return TryDecode(params, key1, key2, raw, member);
     CString value;
     if (!TryDecode(params, key1, key2, raw, value)) return false;
     StoreFirst(item, target, value);
     return true;
+}
+
+const CString& WholeValueRef(const CParsedProperty& prop, CString& scratch) {
+    if (prop.m_arrValues.GetSize() <= 1) return Component(prop, 0);
+    scratch = WholeValue(prop);
+    return scratch;
 }
 
 CString WholeValue(const CParsedProperty& prop) {
@@ -147,7 +162,7 @@ CString WholeValue(const CParsedProperty& prop) {
 }
 
 void AddDefaultTelType(ParamTexts& params) {
-    for (const char* type : kTelTypes)
+    for (const std::string_view type : kTelTypes)
         if (params.HasTextNoCase(type)) return;
     params.AddDefault("VOICE");
 }
@@ -158,16 +173,17 @@ void AddDefaultAdrType(ParamTexts& params) {
 
 namespace {
 
-bool HasText(const CStringArray& params, const char* text) {
+bool HasText(const CStringArray& params, std::string_view text) {
+    const CString wanted(text);
     for (int i = 1; i < params.GetSize(); ++i)
-        if (params.ElementAt(i).CompareNoCase(text) == 0) return true;
+        if (params.ElementAt(i).CompareNoCase(wanted) == 0) return true;
     return false;
 }
 
 }  // namespace
 
 void AddDefaultTelType(CStringArray& params) {
-    for (const char* type : kTelTypes)
+    for (const std::string_view type : kTelTypes)
         if (HasText(params, type)) return;
     params.Add(CString("VOICE"));
 }
@@ -179,15 +195,19 @@ void AddDefaultAdrType(CStringArray& params) {
 DateTimeValue ReadBirthday(const CString& raw) {
     CString text = raw;
     text.Remove('-');
-    int year = 0, month = 0, day = 0;
     DateTimeValue birthday(0.0, DateTimeValue::invalid);
-    // "%04d%02d%02d" reads eight digits as year, month and day. With fewer
+    // The first eight digits are year, month and day. With fewer
     // digits before the first other character it would take digits of the
     // day for the month ("2024-1-15" read as 2024-11-05), so such a text is
     // no date.
     for (int i = 0; i < 8; ++i)
         if (!std::isdigit(static_cast<unsigned char>(text.GetAt(i)))) return birthday;
-    if (std::sscanf(text.GetString(), "%04d%02d%02d", &year, &month, &day) != 3) return birthday;
+    const auto digits = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) n = n * 10 + (text.GetAt(i) - '0');
+        return n;
+    };
+    const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
     // A day the month does not have stays invalid: the platform's conversion
     // would roll February 30 into March, a birthday the phone never held.
     birthday.SetDateTimeStrict(std::uint16_t(year), std::uint16_t(month), std::uint16_t(day), 0, 0, 0);

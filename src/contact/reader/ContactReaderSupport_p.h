@@ -21,8 +21,8 @@ using Field = CString CContactItem::*;
 // One try of a reader's rule table: the two parameter texts a property must
 // carry (an empty key always matches) and the record field it then fills.
 struct Try {
-    const char* key1;
-    const char* key2;
+    std::string_view key1;
+    std::string_view key2;
     Field field;
 };
 
@@ -35,16 +35,16 @@ class ParamTexts {
 public:
     explicit ParamTexts(const CParsedProperty& prop);
 
-    // Whether key is among the texts, skipping those equal to `before` (the
-    // decoder takes such a text for the first key only).
-    bool HasKey(const char* key, const char* before) const;
+    // Whether key is among the texts, skipping those equal to `before` when
+    // it is not empty (the decoder takes such a text for the first key only).
+    bool HasKey(std::string_view key, std::string_view before) const;
     // The same compared without regard to case.
-    bool HasTextNoCase(const char* text) const;
+    bool HasTextNoCase(std::string_view text) const;
     // Adds a default type after the parameter texts (one at most).
     void AddDefault(const char* text) { m_pDefault = text; }
 
     // Decodes raw into out when both keys are among the texts.
-    bool Decode(const char* key1, const char* key2, const CString& raw, CString& out) const;
+    bool Decode(std::string_view key1, std::string_view key2, const CString& raw, CString& out) const;
 
 private:
     // Element 0 the property name, then the texts: for keys the scan would
@@ -68,11 +68,11 @@ std::string_view BaseNameView(const CParsedProperty& prop);
 const CString& Component(const CParsedProperty& prop, int n);
 
 // Whether key is among the parameter texts, as a try's key is matched.
-bool HasParam(const ParamTexts& params, const char* key);
+bool HasParam(const ParamTexts& params, std::string_view key);
 
 // One try: decodes raw into out when both keys are among the parameter texts
 // (an empty key always matches). Returns true when out was written.
-bool TryDecode(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CString& out);
+bool TryDecode(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw, CString& out);
 inline bool TryDecode(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item) {
     return TryDecode(params, t.key1, t.key2, raw, item.*t.field);
 }
@@ -94,7 +94,7 @@ void AppendNote(CString& note, const CString& value);
 
 // One try as TryDecode, decoding into a scratch text that StoreFirst then
 // places. Returns true when the keys matched, stored or not.
-bool TryStore(const ParamTexts& params, const char* key1, const char* key2, const CString& raw, CContactItem& item,
+bool TryStore(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw, CContactItem& item,
               Field target);
 inline bool TryStore(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item) {
     return TryStore(params, t.key1, t.key2, raw, item, t.field);
@@ -104,6 +104,9 @@ inline bool TryStore(const ParamTexts& params, const Try& t, const CString& raw,
 // splitter cut it at every unescaped ';', but such a text has no
 // components, so they are joined again.
 CString WholeValue(const CParsedProperty& prop);
+// The same without a copy where the value is its one component; otherwise
+// joined into scratch.
+const CString& WholeValueRef(const CParsedProperty& prop, CString& scratch);
 
 // vCard 2.1 gives a TEL with no type the type VOICE and an ADR with neither
 // HOME nor WORK the type WORK (part of its default INTL,POSTAL,PARCEL,WORK);
