@@ -118,9 +118,10 @@ void AddDefaultTelType(CStringArray& params);
 void AddDefaultAdrType(CStringArray& params);
 
 // The birthday of a BDAY value as it stands: every '-' removed, year, month
-// and day read with "%04d%02d%02d", the date at 00:00:00. Invalid when the
-// text does not begin with those eight digits or names no day of the
-// calendar (February 30 stays invalid rather than rolling into March).
+// and day read from the first eight digits (four, two and two), the date at
+// 00:00:00. Invalid when the text does not begin with those eight digits or
+// names no day of the calendar (February 30 stays invalid rather than
+// rolling into March).
 DateTimeValue ReadBirthday(const CString& raw);
 // Whether the record already holds a birthday read from an earlier line.
 inline bool HasBirthday(const CContactItem& item) {
