@@ -94,8 +94,10 @@ inline bool IsValidUtf8(const std::string& s) {
             // bytes already read.
             std::uint64_t word;
             std::memcpy(&word, s.data() + n - 8, 8);
-            if constexpr (std::endian::native == std::endian::little) word >>= 8 * (i - (n - 8));
-            else word <<= 8 * (i - (n - 8));
+            if constexpr (std::endian::native == std::endian::little)
+                word >>= 8 * (i - (n - 8));
+            else
+                word <<= 8 * (i - (n - 8));
             if (!(word & 0x8080808080808080ull)) return true;
         }
         const unsigned c = static_cast<unsigned char>(s[i]);

@@ -109,10 +109,7 @@ TEST(MatchParamsAndDecode12, EveryPositionOfABreakOrANonUtf8Byte) {
         std::string out;
     };
     const Row rows[] = {
-        {"LF", "\n", "\r\n"},
-        {"CR", "\r", ""},
-        {"CRLF", "\r\n", "\r\n"},
-        {"Utf8", "\xC3\xA9", "\xC3\xA9"},
+        {"LF", "\n", "\r\n"},           {"CR", "\r", ""}, {"CRLF", "\r\n", "\r\n"}, {"Utf8", "\xC3\xA9", "\xC3\xA9"},
         {"Latin1", "\xE9", "\xC3\xA9"},
     };
     const CStringArray params = Params({"NOTE", "ENCODING=QUOTED-PRINTABLE"});

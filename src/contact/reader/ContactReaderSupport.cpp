@@ -99,7 +99,7 @@ const SpillKind* KindOf(Field target) {
 }
 
 const std::string_view kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX",  "MSG",   "CELL",
-                                 "PAGER", "BBS",  "MODEM", "CAR",   "ISDN", "VIDEO", "ETC"};
+                                      "PAGER", "BBS",  "MODEM", "CAR",   "ISDN", "VIDEO", "ETC"};
 
 }  // namespace
 
@@ -133,8 +133,8 @@ void AppendNote(CString& note, const CString& value) {
     note += value;
 }
 
-bool TryStore(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw, CContactItem& item,
-              Field target) {
+bool TryStore(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw,
+              CContactItem& item, Field target) {
     // A free member takes the value as StoreFirst would: decoded in place.
     CString& member = item.*target;
     if (member.IsEmpty()) return TryDecode(params, key1, key2, raw, member);

@@ -72,7 +72,8 @@ bool HasParam(const ParamTexts& params, std::string_view key);
 
 // One try: decodes raw into out when both keys are among the parameter texts
 // (an empty key always matches). Returns true when out was written.
-bool TryDecode(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw, CString& out);
+bool TryDecode(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw,
+               CString& out);
 inline bool TryDecode(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item) {
     return TryDecode(params, t.key1, t.key2, raw, item.*t.field);
 }
@@ -94,8 +95,8 @@ void AppendNote(CString& note, const CString& value);
 
 // One try as TryDecode, decoding into a scratch text that StoreFirst then
 // places. Returns true when the keys matched, stored or not.
-bool TryStore(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw, CContactItem& item,
-              Field target);
+bool TryStore(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw,
+              CContactItem& item, Field target);
 inline bool TryStore(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item) {
     return TryStore(params, t.key1, t.key2, raw, item, t.field);
 }
