@@ -212,6 +212,17 @@ TEST(RealFilePattern, EveryCharsetDecodes) {
     }
 }
 
+// A calendar text read by the manager on a plain model of the family; null
+// when it is not converted.
+template <class R>
+std::unique_ptr<R> ImportCalendar(PHONE_MODEL_ family, SYNC_ITEM_TYPE type, const std::string& text) {
+    ModelScope scope(family, kPlain);
+    CSMLParseManager manager;
+    void* record = nullptr;
+    if (manager.ParseDataToOutlook(type, CString(text), &record) != 1) return nullptr;
+    return std::unique_ptr<R>(static_cast<R*>(record));
+}
+
 // A calendar in lower case, as desktop programs write it.
 TEST(RealFilePattern, LowerCaseCalendar) {
     const std::string text = WithCrLf(
@@ -219,11 +230,7 @@ TEST(RealFilePattern, LowerCaseCalendar) {
         "dtstart:20080701T120000\ndtend:20080701T130000\nend:vevent\nend:vcalendar\n");
     for (PHONE_MODEL_ family : {F2, F3, F5}) {
         SCOPED_TRACE(family);
-        ModelScope scope(family, kPlain);
-        CSMLParseManager manager;
-        void* record = nullptr;
-        ASSERT_EQ(1, manager.ParseDataToOutlook(SYNC_ITEM_CALENDAR, CString(text), &record));
-        std::unique_ptr<CCalendarItem> event(static_cast<CCalendarItem*>(record));
+        auto event = ImportCalendar<CCalendarItem>(family, SYNC_ITEM_CALENDAR, text);
         ASSERT_TRUE(event);
         EXPECT_EQ(CString("Lunch"), event->m_strSubject);
         EXPECT_EQ(DateTimeValue::valid, event->m_dtStart.GetStatus());
@@ -238,11 +245,7 @@ TEST(RealFilePattern, LowerCaseTaskKeywords) {
         "end:vtodo\nend:vcalendar\n");
     for (PHONE_MODEL_ family : {F2, F3, F5}) {
         SCOPED_TRACE(family);
-        ModelScope scope(family, kPlain);
-        CSMLParseManager manager;
-        void* record = nullptr;
-        ASSERT_EQ(1, manager.ParseDataToOutlook(SYNC_ITEM_TASK, CString(text), &record));
-        std::unique_ptr<CTaskItem> task(static_cast<CTaskItem*>(record));
+        auto task = ImportCalendar<CTaskItem>(family, SYNC_ITEM_TASK, text);
         ASSERT_TRUE(task);
         EXPECT_EQ(CString("Pay"), task->m_strSubject);
         EXPECT_EQ(CString("completed"), task->m_strStatus);
