@@ -607,6 +607,12 @@ void VObjTokenizerReset(VOBJ_TOKENIZER* t) {
     }
 }
 
+void VObjTokenizerRestart(VOBJ_TOKENIZER* t) {
+    VObjTokenizerReset(t);
+    t->nLineStart = 1;
+    t->nFolding = 0;
+}
+
 namespace {
 
 // A line whose name or parameter part is not closed by ":" ends at its line

@@ -100,6 +100,10 @@ char* VObjTakeValueBuffer(VOBJ_TOKENIZER* pCtx);
 // Back to state 0 for the next property; a buffer grown beyond 1024 bytes is
 // released.
 void VObjTokenizerReset(VOBJ_TOKENIZER* pCtx);
+// Back to the state of a new tokenizer for the next text, keeping the
+// buffers Reset keeps, so a parser object reading item after item does not
+// allocate them again.
+void VObjTokenizerRestart(VOBJ_TOKENIZER* pCtx);
 
 // The allocator of the tokenizer's context, buffer and tables: realloc
 // semantics, null is failure, and the blocks are released with free, so a

@@ -57,7 +57,10 @@ bool IsFrame(const char* pBytes, std::size_t nLength, const char* pszFrame) {
 
 }  // namespace
 
-CVObjectParser::~CVObjectParser() { delete m_pCap; }
+CVObjectParser::~CVObjectParser() {
+    delete m_pCap;
+    VObjTokenizerFree(m_pTokenizer);
+}
 
 void CVObjectParser::SetCapability(CContentsCap* pCap) {
     if (pCap == m_pCap) return;
@@ -137,20 +140,33 @@ int CVObjectParser::Parse(const CString& strText) {
     m_bItemEnded = 0;
     m_nValueStored = 0;
 
-    VOBJ_TOKENIZER* pCtx = VObjTokenizerNew(GetDecodeMode());
-    if (!pCtx) return 1;
-    VObjSetUserData(pCtx, this);
-    m_pTokenizer = pCtx;
-    VObjSetPropertyHandler(pCtx, [](void* p, const char* pszName, const VOBJ_PARAM* pParams) {
-        static_cast<CVObjectParser*>(p)->OnPropertyBegin(pszName, pParams);
-    });
-    VObjSetValueHandler(pCtx, [](void* p, const char* pBytes, int nLength) {
-        static_cast<CVObjectParser*>(p)->OnPropertyValue(pBytes, nLength);
-    });
+    // The tokenizer and its buffers serve item after item; the decode mode
+    // is fixed for a tokenizer's life, so another mode takes a new one.
+    const char cMode = GetDecodeMode();
+    if (m_pTokenizer && m_pTokenizer->cDecodeMode != cMode) {
+        VObjTokenizerFree(m_pTokenizer);
+        m_pTokenizer = nullptr;
+    }
+    if (m_pTokenizer) {
+        VObjTokenizerRestart(m_pTokenizer);
+    } else {
+        m_pTokenizer = VObjTokenizerNew(cMode);
+        if (!m_pTokenizer) return 1;
+        VObjSetUserData(m_pTokenizer, this);
+        VObjSetPropertyHandler(m_pTokenizer, [](void* p, const char* pszName, const VOBJ_PARAM* pParams) {
+            static_cast<CVObjectParser*>(p)->OnPropertyBegin(pszName, pParams);
+        });
+        VObjSetValueHandler(m_pTokenizer, [](void* p, const char* pBytes, int nLength) {
+            static_cast<CVObjectParser*>(p)->OnPropertyValue(pBytes, nLength);
+        });
+    }
     int ok = 1;
-    if (!strText.IsEmpty()) ok = VObjParse(pCtx, strText.GetString(), strText.GetLength(), 0);
-    if (ok) ok = VObjParse(pCtx, "", 0, 1);
-    m_pTokenizer = nullptr;
-    VObjTokenizerFree(pCtx);
+    if (!strText.IsEmpty()) ok = VObjParse(m_pTokenizer, strText.GetString(), strText.GetLength(), 0);
+    if (ok) ok = VObjParse(m_pTokenizer, "", 0, 1);
+    if (!ok) {
+        // A tokenizer that failed may have lost its buffer half-way.
+        VObjTokenizerFree(m_pTokenizer);
+        m_pTokenizer = nullptr;
+    }
     return ok ? 0 : 1;
 }

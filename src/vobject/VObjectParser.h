@@ -59,5 +59,5 @@ private:
     void StoreValue(const char* pBytes, std::size_t nLength);
 
     const char* m_pszFrame;
-    VOBJ_TOKENIZER* m_pTokenizer = nullptr;  // while Parse runs
+    VOBJ_TOKENIZER* m_pTokenizer = nullptr;  // kept from parse to parse
 };

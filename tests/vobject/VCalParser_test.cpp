@@ -179,9 +179,13 @@ TEST(ParseEntries, CalendarReaderRunsOnlyAfterAParse) {
             EXPECT_EQ(GetDecodeMode(), '0');
         }
         {
+            // The parser keeps its tokenizer's buffers from the first parse;
+            // a value longer than they are needs new memory.
+            const CString longSummary = CString("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:") +
+                                        CString(std::string(4096, 'x')) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
             TraceCapture trace;
             NoMemoryScope noMemory;
-            EXPECT_EQ(parser.ParseToCalendar(kCalendar, &item), 1);
+            EXPECT_EQ(parser.ParseToCalendar(longSummary, &item), 1);
             EXPECT_TRUE(trace.Lines().empty());
         }
     }
