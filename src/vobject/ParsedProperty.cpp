@@ -1,5 +1,7 @@
 #include "vobject/ParsedProperty.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,7 +59,12 @@ void CValueComponents::Adopt(char* pBlock, std::size_t nLength, bool bByModel) {
 
 void CValueComponents::ChooseSplit(bool bByModel) {
     const std::string_view s = Text();
-    if (s.find(';') == std::string_view::npos && s.find('\\') == std::string_view::npos) {
+    const bool bSemicolon = s.find(';') != std::string_view::npos;
+    if (s.find('\\') == std::string_view::npos) {
+        if (bSemicolon) {
+            m_split = Split::Semicolons;
+            return;
+        }
         m_nCount = 1;
         if (m_pBlock) {
             // A whole value is handed out as it is held.
@@ -83,6 +90,10 @@ void CValueComponents::Shrink() {
 std::size_t CValueComponents::ReadComponent(std::size_t pos, std::string* pOut) const {
     const std::string_view s = Text();
     std::size_t semicolon = NextSemicolon(s, pos);
+    if (m_split == Split::Semicolons) {
+        if (pOut) pOut->append(s.data() + pos, semicolon - pos);
+        return semicolon < s.size() ? semicolon + 1 : std::string::npos;
+    }
     if (m_split == Split::SemicolonOnly) {
         for (std::size_t i = pos; i < s.size();) {
             const std::size_t end = NextBackslash(s, i, semicolon);
@@ -135,6 +146,11 @@ std::size_t CValueComponents::ReadComponent(std::size_t pos, std::string* pOut) 
 
 int CValueComponents::GetSize() const {
     if (!m_bHasValue) return 0;
+    if (m_nCount < 0 && m_split == Split::Semicolons) {
+        const std::string_view s = Text();
+        const std::size_t n = std::size_t(std::count(s.begin(), s.end(), ';')) + 1;
+        m_nCount = n < std::size_t(INT_MAX) ? int(n) : INT_MAX;
+    }
     if (m_nCount < 0) {
         int n = 1;
         for (std::size_t pos = ReadComponent(0, nullptr); pos != std::string::npos; pos = ReadComponent(pos, nullptr))
