@@ -20,14 +20,17 @@ bool ParamTexts::HasKey(std::string_view key, std::string_view before) const {
     return m_pDefault && matches(m_pDefault);
 }
 
-bool ParamTexts::HasTextNoCase(std::string_view text) const {
-    // The texts hold no zero byte, so texts of another length differ.
-    const auto same = [&](std::string_view other) {
-        return other.size() == text.size() && strncasecmp(other.data(), text.data(), text.size()) == 0;
+bool ParamTexts::HasAnyTextNoCase(std::span<const std::string_view> texts) const {
+    // The texts hold no zero byte, so texts of another length differ. Each
+    // parameter text is taken once and held against all of them.
+    const auto any = [&](std::string_view other) {
+        for (const std::string_view text : texts)
+            if (other.size() == text.size() && strncasecmp(other.data(), text.data(), text.size()) == 0) return true;
+        return false;
     };
     for (int i = 1; i < m_prop.GetSize(); ++i)
-        if (same(m_prop.GetEntry(i)->m_strValue.str())) return true;
-    return m_pDefault && same(m_pDefault);
+        if (any(m_prop.GetEntry(i)->m_strValue.str())) return true;
+    return m_pDefault && any(m_pDefault);
 }
 
 CStringArray ParamTexts::Array() const {
@@ -98,6 +101,7 @@ const SpillKind* KindOf(Field target) {
     return nullptr;
 }
 
+const std::string_view kAdrTypes[] = {"HOME", "WORK"};
 const std::string_view kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX",  "MSG",   "CELL",
                                       "PAGER", "BBS",  "MODEM", "CAR",   "ISDN", "VIDEO", "ETC"};
 
@@ -162,13 +166,11 @@ CString WholeValue(const CParsedProperty& prop) {
 }
 
 void AddDefaultTelType(ParamTexts& params) {
-    for (const std::string_view type : kTelTypes)
-        if (params.HasTextNoCase(type)) return;
-    params.AddDefault("VOICE");
+    if (!params.HasAnyTextNoCase(kTelTypes)) params.AddDefault("VOICE");
 }
 
 void AddDefaultAdrType(ParamTexts& params) {
-    if (!params.HasTextNoCase("HOME") && !params.HasTextNoCase("WORK")) params.AddDefault("WORK");
+    if (!params.HasAnyTextNoCase(kAdrTypes)) params.AddDefault("WORK");
 }
 
 namespace {

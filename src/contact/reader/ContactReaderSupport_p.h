@@ -4,6 +4,7 @@
 // calls; everything here works on one property at a time.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "datetime/DateTimeValue.h"
@@ -38,8 +39,8 @@ public:
     // Whether key is among the texts, skipping those equal to `before` when
     // it is not empty (the decoder takes such a text for the first key only).
     bool HasKey(std::string_view key, std::string_view before) const;
-    // The same compared without regard to case.
-    bool HasTextNoCase(std::string_view text) const;
+    // Whether any of texts is among them, compared without regard to case.
+    bool HasAnyTextNoCase(std::span<const std::string_view> texts) const;
     // Adds a default type after the parameter texts (one at most).
     void AddDefault(const char* text) { m_pDefault = text; }
 
