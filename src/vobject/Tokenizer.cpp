@@ -480,7 +480,21 @@ int AppendNameRun(VOBJ_TOKENIZER* t, PrePass& pp) {
 // at once: a byte equal to one of the three becomes zero after the XOR with
 // it, and the lowest flagged zero byte is exact (a false flag can only sit
 // above a true one).
-const char* EndOfValueRun(const char* p, const char* const end) {
+// A long run (an unfolded photo or note): the C library's memchr, three
+// searches per block, reads it several times faster than the word loop.
+const char* EndOfLongRun(const char* p, const char* const end) {
+    constexpr std::ptrdiff_t kBlock = 4096;
+    while (p < end) {
+        const char* limit = end - p > kBlock ? p + kBlock : end;
+        for (const char c : {'\n', '\r', '='})
+            if (const void* hit = std::memchr(p, c, std::size_t(limit - p))) limit = static_cast<const char*>(hit);
+        if (limit < end && (*limit == '\n' || *limit == '\r' || *limit == '=')) return limit;
+        p = limit;
+    }
+    return end;
+}
+
+[[gnu::always_inline]] inline const char* EndOfWordRun(const char* p, const char* const end) {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
         for (; end - p >= 8; p += 8) {
@@ -493,6 +507,21 @@ const char* EndOfValueRun(const char* p, const char* const end) {
     }
     while (p < end && *p != '\r' && *p != '\n' && *p != '=') ++p;
     return p;
+}
+
+// Folded lines stay within 76 bytes, and most texts are items of a few
+// hundred; only in a long text does a run that has gone on for 256 bytes
+// go on in blocks. Kept out of line, so the usual case pays one comparison.
+[[gnu::noinline]] const char* EndOfRunInLongText(const char* p, const char* const end) {
+    constexpr std::ptrdiff_t kWords = 256;
+    const char* const first = EndOfWordRun(p, p + kWords);
+    return first < p + kWords ? first : EndOfLongRun(p + kWords, end);
+}
+
+inline const char* EndOfValueRun(const char* p, const char* const end) {
+    if (end - p > 4096) [[unlikely]]
+        return EndOfRunInLongText(p, end);
+    return EndOfWordRun(p, end);
 }
 
 // Inside a value that every character other than CR, LF and "=" joins as it

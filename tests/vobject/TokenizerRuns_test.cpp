@@ -79,4 +79,30 @@ TEST(TokenizerRuns, StopWhereTheCharacterPathDecides) {
     for (const Row& row : rows) EXPECT_EQ(row.expected, Tokenized(row.text, row.mode)) << row.name;
 }
 
+// In a long text a value's run is searched in blocks after its first 256
+// bytes: a line end or an "=" is found wherever it falls, at the start, in
+// the middle or at the end of a block.
+TEST(TokenizerRuns, LongValuesStopAtEveryPlace) {
+    const std::size_t kValue = 20000;
+    for (const std::size_t at : {std::size_t(0), std::size_t(7), std::size_t(255), std::size_t(256),
+                                 std::size_t(257), std::size_t(4095), std::size_t(4351), std::size_t(4352),
+                                 std::size_t(4353), std::size_t(8447), std::size_t(kValue - 1)}) {
+        SCOPED_TRACE(at);
+        std::string value(kValue, 'x');
+        value[at] = '=';
+        const std::string name = "NOTE;QUOTED-PRINTABLE:";
+        // (An "=" right before the line end would be a soft break.)
+        EXPECT_EQ(Tokenized(name + value + "z\r\nFN:b\r\n", 'A'),
+                  (std::vector<std::string>{"P NOTE|QUOTED-PRINTABLE", "V " + value + "z", "P FN", "V b"}));
+        std::string decoded = value;
+        decoded.replace(at, 3, at + 3 <= kValue ? "\xAA" : decoded.substr(at, 3));
+        if (at + 3 <= kValue) value.replace(at, 3, "=AA");
+        EXPECT_EQ(Tokenized(name + value, 'P'), (std::vector<std::string>{"P NOTE|QUOTED-PRINTABLE", "V " + decoded}));
+        std::string lines(kValue, 'y');
+        lines[at] = '\r';
+        EXPECT_EQ(Tokenized("NOTE:" + lines, 'P'),
+                  (std::vector<std::string>{"P NOTE", "V " + lines.substr(0, at) + lines.substr(at + 1)}));
+    }
+}
+
 }  // namespace
