@@ -27,7 +27,7 @@ constexpr std::size_t kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
 // The parameter-text array a reader builds from a parsed property.
 CStringArray ParamTexts(const CParsedProperty& prop) {
     CStringArray texts;
-    for (int i = 0; i < prop.GetSize(); ++i) texts.Add(prop.GetEntry(i)->m_strValue);
+    for (int i = 0; i < prop.GetSize(); ++i) texts.Add(CString(prop.GetEntry(i)->m_strValue));
     return texts;
 }
 

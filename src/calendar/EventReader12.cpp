@@ -57,7 +57,7 @@ private:
 void ProfileEventReader::Read(const CParsedProperty& property) {
     m_pProperty = &property;
     m_params.RemoveAll();
-    for (int i = 0; i < property.GetSize(); ++i) m_params.Add(property.GetEntry(i)->m_strValue);
+    for (int i = 0; i < property.GetSize(); ++i) m_params.Add(CString(property.GetEntry(i)->m_strValue));
     const CString name = property.GetName();
     if (m_item.m_nCategory != kCalendarCode && m_item.m_nCategory != kTaskCode) return;
 
@@ -153,7 +153,7 @@ int CVCalParser::PostParseProcess12(CVCalItem* pItem) {
         const auto* pProperty = static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos));
         if (pProperty != nullptr && pProperty->GetName().CompareNoCase("CATEGORIES") == 0) {
             CStringArray params;
-            for (int i = 0; i < pProperty->GetSize(); ++i) params.Add(pProperty->GetEntry(i)->m_strValue);
+            for (int i = 0; i < pProperty->GetSize(); ++i) params.Add(CString(pProperty->GetEntry(i)->m_strValue));
             DecodeCalendarValue12(params, pProperty->m_arrValues.GetAt(0), pItem->m_calendar.m_strCategories);
             break;
         }

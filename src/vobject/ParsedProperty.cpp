@@ -195,18 +195,20 @@ void CParsedProperty::ClearProperty() {
     m_arrValues.RemoveAll();
 }
 
-void CParsedProperty::AddEntry(const char* pName, std::size_t nName, const char* pValue, std::size_t nValue,
+void CParsedProperty::AddEntry(std::size_t nNameAt, std::size_t nName, std::size_t nValueAt, std::size_t nValue,
                                int bBare) {
     if (std::size_t(m_nEntries) == m_entries.size()) m_entries.emplace_back();
     PARAM_ENTRY& e = m_entries[std::size_t(m_nEntries++)];
-    e.m_strName.str().assign(pName, nName);
-    e.m_strValue.str().assign(pValue, nValue);
+    const std::string_view part = m_strPart;
+    e.m_strName = part.substr(nNameAt, nName);
+    e.m_strValue = part.substr(nValueAt, nValue);
     e.m_bBare = bBare;
 }
 
 void CParsedProperty::Shrink() {
     m_arrValues.Shrink();
     if (m_entries.size() > kKeptEntries) std::vector<PARAM_ENTRY>().swap(m_entries);
+    if (m_strPart.capacity() > kKeptValueCapacity) std::string().swap(m_strPart);
 }
 
 void CParsedPropertyList::ClearPropertyList() {

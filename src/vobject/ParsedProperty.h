@@ -19,9 +19,11 @@
 #include "platform/CString.h"
 #include "platform/Collections.h"
 
+// The texts of an entry are views into the name and parameter part its
+// property holds, valid until the property is filled again.
 struct PARAM_ENTRY {
-    CString m_strName;   // empty for entry 0 and for a bare parameter
-    CString m_strValue;  // the property name (entry 0), the bare text, or pvalue
+    std::string_view m_strName;   // empty for entry 0 and for a bare parameter
+    std::string_view m_strValue;  // the property name (entry 0), the bare text, or pvalue
     std::int32_t m_bBare = 1;
 };
 
@@ -100,12 +102,16 @@ public:
         return (i >= 0 && i < m_nEntries) ? const_cast<PARAM_ENTRY*>(&m_entries[std::size_t(i)]) : nullptr;
     }
     // The property name (entry 0's value), empty when there is no entry.
-    CString GetName() const { return m_nEntries > 0 ? m_entries[0].m_strValue : CString(); }
+    CString GetName() const { return CString(NameView()); }
+    std::string_view NameView() const { return m_nEntries > 0 ? m_entries[0].m_strValue : std::string_view(); }
 
     // No entries and no value; the room of the entries is kept for reuse.
     void ClearProperty();
-    // Appends an entry; the text of a reused entry is assigned in place.
-    void AddEntry(const char* pName, std::size_t nName, const char* pValue, std::size_t nValue, int bBare);
+    // Takes a copy of the name and parameter part the entries' texts lie in;
+    // the entries added after it are views into that copy.
+    void SetPart(const char* pPart, std::size_t nPart) { m_strPart.assign(pPart, nPart); }
+    // Appends an entry whose texts lie in the part at the offsets given.
+    void AddEntry(std::size_t nNameAt, std::size_t nName, std::size_t nValueAt, std::size_t nValue, int bBare);
     void Reserve(int n) {
         if (n > 0 && std::size_t(n) > m_entries.size()) m_entries.reserve(std::size_t(n));
     }
@@ -116,6 +122,7 @@ public:
     CValueComponents m_arrValues;
 
 private:
+    std::string m_strPart;
     std::vector<PARAM_ENTRY> m_entries;
     int m_nEntries = 0;
 };

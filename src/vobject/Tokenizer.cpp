@@ -2,6 +2,7 @@
 
 #include <strings.h>
 #include <bit>
+#include <cassert>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -155,16 +156,27 @@ inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - ('a' - 
 // End of the name and parameter part: the parameter table is handed over
 // and the encoding of the value is known from here on.
 int EndProperty(VOBJ_TOKENIZER* t) {
+    // Every text of the part ends in one zero byte, and the next text starts
+    // right after it: the separators and spaces between them are not kept.
+    // The last text ends before this call's zero byte, and before the one a
+    // closing ';' left (or an empty parameter dropped after it left).
+    const std::int32_t nTrail =
+        (t->nState == VOBJ_STATE_BEFORE_PARAM || t->nState == VOBJ_STATE_BEFORE_PARAM_VALUE) ? 2 : 1;
     if (!Append(t, '\0')) return 0;
+    const std::int32_t nPartEnd = t->nLength - nTrail;
     void* p = t->pParams;
     if (!Grow(p, t->nParamTableCapacity, std::int64_t(t->nParamCount) + 1, sizeof(VOBJ_PARAM), kFirstParamCapacity))
         return 0;
     t->pParams = static_cast<VOBJ_PARAM*>(p);
     for (std::int32_t i = 0; i < t->nParamCount; ++i) {
-        const char* pszName = t->pBuffer + t->pParamOffsets[i * 2];
-        std::int32_t nValue = t->pParamOffsets[i * 2 + 1];
-        const char* pszValue = nValue ? t->pBuffer + nValue : nullptr;
-        t->pParams[i] = {pszName, pszValue};
+        const std::int32_t nNameAt = t->pParamOffsets[i * 2];
+        const std::int32_t nValueAt = t->pParamOffsets[i * 2 + 1];
+        const std::int32_t nEnd = i + 1 < t->nParamCount ? t->pParamOffsets[(i + 1) * 2] - 1 : nPartEnd;
+        const char* pszName = t->pBuffer + nNameAt;
+        const char* pszValue = nValueAt ? t->pBuffer + nValueAt : nullptr;
+        t->pParams[i] = {pszName, pszValue, (nValueAt ? nValueAt - 1 : nEnd) - nNameAt, nValueAt ? nEnd - nValueAt : 0};
+        assert(std::size_t(t->pParams[i].nName) == std::strlen(pszName));
+        assert(!pszValue || std::size_t(t->pParams[i].nValue) == std::strlen(pszValue));
         const bool bEncoding = IsWord(pszName, "ENCODING");
         const char* pszText = bEncoding ? pszValue : pszName;
         if (!pszText) continue;
@@ -175,7 +187,9 @@ int EndProperty(VOBJ_TOKENIZER* t) {
         else if (IsWord(pszText, "8BIT"))
             t->nEncoding = VOBJ_ENCODING_8BIT;
     }
-    t->pParams[t->nParamCount] = {nullptr, nullptr};
+    const std::int32_t nNameEnd = t->nParamCount > 0 ? t->pParamOffsets[0] - 1 : nPartEnd;
+    t->pParams[t->nParamCount] = {nullptr, nullptr, nNameEnd, nPartEnd};
+    assert(std::size_t(nNameEnd) == std::strlen(t->pBuffer));
     t->nDecodeQP = t->nEncoding == VOBJ_ENCODING_QP && TokenizerDecodesQP(t);
     if (t->pfnProperty) t->pfnProperty(t->pUserData, t->pBuffer, t->pParams);
     t->nLength = 0;

@@ -19,11 +19,16 @@
 #include <cstdint>
 
 // One parameter as the property handler sees it: "pname=pvalue" gives both,
-// a bare parameter (CELL) gives its text as the name and a null value. The
-// table ends with a (null, null) pair.
+// a bare parameter (CELL) gives its text as the name and a null value, each
+// with its length in bytes. The table ends with an entry whose names are
+// null; its nName is the length of the property name and its nValue that of
+// the whole name and parameter part the texts lie in (from the property
+// name on), so a handler can take the part in one copy.
 struct VOBJ_PARAM {
     const char* pszName;
     const char* pszValue;
+    std::int32_t nName = 0;
+    std::int32_t nValue = 0;
 };
 
 using VOBJ_PROPERTY_HANDLER = void (*)(void* pUserData, const char* pszName, const VOBJ_PARAM* pParams);

@@ -16,35 +16,36 @@
 namespace {
 
 // Entry 0 names the property; a parameter without a value is bare. The
-// tokenizer hands over names and parameters in upper case.
+// tokenizer hands over names and parameters in upper case, in one part that
+// the property copies whole; the entries are views into the copy.
 // "TYPE=WORK,VOICE" counts as TYPE=WORK and TYPE=VOICE.
 void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
     int count = 1;
-    for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) ++count;
+    const VOBJ_PARAM* pEnd = pParams;
+    for (; pEnd->pszName; ++pEnd) ++count;
     prop.Reserve(count);
-    prop.AddEntry("", 0, pszName, std::strlen(pszName), 1);
-    for (const VOBJ_PARAM* p = pParams; p && p->pszName; ++p) {
-        const std::size_t nName = std::strlen(p->pszName);
+    prop.SetPart(pszName, std::size_t(pEnd->nValue));
+    const auto at = [pszName](const char* p) { return std::size_t(p - pszName); };
+    prop.AddEntry(0, 0, 0, std::size_t(pEnd->nName), 1);
+    for (const VOBJ_PARAM* p = pParams; p != pEnd; ++p) {
+        const std::size_t nName = std::size_t(p->nName);
         if (!p->pszValue) {
-            prop.AddEntry("", 0, p->pszName, nName, 1);
+            prop.AddEntry(0, 0, at(p->pszName), nName, 1);
             continue;
         }
         const std::string_view name(p->pszName, nName);
-        const char* pszValue = p->pszValue;
-        const char* pszComma = name == std::string_view("TYPE") ? std::strchr(pszValue, ',') : nullptr;
-        while (pszComma) {
-            if (pszComma > pszValue) prop.AddEntry(name.data(), nName, pszValue, std::size_t(pszComma - pszValue), 0);
-            pszValue = pszComma + 1;
-            pszComma = std::strchr(pszValue, ',');
+        std::string_view value(p->pszValue, std::size_t(p->nValue));
+        if (name == std::string_view("TYPE")) {
+            for (std::size_t comma; (comma = value.find(',')) != std::string_view::npos; value.remove_prefix(comma + 1))
+                if (comma > 0) prop.AddEntry(at(p->pszName), nName, at(value.data()), comma, 0);
         }
-        const std::string_view value(pszValue);
         // The decoders know a charset by its parameter text alone; a name
         // only the C library knows is looked up here, once. The two usual
         // ones are in the table the decoders read.
         if (name == std::string_view("CHARSET") && value != std::string_view("UTF-8") &&
             value != std::string_view("ISO-8859-1"))
             CodePageFromCharsetName(value);
-        prop.AddEntry(name.data(), nName, value.data(), value.size(), 0);
+        prop.AddEntry(at(p->pszName), nName, at(value.data()), value.size(), 0);
     }
 }
 

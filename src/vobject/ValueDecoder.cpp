@@ -317,7 +317,7 @@ int DecodeCalendarValue12(const CStringArray& arrParams, const CString& strValue
 
 VALUE_CODING ScanValueCoding(const CParsedProperty& prop) {
     ScanResult r;
-    for (int i = 1; i < prop.GetSize(); ++i) ReadCodingText(prop.GetEntry(i)->m_strValue.str(), r);
+    for (int i = 1; i < prop.GetSize(); ++i) ReadCodingText(prop.GetEntry(i)->m_strValue, r);
     return VALUE_CODING{r.nEncoding, r.nCodePage};
 }
 

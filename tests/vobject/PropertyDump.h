@@ -40,12 +40,12 @@ inline std::string Render(const CParsedProperty& prop) {
     for (int i = 0; i < prop.GetSize(); ++i) {
         const PARAM_ENTRY* e = prop.GetEntry(i);
         if (i > 0) out += ';';
-        if (e->m_bBare == 1 && e->m_strName.IsEmpty())
-            out += Escape(e->m_strValue.str());
+        if (e->m_bBare == 1 && e->m_strName.empty())
+            out += Escape(std::string(e->m_strValue));
         else if (e->m_bBare == 0 && i > 0)
-            out += Escape(e->m_strName.str()) + "=" + Escape(e->m_strValue.str());
+            out += Escape(std::string(e->m_strName)) + "=" + Escape(std::string(e->m_strValue));
         else
-            out += "?" + Escape(e->m_strName.str()) + "?" + Escape(e->m_strValue.str()) + "?";
+            out += "?" + Escape(std::string(e->m_strName)) + "?" + Escape(std::string(e->m_strValue)) + "?";
     }
     out += ':';
     for (int i = 0; i < prop.m_arrValues.GetSize(); ++i) out += "[" + Escape(prop.m_arrValues[i].str()) + "]";

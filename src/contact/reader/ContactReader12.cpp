@@ -68,7 +68,7 @@ private:
 void ProfileContactReader::Read(const CParsedProperty& property) {
     m_pProperty = &property;
     m_params.RemoveAll();
-    for (int i = 0; i < property.GetSize(); ++i) m_params.Add(property.GetEntry(i)->m_strValue);
+    for (int i = 0; i < property.GetSize(); ++i) m_params.Add(CString(property.GetEntry(i)->m_strValue));
     const CString name = property.GetName();
     const DEV_CONTACT_CAPACITIES& caps = m_profile.m_contactCapacities;
 

@@ -16,7 +16,7 @@ ParamTexts::ParamTexts(const CParsedProperty& prop) : m_prop(prop), m_coding(Sca
 bool ParamTexts::HasKey(std::string_view key, std::string_view before) const {
     const auto matches = [&](std::string_view text) { return text == key && (before.empty() || text != before); };
     for (int i = 1; i < m_prop.GetSize(); ++i)
-        if (matches(m_prop.GetEntry(i)->m_strValue.str())) return true;
+        if (matches(m_prop.GetEntry(i)->m_strValue)) return true;
     return m_pDefault && matches(m_pDefault);
 }
 
@@ -29,13 +29,13 @@ bool ParamTexts::HasAnyTextNoCase(std::span<const std::string_view> texts) const
         return false;
     };
     for (int i = 1; i < m_prop.GetSize(); ++i)
-        if (any(m_prop.GetEntry(i)->m_strValue.str())) return true;
+        if (any(m_prop.GetEntry(i)->m_strValue)) return true;
     return m_pDefault && any(m_pDefault);
 }
 
 CStringArray ParamTexts::Array() const {
     CStringArray params;
-    for (int i = 0; i < m_prop.GetSize(); ++i) params.Add(m_prop.GetEntry(i)->m_strValue);
+    for (int i = 0; i < m_prop.GetSize(); ++i) params.Add(CString(m_prop.GetEntry(i)->m_strValue));
     if (m_pDefault) params.Add(CString(m_pDefault));
     return params;
 }
@@ -56,7 +56,7 @@ bool ParamTexts::Decode(std::string_view k1, std::string_view k2, const CString&
 
 std::string_view BaseNameView(const CParsedProperty& prop) {
     if (prop.GetSize() == 0) return {};
-    const std::string_view name = prop.GetEntry(0)->m_strValue.str();
+    const std::string_view name = prop.GetEntry(0)->m_strValue;
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot + 1 >= name.size()) return name;
     return name.substr(dot + 1);
