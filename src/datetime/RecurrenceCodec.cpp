@@ -667,6 +667,10 @@ int ParseRRuleForProfile(const CString& value, CCalendarItem& record, int fromUt
 }
 
 void ParseAlarmForModel(const CStringArray& components, CVCalItem& item) {
+    ParseAlarmForModel(components.GetAt(0), components.GetAt(1), item);
+}
+
+void ParseAlarmForModel(const CString& runTimeText, const CString& duration, CVCalItem& item) {
     const std::int32_t category = item.m_nCategory;
     const bool isTask = category == CATEGORY_TASK;
     const bool isEvent = category == CATEGORY_NONE || category == CATEGORY_APPOINTMENT ||
@@ -674,8 +678,7 @@ void ParseAlarmForModel(const CStringArray& components, CVCalItem& item) {
                          (category >= CATEGORY_HOLIDAY && category <= CATEGORY_X_ANNIVERSARY) ||
                          category == CATEGORY_IMPORTANT || category == CATEGORY_PRIVATE;
     if (!isTask && !isEvent) return;
-    const DateTimeValue runTime = ParseDateTimeForModel(components.GetAt(0));
-    const CString duration = components.GetAt(1);
+    const DateTimeValue runTime = ParseDateTimeForModel(runTimeText);
     if (isTask) {
         // An unreadable run time is no reminder: storing it would give the
         // task a reminder at no real time.
