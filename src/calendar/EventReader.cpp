@@ -105,7 +105,7 @@ int DecimalOf(const CString& text) {
 const CParsedProperty* FindPropertyNoCase(const CParsedPropertyList& list, const CString& name) {
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (NameOf(*property).EqualsNoCase(name) && property->m_arrValues.GetSize() > 0) return property;
+        if (NameOf(*property).EqualsNoCase(name) && !property->m_arrValues.IsEmpty()) return property;
     }
     return nullptr;
 }
@@ -335,12 +335,12 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
     w.useTimeZone = CConfigA::IsUseTimeZoneProperty(model.m_nPhoneModel, model.m_strModelName) != 0;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (NameOf(*property) == PropertyName(VCAL_SUMMARY) && property->m_arrValues.GetSize() > 0)
+        if (NameOf(*property) == PropertyName(VCAL_SUMMARY) && !property->m_arrValues.IsEmpty())
             w.hasSummary = true;
     }
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (property->m_arrValues.GetSize() == 0) continue;
+        if (property->m_arrValues.IsEmpty()) continue;
         if (const WalkRow* row = RowOf(NameOf(*property))) row->read(w, *property);
     }
     CCalendarItem& cal = item.m_calendar;
