@@ -91,7 +91,6 @@ CString DecodedFirst(const CParsedProperty& property) {
     return Decode(property, property.m_arrValues.Ref(0));
 }
 
-
 // Leading decimal digits (with an optional sign) as atoi reads them, held to
 // the int range.
 int DecimalOf(const CString& text) {
@@ -181,6 +180,7 @@ struct Walk {
     WalkOptions options;
     bool hasSummary = false;
     bool useTimeZone = false;
+    DATE_READING dates;
     int tzOffset = 0;
     bool startRead = false;
     DateTimeValue shiftedStart;
@@ -203,7 +203,7 @@ void ReadTimeZone(Walk& w, const CParsedProperty& p) { w.tzOffset = TimeZoneOffs
 void ReadStart(Walk& w, const CParsedProperty& p) {
     if (w.item.m_nCategory == CATEGORY_MEMO) return;
     const CString& text = FirstRef(w, p);
-    const DateTimeValue start = ParseDateTimeForModel(text);
+    const DateTimeValue start = ParseDateTimeForModel(text, w.dates);
     (w.IsTask() ? w.item.m_task.m_dtStart : w.item.m_calendar.m_dtStart) = start;
     w.startRead = true;
     w.shiftedStart = start;
@@ -213,8 +213,12 @@ void ReadStart(Walk& w, const CParsedProperty& p) {
     }
 }
 
-void ReadEnd(Walk& w, const CParsedProperty& p) { w.item.m_calendar.m_dtEnd = ParseDateTimeForModel(FirstRef(w, p)); }
-void ReadDue(Walk& w, const CParsedProperty& p) { w.item.m_task.m_dtDue = ParseDateTimeForModel(FirstRef(w, p)); }
+void ReadEnd(Walk& w, const CParsedProperty& p) {
+    w.item.m_calendar.m_dtEnd = ParseDateTimeForModel(FirstRef(w, p), w.dates);
+}
+void ReadDue(Walk& w, const CParsedProperty& p) {
+    w.item.m_task.m_dtDue = ParseDateTimeForModel(FirstRef(w, p), w.dates);
+}
 void KeepRule(Walk& w, const CParsedProperty& p) { w.rrule = &p; }
 void KeepAlarm(Walk& w, const CParsedProperty& p) { w.alarm = &p; }
 void ReadPriority(Walk& w, const CParsedProperty& p) { w.item.m_task.m_nPriority = DecimalOf(FirstRef(w, p)); }
@@ -243,7 +247,7 @@ void ReadCompleted(Walk& w, const CParsedProperty& p) {
         task.m_bComplete = 0;
     } else {
         task.m_bComplete = 1;
-        task.m_dtCompleted = ParseDateTimeForModel(value);
+        task.m_dtCompleted = ParseDateTimeForModel(value, w.dates);
     }
 }
 
@@ -333,10 +337,10 @@ bool CategoryWord(const CParsedPropertyList& list, CString& word) {
 void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& item, WalkOptions options) {
     Walk w{model, item, options};
     w.useTimeZone = CConfigA::IsUseTimeZoneProperty(model.m_nPhoneModel, model.m_strModelName) != 0;
+    w.dates = DateReadingForModel();
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (NameOf(*property) == PropertyName(VCAL_SUMMARY) && !property->m_arrValues.IsEmpty())
-            w.hasSummary = true;
+        if (NameOf(*property) == PropertyName(VCAL_SUMMARY) && !property->m_arrValues.IsEmpty()) w.hasSummary = true;
     }
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));

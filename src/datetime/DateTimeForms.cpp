@@ -135,16 +135,24 @@ DateTimeValue ParseDateTimeColumns(const CString& text) {
     return v;
 }
 
-DateTimeValue ParseDateTimeForModel(const CString& text) {
-    DateTimeValue v = ParseDateTimeColumns(text);
+DATE_READING DateReadingForModel() {
+    DATE_READING reading;
     const CConfigA* model = GetCurrentModel();
-    if (!model || !CConfigA::IsUseUTCA(model->m_nPhoneModel, model->m_strModelName)) return v;
+    if (!model || !CConfigA::IsUseUTCA(model->m_nPhoneModel, model->m_strModelName)) return reading;
+    reading.bUtc = true;
     // The capability-less model sends UTC without the "Z".
-    if (LastIsZ(text) || (model->m_nPhoneModel == PHONE_FAMILY_0 &&
-                          IsInModelGroup(ModelGroup::CapabilityLessModels, model->m_strModelName)))
-        v = UtcToLocal(v);
+    reading.bUtcWithoutZ = model->m_nPhoneModel == PHONE_FAMILY_0 &&
+                           IsInModelGroup(ModelGroup::CapabilityLessModels, model->m_strModelName);
+    return reading;
+}
+
+DateTimeValue ParseDateTimeForModel(const CString& text, const DATE_READING& reading) {
+    DateTimeValue v = ParseDateTimeColumns(text);
+    if (reading.bUtc && (LastIsZ(text) || reading.bUtcWithoutZ)) v = UtcToLocal(v);
     return v;
 }
+
+DateTimeValue ParseDateTimeForModel(const CString& text) { return ParseDateTimeForModel(text, DateReadingForModel()); }
 
 DateTimeValue ParseDateTimeForProfile(const CString& text, int fromUtc) {
     DateTimeValue v = ParseDateTimeColumns(text);
