@@ -40,9 +40,9 @@ const CString& NameOf(const CParsedProperty& property) {
 constexpr int kQuotedPrintable = 1;  // VALUE_CODING::nEncoding
 
 bool IsAscii(const std::string& text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    unsigned char high = 0;
+    for (const char c : text) high |= static_cast<unsigned char>(c);
+    return high < 0x80;
 }
 
 // Whether decoding gives an ASCII text back as it is: no quoted-printable
@@ -131,7 +131,7 @@ bool ReadCategory(const CParsedPropertyList& list, const CConfigA& model, CVCalI
             };
             bool matched = false;
             for (int code : kOrder) {
-                if (word != g_strCategoryWords[code]) continue;
+                if (!SameText(word, g_strCategoryWords[code])) continue;
                 matched = true;
                 item.m_nCategory = code;
                 item.m_calendar.m_bReminderSet = 0;
@@ -308,15 +308,9 @@ const WalkRow kWalkRows[] = {
     {&g_strVCalProperties[VCAL_CATEGORIES], ReadCategories},
 };
 
-// Names that differ mostly differ in length or first letter: those are
-// compared before the bytes.
 const WalkRow* RowOf(const CString& name) {
-    const std::string& text = name.str();
-    if (text.empty()) return nullptr;
-    for (const WalkRow& row : kWalkRows) {
-        const std::string& rowName = row.name->str();
-        if (rowName.size() == text.size() && rowName[0] == text[0] && rowName == text) return &row;
-    }
+    for (const WalkRow& row : kWalkRows)
+        if (SameText(name, *row.name)) return &row;
     return nullptr;
 }
 
@@ -340,7 +334,8 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
     w.dates = DateReadingForModel();
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (NameOf(*property) == PropertyName(VCAL_SUMMARY) && !property->m_arrValues.IsEmpty()) w.hasSummary = true;
+        if (SameText(NameOf(*property), PropertyName(VCAL_SUMMARY)) && !property->m_arrValues.IsEmpty())
+            w.hasSummary = true;
     }
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
