@@ -14,6 +14,7 @@
 #include "datetime/RecurrenceCodec.h"
 #include "models/ConfigA.h"
 #include "models/ModelGroups.h"
+#include "platform/CodePage.h"
 #include "platform/Debug.h"
 #include "records/ItemRecords.h"
 #include "vobject/VCalParser.h"
@@ -27,6 +28,48 @@ CString Decode(const CParsedProperty& property, const CString& raw) {
     CString out;
     DecodeCodedValue(ScanValueCoding(property), raw, out);
     return out;
+}
+
+// The property name (entry 0) without a copy.
+const CString& NameOf(const CParsedProperty& property) {
+    static const CString kNoName;
+    const PARAM_ENTRY* entry = property.GetEntry(0);
+    return entry != nullptr ? entry->m_strValue : kNoName;
+}
+
+constexpr int kQuotedPrintable = 1;  // VALUE_CODING::nEncoding
+
+bool IsAscii(const std::string& text) {
+    unsigned char high = 0;
+    for (const char c : text) high |= static_cast<unsigned char>(c);
+    return high < 0x80;
+}
+
+// Whether decoding gives an ASCII text back as it is: no quoted-printable
+// and a charset whose ASCII is ASCII. Dates, numbers and keywords are such
+// texts; they are then read where they are held instead of copied.
+bool DecodesAsciiUnchanged(const CParsedProperty& property) {
+    const VALUE_CODING coding = ScanValueCoding(property);
+    if (coding.nEncoding == kQuotedPrintable) return false;
+    switch (coding.nCodePage) {
+    case 0:
+    case CP_UTF8:
+    case CP_US_ASCII:
+    case CP_ISO_8859_1:
+    case CP_WINDOWS_1252:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Component i decoded; the held component itself when decoding would not
+// change it (then valid until the property's next component is read).
+const CString& DecodedComponentRef(const CParsedProperty& property, int i, CString& scratch) {
+    const CString& raw = property.m_arrValues.Ref(i);
+    if (IsAscii(raw.str()) && DecodesAsciiUnchanged(property)) return raw;
+    scratch = Decode(property, raw);
+    return scratch;
 }
 
 // A text property's whole value. The splitter cut it at every unescaped ';',
@@ -48,12 +91,6 @@ CString DecodedFirst(const CParsedProperty& property) {
     return Decode(property, property.m_arrValues.Ref(0));
 }
 
-CStringArray DecodedComponents(const CParsedProperty& property) {
-    CStringArray out;
-    for (int i = 0; i < property.m_arrValues.GetSize(); ++i) out.Add(Decode(property, property.m_arrValues.GetAt(i)));
-    return out;
-}
-
 // Leading decimal digits (with an optional sign) as atoi reads them, held to
 // the int range.
 int DecimalOf(const CString& text) {
@@ -67,7 +104,7 @@ int DecimalOf(const CString& text) {
 const CParsedProperty* FindPropertyNoCase(const CParsedPropertyList& list, const CString& name) {
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (property->GetName().CompareNoCase(name) == 0 && property->m_arrValues.GetSize() > 0) return property;
+        if (NameOf(*property).EqualsNoCase(name) && !property->m_arrValues.IsEmpty()) return property;
     }
     return nullptr;
 }
@@ -94,7 +131,7 @@ bool ReadCategory(const CParsedPropertyList& list, const CConfigA& model, CVCalI
             };
             bool matched = false;
             for (int code : kOrder) {
-                if (word != g_strCategoryWords[code]) continue;
+                if (!SameText(word, g_strCategoryWords[code])) continue;
                 matched = true;
                 item.m_nCategory = code;
                 item.m_calendar.m_bReminderSet = 0;
@@ -143,6 +180,7 @@ struct Walk {
     WalkOptions options;
     bool hasSummary = false;
     bool useTimeZone = false;
+    DATE_READING dates;
     int tzOffset = 0;
     bool startRead = false;
     DateTimeValue shiftedStart;
@@ -151,16 +189,21 @@ struct Walk {
     // send after them.
     const CParsedProperty* rrule = nullptr;
     const CParsedProperty* alarm = nullptr;
+    CString scratch;  // a decoded component that differs from the held one
 
     bool IsTask() const { return item.m_nCategory == CATEGORY_TASK; }
 };
 
-void ReadTimeZone(Walk& w, const CParsedProperty& p) { w.tzOffset = TimeZoneOffsetMinutes(DecodedFirst(p)); }
+// The first component, decoded; valid until the property's next component
+// is read. The walk reads dates and numbers through it.
+const CString& FirstRef(Walk& w, const CParsedProperty& p) { return DecodedComponentRef(p, 0, w.scratch); }
+
+void ReadTimeZone(Walk& w, const CParsedProperty& p) { w.tzOffset = TimeZoneOffsetMinutes(FirstRef(w, p)); }
 
 void ReadStart(Walk& w, const CParsedProperty& p) {
     if (w.item.m_nCategory == CATEGORY_MEMO) return;
-    const CString text = DecodedFirst(p);
-    const DateTimeValue start = ParseDateTimeForModel(text);
+    const CString& text = FirstRef(w, p);
+    const DateTimeValue start = ParseDateTimeForModel(text, w.dates);
     (w.IsTask() ? w.item.m_task.m_dtStart : w.item.m_calendar.m_dtStart) = start;
     w.startRead = true;
     w.shiftedStart = start;
@@ -170,11 +213,15 @@ void ReadStart(Walk& w, const CParsedProperty& p) {
     }
 }
 
-void ReadEnd(Walk& w, const CParsedProperty& p) { w.item.m_calendar.m_dtEnd = ParseDateTimeForModel(DecodedFirst(p)); }
-void ReadDue(Walk& w, const CParsedProperty& p) { w.item.m_task.m_dtDue = ParseDateTimeForModel(DecodedFirst(p)); }
+void ReadEnd(Walk& w, const CParsedProperty& p) {
+    w.item.m_calendar.m_dtEnd = ParseDateTimeForModel(FirstRef(w, p), w.dates);
+}
+void ReadDue(Walk& w, const CParsedProperty& p) {
+    w.item.m_task.m_dtDue = ParseDateTimeForModel(FirstRef(w, p), w.dates);
+}
 void KeepRule(Walk& w, const CParsedProperty& p) { w.rrule = &p; }
 void KeepAlarm(Walk& w, const CParsedProperty& p) { w.alarm = &p; }
-void ReadPriority(Walk& w, const CParsedProperty& p) { w.item.m_task.m_nPriority = DecimalOf(DecodedFirst(p)); }
+void ReadPriority(Walk& w, const CParsedProperty& p) { w.item.m_task.m_nPriority = DecimalOf(FirstRef(w, p)); }
 
 void ReadClass(Walk& w, const CParsedProperty& p) {
     CString value = DecodedFirst(p);
@@ -194,13 +241,13 @@ void ReadStatus(Walk& w, const CParsedProperty& p) {
 
 void ReadCompleted(Walk& w, const CParsedProperty& p) {
     CTaskItem& task = w.item.m_task;
-    const CString value = DecodedFirst(p);
+    const CString& value = FirstRef(w, p);
     if (value.IsEmpty()) {
         // An empty COMPLETED withdraws the completion; there is no date to keep.
         task.m_bComplete = 0;
     } else {
         task.m_bComplete = 1;
-        task.m_dtCompleted = ParseDateTimeForModel(value);
+        task.m_dtCompleted = ParseDateTimeForModel(value, w.dates);
     }
 }
 
@@ -263,7 +310,7 @@ const WalkRow kWalkRows[] = {
 
 const WalkRow* RowOf(const CString& name) {
     for (const WalkRow& row : kWalkRows)
-        if (name == *row.name) return &row;
+        if (SameText(name, *row.name)) return &row;
     return nullptr;
 }
 
@@ -284,22 +331,29 @@ bool CategoryWord(const CParsedPropertyList& list, CString& word) {
 void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem& item, WalkOptions options) {
     Walk w{model, item, options};
     w.useTimeZone = CConfigA::IsUseTimeZoneProperty(model.m_nPhoneModel, model.m_strModelName) != 0;
+    w.dates = DateReadingForModel();
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (property->GetName() == PropertyName(VCAL_SUMMARY) && property->m_arrValues.GetSize() > 0)
+        if (SameText(NameOf(*property), PropertyName(VCAL_SUMMARY)) && !property->m_arrValues.IsEmpty())
             w.hasSummary = true;
     }
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (property->m_arrValues.GetSize() == 0) continue;
-        if (const WalkRow* row = RowOf(property->GetName())) row->read(w, *property);
+        if (property->m_arrValues.IsEmpty()) continue;
+        if (const WalkRow* row = RowOf(NameOf(*property))) row->read(w, *property);
     }
     CCalendarItem& cal = item.m_calendar;
     if (w.rrule != nullptr) {
         const bool shiftsEventStart = w.startRead && item.m_nCategory != CATEGORY_TASK;
-        ParseRRuleForModel(DecodedFirst(*w.rrule), cal, shiftsEventStart ? w.shiftedStart : cal.m_dtStart);
+        ParseRRuleForModel(FirstRef(w, *w.rrule), cal, shiftsEventStart ? w.shiftedStart : cal.m_dtStart);
     }
-    if (w.alarm != nullptr) ParseAlarmForModel(DecodedComponents(*w.alarm), item);
+    if (w.alarm != nullptr) {
+        // The run time (component 0) is read last: it may be held in the
+        // room that reading the duration uses.
+        CString duration;
+        if (w.alarm->m_arrValues.GetSize() > 1) duration = Decode(*w.alarm, w.alarm->m_arrValues.Ref(1));
+        ParseAlarmForModel(FirstRef(w, *w.alarm), duration, item);
+    }
 }
 
 int CVCalParser::PostParseProcess(CVCalItem* pItem) {

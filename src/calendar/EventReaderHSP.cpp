@@ -18,7 +18,7 @@ void ReadHSPCategory(const CParsedPropertyList& list, CVCalItem& item) {
     static const int kWords[] = {CATEGORY_APPOINTMENT, CATEGORY_ANNIVERSARY, CATEGORY_HOLIDAY, CATEGORY_IMPORTANT,
                                  CATEGORY_PRIVATE};
     for (int code : kWords) {
-        if (word != g_strCategoryWords[code]) continue;
+        if (!SameText(word, g_strCategoryWords[code])) continue;
         item.m_nCategory = code;
         if (code == CATEGORY_ANNIVERSARY) item.m_calendar.m_bAnniversary = 1;
         return;

@@ -22,3 +22,11 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
 // The first category word of the item, trimmed and upper-cased; false when
 // the item has no CATEGORIES.
 bool CategoryWord(const CParsedPropertyList& list, CString& word);
+
+// Whether two names or words are the same text. Those that differ mostly
+// differ in length or first letter, which are compared before the bytes.
+inline bool SameText(const CString& a, const CString& b) {
+    const std::string& x = a.str();
+    const std::string& y = b.str();
+    return x.size() == y.size() && (x.empty() || x[0] == y[0]) && x == y;
+}

@@ -96,9 +96,31 @@ CString FormatDateTimeForProfile(const DateTimeValue& value, int toUtc) {
     return FormatFields(toUtc ? LocalToUtc(value) : value, kUtcForm);
 }
 
+// The columns of "20080701T120000" when all fourteen are digits, the form
+// nearly every phone sends: each column is then its number.
+bool ReadDigitColumns(const CString& text, int fields[6]) {
+    const std::string& s = text.str();
+    if (s.size() < 15) return false;
+    int digits[15];
+    for (int i = 0; i < 15; ++i) {
+        digits[i] = s[std::size_t(i)] - '0';
+        if (i != 8 && (digits[i] < 0 || digits[i] > 9)) return false;
+    }
+    fields[0] = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    fields[1] = digits[4] * 10 + digits[5];
+    fields[2] = digits[6] * 10 + digits[7];
+    fields[3] = digits[9] * 10 + digits[10];
+    fields[4] = digits[11] * 10 + digits[12];
+    fields[5] = digits[13] * 10 + digits[14];
+    return true;
+}
+
 DateTimeValue ParseDateTimeColumns(const CString& text) {
-    const int fields[6] = {ColumnValue(text, 0, 4), ColumnValue(text, 4, 2),  ColumnValue(text, 6, 2),
-                           ColumnValue(text, 9, 2), ColumnValue(text, 11, 2), ColumnValue(text, 13, 2)};
+    int fields[6];
+    if (!ReadDigitColumns(text, fields)) {
+        const int columns[6][2] = {{0, 4}, {4, 2}, {6, 2}, {9, 2}, {11, 2}, {13, 2}};
+        for (int i = 0; i < 6; ++i) fields[i] = ColumnValue(text, columns[i][0], columns[i][1]);
+    }
     DateTimeValue v;
     for (int f : fields) {
         if (f < 0) {  // "-1" in a column: no field takes it
@@ -113,16 +135,24 @@ DateTimeValue ParseDateTimeColumns(const CString& text) {
     return v;
 }
 
-DateTimeValue ParseDateTimeForModel(const CString& text) {
-    DateTimeValue v = ParseDateTimeColumns(text);
+DATE_READING DateReadingForModel() {
+    DATE_READING reading;
     const CConfigA* model = GetCurrentModel();
-    if (!model || !CConfigA::IsUseUTCA(model->m_nPhoneModel, model->m_strModelName)) return v;
+    if (!model || !CConfigA::IsUseUTCA(model->m_nPhoneModel, model->m_strModelName)) return reading;
+    reading.bUtc = true;
     // The capability-less model sends UTC without the "Z".
-    if (LastIsZ(text) || (model->m_nPhoneModel == PHONE_FAMILY_0 &&
-                          IsInModelGroup(ModelGroup::CapabilityLessModels, model->m_strModelName)))
-        v = UtcToLocal(v);
+    reading.bUtcWithoutZ = model->m_nPhoneModel == PHONE_FAMILY_0 &&
+                           IsInModelGroup(ModelGroup::CapabilityLessModels, model->m_strModelName);
+    return reading;
+}
+
+DateTimeValue ParseDateTimeForModel(const CString& text, const DATE_READING& reading) {
+    DateTimeValue v = ParseDateTimeColumns(text);
+    if (reading.bUtc && (LastIsZ(text) || reading.bUtcWithoutZ)) v = UtcToLocal(v);
     return v;
 }
+
+DateTimeValue ParseDateTimeForModel(const CString& text) { return ParseDateTimeForModel(text, DateReadingForModel()); }
 
 DateTimeValue ParseDateTimeForProfile(const CString& text, int fromUtc) {
     DateTimeValue v = ParseDateTimeColumns(text);

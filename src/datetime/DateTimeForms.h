@@ -15,6 +15,14 @@ CString FormatDateTimeForProfile(const DateTimeValue& value, int toUtc);
 // A local value from a phone's date-time text; invalid when the text names
 // no real date or time (month 13, day 32, February 30, hour 25).
 DateTimeValue ParseDateTimeForModel(const CString& text);
+// What ParseDateTimeForModel asks of the current model, asked once for all
+// the dates of one item.
+struct DATE_READING {
+    bool bUtc = false;          // the model sends UTC
+    bool bUtcWithoutZ = false;  // ... and marks it with no "Z"
+};
+DATE_READING DateReadingForModel();
+DateTimeValue ParseDateTimeForModel(const CString& text, const DATE_READING& reading);
 DateTimeValue ParseDateTimeForProfile(const CString& text, int fromUtc);
 
 // The fixed-column reading shared by both: the value as the text states it,

@@ -85,7 +85,10 @@ int DateTimeValue::SetDateTime(std::uint16_t year, std::uint16_t month, std::uin
 int DateTimeValue::SetDateTimeStrict(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour,
                                      std::uint16_t minute, std::uint16_t second) {
     if (SetDateTime(year, month, day, hour, minute, second) != 0) return 1;
-    if (GetDay() != day || GetMonth() != month) {
+    // The fields were taken, so only a day past the month's end rolled over.
+    static const std::uint16_t kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDaysInMonth[month - 1] + (month == 2 && leap ? 1 : 0)) {
         m_dt = 0.0;
         m_status = invalid;
         return 1;

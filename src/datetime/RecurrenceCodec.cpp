@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <string_view>
 
 #include "datetime/DateTimeForms.h"
 #include "datetime/KeywordTables.h"
@@ -81,21 +82,29 @@ int WeekdayIndexOf(const CString& token) {
 
 bool IsDateTimeToken(const CString& token) { return token.GetLength() >= 15 && token[8] == 'T'; }
 
-// Splits "D1 #5 20081231T000000" into the first token and the rest.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// The text without the blanks at either end, as CString::Trim leaves it.
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Splits "D1 #5 20081231T000000" into the first token and the rest. The
+// tokens are cut from views of the value: only the tokens are copied.
 void SplitTokens(const CString& value, CString& first, CStringArray& rest) {
-    CString v = value;
-    v.Trim();
-    const int space = v.Find(' ');
-    first = space < 0 ? v : v.Left(space);
-    CString tail = space < 0 ? CString() : v.Mid(space + 1);
-    tail.Trim();
-    int pos = 0;
-    while (pos < tail.GetLength()) {
-        int next = tail.Find(' ', pos);
-        if (next < 0) next = tail.GetLength();
-        CString token = tail.Mid(pos, next - pos);
-        token.Trim();
-        if (!token.IsEmpty()) rest.Add(token);
+    const std::string_view v = Trimmed(value.str());
+    const std::size_t space = v.find(' ');
+    first = CString(v.substr(0, space));
+    if (space == std::string_view::npos) return;
+    const std::string_view tail = Trimmed(v.substr(space + 1));
+    std::size_t pos = 0;
+    while (pos < tail.size()) {
+        std::size_t next = tail.find(' ', pos);
+        if (next == std::string_view::npos) next = tail.size();
+        const std::string_view token = Trimmed(tail.substr(pos, next - pos));
+        if (!token.empty()) rest.Add(CString(token));
         pos = next + 1;
     }
 }
@@ -215,7 +224,7 @@ bool CountTooLarge(const CString& token) {
 bool HoldsNoRule(std::int32_t type, const CStringArray& tokens) {
     int positions = 0, days = 0;
     for (int i = 0; i < tokens.GetSize(); ++i) {
-        const CString& token = tokens.GetAt(i);
+        const CString& token = tokens.ElementAt(i);
         if (token[0] == '#' && IsDigit(token[1])) {
             if (CountTooLarge(token)) return true;
             continue;
@@ -572,7 +581,7 @@ void ParseRRuleForModel(const CString& value, CCalendarItem& record, const DateT
     const bool laterMonth = shift != 0 && MonthKey(shiftedStart) > MonthKey(record.m_dtStart);
     const bool earlierMonth = shift != 0 && MonthKey(shiftedStart) < MonthKey(record.m_dtStart);
     for (int i = 0; i < tokens.GetSize(); ++i) {
-        const CString& token = tokens.GetAt(i);
+        const CString& token = tokens.ElementAt(i);
         if (ReadCount(token, record)) continue;
         if (IsDateTimeToken(token)) {
             record.m_dtPatternEnd = ParseDateTimeForModel(token);
@@ -637,7 +646,7 @@ int ParseRRuleForProfile(const CString& value, CCalendarItem& record, int fromUt
     record.m_bIsRecurring = 1;
     record.m_nInterval = interval;
     for (int i = 0; i < tokens.GetSize(); ++i) {
-        const CString& token = tokens.GetAt(i);
+        const CString& token = tokens.ElementAt(i);
         if (ReadCount(token, record)) continue;
         if (IsDateTimeToken(token)) {
             record.m_dtPatternEnd = ParseDateTimeForProfile(token, fromUtc);
@@ -667,6 +676,10 @@ int ParseRRuleForProfile(const CString& value, CCalendarItem& record, int fromUt
 }
 
 void ParseAlarmForModel(const CStringArray& components, CVCalItem& item) {
+    ParseAlarmForModel(components.GetAt(0), components.GetAt(1), item);
+}
+
+void ParseAlarmForModel(const CString& runTimeText, const CString& duration, CVCalItem& item) {
     const std::int32_t category = item.m_nCategory;
     const bool isTask = category == CATEGORY_TASK;
     const bool isEvent = category == CATEGORY_NONE || category == CATEGORY_APPOINTMENT ||
@@ -674,8 +687,7 @@ void ParseAlarmForModel(const CStringArray& components, CVCalItem& item) {
                          (category >= CATEGORY_HOLIDAY && category <= CATEGORY_X_ANNIVERSARY) ||
                          category == CATEGORY_IMPORTANT || category == CATEGORY_PRIVATE;
     if (!isTask && !isEvent) return;
-    const DateTimeValue runTime = ParseDateTimeForModel(components.GetAt(0));
-    const CString duration = components.GetAt(1);
+    const DateTimeValue runTime = ParseDateTimeForModel(runTimeText);
     if (isTask) {
         // An unreadable run time is no reminder: storing it would give the
         // task a reminder at no real time.

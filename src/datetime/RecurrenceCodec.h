@@ -55,6 +55,8 @@ int ParseRRuleForProfile(const CString& value, CCalendarItem& record, int fromUt
 // the item by its category: the event reminder, the task reminder, or
 // nothing for categories 3 and 9-14.
 void ParseAlarmForModel(const CStringArray& components, CVCalItem& item);
+// The same from the two components themselves.
+void ParseAlarmForModel(const CString& runTimeText, const CString& duration, CVCalItem& item);
 
 // The reminder read on the profile-driven path.
 struct CReminderValue {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "records/ItemRecords.h"
 
@@ -25,7 +26,7 @@ int ParseNewCalendarRecord(void** ppItem, int category, Record CVCalItem::*membe
         CVCalItem item;
         item.m_nCategory = category;
         if (!parseItem(item)) return false;
-        record = item.*member;
+        record = std::move(item.*member);
         return true;
     });
 }

@@ -47,6 +47,10 @@ int WeekdayOfDays(std::int64_t days) {  // 0 = Sunday; 1970-01-01 was a Thursday
 }
 
 constexpr std::int64_t kEpochDays1899 = -25569;  // 1899-12-30 relative to 1970-01-01
+// The first and the last day the OLE conversions take, 100-01-01 and
+// 9999-12-31, counted from 1970-01-01 (DaysFromCivil of each).
+constexpr std::int64_t kFirstDay = -683003;
+constexpr std::int64_t kLastDay = 2932896;
 
 struct Source {
     std::mutex mutex;
@@ -321,7 +325,7 @@ int SystemTimeToVariantTime(const SYSTEMTIME* st, double* pvtime) {
         return 0;
     // A day past the month's end rolls over: DaysFromCivil counts on from day 1.
     std::int64_t days = DaysFromCivil(st->wYear, st->wMonth, 1) + (st->wDay - 1) - kEpochDays1899;
-    if (days > DaysFromCivil(9999, 12, 31) - kEpochDays1899) return 0;
+    if (days > kLastDay - kEpochDays1899) return 0;
     double frac = (st->wHour * 3600.0 + st->wMinute * 60.0 + st->wSecond) / 86400.0;
     *pvtime = days >= 0 ? double(days) + frac : double(days) - frac;
     return 1;
@@ -343,9 +347,6 @@ int VariantTimeToSystemTime(double vtime, SYSTEMTIME* st) {
     }
     constexpr double kMin = -657434.0;          // 100-01-01
     constexpr double kMax = 2958465.999994213;  // 9999-12-31 23:59:59.5
-    // The same two days counted from 1970-01-01 (DaysFromCivil of each).
-    constexpr std::int64_t kFirstDay = -683003;
-    constexpr std::int64_t kLastDay = 2932896;
     if (vtime < kMin - 0.999994213 || vtime > kMax) return 0;
     double whole = std::trunc(vtime);
     double frac = std::fabs(vtime - whole);

@@ -129,6 +129,8 @@ public:
     ~CTaskItem() = default;
     CTaskItem(const CTaskItem&) = default;
     CTaskItem& operator=(const CTaskItem&) = default;
+    CTaskItem(CTaskItem&&) = default;
+    CTaskItem& operator=(CTaskItem&&) = default;
 };
 
 class CMemoItem {

@@ -106,6 +106,11 @@ TEST(ParseDateTimeTest, FixedColumnsAndBadTexts) {
         {"second 60", "20080101T120060", "invalid"},
         {"negative hour", "20080101T-10000", "invalid"},
         {"day with a letter", "2008010AT000000", "invalid"},
+        {"sign in a column of a full-length text", "2008+7+1T+1+2+3", "2008-07-01 01:02:03"},
+        {"byte past ASCII in a column",
+         "2008\xC3\xA9"
+         "01T000000",
+         "invalid"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

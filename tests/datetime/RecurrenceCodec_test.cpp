@@ -248,6 +248,9 @@ TEST(ParseRRuleForModelTest, EachFormPhonesSend) {
          "recurring=1 type=5 interval=1 count=-1 until=2008-12-31 23:59:00 mask=SA week=0 day=0 month=0"},
         {"extra spaces", "  D1   #5  ",
          "recurring=1 type=1 interval=1 count=5 " + noEnd + " mask=SA week=0 day=0 month=0"},
+        // Tokens are cut at spaces only; other blanks are trimmed from their ends.
+        {"tabs in and around tokens", "W1 MO\tTU \tFR\t #2",
+         "recurring=1 type=2 interval=1 count=2 " + noEnd + " mask=MO FR SA week=0 day=0 month=0"},
         {"no end keeps the count", "D1",
          "recurring=1 type=1 interval=1 count=-1 " + noEnd + " mask=SA week=0 day=0 month=0"},
         {"a count that is no number", "D1 #x",
