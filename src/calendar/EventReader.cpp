@@ -31,11 +31,7 @@ CString Decode(const CParsedProperty& property, const CString& raw) {
 }
 
 // The property name (entry 0) without a copy.
-const CString& NameOf(const CParsedProperty& property) {
-    static const CString kNoName;
-    const PARAM_ENTRY* entry = property.GetEntry(0);
-    return entry != nullptr ? entry->m_strValue : kNoName;
-}
+std::string_view NameOf(const CParsedProperty& property) { return property.NameView(); }
 
 constexpr int kQuotedPrintable = 1;  // VALUE_CODING::nEncoding
 
@@ -104,7 +100,7 @@ int DecimalOf(const CString& text) {
 const CParsedProperty* FindPropertyNoCase(const CParsedPropertyList& list, const CString& name) {
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (NameOf(*property).EqualsNoCase(name) && !property->m_arrValues.IsEmpty()) return property;
+        if (SameTextNoCase(NameOf(*property), name.str()) && !property->m_arrValues.IsEmpty()) return property;
     }
     return nullptr;
 }
@@ -308,9 +304,9 @@ const WalkRow kWalkRows[] = {
     {&g_strVCalProperties[VCAL_CATEGORIES], ReadCategories},
 };
 
-const WalkRow* RowOf(const CString& name) {
+const WalkRow* RowOf(std::string_view name) {
     for (const WalkRow& row : kWalkRows)
-        if (SameText(name, *row.name)) return &row;
+        if (SameText(name, row.name->str())) return &row;
     return nullptr;
 }
 
@@ -334,7 +330,7 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
     w.dates = DateReadingForModel();
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (SameText(NameOf(*property), PropertyName(VCAL_SUMMARY)) && !property->m_arrValues.IsEmpty())
+        if (SameText(NameOf(*property), PropertyName(VCAL_SUMMARY).str()) && !property->m_arrValues.IsEmpty())
             w.hasSummary = true;
     }
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {

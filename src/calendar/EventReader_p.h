@@ -2,6 +2,10 @@
 // parsed property list and the category word.
 #pragma once
 
+#include <strings.h>
+
+#include <string_view>
+
 #include "vobject/ParsedProperty.h"
 
 class CConfigA;
@@ -25,8 +29,11 @@ bool CategoryWord(const CParsedPropertyList& list, CString& word);
 
 // Whether two names or words are the same text. Those that differ mostly
 // differ in length or first letter, which are compared before the bytes.
-inline bool SameText(const CString& a, const CString& b) {
-    const std::string& x = a.str();
-    const std::string& y = b.str();
+inline bool SameText(std::string_view x, std::string_view y) {
     return x.size() == y.size() && (x.empty() || x[0] == y[0]) && x == y;
+}
+inline bool SameText(const CString& a, const CString& b) { return SameText(std::string_view(a.str()), b.str()); }
+// The same without regard to ASCII case.
+inline bool SameTextNoCase(std::string_view x, std::string_view y) {
+    return x.size() == y.size() && strncasecmp(x.data(), y.data(), x.size()) == 0;
 }
