@@ -51,10 +51,13 @@ void CEventLineWriter::WritePlain(const CString& name, const CString& value, UIN
     Line(name, value.str(), encoding, charset);
 }
 
+CEventLineWriter::CEventLineWriter(const CContentsCap& cap)
+    : m_cap(cap), m_escape(EventEscapeSet(GetCurrentModel())) {
+    m_text.str().reserve(kTypicalObject);
+}
+
 void CEventLineWriter::WriteClampedText(const CString& name, const CString& text, int limit) {
-    m_value.clear();
-    AppendClampAndEscape(m_value, text, limit, EventEscapeSet(GetCurrentModel()));
-    Line(name, m_value, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
+    m_cap.AppendClampedTextLine(m_text, name.str(), text, limit, m_escape);
 }
 
 // The values are never views of the object's own text, so the lines are

@@ -1,5 +1,6 @@
 // The property line builders and the telephone filters of CContentsCap.
 #include "capability/ContentsCap.h"
+#include "capability/ClampAndEscape.h"
 #include "capability/QuotedPrintable.h"
 
 #include <cstring>
@@ -183,6 +184,17 @@ void CContentsCap::AppendPropertyLine(CString& line, std::string_view value, std
         out += ':';
         out += value;
     }
+    out += "\r\n";
+}
+
+void CContentsCap::AppendClampedTextLine(CString& line, std::string_view name, const CString& text, int limit,
+                                         EscapeSet set) const {
+    std::string& out = line.str();
+    StartLine(out, {}, name, {}, {});
+    AppendCharset(out, CONTENTS_CHARSET_UTF8);
+    out += kQPParam;
+    out += ':';
+    AppendClampEscapeAndQP(out, text, limit, set);
     out += "\r\n";
 }
 
