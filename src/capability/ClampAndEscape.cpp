@@ -168,6 +168,8 @@ const Marks* MarksOf(EscapeSet set) {
     return set == EscapeSet::Semicolon ? &kSemicolon : set == EscapeSet::Separators ? &kSeparators : nullptr;
 }
 
+constexpr Marks kNoMarks("");
+
 // The kept characters of valid text, marked and quoted-printable, appended
 // in one pass: the clamp, the marks and the encoding each walked the value
 // on their own before. False, with `out` partly written, when a sequence
@@ -177,12 +179,13 @@ bool AppendKeptEncoded(std::string& out, const CString& text, int limit, const M
     if (limit <= 0) return true;
     const auto* s = reinterpret_cast<const unsigned char*>(text.GetString());
     const size_t n = size_t(text.GetLength());
-    // The output goes through a small buffer; one character writes at most
-    // four bytes, each as a marked "=XX" (6 bytes).
-    constexpr size_t kMaxPerCharacter = 24;
+    const bool* marked = (marks != nullptr ? marks : &kNoMarks)->marked;
+    // The output goes through a small buffer; one step writes at most eight
+    // bytes, each as a marked "=XX" (6 bytes).
+    constexpr size_t kMaxPerStep = 48;
     char buffer[256];
     size_t used = 0;
-    const auto put = [&](unsigned char b) {
+    const auto emit = [&](unsigned char b) {
         if (qp[b]) {
             buffer[used] = '=';
             buffer[used + 1] = kHex[b >> 4];
@@ -192,9 +195,36 @@ bool AppendKeptEncoded(std::string& out, const CString& text, int limit, const M
             buffer[used++] = char(b);
         }
     };
+    const auto put = [&](unsigned char b) {
+        if (marked[b]) emit('\\');
+        emit(b);
+    };
     long units = 0;
     size_t i = 0;
     while (i < n) {
+        if (used > sizeof buffer - kMaxPerStep) {
+            out.append(buffer, used);
+            used = 0;
+        }
+        // Eight ASCII bytes that fit the limit are one step; when none of
+        // them is marked or escaped they are copied as they are.
+        if (i + 8 <= n && units + 8 <= limit) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & kHighs) == 0) {
+                bool special = false;
+                for (size_t k = 0; k < 8; ++k) special |= marked[s[i + k]] | qp[s[i + k]];
+                if (special) {
+                    for (size_t k = 0; k < 8; ++k) put(s[i + k]);
+                } else {
+                    std::memcpy(buffer + used, s + i, 8);
+                    used += 8;
+                }
+                i += 8;
+                units += 8;
+                continue;
+            }
+        }
         size_t length = 1;
         int charUnits = 1;
         if (s[i] >= 0x80) {
@@ -205,15 +235,7 @@ bool AppendKeptEncoded(std::string& out, const CString& text, int limit, const M
         }
         if (units + charUnits > limit) break;
         units += charUnits;
-        if (used > sizeof buffer - kMaxPerCharacter) {
-            out.append(buffer, used);
-            used = 0;
-        }
-        for (size_t k = 0; k < length; ++k) {
-            const unsigned char b = s[i + k];
-            if (marks != nullptr && marks->marked[b]) put('\\');
-            put(b);
-        }
+        for (size_t k = 0; k < length; ++k) put(s[i + k]);
         i += length;
     }
     out.append(buffer, used);
