@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "datetime/TimeZone.h"
 #include "models/ConfigA.h"
@@ -12,11 +13,21 @@ namespace {
 constexpr const char* kUtcForm = "%04d%02d%02dT%02d%02d%02dZ";
 constexpr const char* kLocalForm = "%04d%02d%02dT%02d%02d%02d";
 
-void PutDigits(char* out, int value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = char('0' + value % 10);
-        value /= 10;
+// "00" to "99": two digits per lookup instead of a division per digit.
+constexpr struct DigitPairs {
+    constexpr DigitPairs() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = char('0' + i / 10);
+            text[2 * i + 1] = char('0' + i % 10);
+        }
     }
+    char text[200] = {};
+} kDigitPairs;
+
+// A value of 0 to 99 as two digits.
+void PutTwoDigits(char* out, int value) {
+    out[0] = kDigitPairs.text[2 * value];
+    out[1] = kDigitPairs.text[2 * value + 1];
 }
 
 // The two forms above, written digit by digit when every field fits its
@@ -39,16 +50,21 @@ CString FormatFields(const DateTimeValue& v, const char* format) {
     bool plain = fields[0] >= 0 && fields[0] <= 9999;
     for (int i = 1; i < 6; ++i) plain = plain && fields[i] >= 0 && fields[i] <= 99;
     if (plain && (format == kUtcForm || format == kLocalForm)) {
-        char text[16];
-        PutDigits(text, fields[0], 4);
-        PutDigits(text + 4, fields[1], 2);
-        PutDigits(text + 6, fields[2], 2);
+        // Written in place in the result: a copy from a local array would
+        // read back bytes the moment they are stored one by one.
+        CString result;
+        std::string& text = result.str();
+        text.resize(format == kUtcForm ? 16 : 15);
+        PutTwoDigits(&text[0], fields[0] / 100);
+        PutTwoDigits(&text[2], fields[0] % 100);
+        PutTwoDigits(&text[4], fields[1]);
+        PutTwoDigits(&text[6], fields[2]);
         text[8] = 'T';
-        PutDigits(text + 9, fields[3], 2);
-        PutDigits(text + 11, fields[4], 2);
-        PutDigits(text + 13, fields[5], 2);
-        text[15] = 'Z';
-        return CString(text, format == kUtcForm ? 16 : 15);
+        PutTwoDigits(&text[9], fields[3]);
+        PutTwoDigits(&text[11], fields[4]);
+        PutTwoDigits(&text[13], fields[5]);
+        if (format == kUtcForm) text[15] = 'Z';
+        return result;
     }
     CString s;
     s.Format(format, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
