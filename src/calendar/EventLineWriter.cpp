@@ -57,7 +57,7 @@ CEventLineWriter::CEventLineWriter(const CContentsCap& cap)
 }
 
 void CEventLineWriter::WriteClampedText(const CString& name, const CString& text, int limit) {
-    m_cap.AppendClampedTextLine(m_text, name.str(), text, limit, m_escape);
+    m_cap.AppendClampedTextLine(m_text, name.str(), {}, {}, text, limit, m_escape);
 }
 
 // The values are never views of the object's own text, so the lines are

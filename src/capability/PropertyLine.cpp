@@ -187,10 +187,11 @@ void CContentsCap::AppendPropertyLine(CString& line, std::string_view value, std
     out += "\r\n";
 }
 
-void CContentsCap::AppendClampedTextLine(CString& line, std::string_view name, const CString& text, int limit,
+void CContentsCap::AppendClampedTextLine(CString& line, std::string_view name, std::string_view param1,
+                                         std::string_view param2, const CString& text, int limit,
                                          EscapeSet set) const {
     std::string& out = line.str();
-    StartLine(out, {}, name, {}, {});
+    StartLine(out, {}, name, param1, param2);
     AppendCharset(out, CONTENTS_CHARSET_UTF8);
     out += kQPParam;
     out += ':';

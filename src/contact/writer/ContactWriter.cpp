@@ -79,7 +79,7 @@ bool IsCellOrHomeSlot(const W& w) {
 
 void WriteFullName(W& w, const CContactItem& item) {
     if (item.m_strFullName.IsEmpty() || IsCellOrHomeSlot(w) || !w.Check("FN")) return;
-    w.TextLine(w.ClampAndEscape(item.m_strFullName, 50), "FN", "", "", w.m_strKind);
+    w.ClampedTextLine(item.m_strFullName, 50, "FN", "", "", w.m_strKind);
 }
 
 // ORG:company;department;; (four components, each already encoded).
@@ -104,30 +104,30 @@ void WriteOrgCompany(W& w, const CContactItem& item) {
         limit = 64;
     else if (w.In(ModelGroup::MidLengthCompanyModels))
         limit = 50;
-    w.TextLine(w.ClampAndEscape(item.m_strCompany, limit), "ORG", "", "", w.m_strKind);
+    w.ClampedTextLine(item.m_strCompany, limit, "ORG", "", "", w.m_strKind);
 }
 
 void WriteTitle(W& w, const CContactItem& item, bool companyForm) {
     if (item.m_strJobTitle.IsEmpty() || !w.Check("TITLE")) return;
     const CString kind = w.m_strKind;
     const UINT limit = companyForm ? w.Size("TITLE", "", "", 20) : 50;
-    w.TextLine(w.ClampAndEscape(item.m_strJobTitle, limit), "TITLE", "", "", kind);
+    w.ClampedTextLine(item.m_strJobTitle, limit, "TITLE", "", "", kind);
 }
 
 void WriteNickname(W& w, const CContactItem& item) {
     if (item.m_strNickname.IsEmpty() || !w.Check("NICKNAME")) return;
-    w.TextLine(w.ClampAndEscape(item.m_strNickname, 50), "NICKNAME", "", "", w.m_strKind);
+    w.ClampedTextLine(item.m_strNickname, 50, "NICKNAME", "", "", w.m_strKind);
 }
 
 void WriteNote(W& w, const CContactItem& item) {
     if (item.m_strNote.IsEmpty()) return;
     switch (w.GetLayout()) {
     case W::LayoutFamily4:
-        w.TextLine(w.ClampAndEscape(item.m_strNote, 50), "NOTE", "", "", "chr");
+        w.ClampedTextLine(item.m_strNote, 50, "NOTE", "", "", "chr");
         return;
     case W::LayoutBasic: {
         const UINT limit = w.Size("NOTE", "", "", w.In(ModelGroup::LongNoteModels) ? 100 : 50);
-        w.TextLine(w.ClampAndEscape(item.m_strNote, limit), "NOTE", "", "", "chr");
+        w.ClampedTextLine(item.m_strNote, limit, "NOTE", "", "", "chr");
         return;
     }
     default: {
@@ -137,7 +137,7 @@ void WriteNote(W& w, const CContactItem& item) {
             limit = 256;
         else if (IsCellOrHomeSlot(w))
             limit = 512;
-        w.TextLine(w.ClampAndEscape(item.m_strNote, limit), "NOTE", "", "", w.m_strKind);
+        w.ClampedTextLine(item.m_strNote, limit, "NOTE", "", "", w.m_strKind);
         return;
     }
     }
@@ -157,7 +157,7 @@ void WriteBirthday(W& w, const CContactItem& item) {
 void WriteHobby(W& w, const CContactItem& item) {
     if (item.m_strHobby.IsEmpty()) return;
     const UINT limit = w.Size("X-HOBBY", "", "", w.Size("X-HOBBY", "", "", 100));
-    w.TextLine(w.ClampAndEscape(item.m_strHobby, limit), "X-HOBBY", "", "", "");
+    w.ClampedTextLine(item.m_strHobby, limit, "X-HOBBY", "", "", "");
 }
 
 void WriteClass(W& w, const CContactItem& item) {
