@@ -33,9 +33,28 @@ bool HasBirthday(const CContactItem& item) {
     return dt.m_dt != kNoDateValue && dt.GetYear() >= 0 && dt.GetMonth() >= 0 && dt.GetDay() >= 0;
 }
 
-CString BirthdayText(const CContactItem& item, const char* format) {
+CString BirthdayText(const CContactItem& item, const char* separator) {
+    const int year = item.m_dtBirthday.GetYear();
+    const int month = item.m_dtBirthday.GetMonth();
+    const int day = item.m_dtBirthday.GetDay();
     CString text;
-    text.Format(format, item.m_dtBirthday.GetYear(), item.m_dtBirthday.GetMonth(), item.m_dtBirthday.GetDay());
+    if (year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
+        // Fields the digits below do not hold: printf's own form.
+        text.Format("%04d%s%02d%s%02d", year, separator, month, separator, day);
+        return text;
+    }
+    // Digit by digit: the date of every card, and printf is most of its cost.
+    std::string& out = text.str();
+    const auto two = [&out](int v) {
+        out += char('0' + v / 10);
+        out += char('0' + v % 10);
+    };
+    two(year / 100);
+    two(year % 100);
+    out += separator;
+    two(month);
+    out += separator;
+    two(day);
     return text;
 }
 
@@ -146,7 +165,7 @@ void WriteNote(W& w, const CContactItem& item) {
 // BDAY:19991231 (no separators, no time).
 void WriteBirthday(W& w, const CContactItem& item) {
     if (!HasBirthday(item)) return;
-    const CString value = BirthdayText(item, "%04d%02d%02d");
+    const CString value = BirthdayText(item, "");
     if (w.GetLayout() != W::LayoutGeneral) {
         w.Line(value, "BDAY", "", "", "", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE);
         return;

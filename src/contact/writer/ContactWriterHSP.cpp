@@ -75,7 +75,7 @@ void WriteHSP(W& w, const CContactItem& item) {
 
     w.WriteAddresses(item);
 
-    if (HasBirthday(item) && w.Check("BDAY")) w.DeclaredLine(BirthdayText(item, "%04d-%02d-%02d"), "BDAY");
+    if (HasBirthday(item) && w.Check("BDAY")) w.DeclaredLine(BirthdayText(item, "-"), "BDAY");
 
     if (!item.m_strNote.IsEmpty() && w.Check("NOTE")) {
         const CString kind = w.m_strKind;
