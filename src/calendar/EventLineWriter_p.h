@@ -13,8 +13,9 @@
 
 class CEventLineWriter {
 public:
-    // Room for a typical object up front: the text would otherwise be
-    // reallocated five times on its way to a few hundred bytes.
+    // Room for a typical object up front, a long description included: the
+    // text would otherwise be reallocated on its way to a few hundred bytes,
+    // and a third of the objects pass 512.
     explicit CEventLineWriter(const CContentsCap& cap);
 
     // Whether the phone declares the property (no value, no parameters).
@@ -56,7 +57,7 @@ private:
     void Line(const CString& name, std::string_view value, CONTENTS_ENCODING_TYPE encoding,
               CONTENTS_CHARSET_TYPE charset);
 
-    static constexpr size_t kTypicalObject = 512;
+    static constexpr size_t kTypicalObject = 1024;
     const CContentsCap& m_cap;
     CString m_text;
     EscapeSet m_escape;  // the marks of the current model's texts
