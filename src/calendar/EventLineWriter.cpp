@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "capability/ClampAndEscape.h"
+#include "datetime/DateTimeForms.h"
 
 namespace {
 
@@ -58,6 +59,17 @@ CEventLineWriter::CEventLineWriter(const CContentsCap& cap)
 
 void CEventLineWriter::WriteClampedText(const CString& name, const CString& text, int limit) {
     m_cap.AppendClampedTextLine(m_text, name.str(), {}, {}, text, limit, m_escape);
+}
+
+// A date's text is digits, "T", "Z" and signs, never a line break that the
+// line builder would send quoted-printable: its line is the builder's plain
+// form, "name:value" CR LF, with no string for the value between.
+void CEventLineWriter::WriteDate(const CString& name, const DateTimeValue& value) {
+    std::string& out = m_text.str();
+    out += name.str();
+    out += ':';
+    AppendDateTimeForModel(out, value);
+    out += "\r\n";
 }
 
 // The values are never views of the object's own text, so the lines are

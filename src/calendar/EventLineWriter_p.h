@@ -9,6 +9,7 @@
 
 #include "capability/ClampAndEscape.h"
 #include "capability/ContentsCap.h"
+#include "datetime/DateTimeValue.h"
 #include "platform/CString.h"
 
 class CEventLineWriter {
@@ -37,6 +38,9 @@ public:
     // Writes the text as EscapeForModel cuts and escapes it, quoted-printable
     // in UTF-8 as WritePlain would, in one pass into the object's text.
     void WriteClampedText(const CString& name, const CString& text, int limit);
+    // Writes "name:" and the value as FormatDateTimeForModel gives it, as
+    // WritePlain would with no encoding and no charset, straight into the text.
+    void WriteDate(const CString& name, const DateTimeValue& value);
     // Appends literal text ("BEGIN:VEVENT\r\n").
     void Append(const char* text) { m_text += text; }
 

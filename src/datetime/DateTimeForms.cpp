@@ -30,10 +30,10 @@ void PutTwoDigits(char* out, int value) {
     out[1] = kDigitPairs.text[2 * value + 1];
 }
 
-// The two forms above, written digit by digit when every field fits its
-// width as printf would write it; any other value (an invalid one gives
-// fields of -1) takes printf itself.
-CString FormatFields(const DateTimeValue& v, const char* format) {
+// The two forms above appended to `out`, written digit by digit when every
+// field fits its width as printf would write it; any other value (an
+// invalid one gives fields of -1) takes printf itself.
+void AppendFields(std::string& out, const DateTimeValue& v, const char* format) {
     // One conversion for the six fields; a value without fields gives -1 in
     // each, as its getters do.
     SYSTEMTIME st{};
@@ -50,25 +50,31 @@ CString FormatFields(const DateTimeValue& v, const char* format) {
     bool plain = fields[0] >= 0 && fields[0] <= 9999;
     for (int i = 1; i < 6; ++i) plain = plain && fields[i] >= 0 && fields[i] <= 99;
     if (plain && (format == kUtcForm || format == kLocalForm)) {
-        // Written in place in the result: a copy from a local array would
-        // read back bytes the moment they are stored one by one.
-        CString result;
-        std::string& text = result.str();
-        text.resize(format == kUtcForm ? 16 : 15);
-        PutTwoDigits(&text[0], fields[0] / 100);
-        PutTwoDigits(&text[2], fields[0] % 100);
-        PutTwoDigits(&text[4], fields[1]);
-        PutTwoDigits(&text[6], fields[2]);
+        // Written in place at the end of `out`: a copy from a local array
+        // would read back bytes the moment they are stored one by one.
+        const size_t at = out.size();
+        out.resize(at + (format == kUtcForm ? 16 : 15));
+        char* text = &out[at];
+        PutTwoDigits(text, fields[0] / 100);
+        PutTwoDigits(text + 2, fields[0] % 100);
+        PutTwoDigits(text + 4, fields[1]);
+        PutTwoDigits(text + 6, fields[2]);
         text[8] = 'T';
-        PutTwoDigits(&text[9], fields[3]);
-        PutTwoDigits(&text[11], fields[4]);
-        PutTwoDigits(&text[13], fields[5]);
+        PutTwoDigits(text + 9, fields[3]);
+        PutTwoDigits(text + 11, fields[4]);
+        PutTwoDigits(text + 13, fields[5]);
         if (format == kUtcForm) text[15] = 'Z';
-        return result;
+        return;
     }
     CString s;
     s.Format(format, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-    return s;
+    out += s.str();
+}
+
+CString FormatFields(const DateTimeValue& v, const char* format) {
+    CString result;
+    AppendFields(result.str(), v, format);
+    return result;
 }
 
 // One fixed column read like atoi: leading blanks, an optional sign, then
@@ -93,19 +99,28 @@ bool LastIsZ(const CString& text) { return !text.IsEmpty() && text[text.GetLengt
 
 }  // namespace
 
-CString FormatDateTimeForModel(const DateTimeValue& value) {
+void AppendDateTimeForModel(std::string& out, const DateTimeValue& value) {
     const CConfigA* model = GetCurrentModel();
-    if (!model) return CString();
-    if (CConfigA::IsUseUTCA(model->m_nPhoneModel, model->m_strModelName))
-        return FormatFields(LocalToUtc(value), kUtcForm);
+    if (!model) return;
+    if (CConfigA::IsUseUTCA(model->m_nPhoneModel, model->m_strModelName)) {
+        AppendFields(out, LocalToUtc(value), kUtcForm);
+        return;
+    }
     switch (model->m_nPhoneModel) {
     case PHONE_FAMILY_0:
     case PHONE_FAMILY_1:
     case PHONE_FAMILY_4:
-        return FormatFields(value, kLocalForm);
+        AppendFields(out, value, kLocalForm);
+        return;
     default:
-        return CString();
+        return;
     }
+}
+
+CString FormatDateTimeForModel(const DateTimeValue& value) {
+    CString text;
+    AppendDateTimeForModel(text.str(), value);
+    return text;
 }
 
 CString FormatDateTimeForProfile(const DateTimeValue& value, int toUtc) {
