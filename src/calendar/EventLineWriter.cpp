@@ -52,8 +52,7 @@ void CEventLineWriter::WritePlain(const CString& name, const CString& value, UIN
     Line(name, value.str(), encoding, charset);
 }
 
-CEventLineWriter::CEventLineWriter(const CContentsCap& cap)
-    : m_cap(cap), m_escape(EventEscapeSet(GetCurrentModel())) {
+CEventLineWriter::CEventLineWriter(const CContentsCap& cap) : m_cap(cap), m_escape(EventEscapeSet(GetCurrentModel())) {
     m_text.str().reserve(kTypicalObject);
 }
 

@@ -87,8 +87,8 @@ CString RecurrenceValue(const CCalendarItem& original, int category, bool extend
         break;
     case 4: {
         const std::string position = cal.m_nInstance == 5 ? "1-" : Number(cal.m_nInstance) + "+";
-        value = Concat({"MP", Number(cal.m_nInterval), " ", position, " ", WeekdayMaskToList(cal.m_nDayOfWeekMask).str(),
-                        " ", end.str()});
+        value = Concat({"MP", Number(cal.m_nInterval), " ", position, " ",
+                        WeekdayMaskToList(cal.m_nDayOfWeekMask).str(), " ", end.str()});
         break;
     }
     case 5:

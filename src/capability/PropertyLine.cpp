@@ -1,6 +1,6 @@
 // The property line builders and the telephone filters of CContentsCap.
-#include "capability/ContentsCap.h"
 #include "capability/ClampAndEscape.h"
+#include "capability/ContentsCap.h"
 #include "capability/QuotedPrintable.h"
 
 #include <cstring>
@@ -188,8 +188,7 @@ void CContentsCap::AppendPropertyLine(CString& line, std::string_view value, std
 }
 
 void CContentsCap::AppendClampedTextLine(CString& line, std::string_view name, std::string_view param1,
-                                         std::string_view param2, const CString& text, int limit,
-                                         EscapeSet set) const {
+                                         std::string_view param2, const CString& text, int limit, EscapeSet set) const {
     std::string& out = line.str();
     StartLine(out, {}, name, param1, param2);
     AppendCharset(out, CONTENTS_CHARSET_UTF8);

@@ -66,7 +66,7 @@ TEST(ClampAndEscape, OnePassQuotedPrintableIsTheThreeSteps) {
         {"a lead byte without its continuation", "a\xC3(b", 5, E::Nothing, "a=EF=BF=BD(b"},
         {"an overlong two-byte form", "a\xC1\x81", 5, E::Nothing, "a=EF=BF=BD=EF=BF=BD"},
         {"a character that does not fit whole", "ab\xF0\x9F\x98\x80", 3, E::Nothing, "ab"},
-        {"four bytes, two units, fit", "a\xF0\x9F\x98\x80" "b", 3, E::Nothing, "a=F0=9F=98=80"},
+        {"four bytes, two units, fit", std::string("a\xF0\x9F\x98\x80") + 'b', 3, E::Nothing, "a=F0=9F=98=80"},
         {"invalid byte before the cut is replaced", "\xFF;x", 2, E::Separators, "=EF=BF=BD\\;"},
         {"invalid byte just at the cut", "ab\xFF", 2, E::Nothing, "ab"},
         {"invalid byte past the cut", "ab;\xFF", 2, E::Nothing, "ab"},

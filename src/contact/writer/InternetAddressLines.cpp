@@ -326,8 +326,7 @@ void CContactLineWriter::WriteMessenger(const CContactItem& item) {
     const UINT d = Size("X-KORVEL-MESSENGER", "", "", 100);
     if (item.m_strMessenger.IsEmpty() || !Check("X-KORVEL-MESSENGER")) return;
     const CString kind = m_strKind;
-    ClampedTextLine(item.m_strMessenger, Size("X-KORVEL-MESSENGER", "", "", d), "X-KORVEL-MESSENGER", "", "",
-             kind);
+    ClampedTextLine(item.m_strMessenger, Size("X-KORVEL-MESSENGER", "", "", d), "X-KORVEL-MESSENGER", "", "", kind);
 }
 
 void CContactLineWriter::WriteAddresses(const CContactItem& item) {
