@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "capability/ClampAndEscape.h"
+#include "datetime/DateTimeForms.h"
 
 namespace {
 
@@ -51,10 +52,23 @@ void CEventLineWriter::WritePlain(const CString& name, const CString& value, UIN
     Line(name, value.str(), encoding, charset);
 }
 
+CEventLineWriter::CEventLineWriter(const CContentsCap& cap) : m_cap(cap), m_escape(EventEscapeSet(GetCurrentModel())) {
+    m_text.str().reserve(kTypicalObject);
+}
+
 void CEventLineWriter::WriteClampedText(const CString& name, const CString& text, int limit) {
-    m_value.clear();
-    AppendClampAndEscape(m_value, text, limit, EventEscapeSet(GetCurrentModel()));
-    Line(name, m_value, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
+    m_cap.AppendClampedTextLine(m_text, name.str(), {}, {}, text, limit, m_escape);
+}
+
+// A date's text is digits, "T", "Z" and signs, never a line break that the
+// line builder would send quoted-printable: its line is the builder's plain
+// form, "name:value" CR LF, with no string for the value between.
+void CEventLineWriter::WriteDate(const CString& name, const DateTimeValue& value) {
+    std::string& out = m_text.str();
+    out += name.str();
+    out += ':';
+    AppendDateTimeForModel(out, value);
+    out += "\r\n";
 }
 
 // The values are never views of the object's own text, so the lines are

@@ -7,14 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "capability/ClampAndEscape.h"
 #include "capability/ContentsCap.h"
+#include "datetime/DateTimeValue.h"
 #include "platform/CString.h"
 
 class CEventLineWriter {
 public:
-    // Room for a typical object up front: the text would otherwise be
-    // reallocated five times on its way to a few hundred bytes.
-    explicit CEventLineWriter(const CContentsCap& cap) : m_cap(cap) { m_text.str().reserve(kTypicalObject); }
+    // Room for a typical object up front, a long description included: the
+    // text would otherwise be reallocated on its way to a few hundred bytes,
+    // and a third of the objects pass 512.
+    explicit CEventLineWriter(const CContentsCap& cap);
 
     // Whether the phone declares the property (no value, no parameters).
     bool IsDeclared(const CString& name) const;
@@ -33,8 +36,11 @@ public:
     void WritePlain(const CString& name, const CString& value, UINT size, CONTENTS_ENCODING_TYPE encoding,
                     CONTENTS_CHARSET_TYPE charset);
     // Writes the text as EscapeForModel cuts and escapes it, quoted-printable
-    // in UTF-8 as WritePlain would, without a string of its own for the value.
+    // in UTF-8 as WritePlain would, in one pass into the object's text.
     void WriteClampedText(const CString& name, const CString& text, int limit);
+    // Writes "name:" and the value as FormatDateTimeForModel gives it, as
+    // WritePlain would with no encoding and no charset, straight into the text.
+    void WriteDate(const CString& name, const DateTimeValue& value);
     // Appends literal text ("BEGIN:VEVENT\r\n").
     void Append(const char* text) { m_text += text; }
 
@@ -55,8 +61,8 @@ private:
     void Line(const CString& name, std::string_view value, CONTENTS_ENCODING_TYPE encoding,
               CONTENTS_CHARSET_TYPE charset);
 
-    static constexpr size_t kTypicalObject = 512;
+    static constexpr size_t kTypicalObject = 1024;
     const CContentsCap& m_cap;
     CString m_text;
-    std::string m_value;  // the cut value of WriteClampedText, kept for the next line
+    EscapeSet m_escape;  // the marks of the current model's texts
 };

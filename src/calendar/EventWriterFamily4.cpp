@@ -1,6 +1,10 @@
 // The family-4 layout of CalItemToVCal. The phone's declarations are not
 // asked (apart from TRANSP and a task's DESCRIPTION): dates, category, class
 // and alarm go plain, the texts quoted-printable in UTF-8.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "calendar/EventLineWriter_p.h"
 #include "calendar/EventWriterHelpers_p.h"
 #include "calendar/EventWriter_p.h"
@@ -33,6 +37,19 @@ CString ExtendedCardWeekdays(std::int32_t mask) {
     return days;
 }
 
+// The pieces of a rule joined; printf was most of the cost of a rule line.
+CString Concat(std::initializer_list<std::string_view> pieces) {
+    CString value;
+    std::string& out = value.str();
+    size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    out.reserve(size);
+    for (const std::string_view piece : pieces) out.append(piece);
+    return value;
+}
+
+std::string Number(std::int32_t n) { return std::to_string(n); }
+
 CString RecurrenceValue(const CCalendarItem& original, int category, bool extendedCard, const CString& modelName) {
     CCalendarItem scratch;
     const CCalendarItem& cal = WeeklyFormOfEveryWeekday(original, scratch);
@@ -43,7 +60,7 @@ CString RecurrenceValue(const CCalendarItem& original, int category, bool extend
     else if (IsInModelGroup(ModelGroup::RRuleEventEndModels, modelName))
         end = FormatDateTimeForModel(cal.m_dtEnd);
     else
-        end.Format("#%d", cal.m_nOccurrences);
+        end = Concat({"#", Number(cal.m_nOccurrences)});
 
     // The daily, weekly and monthly-by-day forms carry interval 1 unless the
     // record repeats less often: an interval of 2 or more is kept, so that
@@ -52,7 +69,7 @@ CString RecurrenceValue(const CCalendarItem& original, int category, bool extend
     CString value;
     switch (cal.m_nRecurrenceType) {
     case 1:
-        value.Format("D%d %s", n, end.GetString());
+        value = Concat({"D", Number(n), " ", end.str()});
         break;
     case 2: {
         CString days;
@@ -62,27 +79,23 @@ CString RecurrenceValue(const CCalendarItem& original, int category, bool extend
             const int weekday = cal.m_dtStart.GetDayOfWeek();
             if (weekday >= 0 && weekday < kWeekdayCodeCount) days = g_strWeekdayCodes[weekday];
         }
-        value.Format("W%d %s %s", n, days.GetString(), end.GetString());
+        value = Concat({"W", Number(n), " ", days.str(), " ", end.str()});
         break;
     }
     case 3:
-        value.Format("MD%d %s", n, end.GetString());
+        value = Concat({"MD", Number(n), " ", end.str()});
         break;
     case 4: {
-        CString position;
-        if (cal.m_nInstance == 5)
-            position = "1-";
-        else
-            position.Format("%d+", cal.m_nInstance);
-        value.Format("MP%d %s %s %s", cal.m_nInterval, position.GetString(),
-                     WeekdayMaskToList(cal.m_nDayOfWeekMask).GetString(), end.GetString());
+        const std::string position = cal.m_nInstance == 5 ? "1-" : Number(cal.m_nInstance) + "+";
+        value = Concat({"MP", Number(cal.m_nInterval), " ", position, " ",
+                        WeekdayMaskToList(cal.m_nDayOfWeekMask).str(), " ", end.str()});
         break;
     }
     case 5:
-        value.Format("YM1 %s", end.GetString());
+        value = Concat({"YM1 ", end.str()});
         break;
     case 6:
-        value.Format("YD%d %s", cal.m_nInterval, end.GetString());
+        value = Concat({"YD", Number(cal.m_nInterval), " ", end.str()});
         break;
     default:
         break;
@@ -99,9 +112,9 @@ void WriteEvent(CEventLineWriter& w, CVCalItem& item, const CString& modelName) 
     w.Append("BEGIN:VEVENT\r\n");
     WritePlain(w, VCAL_CATEGORIES, CategoryWordOf(category));
     if (anniversary && w.IsDeclared(PropertyName(VCAL_TRANSP))) WritePlain(w, VCAL_TRANSP, "1");
-    WritePlain(w, VCAL_DTSTART, FormatDateTimeForModel(cal.m_dtStart));
+    w.WriteDate(PropertyName(VCAL_DTSTART), cal.m_dtStart);
     if (!anniversary || IsInModelGroup(ModelGroup::AnniversaryEndModels, modelName)) {
-        WritePlain(w, VCAL_DTEND, FormatDateTimeForModel(cal.m_dtEnd));
+        w.WriteDate(PropertyName(VCAL_DTEND), cal.m_dtEnd);
         if (!cal.m_strBody.IsEmpty()) w.WriteClampedText(PropertyName(VCAL_DESCRIPTION), cal.m_strBody, 100);
     }
     if (!cal.m_strLocation.IsEmpty()) {
@@ -116,7 +129,7 @@ void WriteEvent(CEventLineWriter& w, CVCalItem& item, const CString& modelName) 
             w.WriteClampedText(PropertyName(VCAL_SUMMARY), cal.m_strSubject, limit);
         }
     }
-    if (cal.m_bReminderSet) WritePlain(w, VCAL_AALARM, FormatDateTimeForModel(ReminderRunTime(cal)));
+    if (cal.m_bReminderSet) w.WriteDate(PropertyName(VCAL_AALARM), ReminderRunTime(cal));
     if (!extendedCard)
         WritePlain(w, VCAL_CLASS, g_strClassWords[cal.m_nSensitivity != 0 ? CLASS_PRIVATE : CLASS_PUBLIC]);
     // An anniversary or holiday repeats only yearly on this phone: no other

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "capability/QuotedPrintable.h"
 #include "capability/Utf8Clamp.h"
 #include "models/ModelGroups.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -166,6 +168,80 @@ const Marks* MarksOf(EscapeSet set) {
     return set == EscapeSet::Semicolon ? &kSemicolon : set == EscapeSet::Separators ? &kSeparators : nullptr;
 }
 
+constexpr Marks kNoMarks("");
+
+// The kept characters of valid text, marked and quoted-printable, appended
+// in one pass: the clamp, the marks and the encoding each walked the value
+// on their own before. False, with `out` partly written, when a sequence
+// before the cut is not UTF-8 (Utf8ClampLength's -1).
+bool AppendKeptEncoded(std::string& out, const CString& text, int limit, const Marks* marks, const bool* qp) {
+    static const char kHex[] = "0123456789ABCDEF";
+    if (limit <= 0) return true;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.GetString());
+    const size_t n = size_t(text.GetLength());
+    const bool* marked = (marks != nullptr ? marks : &kNoMarks)->marked;
+    // The output goes through a small buffer; one step writes at most eight
+    // bytes, each as a marked "=XX" (6 bytes).
+    constexpr size_t kMaxPerStep = 48;
+    char buffer[256];
+    size_t used = 0;
+    const auto emit = [&](unsigned char b) {
+        if (qp[b]) {
+            buffer[used] = '=';
+            buffer[used + 1] = kHex[b >> 4];
+            buffer[used + 2] = kHex[b & 0x0F];
+            used += 3;
+        } else {
+            buffer[used++] = char(b);
+        }
+    };
+    const auto put = [&](unsigned char b) {
+        if (marked[b]) emit('\\');
+        emit(b);
+    };
+    long units = 0;
+    size_t i = 0;
+    while (i < n) {
+        if (used > sizeof buffer - kMaxPerStep) {
+            out.append(buffer, used);
+            used = 0;
+        }
+        // Eight ASCII bytes that fit the limit are one step; when none of
+        // them is marked or escaped they are copied as they are.
+        if (i + 8 <= n && units + 8 <= limit) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & kHighs) == 0) {
+                bool special = false;
+                for (size_t k = 0; k < 8; ++k) special |= marked[s[i + k]] | qp[s[i + k]];
+                if (special) {
+                    for (size_t k = 0; k < 8; ++k) put(s[i + k]);
+                } else {
+                    std::memcpy(buffer + used, s + i, 8);
+                    used += 8;
+                }
+                i += 8;
+                units += 8;
+                continue;
+            }
+        }
+        size_t length = 1;
+        int charUnits = 1;
+        if (s[i] >= 0x80) {
+            // Checked before the limit, as Utf8ClampLength does.
+            length = ValidUtf8Length(s, n, i);
+            if (length == 0) return false;
+            charUnits = length == 4 ? 2 : 1;
+        }
+        if (units + charUnits > limit) break;
+        units += charUnits;
+        for (size_t k = 0; k < length; ++k) put(s[i + k]);
+        i += length;
+    }
+    out.append(buffer, used);
+    return true;
+}
+
 }  // namespace
 
 void AppendClampAndEscape(std::string& out, const CString& text, int limit, EscapeSet set) {
@@ -177,6 +253,16 @@ void AppendClampAndEscape(std::string& out, const CString& text, int limit, Esca
     }
     const CString clamped = Utf8Clamp(text, limit);
     AppendEscaped(out, clamped.GetString(), size_t(clamped.GetLength()), MarksOf(set));
+}
+
+void AppendClampEscapeAndQP(std::string& out, const CString& text, int limit, EscapeSet set) {
+    const bool* qp = CurrentModelQPEscapes();
+    if (set == EscapeSet::DropEverything || qp == nullptr) return;
+    const size_t start = out.size();
+    if (AppendKeptEncoded(out, text, limit, MarksOf(set), qp)) return;
+    // Invalid text takes the clamp's round trip, which replaces the sequence.
+    out.resize(start);
+    AppendQP(out, ClampAndEscape(text, limit, set).str());
 }
 
 CString ClampAndEscape(const CString& text, int limit, EscapeSet set) {

@@ -24,6 +24,10 @@ CString ClampAndEscape(const CString& text, int limit, EscapeSet set);
 // ClampAndEscape appended to `out`.
 void AppendClampAndEscape(std::string& out, const CString& text, int limit, EscapeSet set);
 
+// AppendQP of ClampAndEscape's result (the current model's quoted-printable
+// escapes), made in one pass over the kept text for valid UTF-8.
+void AppendClampEscapeAndQP(std::string& out, const CString& text, int limit, EscapeSet set);
+
 // A set of families, one bit each (PHONE_FAMILY_0 the lowest).
 constexpr unsigned FamilyBit(PHONE_MODEL_ family) {
     const unsigned d = unsigned(family) - unsigned(PHONE_FAMILY_0);

@@ -27,6 +27,9 @@ enum CONTENTS_CHARSET_TYPE : std::int32_t {
 
 // One declared parameter (CELL, TYPE, ENCODING or a whole text such as
 // CHARSET=UTF-8); deleted by the owning property.
+// Which bytes of a cut value are marked (capability/ClampAndEscape.h).
+enum class EscapeSet;
+
 struct CContentsParam {
     CString m_strName;
     CString m_strExtra;
@@ -87,6 +90,12 @@ public:
     void AppendPropertyLine(CString& line, std::string_view value, std::string_view name, std::string_view group,
                             std::string_view param1, std::string_view param2, std::string_view valueKind,
                             CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset) const;
+    // The line of a text cut to `limit`, marked with `set` and sent
+    // quoted-printable in UTF-8 ("NAME;P1;P2;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"),
+    // as AppendPropertyLine writes it for a value kind other than "tel", with
+    // no string for the value between.
+    void AppendClampedTextLine(CString& line, std::string_view name, std::string_view param1, std::string_view param2,
+                               const CString& text, int limit, EscapeSet set) const;
     int MakePropertyLine12(char decodeMode, CString& line, const CString& value, const CString& name,
                            const CString& group, const CString& param1, const CString& param2, const CString& valueKind,
                            UINT size, CONTENTS_ENCODING_TYPE encoding, CONTENTS_CHARSET_TYPE charset) const;

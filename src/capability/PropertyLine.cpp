@@ -1,4 +1,5 @@
 // The property line builders and the telephone filters of CContentsCap.
+#include "capability/ClampAndEscape.h"
 #include "capability/ContentsCap.h"
 #include "capability/QuotedPrintable.h"
 
@@ -183,6 +184,17 @@ void CContentsCap::AppendPropertyLine(CString& line, std::string_view value, std
         out += ':';
         out += value;
     }
+    out += "\r\n";
+}
+
+void CContentsCap::AppendClampedTextLine(CString& line, std::string_view name, std::string_view param1,
+                                         std::string_view param2, const CString& text, int limit, EscapeSet set) const {
+    std::string& out = line.str();
+    StartLine(out, {}, name, param1, param2);
+    AppendCharset(out, CONTENTS_CHARSET_UTF8);
+    out += kQPParam;
+    out += ':';
+    AppendClampEscapeAndQP(out, text, limit, set);
     out += "\r\n";
 }
 

@@ -62,11 +62,16 @@ bool MayHoldBasic(std::uint64_t w) {
 // Appends the text with each byte of the set as "=XX"; the bytes between
 // two escapes are copied as one run. Runs of eight bytes outside the basic
 // set are passed over a word at a time.
+const bool* EscapesOf(EscapeSet set) {
+    static const EscapeTables kTables;
+    if (set == EscapeSet::None) return nullptr;
+    return set == EscapeSet::Extended ? kTables.extended : kTables.basic;
+}
+
 void AppendEncoded(std::string& out, std::string_view in, EscapeSet set) {
     static const char kHex[] = "0123456789ABCDEF";
-    static const EscapeTables kTables;
-    if (set == EscapeSet::None) return;
-    const bool* escapes = set == EscapeSet::Extended ? kTables.extended : kTables.basic;
+    const bool* escapes = EscapesOf(set);
+    if (escapes == nullptr) return;
     const char* p = in.data();
     const size_t n = in.size();
     size_t plain = 0;  // start of the run of bytes not yet copied
@@ -137,6 +142,8 @@ void AppendQP(std::string& out, std::string_view text) { AppendEncoded(out, text
 void AppendQPByMode(std::string& out, std::string_view text, char cMode) {
     AppendEncoded(out, text, SetForMode(cMode));
 }
+
+const bool* CurrentModelQPEscapes() { return EscapesOf(SetForCurrentModel()); }
 
 CString DecodeQP(CString strText) {
     strText.Replace("=\n", "");

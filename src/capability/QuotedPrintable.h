@@ -22,6 +22,10 @@ CString EncodeQPByMode(const CString& strText, char cMode);
 void AppendQP(std::string& out, std::string_view text);
 void AppendQPByMode(std::string& out, std::string_view text, char cMode);
 
+// The bytes AppendQP writes as "=XX" for the current model, one flag per
+// byte value; null when the model's family writes nothing at all.
+const bool* CurrentModelQPEscapes();
+
 // Undoes quoted-printable: "=" LF soft breaks are removed; "=" and two
 // hexadecimal digits give one byte (an escaped LF becomes CR LF, an escaped
 // CR is dropped); an "=" that does not start such an escape stays as it is.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "datetime/TimeZone.h"
 #include "models/ConfigA.h"
@@ -12,17 +13,27 @@ namespace {
 constexpr const char* kUtcForm = "%04d%02d%02dT%02d%02d%02dZ";
 constexpr const char* kLocalForm = "%04d%02d%02dT%02d%02d%02d";
 
-void PutDigits(char* out, int value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = char('0' + value % 10);
-        value /= 10;
+// "00" to "99": two digits per lookup instead of a division per digit.
+constexpr struct DigitPairs {
+    constexpr DigitPairs() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = char('0' + i / 10);
+            text[2 * i + 1] = char('0' + i % 10);
+        }
     }
+    char text[200] = {};
+} kDigitPairs;
+
+// A value of 0 to 99 as two digits.
+void PutTwoDigits(char* out, int value) {
+    out[0] = kDigitPairs.text[2 * value];
+    out[1] = kDigitPairs.text[2 * value + 1];
 }
 
-// The two forms above, written digit by digit when every field fits its
-// width as printf would write it; any other value (an invalid one gives
-// fields of -1) takes printf itself.
-CString FormatFields(const DateTimeValue& v, const char* format) {
+// The two forms above appended to `out`, written digit by digit when every
+// field fits its width as printf would write it; any other value (an
+// invalid one gives fields of -1) takes printf itself.
+void AppendFields(std::string& out, const DateTimeValue& v, const char* format) {
     // One conversion for the six fields; a value without fields gives -1 in
     // each, as its getters do.
     SYSTEMTIME st{};
@@ -39,20 +50,31 @@ CString FormatFields(const DateTimeValue& v, const char* format) {
     bool plain = fields[0] >= 0 && fields[0] <= 9999;
     for (int i = 1; i < 6; ++i) plain = plain && fields[i] >= 0 && fields[i] <= 99;
     if (plain && (format == kUtcForm || format == kLocalForm)) {
-        char text[16];
-        PutDigits(text, fields[0], 4);
-        PutDigits(text + 4, fields[1], 2);
-        PutDigits(text + 6, fields[2], 2);
+        // Written in place at the end of `out`: a copy from a local array
+        // would read back bytes the moment they are stored one by one.
+        const size_t at = out.size();
+        out.resize(at + (format == kUtcForm ? 16 : 15));
+        char* text = &out[at];
+        PutTwoDigits(text, fields[0] / 100);
+        PutTwoDigits(text + 2, fields[0] % 100);
+        PutTwoDigits(text + 4, fields[1]);
+        PutTwoDigits(text + 6, fields[2]);
         text[8] = 'T';
-        PutDigits(text + 9, fields[3], 2);
-        PutDigits(text + 11, fields[4], 2);
-        PutDigits(text + 13, fields[5], 2);
-        text[15] = 'Z';
-        return CString(text, format == kUtcForm ? 16 : 15);
+        PutTwoDigits(text + 9, fields[3]);
+        PutTwoDigits(text + 11, fields[4]);
+        PutTwoDigits(text + 13, fields[5]);
+        if (format == kUtcForm) text[15] = 'Z';
+        return;
     }
     CString s;
     s.Format(format, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-    return s;
+    out += s.str();
+}
+
+CString FormatFields(const DateTimeValue& v, const char* format) {
+    CString result;
+    AppendFields(result.str(), v, format);
+    return result;
 }
 
 // One fixed column read like atoi: leading blanks, an optional sign, then
@@ -77,19 +99,28 @@ bool LastIsZ(const CString& text) { return !text.IsEmpty() && text[text.GetLengt
 
 }  // namespace
 
-CString FormatDateTimeForModel(const DateTimeValue& value) {
+void AppendDateTimeForModel(std::string& out, const DateTimeValue& value) {
     const CConfigA* model = GetCurrentModel();
-    if (!model) return CString();
-    if (CConfigA::IsUseUTCA(model->m_nPhoneModel, model->m_strModelName))
-        return FormatFields(LocalToUtc(value), kUtcForm);
+    if (!model) return;
+    if (CConfigA::IsUseUTCA(model->m_nPhoneModel, model->m_strModelName)) {
+        AppendFields(out, LocalToUtc(value), kUtcForm);
+        return;
+    }
     switch (model->m_nPhoneModel) {
     case PHONE_FAMILY_0:
     case PHONE_FAMILY_1:
     case PHONE_FAMILY_4:
-        return FormatFields(value, kLocalForm);
+        AppendFields(out, value, kLocalForm);
+        return;
     default:
-        return CString();
+        return;
     }
+}
+
+CString FormatDateTimeForModel(const DateTimeValue& value) {
+    CString text;
+    AppendDateTimeForModel(text.str(), value);
+    return text;
 }
 
 CString FormatDateTimeForProfile(const DateTimeValue& value, int toUtc) {

@@ -3,12 +3,16 @@
 // day 6-7, hour 9-10, minute 11-12, second 13-14.
 #pragma once
 
+#include <string>
+
 #include "datetime/DateTimeValue.h"
 #include "platform/CString.h"
 
 // The current model decides: a UTC model gets the UTC form, the families
 // 0x50000, 0x50001 and 0x50004 the local form, every other model "".
 CString FormatDateTimeForModel(const DateTimeValue& value);
+// The same text appended to `out`.
+void AppendDateTimeForModel(std::string& out, const DateTimeValue& value);
 // Always ends in "Z"; converted to UTC only when toUtc is non-zero.
 CString FormatDateTimeForProfile(const DateTimeValue& value, int toUtc);
 

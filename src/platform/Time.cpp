@@ -348,14 +348,16 @@ int VariantTimeToSystemTime(double vtime, SYSTEMTIME* st) {
     constexpr double kMin = -657434.0;          // 100-01-01
     constexpr double kMax = 2958465.999994213;  // 9999-12-31 23:59:59.5
     if (vtime < kMin - 0.999994213 || vtime > kMax) return 0;
-    double whole = std::trunc(vtime);
-    double frac = std::fabs(vtime - whole);
+    // Truncated toward zero by the conversion itself (the range is far inside
+    // int64), which is std::trunc without its call.
+    std::int64_t days = std::int64_t(vtime);
+    double frac = std::fabs(vtime - double(days));
     // Rounded half away from zero, as llround does: the scaled fraction is
-    // not negative and its own fraction is exact below 2^52.
+    // not negative and its own fraction is exact below 2^52. Added without a
+    // branch: the half is as likely as not, and a guess costs more.
     const double scaled = frac * 86400.0;
     std::int64_t secs = std::int64_t(scaled);
-    if (scaled - double(secs) >= 0.5) ++secs;
-    std::int64_t days = std::int64_t(whole);
+    secs += std::int64_t(scaled - double(secs) >= 0.5);
     if (secs >= 86400) {
         secs -= 86400;
         days += 1;

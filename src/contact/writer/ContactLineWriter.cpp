@@ -34,7 +34,9 @@ CString CContactLineWriter::ClampAndEscape(const CString& value, UINT limit) con
 }
 
 CString CContactLineWriter::QP(const CString& value, UINT limit) const {
-    return EncodeQP(ClampAndEscape(value, limit));
+    CString encoded;
+    AppendClampEscapeAndQP(encoded.str(), value, ClampLimit(limit), m_escape);
+    return encoded;
 }
 
 CString CContactLineWriter::Joined(std::initializer_list<Part> parts, const char* tail, bool encoded) const {
@@ -45,7 +47,7 @@ CString CContactLineWriter::Joined(std::initializer_list<Part> parts, const char
         if (!first) out += ';';
         first = false;
         if (encoded)
-            AppendQP(out, ClampAndEscape(*part.value, part.limit).str());
+            AppendClampEscapeAndQP(out, *part.value, ClampLimit(part.limit), m_escape);
         else
             AppendClampAndEscape(out, *part.value, ClampLimit(part.limit), m_escape);
     }
@@ -80,11 +82,20 @@ void CContactLineWriter::TextLine(const CString& value, const char* name, const 
     Line(value, name, param1, param2, kind, CONTENTS_ENCODING_QP, CONTENTS_CHARSET_UTF8);
 }
 
+void CContactLineWriter::ClampedTextLine(const CString& value, UINT limit, const char* name, const char* param1,
+                                         const char* param2, const CString& kind) {
+    // A "tel" kind filters the cut value as a number first: the line builder does that.
+    if (kind == "tel")
+        TextLine(ClampAndEscape(value, limit), name, param1, param2, kind);
+    else
+        m_cap.AppendClampedTextLine(m_strText, name, param1, param2, value, ClampLimit(limit), m_escape);
+}
+
 CString CContactLineWriter::AddressValue(const CString (&parts)[7], const UINT (&limits)[7]) const {
     CString value;
     for (int i = 0; i < 7; ++i) {
         if (i) value += ';';
-        AppendQP(value.str(), ClampAndEscape(parts[i], limits[i]).str());
+        AppendClampEscapeAndQP(value.str(), parts[i], ClampLimit(limits[i]), m_escape);
     }
     return value;
 }

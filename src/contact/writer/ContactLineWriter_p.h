@@ -59,6 +59,9 @@ public:
     void TelLine(const CString& value, const char* param1, const char* param2, bool declared);
     // A QP-prepared text line: kind as given, encoding 1, charset 1.
     void TextLine(const CString& value, const char* name, const char* param1, const char* param2, const CString& kind);
+    // TextLine of ClampAndEscape(value, limit), in one pass into the text.
+    void ClampedTextLine(const CString& value, UINT limit, const char* name, const char* param1, const char* param2,
+                         const CString& kind);
 
     // Steps of the layouts (defined in TelephoneLines.cpp and
     // InternetAddressLines.cpp).

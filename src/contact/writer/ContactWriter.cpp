@@ -33,9 +33,28 @@ bool HasBirthday(const CContactItem& item) {
     return dt.m_dt != kNoDateValue && dt.GetYear() >= 0 && dt.GetMonth() >= 0 && dt.GetDay() >= 0;
 }
 
-CString BirthdayText(const CContactItem& item, const char* format) {
+CString BirthdayText(const CContactItem& item, const char* separator) {
+    const int year = item.m_dtBirthday.GetYear();
+    const int month = item.m_dtBirthday.GetMonth();
+    const int day = item.m_dtBirthday.GetDay();
     CString text;
-    text.Format(format, item.m_dtBirthday.GetYear(), item.m_dtBirthday.GetMonth(), item.m_dtBirthday.GetDay());
+    if (year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99) {
+        // Fields the digits below do not hold: printf's own form.
+        text.Format("%04d%s%02d%s%02d", year, separator, month, separator, day);
+        return text;
+    }
+    // Digit by digit: the date of every card, and printf is most of its cost.
+    std::string& out = text.str();
+    const auto two = [&out](int v) {
+        out += char('0' + v / 10);
+        out += char('0' + v % 10);
+    };
+    two(year / 100);
+    two(year % 100);
+    out += separator;
+    two(month);
+    out += separator;
+    two(day);
     return text;
 }
 
@@ -79,7 +98,7 @@ bool IsCellOrHomeSlot(const W& w) {
 
 void WriteFullName(W& w, const CContactItem& item) {
     if (item.m_strFullName.IsEmpty() || IsCellOrHomeSlot(w) || !w.Check("FN")) return;
-    w.TextLine(w.ClampAndEscape(item.m_strFullName, 50), "FN", "", "", w.m_strKind);
+    w.ClampedTextLine(item.m_strFullName, 50, "FN", "", "", w.m_strKind);
 }
 
 // ORG:company;department;; (four components, each already encoded).
@@ -104,30 +123,30 @@ void WriteOrgCompany(W& w, const CContactItem& item) {
         limit = 64;
     else if (w.In(ModelGroup::MidLengthCompanyModels))
         limit = 50;
-    w.TextLine(w.ClampAndEscape(item.m_strCompany, limit), "ORG", "", "", w.m_strKind);
+    w.ClampedTextLine(item.m_strCompany, limit, "ORG", "", "", w.m_strKind);
 }
 
 void WriteTitle(W& w, const CContactItem& item, bool companyForm) {
     if (item.m_strJobTitle.IsEmpty() || !w.Check("TITLE")) return;
     const CString kind = w.m_strKind;
     const UINT limit = companyForm ? w.Size("TITLE", "", "", 20) : 50;
-    w.TextLine(w.ClampAndEscape(item.m_strJobTitle, limit), "TITLE", "", "", kind);
+    w.ClampedTextLine(item.m_strJobTitle, limit, "TITLE", "", "", kind);
 }
 
 void WriteNickname(W& w, const CContactItem& item) {
     if (item.m_strNickname.IsEmpty() || !w.Check("NICKNAME")) return;
-    w.TextLine(w.ClampAndEscape(item.m_strNickname, 50), "NICKNAME", "", "", w.m_strKind);
+    w.ClampedTextLine(item.m_strNickname, 50, "NICKNAME", "", "", w.m_strKind);
 }
 
 void WriteNote(W& w, const CContactItem& item) {
     if (item.m_strNote.IsEmpty()) return;
     switch (w.GetLayout()) {
     case W::LayoutFamily4:
-        w.TextLine(w.ClampAndEscape(item.m_strNote, 50), "NOTE", "", "", "chr");
+        w.ClampedTextLine(item.m_strNote, 50, "NOTE", "", "", "chr");
         return;
     case W::LayoutBasic: {
         const UINT limit = w.Size("NOTE", "", "", w.In(ModelGroup::LongNoteModels) ? 100 : 50);
-        w.TextLine(w.ClampAndEscape(item.m_strNote, limit), "NOTE", "", "", "chr");
+        w.ClampedTextLine(item.m_strNote, limit, "NOTE", "", "", "chr");
         return;
     }
     default: {
@@ -137,7 +156,7 @@ void WriteNote(W& w, const CContactItem& item) {
             limit = 256;
         else if (IsCellOrHomeSlot(w))
             limit = 512;
-        w.TextLine(w.ClampAndEscape(item.m_strNote, limit), "NOTE", "", "", w.m_strKind);
+        w.ClampedTextLine(item.m_strNote, limit, "NOTE", "", "", w.m_strKind);
         return;
     }
     }
@@ -146,7 +165,7 @@ void WriteNote(W& w, const CContactItem& item) {
 // BDAY:19991231 (no separators, no time).
 void WriteBirthday(W& w, const CContactItem& item) {
     if (!HasBirthday(item)) return;
-    const CString value = BirthdayText(item, "%04d%02d%02d");
+    const CString value = BirthdayText(item, "");
     if (w.GetLayout() != W::LayoutGeneral) {
         w.Line(value, "BDAY", "", "", "", CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE);
         return;
@@ -157,7 +176,7 @@ void WriteBirthday(W& w, const CContactItem& item) {
 void WriteHobby(W& w, const CContactItem& item) {
     if (item.m_strHobby.IsEmpty()) return;
     const UINT limit = w.Size("X-HOBBY", "", "", w.Size("X-HOBBY", "", "", 100));
-    w.TextLine(w.ClampAndEscape(item.m_strHobby, limit), "X-HOBBY", "", "", "");
+    w.ClampedTextLine(item.m_strHobby, limit, "X-HOBBY", "", "", "");
 }
 
 void WriteClass(W& w, const CContactItem& item) {

@@ -45,9 +45,9 @@ void WriteHSP(W& w, const CContactItem& item) {
 
     const UINT emailLimit = w.Size("EMAIL", "", "", 50);
     if (!item.m_strEmail1.IsEmpty() && w.Check("EMAIL", "HOME"))
-        w.TextLine(w.ClampAndEscape(item.m_strEmail1, emailLimit), "EMAIL", "HOME", "INTERNET", w.m_strKind);
+        w.ClampedTextLine(item.m_strEmail1, emailLimit, "EMAIL", "HOME", "INTERNET", w.m_strKind);
     if (!item.m_strEmail2.IsEmpty() && w.Check("EMAIL", "WORK"))
-        w.TextLine(w.ClampAndEscape(item.m_strEmail2, emailLimit), "EMAIL", "WORK", "INTERNET", w.m_strKind);
+        w.ClampedTextLine(item.m_strEmail2, emailLimit, "EMAIL", "WORK", "INTERNET", w.m_strKind);
 
     const struct {
         const CString& url;
@@ -59,27 +59,27 @@ void WriteHSP(W& w, const CContactItem& item) {
         address.Remove('<');
         address.Remove('>');
         const CString kind = w.m_strKind;
-        w.TextLine(w.ClampAndEscape(address, w.Size("URL", u.param, "", 100)), "URL", u.param, "", kind);
+        w.ClampedTextLine(address, w.Size("URL", u.param, "", 100), "URL", u.param, "", kind);
     }
 
     if (!item.m_strCompany.IsEmpty()) {
         if (w.Check("ORG")) {
             const CString kind = w.m_strKind;
-            w.TextLine(w.ClampAndEscape(item.m_strCompany, w.Size("ORG", "", "", 50)), "ORG", "", "", kind);
+            w.ClampedTextLine(item.m_strCompany, w.Size("ORG", "", "", 50), "ORG", "", "", kind);
         }
         if (!item.m_strJobTitle.IsEmpty() && w.Check("TITLE")) {
             const CString kind = w.m_strKind;
-            w.TextLine(w.ClampAndEscape(item.m_strJobTitle, w.Size("TITLE", "", "", 50)), "TITLE", "", "", kind);
+            w.ClampedTextLine(item.m_strJobTitle, w.Size("TITLE", "", "", 50), "TITLE", "", "", kind);
         }
     }
 
     w.WriteAddresses(item);
 
-    if (HasBirthday(item) && w.Check("BDAY")) w.DeclaredLine(BirthdayText(item, "%04d-%02d-%02d"), "BDAY");
+    if (HasBirthday(item) && w.Check("BDAY")) w.DeclaredLine(BirthdayText(item, "-"), "BDAY");
 
     if (!item.m_strNote.IsEmpty() && w.Check("NOTE")) {
         const CString kind = w.m_strKind;
-        w.TextLine(w.ClampAndEscape(item.m_strNote, w.Size("NOTE", "", "", 100)), "NOTE", "", "", kind);
+        w.ClampedTextLine(item.m_strNote, w.Size("NOTE", "", "", 100), "NOTE", "", "", kind);
     }
 }
 

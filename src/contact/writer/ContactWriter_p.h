@@ -17,5 +17,6 @@ void WriteHSP(CContactLineWriter& w, const CContactItem& item);
 
 // A birthday is written unless it is the no-date value or has no calendar fields.
 bool HasBirthday(const CContactItem& item);
-// The birthday's year, month and day through a printf format.
-CString BirthdayText(const CContactItem& item, const char* format);
+// The birthday's year, month and day as "%04d", "%02d", "%02d" with the
+// separator between them ("19991231", "1999-12-31").
+CString BirthdayText(const CContactItem& item, const char* separator);

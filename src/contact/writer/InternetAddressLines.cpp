@@ -275,7 +275,7 @@ void CContactLineWriter::WriteUrls(const CContactItem& item) {
         const char* param = work ? "WORK" : "HOME";
         if (url.IsEmpty() || !Check("URL", param)) return;
         const CString kind = m_strKind;
-        TextLine(ClampAndEscape(url, Size("URL", "", param, 40)), "URL", param, "", kind);
+        ClampedTextLine(url, Size("URL", "", param, 40), "URL", param, "", kind);
         return;
     }
     case LayoutBasic: {
@@ -289,10 +289,10 @@ void CContactLineWriter::WriteUrls(const CContactItem& item) {
             const UINT d = Size("URL", u.param, "", 40);
             if (Check("URL", u.param)) {
                 const CString kind = m_strKind;
-                TextLine(ClampAndEscape(u.url, Size("URL", "", u.param, d)), "URL", u.param, "", kind);
+                ClampedTextLine(u.url, Size("URL", "", u.param, d), "URL", u.param, "", kind);
             } else if (u.plainFallback && Check("URL")) {
                 const CString kind = m_strKind;
-                TextLine(ClampAndEscape(u.url, Size("URL", "", "", d)), "URL", "", "", kind);
+                ClampedTextLine(u.url, Size("URL", "", "", d), "URL", "", "", kind);
             }
         }
         return;
@@ -314,7 +314,7 @@ void CContactLineWriter::WriteUrls(const CContactItem& item) {
                 if (encoding == CONTENTS_ENCODING_NONE) value = WithoutLineBreaks(value);
                 Line(value, "URL", u.param, "", m_strKind, encoding, CONTENTS_CHARSET_UTF8);
             } else if (u.plainFallback && Check("URL")) {
-                TextLine(ClampAndEscape(u.url, 100), "URL", "", "", m_strKind);
+                ClampedTextLine(u.url, 100, "URL", "", "", m_strKind);
             }
         }
         return;
@@ -326,8 +326,7 @@ void CContactLineWriter::WriteMessenger(const CContactItem& item) {
     const UINT d = Size("X-KORVEL-MESSENGER", "", "", 100);
     if (item.m_strMessenger.IsEmpty() || !Check("X-KORVEL-MESSENGER")) return;
     const CString kind = m_strKind;
-    TextLine(ClampAndEscape(item.m_strMessenger, Size("X-KORVEL-MESSENGER", "", "", d)), "X-KORVEL-MESSENGER", "", "",
-             kind);
+    ClampedTextLine(item.m_strMessenger, Size("X-KORVEL-MESSENGER", "", "", d), "X-KORVEL-MESSENGER", "", "", kind);
 }
 
 void CContactLineWriter::WriteAddresses(const CContactItem& item) {

@@ -437,6 +437,28 @@ INSTANTIATE_TEST_SUITE_P(General, ContactProperties,
                                               {QPLine("N", ";;;;"), "BDAY:20080229", QPLine("NOTE", "")}}),
                          CaseName);
 
+// The digits of a birthday at the edges of the years a date holds, in the
+// plain form and in the HSP form with dashes.
+TEST(ContactWriterBirthday, DigitsAtTheEdgesOfTheYears) {
+    const struct {
+        int year, month, day;
+        const char* plain;
+        const char* dashed;
+    } rows[] = {
+        {100, 1, 1, "BDAY:01000101", "BDAY:0100-01-01"},
+        {999, 12, 31, "BDAY:09991231", "BDAY:0999-12-31"},
+        {2008, 2, 29, "BDAY:20080229", "BDAY:2008-02-29"},
+        {9999, 12, 31, "BDAY:99991231", "BDAY:9999-12-31"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.plain);
+        CContactItem item;
+        item.m_dtBirthday = DateTimeValue(OleDate(row.year, row.month, row.day));
+        EXPECT_EQ(Write(kFamily4, {{"BDAY"}}, item).text, Card({row.plain}));
+        EXPECT_EQ(Write({PHONE_MODEL_HSP}, {{"BDAY"}}, item, Writer::HSP).text, Card({row.dashed}));
+    }
+}
+
 // A birthday without calendar fields (status not valid, or a value outside
 // the dates the platform converts) writes no BDAY line rather than
 // "BDAY:-001-1-1"; the rest of the card is still written.
