@@ -15,6 +15,13 @@ TEST(RecordJson, DatesAsLocalTextNullAndStatusWords) {
     EXPECT_EQ(json(nullptr), json(pimconv::DateToJson(DateTimeValue(kNoDateValue))));
     EXPECT_EQ(json("invalid"), json(pimconv::DateToJson(DateTimeValue(0.0, DateTimeValue::invalid))));
     EXPECT_EQ(json("empty"), json(pimconv::DateToJson(DateTimeValue(0.0, DateTimeValue::null))));
+    // Every field zero-padded to its width, at both ends of the range.
+    EXPECT_EQ(json("1899-12-30T00:00:00"), json(pimconv::DateToJson(DateTimeValue(0.0))));
+    EXPECT_EQ(json("0100-01-01T00:00:00"), json(pimconv::DateToJson(DateTimeValue(-657434.0))));
+    EXPECT_EQ(json("9999-12-31T23:59:59"),
+              json(pimconv::DateToJson(DateTimeValue(2958465.0 + 86399.0 / 86400.0))));
+    EXPECT_EQ(json("2001-02-03T04:05:06"),
+              json(pimconv::DateToJson(DateTimeValue(36925.0 + (4 * 3600 + 5 * 60 + 6) / 86400.0))));
 
     DateTimeValue v;
     std::string reason;
@@ -139,6 +146,24 @@ TEST(RecordJson, StreamedTextIsTheBytesOfTheDump) {
     std::string line;
     pimconv::AppendRecordJson(event, false, line);
     EXPECT_EQ(pimconv::RecordToJson(event).dump(), line);
+}
+
+// Each byte the text needs care for (an escape, a UTF-8 sequence, a byte
+// that is no UTF-8) at every place in and after the runs of plain text
+// the writer steps over eight bytes at a time.
+TEST(RecordJson, StreamedTextIsTheBytesOfTheDumpAtEveryPlace) {
+    const std::string specials[] = {"\"", "\\", "\x01", "\n", "\x7f", "\xc3\xa9", "\xf0\x9f\x98\x80", "\xff", "\xc3"};
+    for (const std::string& special : specials) {
+        for (size_t at = 0; at <= 17; ++at) {
+            const std::string text = std::string(at, 'a') + special + std::string(17 - at, 'b');
+            CContactItem contact;
+            contact.m_strNote = CString(text.data(), int(text.size()));
+            std::string line;
+            pimconv::AppendRecordJson(contact, false, line);
+            EXPECT_EQ(pimconv::RecordToJson(contact).dump(-1, ' ', false, json::error_handler_t::replace), line)
+                << at << " " << text;
+        }
+    }
 }
 
 // A text the straight filling takes gives the record the tree gives; one it

@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 #include "pimconv/JsonPath.h"
 #include "platform/Time.h"
@@ -149,8 +150,27 @@ const char* DateText(const DateTimeValue& value, char (&text)[64]) {
     if (value.m_dt == kNoDateValue) return nullptr;
     SYSTEMTIME st{};
     if (!VariantTimeToSystemTime(value.m_dt, &st)) return "invalid";
-    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", unsigned(st.wYear), unsigned(st.wMonth),
-                  unsigned(st.wDay), unsigned(st.wHour), unsigned(st.wMinute), unsigned(st.wSecond));
+    // "YYYY-MM-DDTHH:MM:SS", each field zero-padded to at least its width:
+    // written by hand, as import writes one or more per record.
+    const struct {
+        unsigned value;
+        int width;
+        char after;
+    } fields[] = {{st.wYear, 4, '-'},  {st.wMonth, 2, '-'},  {st.wDay, 2, 'T'},
+                  {st.wHour, 2, ':'}, {st.wMinute, 2, ':'}, {st.wSecond, 2, '\0'}};
+    char* p = text;
+    for (const auto& f : fields) {
+        char digits[8];
+        int n = 0;
+        unsigned v = f.value;
+        do {
+            digits[n++] = char('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        for (int i = n; i < f.width; ++i) *p++ = '0';
+        while (n > 0) *p++ = digits[--n];
+        *p++ = f.after;
+    }
     return text;
 }
 
@@ -294,13 +314,35 @@ size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
 // not UTF-8 (a charset the phone did not declare) goes through dump() with
 // error_handler_t::replace, so that its U+FFFD stand exactly where dump()
 // puts them.
+// Some byte of the eight is not plain ASCII (below 0x20, '"', '\\' or from
+// 0x80 on); may answer true for plain bytes too, never false for one that
+// is not. Lets the scan below step over runs of plain text eight at a time.
+bool MaybeSpecial(std::uint64_t v) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    return ((v & kHigh) | ((v - 0x20 * kOnes) & ~v & kHigh) | hasZero(v ^ ('"' * kOnes)) |
+            hasZero(v ^ ('\\' * kOnes))) != 0;
+}
+
 void AppendString(const std::string& s, std::string& out) {
+    if (s.empty()) {
+        out.append("\"\"", 2);
+        return;
+    }
     const size_t start = out.size();
     out += '"';
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     const auto* run = p;
     while (p < end) {
+        if (end - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, sizeof v);
+            if (!MaybeSpecial(v)) {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned char c = *p;
         if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
             ++p;
@@ -663,17 +705,30 @@ private:
 };
 }  // namespace
 
+namespace {
+
+// The text before each member's value in one layout, the opening brace and
+// the separator with it, made once: one append per member.
 template <class R>
-void AppendRecordJson(const R& item, bool arrayElement, std::string& out) {
+std::vector<std::string> KeyTexts(bool arrayElement) {
     const char* const open = arrayElement ? "  {\n    \"" : "{\"";
     const char* const between = arrayElement ? ",\n    \"" : ",\"";
     const char* const colon = arrayElement ? "\": " : "\":";
-    const char* separator = open;
+    std::vector<std::string> keys;
+    for (const RecordMember<R>& f : RecordMembers<R>())
+        keys.push_back((keys.empty() ? open : between) + std::string(f.name) + colon);
+    return keys;
+}
+
+}  // namespace
+
+template <class R>
+void AppendRecordJson(const R& item, bool arrayElement, std::string& out) {
+    static const std::vector<std::string> kKeys[2] = {KeyTexts<R>(false), KeyTexts<R>(true)};
+    const std::vector<std::string>& keys = kKeys[arrayElement ? 1 : 0];
+    size_t k = 0;
     for (const RecordMember<R>& f : RecordMembers<R>()) {
-        out += separator;
-        separator = between;
-        out += f.name;
-        out += colon;
+        out += keys[k++];
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(item.*member)>;
