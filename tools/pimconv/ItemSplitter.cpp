@@ -1,7 +1,6 @@
 #include "pimconv/ItemSplitter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace pimconv {
@@ -15,11 +14,14 @@ std::string_view Trimmed(std::string_view line) {
     return line;
 }
 
+// ASCII case only (the tool keeps the "C" locale): every line of the text
+// is compared with the frame lines, so no call per byte.
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c; }
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
     return true;
 }
 
@@ -40,7 +42,7 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
         // A BEGIN inside an open item is nested when it is the value of the
         // line before ("AGENT:" then "BEGIN:VCARD"); otherwise the open item
         // lost its END line and a new item starts here.
-        if (m_depth > 0 && !(!m_previous.empty() && m_previous.back() == ':')) {
+        if (m_depth > 0 && !m_previousOpen) {
             done.push_back({m_itemBegin, offset, m_itemLine});
             m_depth = 0;
         }
@@ -52,7 +54,7 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
     } else if (m_depth > 0 && EqualsNoCase(line, m_end)) {
         if (--m_depth == 0) done.push_back({m_itemBegin, offset + rawLine.size(), m_itemLine});
     }
-    if (!line.empty()) m_previous.assign(line.substr(line.size() > 64 ? line.size() - 64 : 0));
+    if (!line.empty()) m_previousOpen = line.back() == ':';
 }
 
 void ItemScanner::Finish(std::uint64_t offset, bool textIsBlank, std::vector<Range>& done) {
@@ -279,7 +281,7 @@ namespace {
 bool FrameLine(std::string_view line, std::string_view word, std::string& name) {
     if (line.size() <= word.size() || !EqualsNoCase(line.substr(0, word.size()), word)) return false;
     name.clear();
-    for (char c : line.substr(word.size())) name += char(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : line.substr(word.size())) name += UpperAscii(c);
     return true;
 }
 

@@ -41,7 +41,7 @@ public:
 private:
     std::string m_begin;
     std::string m_end;
-    std::string m_previous;  // the last non-blank line, trimmed
+    bool m_previousOpen = false;  // the last non-blank line ends with ':' (its value follows)
     std::uint64_t m_itemBegin = 0;
     std::uint64_t m_itemLine = 1;
     std::uint64_t m_lines = 0;  // lines seen
