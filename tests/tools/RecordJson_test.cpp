@@ -113,6 +113,8 @@ const std::string kHostileTexts[] = {
     "\xf4\x90\x80\x80 past U+10FFFF",
     "cut \xf0\x9f\x98",
     "\xc0\xaf\xe0\x9f\xbf mixed \xc3\xa9\xfe",
+    std::string(40, '\x01'),  // every byte at its longest escape
+    std::string(40, '\xff'),
 };
 
 // dump(2) as an array element: each line indented by two more.

@@ -310,10 +310,6 @@ size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
-// A text as a JSON string, escaped as dump() escapes it. A text that is
-// not UTF-8 (a charset the phone did not declare) goes through dump() with
-// error_handler_t::replace, so that its U+FFFD stand exactly where dump()
-// puts them.
 // Some byte of the eight is not plain ASCII (below 0x20, '"', '\\' or from
 // 0x80 on); may answer true for plain bytes too, never false for one that
 // is not. Lets the scan below step over runs of plain text eight at a time.
@@ -324,81 +320,87 @@ bool MaybeSpecial(std::uint64_t v) {
             hasZero(v ^ ('\\' * kOnes))) != 0;
 }
 
-void AppendString(const std::string& s, std::string& out) {
+// The most bytes a text takes as a JSON string: its quotes and six per
+// byte ("\u001f"; a byte that is no UTF-8 takes three as U+FFFD).
+size_t StringBound(const std::string& s) { return 2 + 6 * s.size(); }
+
+// A text as a JSON string, escaped as dump() escapes it, written at p with
+// room for StringBound bytes; returns the end. A text that is not UTF-8 (a
+// charset the phone did not declare) goes through dump() with
+// error_handler_t::replace, so that its U+FFFD stand exactly where dump()
+// puts them.
+char* WriteString(const std::string& s, char* p) {
     if (s.empty()) {
-        out.append("\"\"", 2);
-        return;
+        std::memcpy(p, "\"\"", 2);
+        return p + 2;
     }
-    const size_t start = out.size();
-    out += '"';
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    const auto* run = p;
-    while (p < end) {
-        if (end - p >= 8) {
+    char* const start = p;
+    *p++ = '"';
+    const auto* q = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = q + s.size();
+    const auto* run = q;
+    while (q < end) {
+        if (end - q >= 8) {
             std::uint64_t v;
-            std::memcpy(&v, p, sizeof v);
+            std::memcpy(&v, q, sizeof v);
             if (!MaybeSpecial(v)) {
-                p += 8;
+                q += 8;
                 continue;
             }
         }
-        const unsigned char c = *p;
+        const unsigned char c = *q;
         if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-            ++p;
+            ++q;
             continue;
         }
         if (c >= 0x80) {
-            const size_t n = Utf8Length(p, end);
+            const size_t n = Utf8Length(q, end);
             if (n == 0) {
-                out.resize(start);
-                out += json(s).dump(-1, ' ', false, json::error_handler_t::replace);
-                return;
+                const std::string dumped = json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+                std::memcpy(start, dumped.data(), dumped.size());
+                return start + dumped.size();
             }
-            p += n;
+            q += n;
             continue;
         }
-        out.append(reinterpret_cast<const char*>(run), size_t(p - run));
+        std::memcpy(p, run, size_t(q - run));
+        p += q - run;
+        *p++ = '\\';
         switch (c) {
         case '"':
-            out += "\\\"";
-            break;
         case '\\':
-            out += "\\\\";
+            *p++ = char(c);
             break;
         case '\b':
-            out += "\\b";
+            *p++ = 'b';
             break;
         case '\t':
-            out += "\\t";
+            *p++ = 't';
             break;
         case '\n':
-            out += "\\n";
+            *p++ = 'n';
             break;
         case '\f':
-            out += "\\f";
+            *p++ = 'f';
             break;
         case '\r':
-            out += "\\r";
+            *p++ = 'r';
             break;
         default: {
             static const char kHex[] = "0123456789abcdef";
-            const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            out.append(escape, sizeof escape);
+            const char escape[] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+            std::memcpy(p, escape, sizeof escape);
+            p += sizeof escape;
         }
         }
-        run = ++p;
+        run = ++q;
     }
-    out.append(reinterpret_cast<const char*>(run), size_t(p - run));
-    out += '"';
+    std::memcpy(p, run, size_t(q - run));
+    p += q - run;
+    *p++ = '"';
+    return p;
 }
 
-template <class T>
-void AppendInteger(T value, std::string& out) {
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
-}
 
 // The members of a record by key: one bucket per key length and first
 // letter, holding the few members that share both.
@@ -722,35 +724,65 @@ std::vector<std::string> KeyTexts(bool arrayElement) {
 
 }  // namespace
 
+// The record is written straight into room made for the most it can take,
+// rather than appended piece by piece: import writes some fifty members
+// per record.
 template <class R>
 void AppendRecordJson(const R& item, bool arrayElement, std::string& out) {
     static const std::vector<std::string> kKeys[2] = {KeyTexts<R>(false), KeyTexts<R>(true)};
+    constexpr size_t kDateBound = 64 + 2, kIntegerBound = 24;
     const std::vector<std::string>& keys = kKeys[arrayElement ? 1 : 0];
-    size_t k = 0;
+    const std::string_view close = arrayElement ? "\n  }" : "}";
+    size_t bound = close.size(), k = 0;
     for (const RecordMember<R>& f : RecordMembers<R>()) {
-        out += keys[k++];
+        bound += keys[k++].size();
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(item.*member)>;
+                if constexpr (std::is_same_v<T, const CString>)
+                    bound += StringBound((item.*member).str());
+                else if constexpr (std::is_same_v<T, const DateTimeValue>)
+                    bound += kDateBound;
+                else
+                    bound += kIntegerBound;
+            },
+            f.member);
+    }
+    const size_t old = out.size();
+    out.resize(old + bound);
+    char* p = out.data() + old;
+    k = 0;
+    for (const RecordMember<R>& f : RecordMembers<R>()) {
+        const std::string& key = keys[k++];
+        std::memcpy(p, key.data(), key.size());
+        p += key.size();
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(item.*member)>;
                 if constexpr (std::is_same_v<T, const CString>) {
-                    AppendString((item.*member).str(), out);
+                    p = WriteString((item.*member).str(), p);
                 } else if constexpr (std::is_same_v<T, const DateTimeValue>) {
                     char buffer[64];
                     const char* text = DateText(item.*member, buffer);
-                    if (text == nullptr)
-                        out += "null";
-                    else {
-                        out += '"';
-                        out += text;
-                        out += '"';
+                    if (text == nullptr) {
+                        std::memcpy(p, "null", 4);
+                        p += 4;
+                    } else {
+                        const size_t n = std::strlen(text);
+                        *p++ = '"';
+                        std::memcpy(p, text, n);
+                        p += n;
+                        *p++ = '"';
                     }
                 } else {
-                    AppendInteger(item.*member, out);
+                    p = std::to_chars(p, p + kIntegerBound, item.*member).ptr;
                 }
             },
             f.member);
     }
-    out += arrayElement ? "\n  }" : "}";
+    std::memcpy(p, close.data(), close.size());
+    p += close.size();
+    out.resize(size_t(p - out.data()));
 }
 
 template <class R>
