@@ -156,14 +156,16 @@ TEST(RecordJson, StreamedTextIsTheBytesOfTheDump) {
 TEST(RecordJson, StreamedTextIsTheBytesOfTheDumpAtEveryPlace) {
     const std::string specials[] = {"\"", "\\", "\x01", "\n", "\x7f", "\xc3\xa9", "\xf0\x9f\x98\x80", "\xff", "\xc3"};
     for (const std::string& special : specials) {
-        for (size_t at = 0; at <= 17; ++at) {
-            const std::string text = std::string(at, 'a') + special + std::string(17 - at, 'b');
-            CContactItem contact;
-            contact.m_strNote = CString(text.data(), int(text.size()));
-            std::string line;
-            pimconv::AppendRecordJson(contact, false, line);
-            EXPECT_EQ(pimconv::RecordToJson(contact).dump(-1, ' ', false, json::error_handler_t::replace), line)
-                << at << " " << text;
+        for (size_t plain = 0; plain <= 17; ++plain) {
+            for (size_t at = 0; at <= plain; ++at) {
+                const std::string text = std::string(at, 'a') + special + std::string(plain - at, 'b');
+                CContactItem contact;
+                contact.m_strNote = CString(text.data(), int(text.size()));
+                std::string line;
+                pimconv::AppendRecordJson(contact, false, line);
+                EXPECT_EQ(pimconv::RecordToJson(contact).dump(-1, ' ', false, json::error_handler_t::replace), line)
+                    << at << " " << text;
+            }
         }
     }
 }

@@ -340,12 +340,19 @@ char* WriteString(const std::string& s, char* p) {
     const auto* end = q + s.size();
     const auto* run = q;
     while (q < end) {
+        std::uint64_t v;
         if (end - q >= 8) {
-            std::uint64_t v;
             std::memcpy(&v, q, sizeof v);
             if (!MaybeSpecial(v)) {
                 q += 8;
                 continue;
+            }
+        } else if (s.size() >= 8) {
+            // The last bytes, with some already seen before them.
+            std::memcpy(&v, end - 8, sizeof v);
+            if (!MaybeSpecial(v)) {
+                q = end;
+                break;
             }
         }
         const unsigned char c = *q;
