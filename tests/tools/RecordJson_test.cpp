@@ -170,6 +170,34 @@ TEST(RecordJson, StreamedTextIsTheBytesOfTheDumpAtEveryPlace) {
     }
 }
 
+// The same pieces of a JSON string at every place around the runs the
+// straight filling steps over eight bytes at a time: an escape or UTF-8 is
+// read as the tree reads it; a raw control byte or a byte that is no UTF-8
+// is refused, left to the tree.
+TEST(RecordJson, FilledStraightAtEveryPlaceAsFromTheTree) {
+    const struct {
+        const char* piece;
+        bool straight;
+    } pieces[] = {{"\\\"", true},       {"\\\\", true}, {"\\n", true},  {"\\u00e9", true},
+                  {"\\ud83d\\ude00", true}, {"\xc3\xa9", true}, {"\x01", false}, {"\xff", false}};
+    for (const auto& p : pieces) {
+        for (size_t plain = 0; plain <= 17; ++plain) {
+            for (size_t at = 0; at <= plain; ++at) {
+                const std::string text = R"({"subject": ")" + std::string(at, 'a') + p.piece +
+                                         std::string(plain - at, 'b') + R"(", "body": "x"})";
+                CTaskItem straight;
+                ASSERT_EQ(p.straight, pimconv::FillRecordFromText(text, straight)) << text;
+                if (!p.straight) continue;
+                CTaskItem fromTree;
+                std::string error;
+                ASSERT_TRUE(pimconv::RecordFromJson(json::parse(text), "", fromTree, error)) << error;
+                EXPECT_EQ(fromTree.m_strSubject, straight.m_strSubject) << text;
+                EXPECT_EQ(CString("x"), straight.m_strBody) << text;
+            }
+        }
+    }
+}
+
 // A text the straight filling takes gives the record the tree gives; one it
 // refuses is left to the tree, which tells why (or takes it).
 TEST(RecordJson, FilledStraightAsFromTheTreeOrRefused) {

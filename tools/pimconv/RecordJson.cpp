@@ -430,12 +430,19 @@ public:
         const Bucket& bucket = m_buckets[Slot(length, first)];
         for (size_t i = 0; i < bucket.count; ++i) {
             const RecordMember<R>& f = RecordMembers<R>()[bucket.members[i]];
-            if (std::memcmp(f.name, key, length) == 0) return &f;
+            if (SameBytes(f.name, key, length)) return &f;
         }
         return nullptr;
     }
 
 private:
+    // Keys are a few letters: compared in line rather than by a call.
+    static bool SameBytes(const char* a, const char* b, size_t length) {
+        for (size_t i = 0; i < length; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
     static constexpr size_t kLengths = 32;
     static constexpr size_t kBucket = 6;
     static size_t Slot(size_t length, unsigned char first) { return length * 26 + (first - 'a'); }
@@ -631,6 +638,11 @@ private:
         out.clear();
         const char* run = ++m_p;
         for (;;) {
+            // Plain text eight bytes at a time, then byte by byte.
+            for (std::uint64_t v; m_end - m_p >= 8; m_p += 8) {
+                std::memcpy(&v, m_p, sizeof v);
+                if (MaybeSpecial(v)) break;
+            }
             while (m_p < m_end) {
                 const unsigned char c = static_cast<unsigned char>(*m_p);
                 if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
