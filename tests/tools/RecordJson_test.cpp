@@ -154,11 +154,11 @@ TEST(RecordJson, StreamedTextIsTheBytesOfTheDump) {
 // that is no UTF-8) at every place in and after the runs of plain text
 // the writer steps over eight bytes at a time.
 TEST(RecordJson, StreamedTextIsTheBytesOfTheDumpAtEveryPlace) {
-    const std::string specials[] = {"\"", "\\", "\x01", "\n", "\x7f", "\xc3\xa9", "\xf0\x9f\x98\x80", "\xff", "\xc3"};
-    for (const std::string& special : specials) {
+    const std::string pieces[] = {"\"", "\\", "\x01", "\n", "\x7f", "\xc3\xa9", "\xf0\x9f\x98\x80", "\xff", "\xc3"};
+    for (const std::string& piece : pieces) {
         for (size_t plain = 0; plain <= 17; ++plain) {
             for (size_t at = 0; at <= plain; ++at) {
-                const std::string text = std::string(at, 'a') + special + std::string(plain - at, 'b');
+                const std::string text = std::string(at, 'a') + piece + std::string(plain - at, 'b');
                 CContactItem contact;
                 contact.m_strNote = CString(text.data(), int(text.size()));
                 std::string line;

@@ -313,7 +313,7 @@ size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
 // Some byte of the eight is not plain ASCII (below 0x20, '"', '\\' or from
 // 0x80 on); may answer true for plain bytes too, never false for one that
 // is not. Lets the scan below step over runs of plain text eight at a time.
-bool MaybeSpecial(std::uint64_t v) {
+bool MayNeedCare(std::uint64_t v) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
     const auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
     return ((v & kHigh) | ((v - 0x20 * kOnes) & ~v & kHigh) | hasZero(v ^ ('"' * kOnes)) |
@@ -343,14 +343,14 @@ char* WriteString(const std::string& s, char* p) {
         std::uint64_t v;
         if (end - q >= 8) {
             std::memcpy(&v, q, sizeof v);
-            if (!MaybeSpecial(v)) {
+            if (!MayNeedCare(v)) {
                 q += 8;
                 continue;
             }
         } else if (s.size() >= 8) {
             // The last bytes, with some already seen before them.
             std::memcpy(&v, end - 8, sizeof v);
-            if (!MaybeSpecial(v)) {
+            if (!MayNeedCare(v)) {
                 q = end;
                 break;
             }
@@ -641,7 +641,7 @@ private:
             // Plain text eight bytes at a time, then byte by byte.
             for (std::uint64_t v; m_end - m_p >= 8; m_p += 8) {
                 std::memcpy(&v, m_p, sizeof v);
-                if (MaybeSpecial(v)) break;
+                if (MayNeedCare(v)) break;
             }
             while (m_p < m_end) {
                 const unsigned char c = static_cast<unsigned char>(*m_p);
