@@ -144,6 +144,38 @@ TEST(ItemReader, LineNumbersAndLinesPastTheLimit) {
     EXPECT_EQ(small, items[2].text);
 }
 
+// The lines between an item's frame lines are taken many at a time: at
+// every limit, from the first line to past the largest item, each item is
+// kept or too large by its size alone, with its text and its first line's
+// number; frame lines in any case and with blanks, a nested BEGIN and a lost
+// END still end the runs of plain lines.
+TEST(ItemReader, ItemsAtEveryLimitKeptOrTooLargeBySize) {
+    struct Expected {
+        std::string text;
+        std::uint64_t line;
+    } expected[] = {
+        {"BEGIN:VCARD\nN:A\nNOTE:0123456789\n  end:vcard  \r\n", 2},
+        {"Begin:VCard\nAGENT:\nBEGIN:VCARD\nN:B\nEND:VCARD\nTEL:2\nEND:VCARD\n", 7},
+        {"BEGIN:VCARD\nN:C\nX-LONG:" + std::string(40, 'c') + "\n", 14},
+        {"\tBEGIN:VCARD\nN:D\nEND:VCARD\n", 17},
+    };
+    std::string text = "junk\n";
+    text += expected[0].text;
+    text += "TEL:1\n";
+    for (size_t i = 1; i < 4; ++i) text += expected[i].text;
+    for (std::uint64_t limit = 1; limit <= 80; ++limit) {
+        const auto items = ReadAll(text, limit);
+        ASSERT_EQ(4u, items.size()) << limit;
+        for (size_t i = 0; i < 4; ++i) {
+            const std::string& want = expected[i].text;
+            EXPECT_EQ(want.size() > limit, items[i].tooLarge) << limit << " " << i;
+            EXPECT_EQ(want.size(), items[i].size) << limit << " " << i;
+            EXPECT_EQ(items[i].tooLarge ? std::string() : want, items[i].text) << limit << " " << i;
+            EXPECT_EQ(expected[i].line, items[i].line) << limit << " " << i;
+        }
+    }
+}
+
 // A stream that need not end: the reading stops at a line past the limit.
 TEST(ItemReader, StopsAtAnEndlessLine) {
     std::istringstream in("BEGIN:VCARD\nN:A\nEND:VCARD\nBEGIN:VCARD\nNOTE:" + std::string(5000, 'z'));

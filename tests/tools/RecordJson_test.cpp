@@ -15,6 +15,13 @@ TEST(RecordJson, DatesAsLocalTextNullAndStatusWords) {
     EXPECT_EQ(json(nullptr), json(pimconv::DateToJson(DateTimeValue(kNoDateValue))));
     EXPECT_EQ(json("invalid"), json(pimconv::DateToJson(DateTimeValue(0.0, DateTimeValue::invalid))));
     EXPECT_EQ(json("empty"), json(pimconv::DateToJson(DateTimeValue(0.0, DateTimeValue::null))));
+    // Every field zero-padded to its width, at both ends of the range.
+    EXPECT_EQ(json("1899-12-30T00:00:00"), json(pimconv::DateToJson(DateTimeValue(0.0))));
+    EXPECT_EQ(json("0100-01-01T00:00:00"), json(pimconv::DateToJson(DateTimeValue(-657434.0))));
+    EXPECT_EQ(json("9999-12-31T23:59:59"),
+              json(pimconv::DateToJson(DateTimeValue(2958465.0 + 86399.0 / 86400.0))));
+    EXPECT_EQ(json("2001-02-03T04:05:06"),
+              json(pimconv::DateToJson(DateTimeValue(36925.0 + (4 * 3600 + 5 * 60 + 6) / 86400.0))));
 
     DateTimeValue v;
     std::string reason;
@@ -106,6 +113,8 @@ const std::string kHostileTexts[] = {
     "\xf4\x90\x80\x80 past U+10FFFF",
     "cut \xf0\x9f\x98",
     "\xc0\xaf\xe0\x9f\xbf mixed \xc3\xa9\xfe",
+    std::string(40, '\x01'),  // every byte at its longest escape
+    std::string(40, '\xff'),
 };
 
 // dump(2) as an array element: each line indented by two more.
@@ -139,6 +148,54 @@ TEST(RecordJson, StreamedTextIsTheBytesOfTheDump) {
     std::string line;
     pimconv::AppendRecordJson(event, false, line);
     EXPECT_EQ(pimconv::RecordToJson(event).dump(), line);
+}
+
+// Each byte the text needs care for (an escape, a UTF-8 sequence, a byte
+// that is no UTF-8) at every place in and after the runs of plain text
+// the writer steps over eight bytes at a time.
+TEST(RecordJson, StreamedTextIsTheBytesOfTheDumpAtEveryPlace) {
+    const std::string pieces[] = {"\"", "\\", "\x01", "\n", "\x7f", "\xc3\xa9", "\xf0\x9f\x98\x80", "\xff", "\xc3"};
+    for (const std::string& piece : pieces) {
+        for (size_t plain = 0; plain <= 17; ++plain) {
+            for (size_t at = 0; at <= plain; ++at) {
+                const std::string text = std::string(at, 'a') + piece + std::string(plain - at, 'b');
+                CContactItem contact;
+                contact.m_strNote = CString(text.data(), int(text.size()));
+                std::string line;
+                pimconv::AppendRecordJson(contact, false, line);
+                EXPECT_EQ(pimconv::RecordToJson(contact).dump(-1, ' ', false, json::error_handler_t::replace), line)
+                    << at << " " << text;
+            }
+        }
+    }
+}
+
+// The same pieces of a JSON string at every place around the runs the
+// straight filling steps over eight bytes at a time: an escape or UTF-8 is
+// read as the tree reads it; a raw control byte or a byte that is no UTF-8
+// is refused, left to the tree.
+TEST(RecordJson, FilledStraightAtEveryPlaceAsFromTheTree) {
+    const struct {
+        const char* piece;
+        bool straight;
+    } pieces[] = {{"\\\"", true},       {"\\\\", true}, {"\\n", true},  {"\\u00e9", true},
+                  {"\\ud83d\\ude00", true}, {"\xc3\xa9", true}, {"\x01", false}, {"\xff", false}};
+    for (const auto& p : pieces) {
+        for (size_t plain = 0; plain <= 17; ++plain) {
+            for (size_t at = 0; at <= plain; ++at) {
+                const std::string text = R"({"subject": ")" + std::string(at, 'a') + p.piece +
+                                         std::string(plain - at, 'b') + R"(", "body": "x"})";
+                CTaskItem straight;
+                ASSERT_EQ(p.straight, pimconv::FillRecordFromText(text, straight)) << text;
+                if (!p.straight) continue;
+                CTaskItem fromTree;
+                std::string error;
+                ASSERT_TRUE(pimconv::RecordFromJson(json::parse(text), "", fromTree, error)) << error;
+                EXPECT_EQ(fromTree.m_strSubject, straight.m_strSubject) << text;
+                EXPECT_EQ(CString("x"), straight.m_strBody) << text;
+            }
+        }
+    }
 }
 
 // A text the straight filling takes gives the record the tree gives; one it

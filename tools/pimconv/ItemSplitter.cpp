@@ -1,7 +1,6 @@
 #include "pimconv/ItemSplitter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace pimconv {
@@ -15,11 +14,14 @@ std::string_view Trimmed(std::string_view line) {
     return line;
 }
 
+// ASCII case only (the tool keeps the "C" locale): every line of the text
+// is compared with the frame lines, so no call per byte.
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c; }
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
     return true;
 }
 
@@ -40,7 +42,7 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
         // A BEGIN inside an open item is nested when it is the value of the
         // line before ("AGENT:" then "BEGIN:VCARD"); otherwise the open item
         // lost its END line and a new item starts here.
-        if (m_depth > 0 && !(!m_previous.empty() && m_previous.back() == ':')) {
+        if (m_depth > 0 && !m_previousOpen) {
             done.push_back({m_itemBegin, offset, m_itemLine});
             m_depth = 0;
         }
@@ -52,7 +54,15 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
     } else if (m_depth > 0 && EqualsNoCase(line, m_end)) {
         if (--m_depth == 0) done.push_back({m_itemBegin, offset + rawLine.size(), m_itemLine});
     }
-    if (!line.empty()) m_previous.assign(line.substr(line.size() > 64 ? line.size() - 64 : 0));
+    if (!line.empty()) m_previousOpen = line.back() == ':';
+}
+
+bool ItemScanner::TakePlainLine(std::string_view rawLine) {
+    const std::string_view line = Trimmed(rawLine);
+    if (EqualsNoCase(line, m_begin) || EqualsNoCase(line, m_end)) return false;
+    ++m_lines;
+    if (!line.empty()) m_previousOpen = line.back() == ':';
+    return true;
 }
 
 void ItemScanner::Finish(std::uint64_t offset, bool textIsBlank, std::vector<Range>& done) {
@@ -159,6 +169,29 @@ bool ItemReader::ReadLine(std::uint64_t keep, std::uint64_t stopAfter, std::stri
     }
 }
 
+// The lines of an item between its frame lines only go into the item:
+// those whole in the block read are taken here many at a time, as Fill
+// would take them one by one, as long as the item stays within the limit
+// (so that no line is long or cut and nothing is dropped). Called inside
+// an item that is kept.
+void ItemReader::TakePlainLines() {
+    if (m_buffer.size() >= m_limit) return;
+    const std::uint64_t room = m_limit - m_buffer.size();
+    const char* const block = m_block.data();
+    const size_t size = m_block.size();
+    size_t pos = m_blockPos;
+    while (pos < size) {
+        const void* const found = std::memchr(block + pos, '\n', size - pos);
+        if (!found) break;
+        const size_t next = size_t(static_cast<const char*>(found) - block) + 1;
+        if (next - m_blockPos > room || !m_scanner.TakePlainLine(std::string_view(block + pos, next - pos))) break;
+        pos = next;
+    }
+    m_buffer.append(block + m_blockPos, pos - m_blockPos);
+    m_offset += pos - m_blockPos;
+    m_blockPos = pos;
+}
+
 // Reads lines until at least one item is complete or the stream ends. While
 // not dropping, m_buffer holds the bytes from m_bufferBegin to m_offset.
 bool ItemReader::Fill() {
@@ -167,6 +200,7 @@ bool ItemReader::Fill() {
     // it is a BEGIN or END line.
     const std::uint64_t keep = std::max<std::uint64_t>(m_limit, 256);
     while (m_ready.empty() && !m_finished) {
+        if (!m_dropping && m_scanner.InsideItem()) TakePlainLines();
         const std::uint64_t lineOffset = m_offset;
         std::uint64_t length = 0;
         bool longLine = false;
@@ -279,7 +313,7 @@ namespace {
 bool FrameLine(std::string_view line, std::string_view word, std::string& name) {
     if (line.size() <= word.size() || !EqualsNoCase(line.substr(0, word.size()), word)) return false;
     name.clear();
-    for (char c : line.substr(word.size())) name += char(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : line.substr(word.size())) name += UpperAscii(c);
     return true;
 }
 

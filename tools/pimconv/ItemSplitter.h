@@ -34,6 +34,11 @@ public:
     // had no BEGIN line of the frame and is not blank is one item.
     void Finish(std::uint64_t offset, bool textIsBlank, std::vector<Range>& done);
 
+    // Inside an item, a line that is no BEGIN or END line of the frame:
+    // taken as Line takes it (it ends nothing), true; false, nothing
+    // taken, for a frame line.
+    bool TakePlainLine(std::string_view line);
+
     bool InsideItem() const { return m_depth > 0; }
     std::uint64_t ItemBegin() const { return m_itemBegin; }
     bool SawBegin() const { return m_sawBegin; }
@@ -41,7 +46,7 @@ public:
 private:
     std::string m_begin;
     std::string m_end;
-    std::string m_previous;  // the last non-blank line, trimmed
+    bool m_previousOpen = false;  // the last non-blank line ends with ':' (its value follows)
     std::uint64_t m_itemBegin = 0;
     std::uint64_t m_itemLine = 1;
     std::uint64_t m_lines = 0;  // lines seen
@@ -80,6 +85,7 @@ public:
 
 private:
     bool Fill();
+    void TakePlainLines();
     bool ReadBlock(std::uint64_t most);
     bool ReadLine(std::uint64_t keep, std::uint64_t stopAfter, std::string_view& line, std::uint64_t& length,
                   bool& cut);

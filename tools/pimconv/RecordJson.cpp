@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 #include "pimconv/JsonPath.h"
 #include "platform/Time.h"
@@ -149,8 +150,27 @@ const char* DateText(const DateTimeValue& value, char (&text)[64]) {
     if (value.m_dt == kNoDateValue) return nullptr;
     SYSTEMTIME st{};
     if (!VariantTimeToSystemTime(value.m_dt, &st)) return "invalid";
-    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u", unsigned(st.wYear), unsigned(st.wMonth),
-                  unsigned(st.wDay), unsigned(st.wHour), unsigned(st.wMinute), unsigned(st.wSecond));
+    // "YYYY-MM-DDTHH:MM:SS", each field zero-padded to at least its width:
+    // written by hand, as import writes one or more per record.
+    const struct {
+        unsigned value;
+        int width;
+        char after;
+    } fields[] = {{st.wYear, 4, '-'},  {st.wMonth, 2, '-'},  {st.wDay, 2, 'T'},
+                  {st.wHour, 2, ':'}, {st.wMinute, 2, ':'}, {st.wSecond, 2, '\0'}};
+    char* p = text;
+    for (const auto& f : fields) {
+        char digits[8];
+        int n = 0;
+        unsigned v = f.value;
+        do {
+            digits[n++] = char('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        for (int i = n; i < f.width; ++i) *p++ = '0';
+        while (n > 0) *p++ = digits[--n];
+        *p++ = f.after;
+    }
     return text;
 }
 
@@ -290,73 +310,104 @@ size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
-// A text as a JSON string, escaped as dump() escapes it. A text that is
-// not UTF-8 (a charset the phone did not declare) goes through dump() with
+// Some byte of the eight is not plain ASCII (below 0x20, '"', '\\' or from
+// 0x80 on); may answer true for plain bytes too, never false for one that
+// is not. Lets the scan below step over runs of plain text eight at a time.
+bool MayNeedCare(std::uint64_t v) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const auto hasZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    return ((v & kHigh) | ((v - 0x20 * kOnes) & ~v & kHigh) | hasZero(v ^ ('"' * kOnes)) |
+            hasZero(v ^ ('\\' * kOnes))) != 0;
+}
+
+// The most bytes a text takes as a JSON string: its quotes and six per
+// byte ("\u001f"; a byte that is no UTF-8 takes three as U+FFFD).
+size_t StringBound(const std::string& s) { return 2 + 6 * s.size(); }
+
+// A text as a JSON string, escaped as dump() escapes it, written at p with
+// room for StringBound bytes; returns the end. A text that is not UTF-8 (a
+// charset the phone did not declare) goes through dump() with
 // error_handler_t::replace, so that its U+FFFD stand exactly where dump()
 // puts them.
-void AppendString(const std::string& s, std::string& out) {
-    const size_t start = out.size();
-    out += '"';
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    const auto* run = p;
-    while (p < end) {
-        const unsigned char c = *p;
+char* WriteString(const std::string& s, char* p) {
+    if (s.empty()) {
+        std::memcpy(p, "\"\"", 2);
+        return p + 2;
+    }
+    char* const start = p;
+    *p++ = '"';
+    const auto* q = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = q + s.size();
+    const auto* run = q;
+    while (q < end) {
+        std::uint64_t v;
+        if (end - q >= 8) {
+            std::memcpy(&v, q, sizeof v);
+            if (!MayNeedCare(v)) {
+                q += 8;
+                continue;
+            }
+        } else if (s.size() >= 8) {
+            // The last bytes, with some already seen before them.
+            std::memcpy(&v, end - 8, sizeof v);
+            if (!MayNeedCare(v)) {
+                q = end;
+                break;
+            }
+        }
+        const unsigned char c = *q;
         if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-            ++p;
+            ++q;
             continue;
         }
         if (c >= 0x80) {
-            const size_t n = Utf8Length(p, end);
+            const size_t n = Utf8Length(q, end);
             if (n == 0) {
-                out.resize(start);
-                out += json(s).dump(-1, ' ', false, json::error_handler_t::replace);
-                return;
+                const std::string dumped = json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+                std::memcpy(start, dumped.data(), dumped.size());
+                return start + dumped.size();
             }
-            p += n;
+            q += n;
             continue;
         }
-        out.append(reinterpret_cast<const char*>(run), size_t(p - run));
+        std::memcpy(p, run, size_t(q - run));
+        p += q - run;
+        *p++ = '\\';
         switch (c) {
         case '"':
-            out += "\\\"";
-            break;
         case '\\':
-            out += "\\\\";
+            *p++ = char(c);
             break;
         case '\b':
-            out += "\\b";
+            *p++ = 'b';
             break;
         case '\t':
-            out += "\\t";
+            *p++ = 't';
             break;
         case '\n':
-            out += "\\n";
+            *p++ = 'n';
             break;
         case '\f':
-            out += "\\f";
+            *p++ = 'f';
             break;
         case '\r':
-            out += "\\r";
+            *p++ = 'r';
             break;
         default: {
             static const char kHex[] = "0123456789abcdef";
-            const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            out.append(escape, sizeof escape);
+            const char escape[] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+            std::memcpy(p, escape, sizeof escape);
+            p += sizeof escape;
         }
         }
-        run = ++p;
+        run = ++q;
     }
-    out.append(reinterpret_cast<const char*>(run), size_t(p - run));
-    out += '"';
+    std::memcpy(p, run, size_t(q - run));
+    p += q - run;
+    *p++ = '"';
+    return p;
 }
 
-template <class T>
-void AppendInteger(T value, std::string& out) {
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
-}
 
 // The members of a record by key: one bucket per key length and first
 // letter, holding the few members that share both.
@@ -379,12 +430,19 @@ public:
         const Bucket& bucket = m_buckets[Slot(length, first)];
         for (size_t i = 0; i < bucket.count; ++i) {
             const RecordMember<R>& f = RecordMembers<R>()[bucket.members[i]];
-            if (std::memcmp(f.name, key, length) == 0) return &f;
+            if (SameBytes(f.name, key, length)) return &f;
         }
         return nullptr;
     }
 
 private:
+    // Keys are a few letters: compared in line rather than by a call.
+    static bool SameBytes(const char* a, const char* b, size_t length) {
+        for (size_t i = 0; i < length; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
     static constexpr size_t kLengths = 32;
     static constexpr size_t kBucket = 6;
     static size_t Slot(size_t length, unsigned char first) { return length * 26 + (first - 'a'); }
@@ -580,6 +638,11 @@ private:
         out.clear();
         const char* run = ++m_p;
         for (;;) {
+            // Plain text eight bytes at a time, then byte by byte.
+            for (std::uint64_t v; m_end - m_p >= 8; m_p += 8) {
+                std::memcpy(&v, m_p, sizeof v);
+                if (MayNeedCare(v)) break;
+            }
             while (m_p < m_end) {
                 const unsigned char c = static_cast<unsigned char>(*m_p);
                 if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
@@ -663,39 +726,82 @@ private:
 };
 }  // namespace
 
+namespace {
+
+// The text before each member's value in one layout, the opening brace and
+// the separator with it, made once: one append per member.
 template <class R>
-void AppendRecordJson(const R& item, bool arrayElement, std::string& out) {
+std::vector<std::string> KeyTexts(bool arrayElement) {
     const char* const open = arrayElement ? "  {\n    \"" : "{\"";
     const char* const between = arrayElement ? ",\n    \"" : ",\"";
     const char* const colon = arrayElement ? "\": " : "\":";
-    const char* separator = open;
+    std::vector<std::string> keys;
+    for (const RecordMember<R>& f : RecordMembers<R>())
+        keys.push_back((keys.empty() ? open : between) + std::string(f.name) + colon);
+    return keys;
+}
+
+}  // namespace
+
+// The record is written straight into room made for the most it can take,
+// rather than appended piece by piece: import writes some fifty members
+// per record.
+template <class R>
+void AppendRecordJson(const R& item, bool arrayElement, std::string& out) {
+    static const std::vector<std::string> kKeys[2] = {KeyTexts<R>(false), KeyTexts<R>(true)};
+    constexpr size_t kDateBound = 64 + 2, kIntegerBound = 24;
+    const std::vector<std::string>& keys = kKeys[arrayElement ? 1 : 0];
+    const std::string_view close = arrayElement ? "\n  }" : "}";
+    size_t bound = close.size(), k = 0;
     for (const RecordMember<R>& f : RecordMembers<R>()) {
-        out += separator;
-        separator = between;
-        out += f.name;
-        out += colon;
+        bound += keys[k++].size();
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(item.*member)>;
+                if constexpr (std::is_same_v<T, const CString>)
+                    bound += StringBound((item.*member).str());
+                else if constexpr (std::is_same_v<T, const DateTimeValue>)
+                    bound += kDateBound;
+                else
+                    bound += kIntegerBound;
+            },
+            f.member);
+    }
+    const size_t old = out.size();
+    out.resize(old + bound);
+    char* p = out.data() + old;
+    k = 0;
+    for (const RecordMember<R>& f : RecordMembers<R>()) {
+        const std::string& key = keys[k++];
+        std::memcpy(p, key.data(), key.size());
+        p += key.size();
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(item.*member)>;
                 if constexpr (std::is_same_v<T, const CString>) {
-                    AppendString((item.*member).str(), out);
+                    p = WriteString((item.*member).str(), p);
                 } else if constexpr (std::is_same_v<T, const DateTimeValue>) {
                     char buffer[64];
                     const char* text = DateText(item.*member, buffer);
-                    if (text == nullptr)
-                        out += "null";
-                    else {
-                        out += '"';
-                        out += text;
-                        out += '"';
+                    if (text == nullptr) {
+                        std::memcpy(p, "null", 4);
+                        p += 4;
+                    } else {
+                        const size_t n = std::strlen(text);
+                        *p++ = '"';
+                        std::memcpy(p, text, n);
+                        p += n;
+                        *p++ = '"';
                     }
                 } else {
-                    AppendInteger(item.*member, out);
+                    p = std::to_chars(p, p + kIntegerBound, item.*member).ptr;
                 }
             },
             f.member);
     }
-    out += arrayElement ? "\n  }" : "}";
+    std::memcpy(p, close.data(), close.size());
+    p += close.size();
+    out.resize(size_t(p - out.data()));
 }
 
 template <class R>

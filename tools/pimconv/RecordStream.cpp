@@ -375,12 +375,13 @@ void JsonArrayWriter::Add(const nlohmann::ordered_json& value) {
     }
 }
 
-void JsonArrayWriter::AddText(std::string_view element) {
-    m_out << (m_count++ ? ",\n" : "[\n");
-    m_out.write(element.data(), std::streamsize(element.size()));
+void RecordOutput::Flush() {
+    m_out.write(m_text.data(), std::streamsize(m_text.size()));
+    m_text.clear();
 }
 
 void RecordOutput::Add(const nlohmann::ordered_json& record) {
+    Flush();
     if (!m_lines) return m_array.Add(record);
     m_out << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }

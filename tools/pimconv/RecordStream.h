@@ -101,8 +101,9 @@ class JsonArrayWriter {
 public:
     explicit JsonArrayWriter(std::ostream& out) : m_out(out) {}
     void Add(const nlohmann::ordered_json& value);
-    // An element already in the layout (AppendRecordJson's array element).
-    void AddText(std::string_view element);
+    // What comes before the next element, appended to text that is written
+    // to the stream later.
+    void AppendSeparator(std::string& text) { text += m_count++ ? ",\n" : "[\n"; }
     void Finish() { m_out << (m_count ? "\n]\n" : "[]\n"); }
 
 private:
@@ -111,6 +112,9 @@ private:
 };
 
 // Writes records as a JSON array one element at a time, or as JSON Lines.
+// Records made straight from their members are gathered and written a
+// batch at a time: one large write rather than a copy through the
+// stream's buffer per record.
 class RecordOutput {
 public:
     RecordOutput(std::ostream& out, bool jsonLines) : m_array(out), m_out(out), m_lines(jsonLines) {}
@@ -118,24 +122,28 @@ public:
     // The same straight from the record's members.
     template <class R>
     void Add(const R& record) {
-        m_text.clear();
-        AppendRecordJson(record, !m_lines, m_text);
         if (m_lines) {
+            AppendRecordJson(record, false, m_text);
             m_text += '\n';
-            m_out.write(m_text.data(), std::streamsize(m_text.size()));
         } else {
-            m_array.AddText(m_text);
+            m_array.AppendSeparator(m_text);
+            AppendRecordJson(record, true, m_text);
         }
+        if (m_text.size() >= kBatch) Flush();
     }
     void Finish() {
+        Flush();
         if (!m_lines) m_array.Finish();
     }
 
 private:
+    static constexpr size_t kBatch = size_t(1) << 18;
+    void Flush();
+
     JsonArrayWriter m_array;
     std::ostream& m_out;
     bool m_lines;
-    std::string m_text;  // one record's JSON, its capacity kept from record to record
+    std::string m_text;  // records not yet written, its capacity kept from batch to batch
 };
 
 }  // namespace pimconv
