@@ -108,8 +108,11 @@ void CVObjectParser::StoreValue(const char* pBytes, std::size_t nLength) {
 }
 
 void CVObjectParser::OnPropertyValue(const char* pBytes, int nLength) {
-    // A decoded zero byte ends the value.
-    const std::size_t n = (pBytes && nLength > 0) ? strnlen(pBytes, std::size_t(nLength)) : 0;
+    // A decoded zero byte ends the value. Only the tokenizer's decoding can
+    // make one: the text it reads ends at its first zero byte.
+    const bool bDecoded = m_pTokenizer && (m_pTokenizer->nEncoding == VOBJ_ENCODING_BASE64 || m_pTokenizer->nDecodeQP);
+    const std::size_t n =
+        (pBytes && nLength > 0) ? (bDecoded ? strnlen(pBytes, std::size_t(nLength)) : std::size_t(nLength)) : 0;
     if (m_bBegin) {
         // BEGIN:VEVENT and BEGIN:VTODO inside a vCalendar leave no trace.
         if (n > 0 && IsFrame(pBytes, n, m_pszFrame)) {
