@@ -303,6 +303,10 @@ bool ItemReader::Fill() {
                 m_bufferBegin = m_offset;
             }
         }
+        // A line over many blocks is in the item now (or dropped): its own
+        // copy goes, so that a large item is not held once more while it is
+        // converted.
+        if (line.data() == m_spill.data() && m_spill.capacity() > kReadBlock) std::string().swap(m_spill);
     }
     return !m_ready.empty();
 }

@@ -149,16 +149,23 @@ bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const nlohmann::json& v
 }
 
 template <class R, class Manager>
-std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text) {
+std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, std::string& text) {
+    // The text is lent to the library as the CString it reads and given back
+    // unchanged afterwards, so a large item is not held twice.
+    struct Lent {
+        std::string& text;
+        CString held;
+        ~Lent() { text = std::move(held.str()); }
+    } lent{text, CString(std::move(text))};
     void* item = nullptr;
-    if (manager.ParseDataToOutlook(type, CString(text.data(), int(text.size())), &item) != 1 || item == nullptr)
-        return nullptr;
+    if (manager.ParseDataToOutlook(type, lent.held, &item) != 1 || item == nullptr) return nullptr;
     return std::unique_ptr<R>(static_cast<R*>(item));
 }
 
 template <class R, class Manager>
 bool ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text, nlohmann::ordered_json& out) {
-    std::unique_ptr<R> record = ImportRecord<R>(manager, type, text);
+    std::string copy = text;
+    std::unique_ptr<R> record = ImportRecord<R>(manager, type, copy);
     if (!record) return false;
     out = RecordToJson(*record);
     return true;
@@ -248,7 +255,7 @@ bool Phone::Export(const R& record, std::string& text, std::string& error) {
 }
 
 template <class R>
-std::unique_ptr<R> Phone::Import(const std::string& text) {
+std::unique_ptr<R> Phone::Import(std::string& text) {
     Activate();
     try {
         if (m_manager12) return ImportRecord<R>(*m_manager12, TypeOfRecord<R>(), text);
@@ -261,9 +268,9 @@ template bool Phone::Export(const CContactItem&, std::string&, std::string&);
 template bool Phone::Export(const CCalendarItem&, std::string&, std::string&);
 template bool Phone::Export(const CTaskItem&, std::string&, std::string&);
 template bool Phone::Export(const CMemoItem&, std::string&, std::string&);
-template std::unique_ptr<CContactItem> Phone::Import(const std::string&);
-template std::unique_ptr<CCalendarItem> Phone::Import(const std::string&);
-template std::unique_ptr<CTaskItem> Phone::Import(const std::string&);
-template std::unique_ptr<CMemoItem> Phone::Import(const std::string&);
+template std::unique_ptr<CContactItem> Phone::Import(std::string&);
+template std::unique_ptr<CCalendarItem> Phone::Import(std::string&);
+template std::unique_ptr<CTaskItem> Phone::Import(std::string&);
+template std::unique_ptr<CMemoItem> Phone::Import(std::string&);
 
 }  // namespace pimconv

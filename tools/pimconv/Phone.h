@@ -68,10 +68,11 @@ public:
     bool Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record);
     // The same for a record of its class (CContactItem ...), with no JSON
     // between; Import gives null when the library did not convert the text.
+    // Import lends the text to the library: it is the same afterwards.
     template <class R>
     bool Export(const R& record, std::string& text, std::string& error);
     template <class R>
-    std::unique_ptr<R> Import(const std::string& text);
+    std::unique_ptr<R> Import(std::string& text);
 
     const CConfigA& Config() const { return m_config; }
     bool HasModel() const { return m_hasModel; }
