@@ -490,12 +490,9 @@ int AppendNameRun(VOBJ_TOKENIZER* t, PrePass& pp) {
     return 1;
 }
 
-// The first CR, LF or "=" in [p, end), or end. Eight bytes are looked at
-// at once: a byte equal to one of the three becomes zero after the XOR with
-// it, and the lowest flagged zero byte is exact (a false flag can only sit
-// above a true one).
-// A long run (an unfolded photo or note): the C library's memchr, three
-// searches per block, reads it several times faster than the word loop.
+// The first CR, LF or "=" in [p, end), or end, in a long run (an unfolded
+// photo or note): the C library's memchr, three searches per block, reads
+// it several times faster than the word loop.
 const char* EndOfLongRun(const char* p, const char* const end) {
     constexpr std::ptrdiff_t kBlock = 4096;
     while (p < end) {
@@ -508,6 +505,9 @@ const char* EndOfLongRun(const char* p, const char* const end) {
     return end;
 }
 
+// The same eight bytes at a time: a byte equal to one of the three becomes
+// zero after the XOR with it, and the lowest flagged zero byte is exact (a
+// false flag can only sit above a true one).
 [[gnu::always_inline]] inline const char* EndOfWordRun(const char* p, const char* const end) {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
