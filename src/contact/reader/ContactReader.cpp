@@ -115,22 +115,41 @@ const TextProperty kTextProperties[] = {
     {"NICKNAME", &CContactItem::m_strNickname},
 };
 
-// The part of the current model the reader looks at; no current model reads
-// as a model of no family in no group.
+// The part of the current model the reader looks at, its groups asked once
+// per item; no current model reads as a model of no family in no group.
 struct ModelView {
     std::int32_t family = -1;
-    CString name;
     bool ordered = false;
-
-    bool In(ModelGroup group) const { return family != -1 && IsInModelGroup(group, name); }
+    bool phoneticName = false;
+    bool department = false;
+    bool typedUrl = false;
+    const EmailRow* emailRow = &kDefaultEmailRow;
+    const AddressLayout* addressLayout = &kDefaultAddressLayout;
 };
 
 ModelView CurrentModelView() {
     ModelView view;
-    if (const CConfigA* model = GetCurrentModel()) {
-        view.family = model->m_nPhoneModel;
-        view.name = model->m_strModelName;
-        view.ordered = model->m_nOrderedEmail == 1;
+    const CConfigA* model = GetCurrentModel();
+    if (!model) return view;
+    const CString& name = model->m_strModelName;
+    view.family = model->m_nPhoneModel;
+    view.ordered = model->m_nOrderedEmail == 1;
+    // A model of no family is in no group.
+    if (view.family == -1) return view;
+    view.phoneticName = IsInModelGroup(ModelGroup::PhoneticNameModels, name);
+    view.department = IsInModelGroup(ModelGroup::DepartmentModels, name);
+    view.typedUrl = IsInModelGroup(ModelGroup::TypedUrlModels, name);
+    for (const EmailRow& candidate : kEmailRows) {
+        if (IsInModelGroup(candidate.group, name)) {
+            view.emailRow = &candidate;
+            break;
+        }
+    }
+    for (const AddressLayout& candidate : kAddressLayouts) {
+        if (IsInModelGroup(candidate.group, name)) {
+            view.addressLayout = &candidate;
+            break;
+        }
     }
     return view;
 }
@@ -173,7 +192,7 @@ void ContactReading::Read(const CParsedProperty& prop) {
         if (m_model.family != PHONE_FAMILY_4 && m_item.m_strFullName.IsEmpty())
             ReadFirst(WholeValueRef(prop, m_scratch), m_item.m_strFullName);
     } else if (name == "SOUND") {
-        if (m_model.In(ModelGroup::PhoneticNameModels) && m_item.m_strLastNameYomi.IsEmpty() &&
+        if (m_model.phoneticName && m_item.m_strLastNameYomi.IsEmpty() &&
             m_item.m_strFirstNameYomi.IsEmpty()) {
             TryDecode(*m_params, "", "", Component(prop, 0), m_item.m_strLastNameYomi);
             TryDecode(*m_params, "", "", Component(prop, 1), m_item.m_strFirstNameYomi);
@@ -191,7 +210,7 @@ void ContactReading::Read(const CParsedProperty& prop) {
             ReadUrl(prop);
     } else if (name == "ORG") {
         ReadFirst(Component(prop, 0), m_item.m_strCompany);
-        if (m_model.In(ModelGroup::DepartmentModels) && prop.m_arrValues.GetSize() > 1)
+        if (m_model.department && prop.m_arrValues.GetSize() > 1)
             ReadFirst(Component(prop, 1), m_item.m_strDepartment);
     } else if (name == "BDAY") {
         if (!HasBirthday(m_item)) m_item.m_dtBirthday = ReadBirthday(Component(prop, 0));
@@ -237,13 +256,7 @@ void ContactReading::ReadTel(const CParsedProperty& prop) {
 
 void ContactReading::ReadEmail(const CParsedProperty& prop) {
     const CString& raw = Component(prop, 0);
-    const EmailRow* row = &kDefaultEmailRow;
-    for (const EmailRow& candidate : kEmailRows) {
-        if (m_model.In(candidate.group)) {
-            row = &candidate;
-            break;
-        }
-    }
+    const EmailRow* row = m_model.emailRow;
     if (row->rule == EmailRule::SlotOrOrdered && m_model.ordered) {
         CString address;
         bool any = false;
@@ -280,19 +293,13 @@ void ContactReading::ReadUrl(const CParsedProperty& prop) {
     const CString& raw = WholeValueRef(prop, m_scratch);
     if (TryStore(*m_params, "WORK", "", raw, m_item, &CContactItem::m_strBusinessUrl)) return;
     if (TryStore(*m_params, "HOME", "", raw, m_item, &CContactItem::m_strHomeUrl)) return;
-    if (!m_model.In(ModelGroup::TypedUrlModels))
+    if (!m_model.typedUrl)
         TryStore(*m_params, "", "", raw, m_item, &CContactItem::m_strBusinessUrl);
 }
 
 void ContactReading::ReadAddress(const CParsedProperty& prop) {
     AddDefaultAdrType(*m_params);
-    const AddressLayout* layout = &kDefaultAddressLayout;
-    for (const AddressLayout& candidate : kAddressLayouts) {
-        if (m_model.In(candidate.group)) {
-            layout = &candidate;
-            break;
-        }
-    }
+    const AddressLayout* layout = m_model.addressLayout;
     const struct {
         int component;
         Field home;
