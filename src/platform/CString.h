@@ -128,3 +128,24 @@ public:
 private:
     std::string m_str;
 };
+
+// Equal texts, and equal without regard to ASCII case. Names, parameter
+// texts and keys are a few bytes: these compare them in line, where the C
+// library's memcmp and strncasecmp would cost a call each.
+inline bool SameShortText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+inline bool SameShortTextNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        // Only ASCII letters differ by case: the bit 0x20 apart, and a letter.
+        if ((x ^ y) != 0x20 || unsigned((x | 0x20) - 'a') > unsigned('z' - 'a')) return false;
+    }
+    return true;
+}

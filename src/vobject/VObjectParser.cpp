@@ -1,6 +1,5 @@
 #include "vobject/VObjectParser.h"
 
-#include <strings.h>
 #include <cstdint>
 #include <cstring>
 
@@ -53,7 +52,7 @@ constexpr std::size_t kAdoptedValueSize = 1024 * 1024;
 
 // The frame word of BEGIN and END in any case.
 bool IsFrame(const char* pBytes, std::size_t nLength, const char* pszFrame) {
-    return nLength == std::strlen(pszFrame) && strncasecmp(pBytes, pszFrame, nLength) == 0;
+    return SameShortTextNoCase(std::string_view(pBytes, nLength), pszFrame);
 }
 
 }  // namespace

@@ -28,3 +28,25 @@ TEST(CString, FindOneOfGivesTheFirstByteOfTheSet) {
     };
     for (const auto& row : rows) EXPECT_EQ(row.expected, row.text.FindOneOf(row.set)) << row.name;
 }
+
+// The in-line comparisons answer as memcmp and strncasecmp in the C locale
+// would for texts of one length: only ASCII letters are equal across case.
+TEST(CString, SameShortTextAsTheCLibrary) {
+    const struct {
+        std::string_view a, b;
+        bool same, sameNoCase;
+    } rows[] = {
+        {"TEL", "TEL", true, true},
+        {"TEL", "tel", false, true},
+        {"TEL", "TELX", false, false},
+        {"", "", true, true},
+        {"@", "`", false, false},   // 0x40 and 0x60: not letters
+        {"[", "{", false, false},   // 0x5B and 0x7B
+        {"\xC4", "\xE4", false, false},  // Latin-1 Ä and ä stay apart
+        {std::string_view("A\0B", 3), std::string_view("a\0b", 3), false, true},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.same, SameShortText(row.a, row.b)) << row.a;
+        EXPECT_EQ(row.sameNoCase, SameShortTextNoCase(row.a, row.b)) << row.a;
+    }
+}

@@ -14,18 +14,19 @@ namespace contact_reader {
 ParamTexts::ParamTexts(const CParsedProperty& prop) : m_prop(prop), m_coding(ScanValueCoding(prop)) {}
 
 bool ParamTexts::HasKey(std::string_view key, std::string_view before) const {
-    const auto matches = [&](std::string_view text) { return text == key && (before.empty() || text != before); };
+    const auto matches = [&](std::string_view text) {
+        return SameShortText(text, key) && (before.empty() || !SameShortText(text, before));
+    };
     for (int i = 1; i < m_prop.GetSize(); ++i)
         if (matches(m_prop.GetEntry(i)->m_strValue)) return true;
     return m_pDefault && matches(m_pDefault);
 }
 
 bool ParamTexts::HasAnyTextNoCase(std::span<const std::string_view> texts) const {
-    // The texts hold no zero byte, so texts of another length differ. Each
-    // parameter text is taken once and held against all of them.
+    // Each parameter text is taken once and held against all of them.
     const auto any = [&](std::string_view other) {
         for (const std::string_view text : texts)
-            if (other.size() == text.size() && strncasecmp(other.data(), text.data(), text.size()) == 0) return true;
+            if (SameShortTextNoCase(other, text)) return true;
         return false;
     };
     for (int i = 1; i < m_prop.GetSize(); ++i)
