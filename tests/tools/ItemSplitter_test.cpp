@@ -80,12 +80,13 @@ TEST(ItemReader, SplitsAsTheInMemorySplit) {
 }
 
 // Lines that run over the reader's read blocks (64 KB), a line of more
-// than a block, a last line without its end: split as in memory too.
+// than a block, a last line without its end, items from a few kilobytes to
+// past the size that is handed over whole: split as in memory too.
 TEST(ItemReader, SplitsAsTheInMemorySplitOverReadBlocks) {
     std::string text = "preamble\n";
     for (int i = 0; i < 60; ++i)
         text += "BEGIN:VCARD\r\nN:" + std::to_string(i) +
-                "\r\nNOTE:" + std::string(3000 + size_t(i) * 977, 'a' + i % 26) + "\r\nEND:VCARD\r\n";
+                "\r\nNOTE:" + std::string(3000 + size_t(i) * 1977, 'a' + i % 26) + "\r\nEND:VCARD\r\n";
     text += "BEGIN:VCARD\nNOTE:" + std::string(150000, 'z') + "\nEND:VCARD\nBEGIN:VCARD\nN:last\nEND:VCARD";
     const auto expected = pimconv::SplitItems(text, "VCARD");
     const auto items = ReadAll(text, 1 << 20);

@@ -170,6 +170,21 @@ TEST(RecordJson, StreamedTextIsTheBytesOfTheDumpAtEveryPlace) {
     }
 }
 
+// A long text is given the room it takes rather than the most it could:
+// every piece, and a text that is no UTF-8, still comes out as dump() has it.
+TEST(RecordJson, LongTextIsTheBytesOfTheDump) {
+    const std::string pieces[] = {"\"", "\\", "\x01", "\n", "\x7f", "\xc3\xa9", "\xf0\x9f\x98\x80", "\xff", "\xc3"};
+    for (const std::string& piece : pieces) {
+        std::string text;
+        while (text.size() < 70000) text += "plain text " + piece;
+        CContactItem contact;
+        contact.m_strNote = CString(text.data(), int(text.size()));
+        std::string line;
+        pimconv::AppendRecordJson(contact, false, line);
+        EXPECT_EQ(pimconv::RecordToJson(contact).dump(-1, ' ', false, json::error_handler_t::replace), line) << piece;
+    }
+}
+
 // The same pieces of a JSON string at every place around the runs the
 // straight filling steps over eight bytes at a time: an escape or UTF-8 is
 // read as the tree reads it; a raw control byte or a byte that is no UTF-8

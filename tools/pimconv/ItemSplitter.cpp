@@ -247,10 +247,19 @@ bool ItemReader::Fill() {
                 const std::string_view text =
                     std::string_view(m_buffer).substr(size_t(r.begin - m_bufferBegin), size_t(item.size));
                 item.firstLine = FirstLine(text);
-                if (item.size > m_limit)
+                if (item.size > m_limit) {
                     item.tooLarge = true;
-                else
+                } else if (item.size > kReadBlock && &r == &m_done.back() && r.begin == m_bufferBegin &&
+                           r.end == m_offset) {
+                    // A large item that is all the buffer holds is handed
+                    // over rather than copied; the buffer then holds nothing
+                    // up to where the reading stands.
+                    item.text = std::move(m_buffer);
+                    m_buffer = std::string();
+                    m_bufferBegin = m_offset;
+                } else {
                     item.text.assign(text);
+                }
             }
             m_ready.push_back(std::move(item));
         }

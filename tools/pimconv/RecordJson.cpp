@@ -320,9 +320,36 @@ bool MayNeedCare(std::uint64_t v) {
             hasZero(v ^ ('\\' * kOnes))) != 0;
 }
 
-// The most bytes a text takes as a JSON string: its quotes and six per
-// byte ("\u001f"; a byte that is no UTF-8 takes three as U+FFFD).
-size_t StringBound(const std::string& s) { return 2 + 6 * s.size(); }
+// The bytes a text takes as a JSON string, as WriteString below writes it.
+size_t StringSize(const std::string& s) {
+    size_t n = 2 + s.size();
+    const auto* q = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* const end = q + s.size();
+    while (q < end) {
+        const unsigned char c = *q;
+        if (c >= 0x80) {
+            const size_t k = Utf8Length(q, end);
+            if (k == 0) return json(s).dump(-1, ' ', false, json::error_handler_t::replace).size();
+            q += k;
+            continue;
+        }
+        if (c == '"' || c == '\\' || c == '\b' || c == '\t' || c == '\n' || c == '\f' || c == '\r')
+            n += 1;
+        else if (c < 0x20)
+            n += 5;
+        ++q;
+    }
+    return n;
+}
+
+// Room for a text as a JSON string: the most it can take, its quotes and
+// six per byte ("\u001f"; a byte that is no UTF-8 takes three as U+FFFD),
+// or for a long text (a note or a photo of megabytes) what it takes, so
+// that its record is not given several times its size.
+size_t StringBound(const std::string& s) {
+    constexpr size_t kLongText = 64 * 1024;
+    return s.size() > kLongText ? StringSize(s) : 2 + 6 * s.size();
+}
 
 // A text as a JSON string, escaped as dump() escapes it, written at p with
 // room for StringBound bytes; returns the end. A text that is not UTF-8 (a
