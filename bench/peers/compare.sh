@@ -2,8 +2,8 @@
 # The peer table: every peer and ours parse and write the same generated
 # files in the same run, input in memory, each program pinned to one core
 # (taskset, core $PEER_CORE, by default the last) and timed over five
-# passes. Prints one row per peer and corpus: the median with the range over
-# the passes of the read speed (MB/s of input and items per second) and of
+# passes, in each of $PEER_ROUNDS rounds. Prints one row per peer and corpus:
+# the median with the range over the passes of the read speed (MB/s of input and items per second) and of
 # the write speed (MB/s of the output the peer made and items per second:
 # the phone layouts write less text than the peers, so only items compare),
 # the ratio of ours to it in items per second, and the peak memory.
@@ -23,31 +23,34 @@ P=$BUILD/bench/peers
 # Per peer and corpus the line of PeerTiming.h:
 # "in_bytes out_bytes items peak_kB read_s write_s", seconds as "median,min,max";
 # a peer that writes nothing (KCalendarCore has no vCalendar export) shows "-".
-declare -A LINE
+# A shared machine changes speed from minute to minute, so every program
+# runs once in each of $ROUNDS rounds (3 by default) and its line is the
+# median over the rounds, with the range of all passes: a slow minute then
+# costs each program alike.
+ROUNDS=${PEER_ROUNDS:-3}
+declare -A LINES LINE
 run() {  # name corpus command...
   local name=$1 corpus=$2; shift 2
   local line
   if ! line=$(taskset -c "$CORE" "$@" 2>/dev/null); then echo "  ($name on $corpus failed)" >&2; return; fi
-  LINE[$name,$corpus]=$line
+  LINES[$name,$corpus]+="$line"$'\n'
 }
 
-run pimconv contacts "$P/peer_pimconv" "$DIR/contacts.vcf" contact "$SRC/config/capability-full.xml"
-run pimconv events "$P/peer_pimconv" "$DIR/events.vcs" event "$SRC/config/capability-full.xml"
-[ -x "$P/peer_eds" ] && run evolution-data-server contacts "$P/peer_eds" "$DIR/contacts.vcf"
-[ -x "$P/peer_kcontacts" ] && run KContacts contacts "$P/peer_kcontacts" "$DIR/contacts.vcf"
-[ -x "$P/peer_libical" ] && run libical-vcal contacts "$P/peer_libical" "$DIR/contacts.vcf" END:VCARD
-[ -x "$P/peer_libical" ] && run libical-vcal events "$P/peer_libical" "$DIR/events.vcs" END:VCALENDAR
-if [ -x "$P/peer_gammu" ]; then
-  run gammu contacts "$P/peer_gammu" "$DIR/contacts.vcf" contact split
-  run gammu events "$P/peer_gammu" "$DIR/events.vcs" event split
-  run gammu-whole contacts "$P/peer_gammu" "$DIR/contacts.vcf" contact whole
-  run gammu-whole events "$P/peer_gammu" "$DIR/events.vcs" event whole
-fi
-[ -x "$P/peer_kcalendarcore" ] && run KCalendarCore events "$P/peer_kcalendarcore" "$DIR/events.vcs"
-if /usr/bin/python3 -c "import vobject" 2>/dev/null; then
-  run python3-vobject contacts /usr/bin/python3 "$SRC/bench/peers/peer_vobject.py" "$DIR/contacts.vcf" END:VCARD
-  run python3-vobject events /usr/bin/python3 "$SRC/bench/peers/peer_vobject.py" "$DIR/events.vcs" END:VCALENDAR
-fi
+# The lines of the rounds as one: the median of the medians, the least of
+# the minima, the most of the maxima, the largest peak.
+merge() {
+  printf '%s' "$1" | awk '
+    function median(a, n,   i, j, t) {
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+      return a[int((n + 1) / 2)]
+    }
+    NF {
+      n++; head = $1 " " $2 " " $3; if ($4 > peak) peak = $4
+      split($5, r, ","); rm[n] = r[1]; if (n == 1 || r[2] < rmin) rmin = r[2]; if (r[3] > rmax) rmax = r[3]
+      split($6, w, ","); wm[n] = w[1]; if (n == 1 || w[2] < wmin) wmin = w[2]; if (w[3] > wmax) wmax = w[3]
+    }
+    END { if (n) printf "%s %s %s,%s,%s %s,%s,%s\n", head, peak, median(rm, n), rmin, rmax, median(wm, n), wmin, wmax }'
+}
 
 # The tool as a whole process, the same way: `pimconv import` of the
 # contacts to JSON (its read columns, against the peers' parse of the same
@@ -71,10 +74,34 @@ tool() {
   spread() { printf '%s\n' "$@" | sort -g | awk '{v[NR]=$1} END{printf "%s,%s,%s", v[3], v[1], v[5]}'; }
   local items
   items=$(grep -c '^BEGIN:VCARD' "$DIR/contacts.vcf")
-  LINE[pimconv-import,contacts]="$(stat -c %s "$DIR/contacts.vcf") 0 $items $peak $(spread "${imports[@]}") 0,0,0"
-  LINE[pimconv-export,contacts]="$(stat -c %s "$json") $(stat -c %s "$text") $items $peak 0,0,0 $(spread "${exports[@]}")"
+  LINES[pimconv-import,contacts]+="$(stat -c %s "$DIR/contacts.vcf") 0 $items $peak $(spread "${imports[@]}") 0,0,0"$'\n'
+  LINES[pimconv-export,contacts]+="$(stat -c %s "$json") $(stat -c %s "$text") $items $peak 0,0,0 $(spread "${exports[@]}")"$'\n'
 }
-tool
+
+measure() {
+  run pimconv contacts "$P/peer_pimconv" "$DIR/contacts.vcf" contact "$SRC/config/capability-full.xml"
+  run pimconv events "$P/peer_pimconv" "$DIR/events.vcs" event "$SRC/config/capability-full.xml"
+  [ -x "$P/peer_eds" ] && run evolution-data-server contacts "$P/peer_eds" "$DIR/contacts.vcf"
+  [ -x "$P/peer_kcontacts" ] && run KContacts contacts "$P/peer_kcontacts" "$DIR/contacts.vcf"
+  [ -x "$P/peer_libical" ] && run libical-vcal contacts "$P/peer_libical" "$DIR/contacts.vcf" END:VCARD
+  [ -x "$P/peer_libical" ] && run libical-vcal events "$P/peer_libical" "$DIR/events.vcs" END:VCALENDAR
+  if [ -x "$P/peer_gammu" ]; then
+    run gammu contacts "$P/peer_gammu" "$DIR/contacts.vcf" contact split
+    run gammu events "$P/peer_gammu" "$DIR/events.vcs" event split
+    run gammu-whole contacts "$P/peer_gammu" "$DIR/contacts.vcf" contact whole
+    run gammu-whole events "$P/peer_gammu" "$DIR/events.vcs" event whole
+  fi
+  [ -x "$P/peer_kcalendarcore" ] && run KCalendarCore events "$P/peer_kcalendarcore" "$DIR/events.vcs"
+  if /usr/bin/python3 -c "import vobject" 2>/dev/null; then
+    run python3-vobject contacts /usr/bin/python3 "$SRC/bench/peers/peer_vobject.py" "$DIR/contacts.vcf" END:VCARD
+    run python3-vobject events /usr/bin/python3 "$SRC/bench/peers/peer_vobject.py" "$DIR/events.vcs" END:VCALENDAR
+  fi
+
+  tool
+}
+
+for _ in $(seq "$ROUNDS"); do measure; done
+for key in "${!LINES[@]}"; do LINE[$key]=$(merge "${LINES[$key]}"); done
 
 # speed LINE read|write mb|items -> "median (min-max)"; the median time gives
 # the median speed, the longest time the lowest.
@@ -96,7 +123,7 @@ ratio() {
     printf "%.1fx", (x[n] / sa[1]) / (y[n] / sb[1]) }'
 }
 
-echo "one core ($CORE), median of 5 passes (range); write MB/s are of each peer's own output"
+echo "one core ($CORE), median of $ROUNDS rounds of 5 passes (range of all passes); write MB/s are of each peer's own output"
 printf "%-22s %-9s %-22s %-24s %-22s %-24s %9s %9s %8s %6s\n" peer corpus "read MB/s" "read items/s" \
   "write MB/s" "write items/s" "ours/read" "ours/write" "peak MB" items
 for corpus in contacts events; do
