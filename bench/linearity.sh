@@ -56,11 +56,13 @@ items_file() {  # count, output
   mv "$WORK/gen/contacts.vcf" "$2"
 }
 
-measure() {  # file -> "seconds peak_kB"
-  local out
-  out=$( { /usr/bin/time -f "%e %M" "$PIMCONV" import -q --type contact --config "$SRC/config/example.json" \
+measure() {  # file -> "seconds peak_kB"; the seconds to the millisecond, as a 1 MB item takes a few
+  local out t0 t1
+  t0=$(date +%s.%N)
+  out=$( { /usr/bin/time -f "%M" "$PIMCONV" import -q --type contact --config "$SRC/config/example.json" \
     --model Demo-F4 "$1" >/dev/null; } 2>&1 | tail -1)
-  echo "$out"
+  t1=$(date +%s.%N)
+  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.3f", b-a}') $out"
 }
 
 mkdir -p "$WORK/gen"
