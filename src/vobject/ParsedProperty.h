@@ -57,10 +57,10 @@ public:
 
 private:
     enum class Split : std::uint8_t {
-        Whole,          // neither ';' nor a backslash: the value is its one component
-        Semicolons,     // ';' but no backslash: both splitters cut at every ';'
-        Escapes,        // SplitValue
-        SemicolonOnly   // SplitValueByModel on families 0 and 1
+        Whole,         // neither ';' nor a backslash: the value is its one component
+        Semicolons,    // ';' but no backslash: both splitters cut at every ';'
+        Escapes,       // SplitValue
+        SemicolonOnly  // SplitValueByModel on families 0 and 1
     };
 
     // Reads the component at pos into pOut (when given) and returns the

@@ -40,8 +40,8 @@ TEST(CString, SameShortTextAsTheCLibrary) {
         {"TEL", "tel", false, true},
         {"TEL", "TELX", false, false},
         {"", "", true, true},
-        {"@", "`", false, false},   // 0x40 and 0x60: not letters
-        {"[", "{", false, false},   // 0x5B and 0x7B
+        {"@", "`", false, false},        // 0x40 and 0x60: not letters
+        {"[", "{", false, false},        // 0x5B and 0x7B
         {"\xC4", "\xE4", false, false},  // Latin-1 Ä and ä stay apart
         {std::string_view("A\0B", 3), std::string_view("a\0b", 3), false, true},
     };

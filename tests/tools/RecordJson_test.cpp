@@ -18,8 +18,7 @@ TEST(RecordJson, DatesAsLocalTextNullAndStatusWords) {
     // Every field zero-padded to its width, at both ends of the range.
     EXPECT_EQ(json("1899-12-30T00:00:00"), json(pimconv::DateToJson(DateTimeValue(0.0))));
     EXPECT_EQ(json("0100-01-01T00:00:00"), json(pimconv::DateToJson(DateTimeValue(-657434.0))));
-    EXPECT_EQ(json("9999-12-31T23:59:59"),
-              json(pimconv::DateToJson(DateTimeValue(2958465.0 + 86399.0 / 86400.0))));
+    EXPECT_EQ(json("9999-12-31T23:59:59"), json(pimconv::DateToJson(DateTimeValue(2958465.0 + 86399.0 / 86400.0))));
     EXPECT_EQ(json("2001-02-03T04:05:06"),
               json(pimconv::DateToJson(DateTimeValue(36925.0 + (4 * 3600 + 5 * 60 + 6) / 86400.0))));
 
@@ -193,7 +192,7 @@ TEST(RecordJson, FilledStraightAtEveryPlaceAsFromTheTree) {
     const struct {
         const char* piece;
         bool straight;
-    } pieces[] = {{"\\\"", true},       {"\\\\", true}, {"\\n", true},  {"\\u00e9", true},
+    } pieces[] = {{"\\\"", true},           {"\\\\", true},     {"\\n", true},   {"\\u00e9", true},
                   {"\\ud83d\\ude00", true}, {"\xc3\xa9", true}, {"\x01", false}, {"\xff", false}};
     for (const auto& p : pieces) {
         for (size_t plain = 0; plain <= 17; ++plain) {

@@ -84,9 +84,9 @@ TEST(TokenizerRuns, StopWhereTheCharacterPathDecides) {
 // the middle or at the end of a block.
 TEST(TokenizerRuns, LongValuesStopAtEveryPlace) {
     const std::size_t kValue = 20000;
-    for (const std::size_t at : {std::size_t(0), std::size_t(7), std::size_t(255), std::size_t(256),
-                                 std::size_t(257), std::size_t(4095), std::size_t(4351), std::size_t(4352),
-                                 std::size_t(4353), std::size_t(8447), std::size_t(kValue - 1)}) {
+    for (const std::size_t at :
+         {std::size_t(0), std::size_t(7), std::size_t(255), std::size_t(256), std::size_t(257), std::size_t(4095),
+          std::size_t(4351), std::size_t(4352), std::size_t(4353), std::size_t(8447), std::size_t(kValue - 1)}) {
         SCOPED_TRACE(at);
         std::string value(kValue, 'x');
         value[at] = '=';

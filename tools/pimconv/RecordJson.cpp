@@ -156,7 +156,7 @@ const char* DateText(const DateTimeValue& value, char (&text)[64]) {
         unsigned value;
         int width;
         char after;
-    } fields[] = {{st.wYear, 4, '-'},  {st.wMonth, 2, '-'},  {st.wDay, 2, 'T'},
+    } fields[] = {{st.wYear, 4, '-'}, {st.wMonth, 2, '-'},  {st.wDay, 2, 'T'},
                   {st.wHour, 2, ':'}, {st.wMinute, 2, ':'}, {st.wSecond, 2, '\0'}};
     char* p = text;
     for (const auto& f : fields) {
@@ -434,7 +434,6 @@ char* WriteString(const std::string& s, char* p) {
     *p++ = '"';
     return p;
 }
-
 
 // The members of a record by key: one bucket per key length and first
 // letter, holding the few members that share both.

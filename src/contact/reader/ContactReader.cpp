@@ -192,8 +192,7 @@ void ContactReading::Read(const CParsedProperty& prop) {
         if (m_model.family != PHONE_FAMILY_4 && m_item.m_strFullName.IsEmpty())
             ReadFirst(WholeValueRef(prop, m_scratch), m_item.m_strFullName);
     } else if (name == "SOUND") {
-        if (m_model.phoneticName && m_item.m_strLastNameYomi.IsEmpty() &&
-            m_item.m_strFirstNameYomi.IsEmpty()) {
+        if (m_model.phoneticName && m_item.m_strLastNameYomi.IsEmpty() && m_item.m_strFirstNameYomi.IsEmpty()) {
             TryDecode(*m_params, "", "", Component(prop, 0), m_item.m_strLastNameYomi);
             TryDecode(*m_params, "", "", Component(prop, 1), m_item.m_strFirstNameYomi);
         }
@@ -210,8 +209,7 @@ void ContactReading::Read(const CParsedProperty& prop) {
             ReadUrl(prop);
     } else if (name == "ORG") {
         ReadFirst(Component(prop, 0), m_item.m_strCompany);
-        if (m_model.department && prop.m_arrValues.GetSize() > 1)
-            ReadFirst(Component(prop, 1), m_item.m_strDepartment);
+        if (m_model.department && prop.m_arrValues.GetSize() > 1) ReadFirst(Component(prop, 1), m_item.m_strDepartment);
     } else if (name == "BDAY") {
         if (!HasBirthday(m_item)) m_item.m_dtBirthday = ReadBirthday(Component(prop, 0));
     } else if (name == "X-CLASS") {
@@ -293,8 +291,7 @@ void ContactReading::ReadUrl(const CParsedProperty& prop) {
     const CString& raw = WholeValueRef(prop, m_scratch);
     if (TryStore(*m_params, "WORK", "", raw, m_item, &CContactItem::m_strBusinessUrl)) return;
     if (TryStore(*m_params, "HOME", "", raw, m_item, &CContactItem::m_strHomeUrl)) return;
-    if (!m_model.typedUrl)
-        TryStore(*m_params, "", "", raw, m_item, &CContactItem::m_strBusinessUrl);
+    if (!m_model.typedUrl) TryStore(*m_params, "", "", raw, m_item, &CContactItem::m_strBusinessUrl);
 }
 
 void ContactReading::ReadAddress(const CParsedProperty& prop) {

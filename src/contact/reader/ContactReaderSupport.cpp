@@ -1,7 +1,5 @@
 #include "contact/reader/ContactReaderSupport_p.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstdint>
 #include <string>
