@@ -19,20 +19,6 @@ namespace {
 
 using pimconv::ItemKind;
 
-SYNC_ITEM_TYPE TypeOf(ItemKind kind) {
-    switch (kind) {
-    case ItemKind::Contact:
-        return SYNC_ITEM_CONTACT;
-    case ItemKind::Event:
-        return SYNC_ITEM_CALENDAR;
-    case ItemKind::Task:
-        return SYNC_ITEM_TASK;
-    case ItemKind::Memo:
-        return SYNC_ITEM_MEMO;
-    }
-    return SYNC_ITEM_MEMO;
-}
-
 template <class R>
 void ExportAndImport(CSMLParseManager& manager, ItemKind kind, const nlohmann::json& value) {
     R record;
@@ -45,9 +31,9 @@ void ExportAndImport(CSMLParseManager& manager, ItemKind kind, const nlohmann::j
     CPtrArray records;
     records.Add(&record);
     CString text;
-    if (manager.LoadDataFromOutlook(TypeOf(kind), records, text) != 1) return;
+    if (manager.LoadDataFromOutlook(pimconv::SyncItemType(kind), records, text) != 1) return;
     void* back = nullptr;
-    if (manager.ParseDataToOutlook(TypeOf(kind), text, &back) != 1 || !back) return;
+    if (manager.ParseDataToOutlook(pimconv::SyncItemType(kind), text, &back) != 1 || !back) return;
     const std::string json = pimconv::RecordToJson(*static_cast<R*>(back)).dump(2);
     delete static_cast<R*>(back);
     (void)json;

@@ -77,20 +77,6 @@ private:
     CSMLParseManager m_manager;
 };
 
-inline SYNC_ITEM_TYPE TypeOf(ItemKind kind) {
-    switch (kind) {
-    case ItemKind::Contact:
-        return SYNC_ITEM_CONTACT;
-    case ItemKind::Event:
-        return SYNC_ITEM_CALENDAR;
-    case ItemKind::Task:
-        return SYNC_ITEM_TASK;
-    case ItemKind::Memo:
-        return SYNC_ITEM_MEMO;
-    }
-    return SYNC_ITEM_MEMO;
-}
-
 // The members of a record JSON that differ from a new record's.
 inline ordered_json Changed(ItemKind kind, const ordered_json& record) {
     const ordered_json empty = pimconv::DefaultRecordJson(kind);
@@ -115,16 +101,16 @@ inline std::optional<ordered_json> Read(CSMLParseManager& manager, ItemKind kind
     std::optional<ordered_json> record;
     switch (kind) {
     case ItemKind::Contact:
-        record = ParseAs<CContactItem>(manager, TypeOf(kind), text);
+        record = ParseAs<CContactItem>(manager, pimconv::SyncItemType(kind), text);
         break;
     case ItemKind::Event:
-        record = ParseAs<CCalendarItem>(manager, TypeOf(kind), text);
+        record = ParseAs<CCalendarItem>(manager, pimconv::SyncItemType(kind), text);
         break;
     case ItemKind::Task:
-        record = ParseAs<CTaskItem>(manager, TypeOf(kind), text);
+        record = ParseAs<CTaskItem>(manager, pimconv::SyncItemType(kind), text);
         break;
     case ItemKind::Memo:
-        record = ParseAs<CMemoItem>(manager, TypeOf(kind), text);
+        record = ParseAs<CMemoItem>(manager, pimconv::SyncItemType(kind), text);
         break;
     }
     if (!record) return std::nullopt;
@@ -141,7 +127,7 @@ std::optional<std::string> Write(CSMLParseManager& manager, ItemKind kind, const
     CPtrArray records;
     records.Add(&record);
     CString out;
-    if (manager.LoadDataFromOutlook(TypeOf(kind), records, out) != 1) return std::nullopt;
+    if (manager.LoadDataFromOutlook(pimconv::SyncItemType(kind), records, out) != 1) return std::nullopt;
     return out.str();
 }
 

@@ -35,7 +35,8 @@ std::string Show(const std::optional<ordered_json>& value) {
 template <class R>
 std::optional<ordered_json> ParseWith(CSMLParseManager12& manager, ItemKind kind, const std::string& text) {
     void* item = nullptr;
-    if (manager.ParseDataToOutlook(TypeOf(kind), CString(text.data(), int(text.size())), &item) != 1 || !item)
+    if (manager.ParseDataToOutlook(pimconv::SyncItemType(kind), CString(text.data(), int(text.size())), &item) != 1 ||
+        !item)
         return std::nullopt;
     std::unique_ptr<R> record(static_cast<R*>(item));
     return Changed(kind, pimconv::RecordToJson(*record));

@@ -183,32 +183,19 @@ SYNC_ITEM_TYPE TypeOfRecord() {
         return SYNC_ITEM_MEMO;
 }
 
-SYNC_ITEM_TYPE TypeOf(ItemKind kind) {
-    switch (kind) {
-    case ItemKind::Contact:
-        return SYNC_ITEM_CONTACT;
-    case ItemKind::Event:
-        return SYNC_ITEM_CALENDAR;
-    case ItemKind::Task:
-        return SYNC_ITEM_TASK;
-    case ItemKind::Memo:
-        return SYNC_ITEM_MEMO;
-    }
-    return SYNC_ITEM_MEMO;
-}
-
 template <class Manager>
 bool ExportWith(Manager& manager, ItemKind kind, const nlohmann::json& record, const std::string& path,
                 std::string& text, std::string& error) {
     return VisitRecordKind(kind, [&](auto r) {
-        return ExportRecord<typename decltype(r)::type>(manager, TypeOf(kind), record, path, text, error);
+        return ExportRecord<typename decltype(r)::type>(manager, SyncItemType(kind), record, path, text, error);
     });
 }
 
 template <class Manager>
 bool ImportWith(Manager& manager, ItemKind kind, const std::string& text, nlohmann::ordered_json& record) {
-    return VisitRecordKind(
-        kind, [&](auto r) { return ImportRecord<typename decltype(r)::type>(manager, TypeOf(kind), text, record); });
+    return VisitRecordKind(kind, [&](auto r) {
+        return ImportRecord<typename decltype(r)::type>(manager, SyncItemType(kind), text, record);
+    });
 }
 
 }  // namespace

@@ -127,6 +127,20 @@ bool ParseItemKind(const std::string& text, ItemKind& kind) {
     return true;
 }
 
+SYNC_ITEM_TYPE SyncItemType(ItemKind kind) {
+    switch (kind) {
+    case ItemKind::Contact:
+        return SYNC_ITEM_CONTACT;
+    case ItemKind::Event:
+        return SYNC_ITEM_CALENDAR;
+    case ItemKind::Task:
+        return SYNC_ITEM_TASK;
+    case ItemKind::Memo:
+        break;
+    }
+    return SYNC_ITEM_MEMO;
+}
+
 const char* ItemKindName(ItemKind kind) {
     switch (kind) {
     case ItemKind::Contact:

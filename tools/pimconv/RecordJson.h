@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "manager/SMLParseManager.h"
 #include "records/ItemRecords.h"
 
 namespace pimconv {
@@ -38,6 +39,8 @@ auto VisitRecordKind(ItemKind kind, Visit&& visit) {
 
 bool ParseItemKind(const std::string& text, ItemKind& kind);
 const char* ItemKindName(ItemKind kind);
+// The item type the library's manager takes for the kind.
+SYNC_ITEM_TYPE SyncItemType(ItemKind kind);
 
 // Every member of the record, in member order.
 nlohmann::ordered_json RecordToJson(const CContactItem& item);
