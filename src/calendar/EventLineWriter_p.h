@@ -9,7 +9,7 @@
 
 #include "capability/ClampAndEscape.h"
 #include "capability/ContentsCap.h"
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 #include "platform/CString.h"
 
 class CEventLineWriter {

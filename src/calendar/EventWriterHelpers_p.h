@@ -5,7 +5,7 @@
 // under DESCRIPTION. All of them read the current model.
 #pragma once
 
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 #include "platform/CString.h"
 
 // The UTF-8 text cut to at most `limit` characters (UTF-16 code units, never

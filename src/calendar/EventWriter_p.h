@@ -2,7 +2,7 @@
 #pragma once
 
 #include "capability/ContentsCap.h"
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 #include "platform/CString.h"
 
 class CVCalItem;

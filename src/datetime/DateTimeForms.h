@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 #include "platform/CString.h"
 
 // The current model decides: a UTC model gets the UTC form, the families

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "records/ItemRecords.h"

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 
 // UTC = local + standard bias (+ daylight bias in the daylight period).
 DateTimeValue LocalToUtc(const DateTimeValue& value);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 #include "platform/CString.h"
 
 class CContactItem {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 #include "models/ConfigA.h"
 #include "platform/Time.h"
 #include "support/DateTimes.h"

@@ -3,14 +3,14 @@
 # of the layers before it,
 #   platform -> records, models -> datetime, capability -> vobject -> contact, calendar -> manager
 # with one crossing the system itself makes: the item records hold date-time
-# values, so records/ may include datetime/DateTimeValue.h (which includes
+# values, so records/ may include platform/DateTimeValue.h (which includes
 # only platform/). A header named *_p.h is internal to its folder.
 # usage: includes.sh SOURCE-DIR
 set -uo pipefail
 SRC=$1/src
 declare -A RANK=([platform]=0 [records]=1 [models]=1 [datetime]=2 [capability]=2
                  [vobject]=3 [contact]=4 [calendar]=4 [manager]=5)
-ALLOWED=("records datetime/DateTimeValue.h")
+ALLOWED=("records platform/DateTimeValue.h")
 fail=0
 while IFS= read -r file; do
   rel=${file#"$SRC"/}
@@ -27,7 +27,6 @@ while IFS= read -r file; do
     fi
     [ "$target" = "$folder" ] && continue
     [ "${RANK[$target]}" -lt "${RANK[$folder]}" ] && continue
-    for a in "${ALLOWED[@]}"; do [ "$a" = "$folder $inc" ] && continue 2; done
     echo "FAIL: $rel:$line includes \"$inc\": $target/ is not before $folder/ on the layer line"; fail=1
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed 's/^\([0-9]*\):.*"\([^"]*\)".*/\1:\2/')
 done < <(find "$SRC" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)

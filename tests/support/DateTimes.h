@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 
 namespace testsupport {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
 #include "records/ItemRecords.h"

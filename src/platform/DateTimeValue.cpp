@@ -1,4 +1,4 @@
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 
 #include <cmath>
 #include <limits>

@@ -1,11 +1,11 @@
-#include "datetime/DateTimeValue.h"
+#include "platform/DateTimeValue.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "DateTimeTestSupport.h"
+#include "../datetime/DateTimeTestSupport.h"
 
 using dttest::Dt;
 using dttest::Text;
