@@ -25,16 +25,20 @@ using nlohmann::ordered_json;
 template <class R>
 ordered_json ToJson(const R& item, std::span<const RecordMember<R>> fields) {
     ordered_json out = ordered_json::object();
+    // The member names are distinct: each is appended without the search
+    // for an equal key that operator[] makes.
+    auto& members = out.get_ref<ordered_json::object_t&>();
+    members.reserve(fields.size());
     for (const RecordMember<R>& f : fields) {
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(item.*member)>;
                 if constexpr (std::is_same_v<T, const CString>)
-                    out[f.name] = (item.*member).str();
+                    members.emplace_back(f.name, (item.*member).str());
                 else if constexpr (std::is_same_v<T, const DateTimeValue>)
-                    out[f.name] = DateToJson(item.*member);
+                    members.emplace_back(f.name, DateToJson(item.*member));
                 else
-                    out[f.name] = item.*member;
+                    members.emplace_back(f.name, item.*member);
             },
             f.member);
     }
@@ -70,13 +74,21 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
         error = JsonPathText(path) + ": expected a record object";
         return false;
     }
+    // Records mostly give their keys in member order: the search for a key
+    // starts after the member of the one before.
+    size_t next = 0;
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const std::string where = JsonChild(path, it.key());
+        const std::string& key = it.key();
         const RecordMember<R>* field = nullptr;
-        for (const RecordMember<R>& f : fields)
-            if (it.key() == f.name) field = &f;
+        for (size_t n = 0; n < fields.size() && !field; ++n) {
+            const size_t i = (next + n) % fields.size();
+            if (key == fields[i].name) {
+                field = &fields[i];
+                next = i + 1;
+            }
+        }
         if (field == nullptr) {
-            error = where + ": unknown key";
+            error = JsonChild(path, key) + ": unknown key";
             return false;
         }
         bool ok = true;
@@ -104,7 +116,7 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
             },
             field->member);
         if (!ok) {
-            error = where + ": " + reason;
+            error = JsonChild(path, key) + ": " + reason;
             return false;
         }
     }
@@ -298,7 +310,11 @@ bool CompleteRecordJson(ItemKind kind, const json& value, const std::string& pat
 }
 
 ordered_json DefaultRecordJson(ItemKind kind) {
-    return VisitRecordKind(kind, [](auto r) { return RecordToJson(typename decltype(r)::type()); });
+    // Built once per kind: every check of a record compares with it.
+    static const ordered_json defaults[] = {
+        RecordToJson(CContactItem()), RecordToJson(CCalendarItem()), RecordToJson(CTaskItem()),
+        RecordToJson(CMemoItem())};
+    return defaults[size_t(kind)];
 }
 
 }  // namespace pimconv
