@@ -81,12 +81,15 @@ void Add(RankTotals& t, const ItemLoss& item, std::size_t sent) {
     }
 }
 
+// Fields that do not arrive at all: not received, not read back, and those
+// of items not converted.
+std::size_t Lost(const RankTotals& t) { return t.sent - t.received - t.cut - t.cutByPhone - t.changed; }
+
 bool Better(const RankRow& a, const RankRow& b) {
     const RankTotals &x = a.totals, &y = b.totals;
-    if (x.received != y.received) return x.received > y.received;
-    if (x.notConverted != y.notConverted) return x.notConverted < y.notConverted;
+    if (Lost(x) != Lost(y)) return Lost(x) < Lost(y);
     if (x.cut + x.cutByPhone != y.cut + y.cutByPhone) return x.cut + x.cutByPhone < y.cut + y.cutByPhone;
-    return x.notReceived + x.notReadBack < y.notReceived + y.notReadBack;
+    return x.changed < y.changed;
 }
 
 }  // namespace

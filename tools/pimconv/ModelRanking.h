@@ -61,9 +61,10 @@ struct Ranking {
 
 // Tries every model of the configuration (target.configPath) and every
 // family on the records, for the phone of target (its devinfPath or
-// profilePath; its model and family are ignored). Best first: most fields
-// received whole, then fewest items not converted, fewest cut, fewest not
-// received; ties keep the catalogue's order, models before families.
+// profilePath; its model and family are ignored). Best first: fewest
+// fields that do not arrive (not received, not read back, or in an item not
+// converted), then fewest cut, then fewest changed (so most received whole);
+// ties keep the catalogue's order, models before families.
 // false with an error line when the configuration, the DevInf or the
 // profile cannot be used.
 bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlohmann::json>& records,
