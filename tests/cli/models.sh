@@ -101,6 +101,19 @@ expect 2 "pimconv: $TMP/none.xml: cannot be read" -- models --config "$CFG" --ra
 printf '[{"firstName": 5}]' >"$TMP/bad.json"
 expect 2 'pimconv: ' -- models --config "$CFG" --rank --to-devinf "$ROOT/config/capability-full.xml" "$TMP/bad.json"
 
+# Without --config: the data directory's example.json, named by --verbose
+# for each phone; a configuration given is named as it is.
+env -u PIMCONV_DATA_DIR "$PIMCONV" models --verbose >"$TMP/out" 2>"$TMP/err"
+[ "$(cat "$TMP/err")" = "pimconv: configuration: $ROOT/config/example.json (the default; --config names another)" ] ||
+  { echo "FAIL: models --verbose without --config"; cat "$TMP/err"; fail=1; }
+cp "$CFG" "$TMP/mine.json"
+expect 0 "" -- check --type contact --config "$TMP/mine.json" --from-model Demo-F4 --to-model Generic -v "$ROOT/examples/contact.vcf"
+printf 'pimconv: configuration of the source phone: %s\npimconv: configuration of the target phone: %s\n' "$TMP/mine.json" \
+  "$TMP/mine.json" >"$TMP/want"
+same "check -v names both phones' configuration" "$TMP/want" "$TMP/err"
+expect 0 "" -- import --type contact --model Generic "$ROOT/examples/contact.vcf"
+grep -q '"department": "Parfums"' "$TMP/out" || { echo "FAIL: import --model Generic without --config"; head -30 "$TMP/out"; fail=1; }
+
 # Every command's --help names models.
 for cmd in "" export import convert check demo models; do
   # shellcheck disable=SC2086

@@ -89,7 +89,8 @@ bool Better(const RankRow& a, const RankRow& b) {
     const RankTotals &x = a.totals, &y = b.totals;
     if (Lost(x) != Lost(y)) return Lost(x) < Lost(y);
     if (x.cut + x.cutByPhone != y.cut + y.cutByPhone) return x.cut + x.cutByPhone < y.cut + y.cutByPhone;
-    return x.changed < y.changed;
+    if (x.changed != y.changed) return x.changed < y.changed;
+    return a.devinfMatch && !b.devinfMatch;  // of models alike, the one the phone names
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ struct Ranking {
 // profilePath; its model and family are ignored). Best first: fewest
 // fields that do not arrive (not received, not read back, or in an item not
 // converted), then fewest cut, then fewest changed (so most received whole);
-// ties keep the catalogue's order, models before families.
+// of rows alike, a model the DevInf names comes first, and the others keep
+// the catalogue's order, models before families.
 // false with an error line when the configuration, the DevInf or the
 // profile cannot be used.
 bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlohmann::json>& records,

@@ -35,7 +35,7 @@ import json, sys
 rows = json.load(open(sys.argv[1]))["ranking"]
 def key(r):
     lost = r["fieldsSent"] - r["fieldsReceived"] - r["fieldsCut"] - r["fieldsCutByPhone"] - r["fieldsChanged"]
-    return (lost, r["fieldsCut"] + r["fieldsCutByPhone"], r["fieldsChanged"])
+    return (lost, r["fieldsCut"] + r["fieldsCutByPhone"], r["fieldsChanged"], not r["devinfMatch"])
 ok = [r["rank"] for r in rows] == list(range(1, len(rows) + 1)) and all(key(a) <= key(b) for a, b in zip(rows, rows[1:]))
 families = sorted(r["family"] for r in rows if r["model"] is None)
 ok = ok and families == sorted(["PHONE_FAMILY_%d" % i for i in range(6)] + ["PHONE_MODEL_HSP"])
