@@ -112,7 +112,7 @@ printf 'pimconv: configuration of the source phone: %s\npimconv: configuration o
   "$TMP/mine.json" >"$TMP/want"
 same "check -v names both phones' configuration" "$TMP/want" "$TMP/err"
 expect 0 "" -- import --type contact --model Generic "$ROOT/examples/contact.vcf"
-grep -q '"department": "Parfums"' "$TMP/out" || { echo "FAIL: import --model Generic without --config"; head -30 "$TMP/out"; fail=1; }
+grep -q '"department": "Design"' "$TMP/out" || { echo "FAIL: import --model Generic without --config"; head -30 "$TMP/out"; fail=1; }
 
 # Every command's --help names models.
 for cmd in "" export import convert check demo models; do
