@@ -173,7 +173,7 @@ std::vector<std::string> TextValueComponents(const std::string& text) {
 
 std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, const ordered_json& received,
                                       const std::string& text) {
-    const ordered_json defaults = DefaultRecordJson(kind);
+    const ordered_json& defaults = DefaultRecordJson(kind);
     const std::vector<std::string> components = TextValueComponents(text);
     const auto inText = [&](const std::string& value) {
         std::string crlf;  // the writers end note lines with CR LF
@@ -393,11 +393,13 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
     return full.Setup(options, warnings, error);
 }
 
-ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full) {
+ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full,
+                     const nlohmann::ordered_json* complete) {
     ItemLoss item;
     item.where = JsonPathText(path);
-    ordered_json sent;
-    if (!CompleteRecordJson(kind, record, path, sent, item.error)) return item;
+    ordered_json completed;
+    if (!complete && !CompleteRecordJson(kind, record, path, completed, item.error)) return item;
+    const ordered_json& sent = complete ? *complete : completed;
     std::string error;
     if (!phone.Export(kind, record, path, item.text, error)) {
         item.error = error;
@@ -411,7 +413,7 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
     item.converted = true;
     item.fields = CompareRecords(kind, sent, received, item.text);
     if (kind == ItemKind::Memo) return item;
-    const ordered_json defaults = DefaultRecordJson(kind);
+    const ordered_json& defaults = DefaultRecordJson(kind);
     for (FieldLoss& f : item.fields) {
         if (f.fate != FieldFate::NotReceived) continue;
         if (phone.UsesProfile())

@@ -220,13 +220,14 @@ bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlo
 
     // The fields each record carries: those a phone that keeps nothing
     // would lose.
-    const nlohmann::ordered_json nothing = DefaultRecordJson(kind);
+    const nlohmann::ordered_json& nothing = DefaultRecordJson(kind);
     std::vector<std::size_t> sent(records.size(), 0);
+    std::vector<nlohmann::ordered_json> complete(records.size());
+    std::vector<bool> valid(records.size(), false);
     for (size_t i = 0; i < records.size(); ++i) {
-        nlohmann::ordered_json complete;
         std::string why;
-        if (CompleteRecordJson(kind, records[i], JsonChild("", i), complete, why))
-            sent[i] = CompareRecords(kind, complete, nothing).size();
+        valid[i] = CompleteRecordJson(kind, records[i], JsonChild("", i), complete[i], why);
+        if (valid[i]) sent[i] = CompareRecords(kind, complete[i], nothing).size();
     }
 
     std::vector<Trial> trials;
@@ -257,7 +258,9 @@ bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlo
         Trial trial{row.family, ordered, row.model, {}, {}};
         ModelQueryLog* const before = SetModelQueryLog(&trial.asked);
         for (size_t i = 0; i < records.size(); ++i)
-            Add(trial.totals, CheckRecord(phone, kind, records[i], JsonChild("", i)), sent[i]);
+            Add(trial.totals,
+                CheckRecord(phone, kind, records[i], JsonChild("", i), nullptr, valid[i] ? &complete[i] : nullptr),
+                sent[i]);
         SetModelQueryLog(before);
         row.totals = trial.totals;
         trials.push_back(std::move(trial));

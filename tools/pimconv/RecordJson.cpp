@@ -9,6 +9,8 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -74,19 +76,17 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
         error = JsonPathText(path) + ": expected a record object";
         return false;
     }
-    // Records mostly give their keys in member order: the search for a key
-    // starts after the member of the one before.
-    size_t next = 0;
+    // The members by name, built once per member table: a record is read
+    // key by key, in whatever order its object keeps them.
+    static const std::unordered_map<std::string_view, const RecordMember<R>*> byName = [&] {
+        std::unordered_map<std::string_view, const RecordMember<R>*> map;
+        for (const RecordMember<R>& f : fields) map.emplace(f.name, &f);
+        return map;
+    }();
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string& key = it.key();
-        const RecordMember<R>* field = nullptr;
-        for (size_t n = 0; n < fields.size() && !field; ++n) {
-            const size_t i = (next + n) % fields.size();
-            if (key == fields[i].name) {
-                field = &fields[i];
-                next = i + 1;
-            }
-        }
+        const auto found = byName.find(key);
+        const RecordMember<R>* field = found == byName.end() ? nullptr : found->second;
         if (field == nullptr) {
             error = JsonChild(path, key) + ": unknown key";
             return false;
@@ -309,7 +309,7 @@ bool CompleteRecordJson(ItemKind kind, const json& value, const std::string& pat
     return VisitRecordKind(kind, [&](auto r) { return Complete<typename decltype(r)::type>(value, path, out, error); });
 }
 
-ordered_json DefaultRecordJson(ItemKind kind) {
+const ordered_json& DefaultRecordJson(ItemKind kind) {
     // Built once per kind: every check of a record compares with it.
     static const ordered_json defaults[] = {
         RecordToJson(CContactItem()), RecordToJson(CCalendarItem()), RecordToJson(CTaskItem()),

@@ -320,14 +320,7 @@ std::string_view LineAt(std::string_view text, size_t offset, size_t& next) {
 }
 
 // One whole JSON value on a line of its own.
-bool IsJsonValue(std::string_view line) {
-    try {
-        (void)nlohmann::json::parse(line.begin(), line.end());
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+bool IsJsonValue(std::string_view line) { return nlohmann::json::accept(line.begin(), line.end()); }
 
 }  // namespace
 
