@@ -67,7 +67,8 @@ void BM_RankModels(benchmark::State& state) {
         Ranking ranking;
         std::vector<std::string> warnings;
         std::string error;
-        if (!RankModels(target, ItemKind::Contact, records, ranking, warnings, error)) state.SkipWithError(error.c_str());
+        if (!RankModels(target, ItemKind::Contact, records, ranking, warnings, error))
+            state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(ranking.rows.data());
         state.counters["trials"] = double(ranking.trials);
     }

@@ -269,7 +269,8 @@ std::vector<std::string> LinesNotIn(const std::string& text, const std::string& 
 // at its constructor value. false when the writer converts neither record.
 // written is the phone's text of sent when the caller has it already.
 bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const std::string& key,
-                   const ordered_json& defaults, std::vector<std::string>& lines, const std::string* written = nullptr) {
+                   const ordered_json& defaults, std::vector<std::string>& lines,
+                   const std::string* written = nullptr) {
     ordered_json without = sent;
     without[key] = defaults.at(key);
     std::string with, other, error;

@@ -167,14 +167,22 @@ nlohmann::json SampleRecord(ItemKind kind) {
     case ItemKind::Event:
         // A weekly meeting on Wednesdays, with an alarm a quarter of an
         // hour before.
-        return {{"subject", "Team meeting"},   {"body", "Agenda:\nPlans"},
-                {"start", "2024-06-12T10:00:00"}, {"end", "2024-06-12T11:00:00"},
-                {"reminderSet", 1},               {"reminder", "2024-06-12T09:45:00"},
-                {"categories", "MEETING"},        {"location", "Room 4"},
-                {"isRecurring", 1},               {"recurrenceType", 2},
-                {"interval", 1},                  {"occurrences", 10},
-                {"patternEnd", "2024-08-14T11:00:00"}, {"dayOfWeekMask", 8},
-                {"reminderUnit", 1},              {"reminderLead", 15},
+        return {{"subject", "Team meeting"},
+                {"body", "Agenda:\nPlans"},
+                {"start", "2024-06-12T10:00:00"},
+                {"end", "2024-06-12T11:00:00"},
+                {"reminderSet", 1},
+                {"reminder", "2024-06-12T09:45:00"},
+                {"categories", "MEETING"},
+                {"location", "Room 4"},
+                {"isRecurring", 1},
+                {"recurrenceType", 2},
+                {"interval", 1},
+                {"occurrences", 10},
+                {"patternEnd", "2024-08-14T11:00:00"},
+                {"dayOfWeekMask", 8},
+                {"reminderUnit", 1},
+                {"reminderLead", 15},
                 {"sensitivity", 1}};
     case ItemKind::Task:
         return {{"subject", "Renew the passport"},
@@ -193,8 +201,8 @@ nlohmann::json SampleRecord(ItemKind kind) {
     return {{"text", "Pick up the parcel at the post office before 18:00."}};
 }
 
-bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlohmann::json>& records,
-                Ranking& ranking, std::vector<std::string>& warnings, std::string& error) {
+bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlohmann::json>& records, Ranking& ranking,
+                std::vector<std::string>& warnings, std::string& error) {
     ranking = Ranking();
     ModelConfiguration config;
     if (!target.configPath.empty() && !LoadModelConfigurationFile(target.configPath, config, warnings, error))
@@ -246,8 +254,9 @@ bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlo
         options.family = FamilyName(row.family);
         options.orderedEmail = ordered;
         options.needsCapabilities = kind != ItemKind::Memo;
-        options.contentType =
-            kind == ItemKind::Contact ? "text/x-vcard" : kind == ItemKind::Memo ? "" : "text/x-vcalendar";
+        options.contentType = kind == ItemKind::Contact ? "text/x-vcard"
+                              : kind == ItemKind::Memo  ? ""
+                                                        : "text/x-vcalendar";
         Phone phone;
         std::vector<std::string> again;  // the configuration's warnings are already in warnings
         PhoneSetupError why;

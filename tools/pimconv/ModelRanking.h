@@ -54,7 +54,7 @@ struct RankRow {
 };
 
 struct Ranking {
-    std::string man, mod;  // of the DevInf, when one was given
+    std::string man, mod;       // of the DevInf, when one was given
     std::vector<RankRow> rows;  // best first
     std::size_t trials = 0;     // rows tried on the records; the others answer as one of them
 };
@@ -68,7 +68,7 @@ struct Ranking {
 // the catalogue's order, models before families.
 // false with an error line when the configuration, the DevInf or the
 // profile cannot be used.
-bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlohmann::json>& records,
-                Ranking& ranking, std::vector<std::string>& warnings, std::string& error);
+bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlohmann::json>& records, Ranking& ranking,
+                std::vector<std::string>& warnings, std::string& error);
 
 }  // namespace pimconv

@@ -88,8 +88,8 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     if (!listed && !options.model.empty() && !options.configPath.empty()) {
         const std::string similar = SimilarModelName(*configuration, options.model);
         if (!similar.empty())
-            warnings.push_back("model \"" + options.model + "\" is not in the configuration's \"models\"; did you mean \"" +
-                               similar + "\"?");
+            warnings.push_back("model \"" + options.model +
+                               "\" is not in the configuration's \"models\"; did you mean \"" + similar + "\"?");
     }
     std::int32_t ordered = listed ? listed->orderedEmail : 0;
     if (options.orderedEmail >= 0) ordered = options.orderedEmail;

@@ -311,9 +311,8 @@ bool CompleteRecordJson(ItemKind kind, const json& value, const std::string& pat
 
 const ordered_json& DefaultRecordJson(ItemKind kind) {
     // Built once per kind: every check of a record compares with it.
-    static const ordered_json defaults[] = {
-        RecordToJson(CContactItem()), RecordToJson(CCalendarItem()), RecordToJson(CTaskItem()),
-        RecordToJson(CMemoItem())};
+    static const ordered_json defaults[] = {RecordToJson(CContactItem()), RecordToJson(CCalendarItem()),
+                                            RecordToJson(CTaskItem()), RecordToJson(CMemoItem())};
     return defaults[size_t(kind)];
 }
 

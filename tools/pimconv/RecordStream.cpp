@@ -339,8 +339,7 @@ std::string RecordInputHint(std::string_view head, bool jsonLines) {
     if (jsonLines) {
         if (head[start] == '[' || !IsJsonValue(first))
             return std::string("did you mean to leave out --jsonl? The input is ") +
-                   (head[start] == '[' ? "a JSON array" : "a record over several lines") +
-                   ", not one record per line";
+                   (head[start] == '[' ? "a JSON array" : "a record over several lines") + ", not one record per line";
         return "";
     }
     // Without --jsonl: a record on the first line and another after it.

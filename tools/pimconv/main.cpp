@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -199,7 +199,8 @@ int Run(int argc, char** argv, std::ostream& out) {
         app.add_subcommand("models", "the configuration's models; with --rank, the best models for a phone first");
     modelsCmd->add_option("--config", modelsOptions.config, "model configuration JSON (default: config/example.json)");
     modelsCmd->add_flag("--json", modelsOptions.json, "write JSON instead of a table");
-    modelsCmd->add_option("--family", modelsOptions.family, "only the models of this family (PHONE_FAMILY_4, 0x50004, ...)");
+    modelsCmd->add_option("--family", modelsOptions.family,
+                          "only the models of this family (PHONE_FAMILY_4, 0x50004, ...)");
     modelsCmd->add_option("--group", modelsOptions.group,
                           "only the models a group or predicate holds for (ShortNameModels, IsUseUTCA, ...)");
     modelsCmd->add_flag("--rank", modelsOptions.rank,
@@ -208,7 +209,8 @@ int Run(int argc, char** argv, std::ostream& out) {
                                              "SyncML DevInf XML of the phone to rank the models for");
     modelsCmd->add_option("--to-profile", modelsOptions.to.profilePath, "device profile JSON of the phone instead")
         ->excludes(rankDevinf);
-    modelsCmd->add_option("--type", modelsOptions.run.type, "item type of the records: contact (default), event, task or memo");
+    modelsCmd->add_option("--type", modelsOptions.run.type,
+                          "item type of the records: contact (default), event, task or memo");
     modelsCmd->add_option("--tz", modelsOptions.run.tz, "host time zone, a tzdata name such as Europe/Berlin");
     modelsCmd->add_option("--now", modelsOptions.run.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS");
     AddJsonLinesOption(*modelsCmd, modelsOptions.run, "read the records as JSON Lines: one record per line");

@@ -54,7 +54,9 @@ std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& pref
 std::string ConfigurationToUse(const std::string& given, const std::string& prefix, bool verbose) {
     const std::string path = given.empty() ? DefaultConfigurationPath() : given;
     if (verbose) {
-        const std::string whose = prefix == "from-" ? " of the source phone" : prefix == "to-" ? " of the target phone" : "";
+        const std::string whose = prefix == "from-" ? " of the source phone"
+                                  : prefix == "to-" ? " of the target phone"
+                                                    : "";
         std::cerr << "pimconv: configuration" << whose << ": "
                   << (path.empty() ? "none (no --config, and no config/example.json in " + DataDirectory() + ")"
                                    : path + (given.empty() ? " (the default; --config names another)" : ""))
@@ -82,8 +84,7 @@ bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::st
 bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file) {
     std::string error;
     if (ParseKind(o.run, kind, error) && ApplyClock(o.run, error) &&
-        SetupPhone(phone, o.phone, kind, "", error, o.run.verbose) &&
-        file.Open(o.run.input, error))
+        SetupPhone(phone, o.phone, kind, "", error, o.run.verbose) && file.Open(o.run.input, error))
         return true;
     std::cerr << "pimconv: " << error << "\n";
     return false;

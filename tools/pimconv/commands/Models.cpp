@@ -202,8 +202,8 @@ int RankCommand(ModelsOptions& o, const std::string& configPath, std::ostream& o
         if (row.devinfMatch && !named) named = &row;
         rows.push_back({std::to_string(++rank), row.model.empty() ? "-" : row.model, FamilyName(row.family),
                         std::to_string(t.received), std::to_string(t.notReceived + t.notReadBack),
-                        std::to_string(t.cut + t.cutByPhone), std::to_string(t.changed),
-                        std::to_string(t.notConverted), row.devinfMatch ? "named by the DevInf" : ""});
+                        std::to_string(t.cut + t.cutByPhone), std::to_string(t.changed), std::to_string(t.notConverted),
+                        row.devinfMatch ? "named by the DevInf" : ""});
     }
     out << Table(rows);
     out << "fields: RECEIVED whole, NOT RECEIVED (or not read back), CUT (by the writer or the phone), CHANGED, of "
