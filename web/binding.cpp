@@ -239,21 +239,23 @@ public:
         return out + "]";
     }
 
-    // After the last item: {"lines"} the tool writes at the end of the
-    // text (components of another kind, what was not read, no item).
+    // After the last item, the lines the tool writes at the end of the
+    // text: {"skipped" (components of another kind), "notRead" (the input
+    // was not read whole), "error" (it could not be read), "noItems"}.
     std::string Finish() const {
+        ordered_json lines{{"skipped", ""}, {"notRead", ""}, {"error", ""}, {"noItems", ""}};
         std::string skipped, notRead, error;
         const bool read = m_text.Finish(skipped, notRead, error);
-        ordered_json lines = ordered_json::array();
-        for (const std::string* line : {&skipped, &notRead, &error})
-            if (!line->empty()) lines.push_back(*line);
+        lines["skipped"] = skipped;
+        lines["notRead"] = notRead;
+        lines["error"] = error;
         if (read && m_items.empty()) {
             const KindWords words = WordsOf(m_kind);
             std::string line = m_name + ": no " + words.items + " in the input";
             if (*words.beginLine) line += std::string(" (no ") + words.beginLine + " line)";
-            lines.push_back(line);
+            lines["noItems"] = line;
         }
-        return Dump(ordered_json{{"lines", lines}});
+        return Dump(lines);
     }
 
     size_t Count() const { return m_items.size(); }
