@@ -21,6 +21,8 @@
 
   // ---- the engine ----------------------------------------------------
   let send;
+  // ?now=2024-05-01T12:00:00 fixes the converter's clock, as the tool's --now.
+  const now = new URLSearchParams(location.search).get('now') || '';
   function startEngine() {
     const receive = (message) => onEngine(message);
     if (location.protocol !== 'file:' && typeof Worker !== 'undefined') {
@@ -29,7 +31,7 @@
         worker.onmessage = (event) => receive(event.data);
         worker.onerror = (event) => showFatal(`The converter did not start: ${event.message || 'worker error'}`);
         send = (message, transfer) => worker.postMessage(message, transfer || []);
-        send({op: 'init'});
+        send({op: 'init', now});
         return;
       } catch (e) {
         // Fall through: the page converts on its own thread.
@@ -42,7 +44,7 @@
     script.onload = () => {
       const engine = PimconvEngine.create((message) => setTimeout(() => receive(message)));
       send = (message) => setTimeout(() => engine.handle(message));
-      send({op: 'init'});
+      send({op: 'init', now});
     };
     script.onerror = () => showFatal('pimconv.js is missing beside this page: build it with ./run web');
     document.head.appendChild(script);

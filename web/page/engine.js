@@ -145,11 +145,15 @@ const PimconvEngine = (() => {
     }
 
     return {
-      // Messages: {op: 'init'}, {op: 'read', files, from}, {op: 'convert', to}.
+      // Messages: {op: 'init', now}, {op: 'read', files, from}, {op: 'convert', to}.
       async handle(message) {
         try {
           if (message.op === 'init') {
             module = await createPimconv();
+            // A fixed clock, for output that depends on today (a task
+            // without a start starts now) that must be reproduced.
+            if (message.now && !module.setNow(message.now))
+              throw new Error(`now: expected a local time as YYYY-MM-DDTHH:MM:SS, not "${message.now}"`);
             post({op: 'ready', configuration: module.exampleConfiguration()});
           } else if (message.op === 'read') {
             read(message);
