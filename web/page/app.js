@@ -328,9 +328,10 @@
     }
     const total = counts.contact + counts.event + counts.task;
     const parts = [];
-    if (counts.contact) parts.push(`${counts.contact} contacts`);
-    if (counts.event) parts.push(`${counts.event} events`);
-    if (counts.task) parts.push(`${counts.task} tasks`);
+    const counted = (n, word) => `${n} ${word}${n === 1 ? '' : 's'}`;
+    if (counts.contact) parts.push(counted(counts.contact, 'contact'));
+    if (counts.event) parts.push(counted(counts.event, 'event'));
+    if (counts.task) parts.push(counted(counts.task, 'task'));
     let summary = total ? `Read ${parts.join(', ')}` : 'No item was read';
     if (failed) summary += `; ${failed} not read`;
     summary += `; ${losses} ${losses === 1 ? 'line' : 'lines'} not taken.`;

@@ -213,7 +213,6 @@ test('a backup of several files and a corpus file: the items, report rows and re
   const single = nativeImport([corpusFile], 'Generic');
   if (fs.existsSync(corpusFile)) assert.ok(single.contact.length > 0);
   assert.deepEqual(page.pageErrors, []);
-  await page.screenshot({path: path.join(PAGE_DIR, '..', 'screenshot.png')});
   await page.context().close();
 });
 
@@ -221,6 +220,8 @@ test('converted for a model and for a DevInf: the bytes of convert, and the rows
   const page = await openPage();
   await upload(page, BACKUP);
   await pickModel(page, 'Demo-F4');
+  // The README's picture of the page (build-wasm/screenshot.png).
+  await page.screenshot({path: path.join(PAGE_DIR, '..', 'screenshot.png'), fullPage: true});
   let want = nativeConvert(BACKUP, 'Generic', ['--to-model', 'Demo-F4']);
   assert.ok(want.vcf.length > 0 && want.vcs.length > 0);
   assert.ok((await downloadOf(page, 'converted.vcf')).equals(want.vcf), 'contacts for Demo-F4');
