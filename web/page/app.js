@@ -87,6 +87,9 @@
       showProgress(message);
       break;
     case 'read-done':
+      // Marks for the benchmark: the read as the worker did it, the
+      // conversion once shown.
+      performance.mark('pimconv-read-done');
       $('progress-box').hidden = true;
       state.read = message;
       showItems(message.files);
@@ -97,6 +100,7 @@
     case 'convert-done':
       $('progress-box').hidden = true;
       showConversion(message);
+      performance.mark('pimconv-converted');
       finished();
       if (!state.busy) document.body.dataset.state = 'converted';
       break;
@@ -165,6 +169,7 @@
     }
     // Copies: the engine keeps nothing of the page's buffers.
     const files = state.files.map((f) => ({name: f.name, bytes: f.bytes.slice(0)}));
+    performance.mark('pimconv-read');
     request({op: 'read', files, from: phoneOptions($('from-model').value, null)});
   }
 
