@@ -10,12 +10,12 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "pimconv/InputFile.h"
@@ -107,8 +107,8 @@ public:
             o.configPath = BareName(configName, "configuration.json");
             WriteFile(o.configPath, config);
         }
-        for (const auto& [key, text, path] : {std::tuple("devinfName", &devinf, &o.devinfPath),
-                                              std::tuple("profileName", &profile, &o.profilePath)}) {
+        for (const auto& [key, text, path] :
+             {std::tuple("devinfName", &devinf, &o.devinfPath), std::tuple("profileName", &profile, &o.profilePath)}) {
             const std::string name = options.value(key, "");
             if (name.empty()) continue;
             *path = BareName(name, "phone");
@@ -219,8 +219,7 @@ public:
                     InInput(losses, item);
                 }
                 if (!ok)
-                    kept.error =
-                        ItemPlace(m_name, index, item) + ": not converted" + NotConvertedHint(phone, m_kind);
+                    kept.error = ItemPlace(m_name, index, item) + ": not converted" + NotConvertedHint(phone, m_kind);
             }
             item.text.clear();
             ordered_json row{{"index", index},
@@ -270,9 +269,9 @@ public:
             const std::string where = ItemPlace(m_name, i, kept.item);
             if (kept.record.is_null()) {
                 errors.push_back(where + ": " +
-                                 (kept.item.tooLarge ? TooLarge(kept.item, kMaxItemBytes)
-                                                     : "not read by the source phone" +
-                                                           NotConvertedHint(m_from->Get(), m_kind)));
+                                 (kept.item.tooLarge
+                                      ? TooLarge(kept.item, kMaxItemBytes)
+                                      : "not read by the source phone" + NotConvertedHint(m_from->Get(), m_kind)));
                 continue;
             }
             std::string itemText, why;
