@@ -196,10 +196,14 @@ function assertRows(shown, read) {
   }
 }
 
-test('a backup of several files and a corpus file: the items, report rows and records of import', async () => {
-  const files = [...BACKUP];
-  const corpusFile = path.join(CORPUS, 'vcard21', 'gammu-vcards-se-1.vcf');
-  if (fs.existsSync(corpusFile)) files.push(corpusFile);
+// The phone texts of ../shared/corpus, where present (a user's clone has none).
+const corpusTexts = () => ['vcard21', 'vcal10', 'other'].flatMap((d) => {
+  const dir = path.join(CORPUS, d);
+  return fs.existsSync(dir) ? fs.readdirSync(dir).sort().map((f) => path.join(dir, f)) : [];
+});
+
+test('a backup of several files and the corpus texts: the items, report rows and records of import', async () => {
+  const files = [...BACKUP, ...corpusTexts()];
   const page = await openPage();
   await upload(page, files);
   assert.equal(await page.evaluate(() => document.body.dataset.state), 'converted');
@@ -210,8 +214,6 @@ test('a backup of several files and a corpus file: the items, report rows and re
     const records = JSON.parse((await downloadOf(page, `${kind}-records.json`)).toString());
     assert.deepEqual(records, read[kind].map((i) => i.record), `${kind} records`);
   }
-  const single = nativeImport([corpusFile], 'Generic');
-  if (fs.existsSync(corpusFile)) assert.ok(single.contact.length > 0);
   assert.deepEqual(page.pageErrors, []);
   await page.context().close();
 });
