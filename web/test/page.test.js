@@ -273,6 +273,16 @@ test('bad files get a message naming the file and what is wrong', async () => {
   const line = native.stderr.toString().trim().replace(/^pimconv: /, '');
   assert.match(line, /^phone\.xml: /);
   assert.deepEqual(await messages(page), [`new phone: ${line}`]);
+
+  // A configuration that is not JSON: the old phone is not set up.
+  fs.writeFileSync(path.join(TMP, 'mine.json'), '{"models": [');
+  await upload(page, [path.join(TMP, 'mine.json')], '#config');
+  const config = spawnSync(PIMCONV, ['import', '--type', 'contact', '--config', 'mine.json', '--model', 'Generic',
+                                     path.join(FIXTURES, 'phonebook-2.vcf')], {cwd: TMP});
+  assert.equal(config.status, 2);
+  const configLine = config.stderr.toString().trim().replace(/^pimconv: /, '');
+  assert.match(configLine, /^mine\.json: /);
+  assert.deepEqual(await messages(page), [`old phone: ${configLine}`]);
   assert.deepEqual(page.pageErrors, []);
   await page.context().close();
 });
