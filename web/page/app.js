@@ -227,9 +227,10 @@
     let text = r.recurrenceType === 7 ? 'every weekday'
       : `${every}${r.interval > 1 ? unit : unit.replace(/s$/, '')}`;
     if (r.recurrenceType === 2 && days) text += ` on ${days}`;
-    if (r.recurrenceType === 3) text += ` on day ${r.dayOfMonth}`;
-    if (r.recurrenceType === 4) text += ` in week ${r.instance} on ${days}`;
-    if (r.recurrenceType === 6) text += ` in month ${r.monthOfYear}`;
+    // A day or month of 0 is the start's own.
+    if (r.recurrenceType === 3 && r.dayOfMonth > 0) text += ` on day ${r.dayOfMonth}`;
+    if (r.recurrenceType === 4) text += ` in week ${r.instance}${days ? ` on ${days}` : ''}`;
+    if (r.recurrenceType === 6 && r.monthOfYear > 0) text += ` in month ${r.monthOfYear}`;
     if (r.occurrences > 0) text += `, ${r.occurrences} times`;
     else if (typeof r.patternEnd === 'string' && /^\d/.test(r.patternEnd)) text += `, until ${r.patternEnd.slice(0, 10)}`;
     return text;
