@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -92,27 +93,34 @@ public:
         ordered_json result{{"ok", false}, {"error", ""}, {"warnings", ordered_json::array()}};
         const nlohmann::json options = nlohmann::json::parse(optionsJson, nullptr, false);
         ItemKind kind;
-        if (!options.is_object() || !ParseItemKind(options.value("kind", ""), kind)) {
+        if (!options.is_object() || !options.contains("kind") || !options["kind"].is_string() ||
+            !ParseItemKind(options["kind"].get<std::string>(), kind)) {
             result["error"] = "expected the options of a phone with a kind";
             return Dump(result);
         }
         Folder here(m_folder);
         PhoneOptions o;
-        o.family = options.value("family", "");
-        o.model = options.value("model", "");
-        o.orderedEmail = options.value("orderedEmail", -1);
+        const auto textOf = [&](const char* key) {
+            const auto it = options.find(key);
+            return it != options.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        o.family = textOf("family");
+        o.model = textOf("model");
+        const auto ordered = options.find("orderedEmail");
+        if (ordered != options.end() && ordered->is_number_integer()) o.orderedEmail = ordered->get<int>();
         o.configPath = DataDirectory() + "/config/example.json";
-        const std::string configName = options.value("configName", "");
+        const std::string configName = textOf("configName");
         if (!configName.empty()) {
             o.configPath = BareName(configName, "configuration.json");
             WriteFile(o.configPath, config);
         }
         for (const auto& [key, text, path] :
              {std::tuple("devinfName", &devinf, &o.devinfPath), std::tuple("profileName", &profile, &o.profilePath)}) {
-            const std::string name = options.value(key, "");
+            const std::string name = textOf(key);
             if (name.empty()) continue;
             *path = BareName(name, "phone");
-            if (*path == o.configPath) *path = std::string(key).substr(0, 6) + "-" + *path;
+            // "devinf-NAME" or "profile-NAME" beside a configuration of the same name.
+            if (*path == o.configPath) *path = std::string(key, std::strlen(key) - 4) + "-" + *path;
             WriteFile(*path, *text);
         }
         m_full.reset();
