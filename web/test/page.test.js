@@ -156,9 +156,8 @@ function expectedRows(read) {
 }
 
 function assertRows(shown, read) {
-  // The page lists the files in order, each file's kinds together; the
-  // tool's rows are regrouped the same way.
-  const order = (r) => r;
+  // The page lists each file's kinds together, the tool each kind's files:
+  // both are compared item by item, each with its report rows.
   const expected = expectedRows(read);
   const byItem = (rows) => {
     const groups = new Map();
@@ -176,7 +175,7 @@ function assertRows(shown, read) {
   const got = byItem(shown.map((r) => (r.property
     ? {loss: `${r.item} ${r.line} ${r.property} ${r.reason}`}
     : {item: `${r.file} ${r.kind} ${r.index}`, cells: r.cells})));
-  const want = byItem(order(expected));
+  const want = byItem(expected);
   assert.deepEqual([...got.keys()].sort(), [...want.keys()].sort());
   for (const [key, {row, losses}] of want) {
     const shownItem = got.get(key);
