@@ -10,7 +10,8 @@
   const state = {
     files: [],         // {name, bytes}
     config: null,      // {name, bytes, stamp}
-    devinf: null,      // {name, bytes, stamp}
+    devinf: null,      // {name, bytes, stamp}: the new phone's capabilities
+    profile: null,     // {name, bytes, stamp}: or its device profile
     example: '',       // the shipped configuration's text
     read: null,        // the last read-done message
     ready: false,      // the module is loaded
@@ -138,7 +139,7 @@
     noteTo();
   }
 
-  function phoneOptions(model, devinf) {
+  function phoneOptions(model, devinf, profile) {
     const o = {model};
     if (state.config) {
       o.configName = state.config.name;
@@ -150,14 +151,21 @@
       o.devinf = devinf.bytes;
       o.stamp = `${o.stamp || ''}d${devinf.stamp}`;
     }
+    if (profile) {
+      o.profileName = profile.name;
+      o.profile = profile.bytes;
+      o.stamp = `${o.stamp || ''}p${profile.stamp}`;
+    }
     return o;
   }
 
   function noteTo() {
-    $('to-note').textContent = state.devinf
-      ? `What the phone can take comes from ${state.devinf.name}; the model gives its family.`
-      : 'Pick the model of the new phone, or give the device information it sends (a DevInf file).';
-    $('devinf-clear').hidden = !state.devinf;
+    const file = state.devinf || state.profile;
+    $('to-note').textContent = file
+      ? `What the phone can take comes from ${file.name}; the model gives its family.`
+      : 'Pick the model of the new phone, or give the device information it sends (a DevInf file) ' +
+        'or its device profile.';
+    $('devinf-clear').hidden = !file;
   }
 
   // ---- reading and converting ------------------------------------------
@@ -174,7 +182,7 @@
   }
 
   function convert() {
-    request({op: 'convert', to: phoneOptions($('to-model').value, state.devinf)});
+    request({op: 'convert', to: phoneOptions($('to-model').value, state.devinf, state.profile)});
   }
 
   function hasItems() {
@@ -485,14 +493,20 @@
     fillModels();
     read();
   });
-  $('devinf').addEventListener('change', async (e) => {
-    state.devinf = await fileOf(e.target);
-    noteTo();
-    if (hasItems()) convert();
-  });
+  // A DevInf and a profile are two ways to say what the phone takes: the
+  // one given last holds.
+  for (const [id, other] of [['devinf', 'profile'], ['profile', 'devinf']]) {
+    $(id).addEventListener('change', async (e) => {
+      state[id] = await fileOf(e.target);
+      state[other] = null;
+      $(other).value = '';
+      noteTo();
+      if (hasItems()) convert();
+    });
+  }
   $('devinf-clear').addEventListener('click', () => {
-    state.devinf = null;
-    $('devinf').value = '';
+    state.devinf = state.profile = null;
+    $('devinf').value = $('profile').value = '';
     noteTo();
     if (hasItems()) convert();
   });

@@ -217,7 +217,7 @@ test('a backup of several files and the corpus texts: the items, report rows and
   await page.context().close();
 });
 
-test('converted for a model and for a DevInf: the bytes of convert, and the rows of check', async () => {
+test('converted for a model, a DevInf and a profile: the bytes of convert, and the rows of check', async () => {
   const page = await openPage();
   await upload(page, BACKUP);
   await pickModel(page, 'Demo-F4');
@@ -247,6 +247,13 @@ test('converted for a model and for a DevInf: the bytes of convert, and the rows
   want = nativeConvert(BACKUP, 'Generic', ['--to-model', 'Generic', '--to-devinf', devinf]);
   assert.ok((await downloadOf(page, 'converted.vcf')).equals(want.vcf), 'contacts for the DevInf');
   assert.ok((await downloadOf(page, 'converted.vcs')).equals(want.vcs), 'calendar for the DevInf');
+
+  // A device profile in place of the DevInf: the profile-driven writers.
+  const profile = path.join(ROOT, 'config', 'profiles', 'example-0.json');
+  await upload(page, [profile], '#profile');
+  want = nativeConvert(BACKUP, 'Generic', ['--to-model', 'Generic', '--to-profile', profile]);
+  assert.ok((await downloadOf(page, 'converted.vcf')).equals(want.vcf), 'contacts for the profile');
+  assert.ok((await downloadOf(page, 'converted.vcs')).equals(want.vcs), 'calendar for the profile');
   assert.deepEqual(page.pageErrors, []);
   await page.context().close();
 });
