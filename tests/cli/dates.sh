@@ -32,6 +32,9 @@ expect 0 "" -- export --type event --config "$TMP/own.json" --model Own-F3 "$TMP
 printf 'pimconv: warning: model "Own-F3" (PHONE_FAMILY_3) writes no dates: it is not in IsUseUTCA, and only PHONE_FAMILY_0, PHONE_FAMILY_1 and PHONE_FAMILY_4 have a local date form\n' >"$TMP/want"
 same "warning of a model without a date form" "$TMP/want" "$TMP/err"
 grep -qE '^(DTSTART|DTEND)' "$TMP/out" && { echo "FAIL: a date line without a date form"; cat "$TMP/out"; fail=1; }
+expect 1 "" -- convert --type event --config "$TMP/own.json" --from-model Own-F3 --to-model Own-F3 /dev/null
+grep -v 'no event in the input' "$TMP/err" >"$TMP/got"
+same "one warning for the two phones of convert" "$TMP/want" "$TMP/got"
 printf '[]\n' >"$TMP/none.json"
 expect 0 "" -- export --type contact --config "$TMP/own.json" --model Own-F3 "$TMP/none.json"
 [ -s "$TMP/err" ] && { echo "FAIL: a contact model warned"; cat "$TMP/err"; fail=1; }
