@@ -185,7 +185,8 @@ struct Walk {
     // send after them.
     const CParsedProperty* rrule = nullptr;
     const CParsedProperty* alarm = nullptr;
-    const CParsedProperty* displayAlarm = nullptr;  // DALARM: the reminder when there is no AALARM
+    // DALARM: the reminder when there is no AALARM.
+    const CParsedProperty* displayAlarm = nullptr;
     CString scratch;  // a decoded component that differs from the held one
 
     bool IsTask() const { return item.m_nCategory == CATEGORY_TASK; }

@@ -110,16 +110,14 @@ const WriteCase kWriteCases[] = {
     {"F0DefaultCount",
      kF0,
      DefaultCount,
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "DTEND:20240506T190000", "SUMMARY:Dentist",
-      "RRULE:D1 #0"}},
+     {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "DTEND:20240506T190000", "SUMMARY:Dentist", "RRULE:D1 #0"}},
     {"F1NoEnd", kF1, NoEnd, {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "SUMMARY:Dentist"}},
     {"F1NoStart", kF1, NoStart, {"CATEGORIES:APPOINTMENT", "DTEND:20240506T190000", "SUMMARY:Dentist"}},
     {"F1ReminderWithoutStart", kF1, ReminderWithoutStart, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
     {"F1DefaultCount",
      kF1,
      DefaultCount,
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "DTEND:20240506T190000", "SUMMARY:Dentist",
-      "RRULE:D1 #0"}},
+     {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "DTEND:20240506T190000", "SUMMARY:Dentist", "RRULE:D1 #0"}},
     {"F2NoEnd", kF2, NoEnd, {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T160000Z", "SUMMARY:Dentist"}},
     {"F2NoStart", kF2, NoStart, {"CATEGORIES:APPOINTMENT", "DTEND:20240506T170000Z", "SUMMARY:Dentist"}},
     {"F2ReminderWithoutStart", kF2, ReminderWithoutStart, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
@@ -285,8 +283,11 @@ const int kProfileEvent = 0;
 const char* const kStartZ = "DTSTART:20240301T150000Z";
 
 Members Rule(const char* start, int type, const char* end, Members more = {}) {
-    Members m{{"cal.start", start}, {"cal.recurring", "1"}, {"cal.recurrenceType", std::to_string(type)},
-              {"cal.interval", "1"}, {"cal.patternEnd", end}};
+    Members m{{"cal.start", start},
+              {"cal.recurring", "1"},
+              {"cal.recurrenceType", std::to_string(type)},
+              {"cal.interval", "1"},
+              {"cal.patternEnd", end}};
     for (const auto& [key, value] : more) m[key] = value;
     return m;
 }

@@ -32,7 +32,8 @@ TEST(SplitItems, Table) {
         {"frame lines with trailing noise",
          "BEGIN:VCARD:\nN:A\nEND:VCARD \t\nBEGIN:VCARD : \nN:B\nBEGIN:VCARD\nN:C\nend:vcard:\n",
          {"BEGIN:VCARD:\nN:A\nEND:VCARD \t\n", "BEGIN:VCARD : \nN:B\n", "BEGIN:VCARD\nN:C\nend:vcard:\n"}},
-        {"another word after the frame is no frame", "BEGIN:VCARDS\nN:A\nBEGIN:VCARD;X\n",
+        {"another word after the frame is no frame",
+         "BEGIN:VCARDS\nN:A\nBEGIN:VCARD;X\n",
          {"BEGIN:VCARDS\nN:A\nBEGIN:VCARD;X\n"}},
         // The first item keeps the mark; the tokenizer skips it.
         {"byte-order mark before the first item",
