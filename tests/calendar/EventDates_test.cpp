@@ -63,7 +63,7 @@ std::string ProfileJson(int utc) {
 
 struct WriteCase {
     const char* name;
-    Path path;
+    std::vector<Path> paths;  // each writes the same lines
     std::function<void(CCalendarItem&)> fill;
     std::vector<std::string> lines;  // between BEGIN:VEVENT and END:VEVENT
 };
@@ -103,96 +103,70 @@ void AllDated(CCalendarItem& c) {
     c.m_dtPatternEnd = Dt(2024, 6, 30, 18, 0);
 }
 
+const std::vector<Path> kLocal{kF0, kF1};
+const std::vector<Path> kUtc{kF2, kF3, kF5, kHSP};
+
 const WriteCase kWriteCases[] = {
-    {"F0NoEnd", kF0, NoEnd, {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "SUMMARY:Dentist"}},
-    {"F0NoStart", kF0, NoStart, {"CATEGORIES:APPOINTMENT", "DTEND:20240506T190000", "SUMMARY:Dentist"}},
-    {"F0ReminderWithoutStart", kF0, ReminderWithoutStart, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
-    {"F0DefaultCount",
-     kF0,
+    {"LocalNoEnd", kLocal, NoEnd, {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "SUMMARY:Dentist"}},
+    {"LocalNoStart", kLocal, NoStart, {"CATEGORIES:APPOINTMENT", "DTEND:20240506T190000", "SUMMARY:Dentist"}},
+    {"LocalReminderWithoutStart", kLocal, ReminderWithoutStart, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
+    {"LocalDefaultCount",
+     kLocal,
      DefaultCount,
      {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "DTEND:20240506T190000", "SUMMARY:Dentist", "RRULE:D1 #0"}},
-    {"F1NoEnd", kF1, NoEnd, {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "SUMMARY:Dentist"}},
-    {"F1NoStart", kF1, NoStart, {"CATEGORIES:APPOINTMENT", "DTEND:20240506T190000", "SUMMARY:Dentist"}},
-    {"F1ReminderWithoutStart", kF1, ReminderWithoutStart, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
-    {"F1DefaultCount",
-     kF1,
-     DefaultCount,
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "DTEND:20240506T190000", "SUMMARY:Dentist", "RRULE:D1 #0"}},
-    {"F2NoEnd", kF2, NoEnd, {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T160000Z", "SUMMARY:Dentist"}},
-    {"F2NoStart", kF2, NoStart, {"CATEGORIES:APPOINTMENT", "DTEND:20240506T170000Z", "SUMMARY:Dentist"}},
-    {"F2ReminderWithoutStart", kF2, ReminderWithoutStart, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
-    {"F2DefaultCount",
-     kF2,
-     DefaultCount,
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T160000Z", "DTEND:20240506T170000Z", "SUMMARY:Dentist",
-      "RRULE:D1 #0"}},
-    {"F3NoEnd", kF3, NoEnd, {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T160000Z", "SUMMARY:Dentist"}},
-    {"F3NoStart", kF3, NoStart, {"CATEGORIES:APPOINTMENT", "DTEND:20240506T170000Z", "SUMMARY:Dentist"}},
-    {"F3ReminderWithoutStart", kF3, ReminderWithoutStart, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
-    {"F3DefaultCount",
-     kF3,
+    {"UtcNoEnd", kUtc, NoEnd, {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T160000Z", "SUMMARY:Dentist"}},
+    {"UtcNoStart", kUtc, NoStart, {"CATEGORIES:APPOINTMENT", "DTEND:20240506T170000Z", "SUMMARY:Dentist"}},
+    {"UtcReminderWithoutStart", kUtc, ReminderWithoutStart, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
+    {"UtcDefaultCount",
+     kUtc,
      DefaultCount,
      {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T160000Z", "DTEND:20240506T170000Z", "SUMMARY:Dentist",
       "RRULE:D1 #0"}},
     {"F4NoEnd",
-     kF4,
+     {kF4},
      NoEnd,
      {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Dentist",
       "CLASS:PUBLIC"}},
     {"F4NoStart",
-     kF4,
+     {kF4},
      NoStart,
      {"CATEGORIES:APPOINTMENT", "DTEND:20240506T190000", "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Dentist",
       "CLASS:PUBLIC"}},
     {"F4ReminderWithoutStart",
-     kF4,
+     {kF4},
      ReminderWithoutStart,
      {"CATEGORIES:APPOINTMENT", "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Dentist", "CLASS:PUBLIC"}},
     {"F4DefaultCount",
-     kF4,
+     {kF4},
      DefaultCount,
      {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "DTEND:20240506T190000",
       "SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Dentist", "CLASS:PUBLIC", "RRULE:D1 #0"}},
-    {"F5NoEnd", kF5, NoEnd, {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T160000Z", "SUMMARY:Dentist"}},
-    {"F5NoStart", kF5, NoStart, {"CATEGORIES:APPOINTMENT", "DTEND:20240506T170000Z", "SUMMARY:Dentist"}},
-    {"F5ReminderWithoutStart", kF5, ReminderWithoutStart, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
-    {"F5DefaultCount",
-     kF5,
-     DefaultCount,
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T160000Z", "DTEND:20240506T170000Z", "SUMMARY:Dentist",
-      "RRULE:D1 #0"}},
-    {"HSPNoEnd", kHSP, NoEnd, {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T160000Z", "SUMMARY:Dentist"}},
-    {"HSPNoStart", kHSP, NoStart, {"CATEGORIES:APPOINTMENT", "DTEND:20240506T170000Z", "SUMMARY:Dentist"}},
-    {"HSPReminderWithoutStart", kHSP, ReminderWithoutStart, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
-    {"HSPDefaultCount",
-     kHSP,
-     DefaultCount,
-     {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T160000Z", "DTEND:20240506T170000Z", "SUMMARY:Dentist",
-      "RRULE:D1 #0"}},
-    {"ProfileNoEnd", kProfile, NoEnd, {"DTSTART:20240506T160000Z", "SUMMARY:Dentist"}},
-    {"ProfileNoStart", kProfile, NoStart, {"DTEND:20240506T170000Z", "SUMMARY:Dentist"}},
-    {"ProfileReminderWithoutStart", kProfile, ReminderWithoutStart, {"SUMMARY:Dentist"}},
+    {"ProfileNoEnd", {kProfile}, NoEnd, {"DTSTART:20240506T160000Z", "SUMMARY:Dentist"}},
+    {"ProfileNoStart", {kProfile}, NoStart, {"DTEND:20240506T170000Z", "SUMMARY:Dentist"}},
+    {"ProfileReminderWithoutStart", {kProfile}, ReminderWithoutStart, {"SUMMARY:Dentist"}},
     {"ProfileDefaultCount",
-     kProfile,
+     {kProfile},
      DefaultCount,
      {"DTSTART:20240506T160000Z", "DTEND:20240506T170000Z", "SUMMARY:Dentist", "RRULE:D1  #0"}},
-    // The same record dated throughout, where a date can be written...
-    {"F1AllDated",
-     kF1,
+    // The same record dated throughout, where a date can be written (a
+    // count beside an end date stands as the record has it)...
+    {"LocalAllDated",
+     kLocal,
      AllDated,
      {"CATEGORIES:APPOINTMENT", "DTSTART:20240506T180000", "DTEND:20240506T190000", "SUMMARY:Dentist",
       "AALARM:20240506T174500;-PT15M;1;", "RRULE:D1 20240630T180000"}},
     {"ProfileAllDated",
-     kProfile,
+     {kProfile},
      AllDated,
      {"DTSTART:20240506T160000Z", "DTEND:20240506T170000Z", "SUMMARY:Dentist", "AALARM:20240506T154500Z;-PT15M;1;",
       "RRULE:D1 20240630T160000Z #-1"}},
     // ... and on the models that have no date form: no date, alarm or
     // end-dated rule line at all.
-    {"F3LocalAllDated", kF3Local, AllDated, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
-    {"HSPLocalAllDated", kHSPLocal, AllDated, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
-    {"F3LocalDefaultCount", kF3Local, DefaultCount, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist", "RRULE:D1 #0"}},
-    {"HSPLocalDefaultCount", kHSPLocal, DefaultCount, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist", "RRULE:D1 #0"}},
+    {"NoDateFormAllDated", {kF3Local, kHSPLocal}, AllDated, {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist"}},
+    {"NoDateFormDefaultCount",
+     {kF3Local, kHSPLocal},
+     DefaultCount,
+     {"CATEGORIES:APPOINTMENT", "SUMMARY:Dentist", "RRULE:D1 #0"}},
 };
 
 // The object's text for the row's phone; the block between the frame lines.
@@ -248,15 +222,18 @@ class EventDatesWritten : public ::testing::TestWithParam<WriteCase> {};
 TEST_P(EventDatesWritten, HoldOnlyTheRecordsDates) {
     const WriteCase& c = GetParam();
     ZoneScope zone(BerlinZone());
-    CVCalItem item;
-    item.m_nCategory = CATEGORY_APPOINTMENT;
-    c.fill(item.m_calendar);
-    const std::string text = Written(c.path, item);
     std::vector<std::string> lines{"BEGIN:VEVENT"};
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
     lines.push_back("END:VEVENT");
-    EXPECT_EQ(text, VCal(lines));
-    EXPECT_EQ(BadDateLines(text), std::vector<std::string>{});
+    for (const Path& path : c.paths) {
+        SCOPED_TRACE(path.name);
+        CVCalItem item;
+        item.m_nCategory = CATEGORY_APPOINTMENT;
+        c.fill(item.m_calendar);
+        const std::string text = Written(path, item);
+        EXPECT_EQ(text, VCal(lines));
+        EXPECT_EQ(BadDateLines(text), std::vector<std::string>{});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EventDatesWritten, ::testing::ValuesIn(kWriteCases),
@@ -290,6 +267,14 @@ Members Rule(const char* start, int type, const char* end, Members more = {}) {
               {"cal.patternEnd", end}};
     for (const auto& [key, value] : more) m[key] = value;
     return m;
+}
+
+// A start of 15:00 with a reminder of the lead in the unit.
+Members Reminder(int unit, int lead) {
+    return {{"cal.start", "2024-03-01 15:00:00"},
+            {"cal.reminderSet", "1"},
+            {"cal.reminderUnit", std::to_string(unit)},
+            {"cal.reminderLead", std::to_string(lead)}};
 }
 
 // The model path sets the category of an item without CATEGORIES.
@@ -440,66 +425,38 @@ const ReadCase kReadCases[] = {
      {{"cal.start", "2024-03-01 15:00:00"}, {"cal.end", "2024-03-01 17:00:00"}}},
 
     // DALARM is the reminder when there is no AALARM.
-    {"DisplayAlarmAlone",
-     kF3,
-     UtcZone(),
-     kEvent,
-     {kStartZ, "DALARM:20240301T144500Z"},
-     Event({{"cal.start", "2024-03-01 15:00:00"},
-            {"cal.reminderSet", "1"},
-            {"cal.reminderUnit", "1"},
-            {"cal.reminderLead", "15"}})},
+    {"DisplayAlarmAlone", kF3, UtcZone(), kEvent, {kStartZ, "DALARM:20240301T144500Z"}, Event(Reminder(1, 15))},
     {"DisplayAlarmWithItsLead",
      kF1,
      UtcZone(),
      kEvent,
      {"DALARM:20240301T140000;-PT1H;1;", "DTSTART:20240301T150000"},
-     Event({{"cal.start", "2024-03-01 15:00:00"},
-            {"cal.reminderSet", "1"},
-            {"cal.reminderUnit", "2"},
-            {"cal.reminderLead", "1"}})},
+     Event(Reminder(2, 1))},
     {"AudioAlarmWinsOverDisplayAlarm",
      kF3,
      UtcZone(),
      kEvent,
      {kStartZ, "DALARM:20240301T144500Z", "AALARM:20240301T143000Z"},
-     Event({{"cal.start", "2024-03-01 15:00:00"},
-            {"cal.reminderSet", "1"},
-            {"cal.reminderUnit", "1"},
-            {"cal.reminderLead", "30"}})},
+     Event(Reminder(1, 30))},
     {"DisplayAlarmOfATask",
      kF3,
      UtcZone(),
      kTask,
      {"SUMMARY:Report", "DALARM:20240301T144500Z"},
      {{"task.subject", "Report"}, {"task.reminderSet", "1"}, {"task.reminder", "2024-03-01 14:45:00"}}},
-    {"DisplayAlarmOnTheHSPTwin",
-     kHSP,
-     UtcZone(),
-     kEvent,
-     {kStartZ, "DALARM:20240301T144500Z"},
-     Event({{"cal.start", "2024-03-01 15:00:00"},
-            {"cal.reminderSet", "1"},
-            {"cal.reminderUnit", "1"},
-            {"cal.reminderLead", "15"}})},
+    {"DisplayAlarmOnTheHSPTwin", kHSP, UtcZone(), kEvent, {kStartZ, "DALARM:20240301T144500Z"}, Event(Reminder(1, 15))},
     {"ProfileDisplayAlarmAlone",
      kProfile,
      UtcZone(),
      kProfileEvent,
      {"DALARM:20240301T144500Z", kStartZ},
-     {{"cal.start", "2024-03-01 15:00:00"},
-      {"cal.reminderSet", "1"},
-      {"cal.reminderUnit", "1"},
-      {"cal.reminderLead", "15"}}},
+     Reminder(1, 15)},
     {"ProfileAudioAlarmWins",
      kProfile,
      UtcZone(),
      kProfileEvent,
      {kStartZ, "AALARM:20240301T143000Z", "DALARM:20240301T144500Z"},
-     {{"cal.start", "2024-03-01 15:00:00"},
-      {"cal.reminderSet", "1"},
-      {"cal.reminderUnit", "1"},
-      {"cal.reminderLead", "30"}}},
+     Reminder(1, 30)},
     {"ProfileDisplayAlarmOfATask",
      kProfile,
      UtcZone(),
