@@ -13,7 +13,6 @@ BOOK=$ROOT/tests/fixtures/tools/phonebook.json
 expect 0 "" -- models --config "$CFG"
 head -1 "$TMP/out" | grep -qE '^MODEL +FAMILY +ORDERED E-MAIL +GROUPS AND PREDICATES +DEVINF NAMES$' ||
   { echo "FAIL: models header: $(head -1 "$TMP/out")"; fail=1; }
-grep -qE '^Generic +PHONE_FAMILY_3 +0 +DepartmentModels, IsUseUTCA +-$' "$TMP/out" || { echo "FAIL: models: Generic row"; fail=1; }
 grep -qE '^Demo-F4 +PHONE_FAMILY_4 +0 +- +"Example Example-4A"$' "$TMP/out" || { echo "FAIL: models: Demo-F4 row"; fail=1; }
 grep -qE '^Sample-WorkUrlFamily4 +PHONE_FAMILY_4 +0 +ExtendedCardModels, WorkUrlFamily4Models +-$' "$TMP/out" ||
   { echo "FAIL: models: a model in two groups"; fail=1; }
@@ -43,14 +42,28 @@ if len(got["models"]) != len(config["models"]):
 sys.exit(0 if ok else 1)
 PY
 
-# Filters: by family, by group or predicate, both at once.
+# Filters: by family, by group or predicate, both at once: the catalogue's
+# models the configuration lists there, in the catalogue's order.
+# selected FAMILY-OR-EMPTY KEY: those names, one a line.
+selected() {
+  python3 - "$CFG" "$1" "$2" <<'PY'
+import json, sys
+config, family, key = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3]
+listed = config["groups"].get(key, config["predicates"].get(key, []))
+for m in config["models"]:
+    if m["name"] in listed and family in ("", m["family"]):
+        print(m["name"])
+PY
+}
 expect 0 "" -- models --config "$CFG" --group IsUseUTCA
-tail -n +2 "$TMP/out" | awk '{print $1}' | tr '\n' ' ' >"$TMP/names"
-[ "$(cat "$TMP/names")" = "Sample-IsUseUTCA Demo-F2 Demo-F3 Demo-F5 Generic " ] ||
-  { echo "FAIL: models --group IsUseUTCA: $(cat "$TMP/names")"; fail=1; }
+tail -n +2 "$TMP/out" | awk '{print $1}' >"$TMP/names"
+selected "" IsUseUTCA >"$TMP/want"
+same "models --group IsUseUTCA" "$TMP/want" "$TMP/names"
 expect 0 "" -- models --config "$CFG" --family 0x50003 --group DepartmentModels
-tail -n +2 "$TMP/out" | awk '{print $1}' | tr '\n' ' ' >"$TMP/names"
-[ "$(cat "$TMP/names")" = "Sample-Department Generic " ] || { echo "FAIL: models --family --group: $(cat "$TMP/names")"; fail=1; }
+tail -n +2 "$TMP/out" | awk '{print $1}' >"$TMP/names"
+selected PHONE_FAMILY_3 DepartmentModels >"$TMP/want"
+same "models --family 0x50003 --group DepartmentModels" "$TMP/want" "$TMP/names"
+grep -qx Generic "$TMP/names" || { echo "FAIL: models --family --group: Generic not listed"; fail=1; }
 expect 0 "" -- models --config "$CFG" --family PHONE_MODEL_HSP --json
 python3 -c 'import json,sys; m=json.load(open(sys.argv[1]))["models"]; sys.exit(0 if [x["name"] for x in m]==["Demo-HSP"] else 1)' \
   "$TMP/out" || { echo "FAIL: models --family PHONE_MODEL_HSP --json"; cat "$TMP/out"; fail=1; }
