@@ -85,10 +85,12 @@ std::shared_ptr<const ModelConfiguration>& ConfigSlot() {
     return slot;
 }
 
-// An empty set (most groups of most configurations) answers without
-// hashing the name.
+// The calling thread's log of the groups and predicates asked about, when
+// one is set (SetModelQueryLog).
 thread_local ModelQueryLog* t_queryLog = nullptr;
 
+// An empty set (most groups of most configurations) answers without
+// hashing the name.
 int Holds(ModelPredicate p, const CString& name) {
     if (t_queryLog) t_queryLog->predicates[size_t(p)] = true;
     const auto& models = GetModelConfiguration().predicates[size_t(p)];

@@ -3,6 +3,7 @@
 #include "pimconv/JsonPath.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
