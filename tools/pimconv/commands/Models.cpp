@@ -132,6 +132,7 @@ int RankCommand(ModelsOptions& o, const std::string& configPath, std::ostream& o
     }
     std::vector<nlohmann::json> records;
     const bool sample = o.run.input.empty();
+    std::string recordsName = "sample";  // the records' file as messages name it
     if (sample) {
         records.push_back(SampleRecord(kind));
     } else {
@@ -140,6 +141,7 @@ int RankCommand(ModelsOptions& o, const std::string& configPath, std::ostream& o
             std::cerr << "pimconv: " << error << "\n";
             return kExitUsage;
         }
+        recordsName = file.Name();
         RecordInput input(file, o.run.jsonl, o.run.maxItemBytes);
         nlohmann::json record;
         std::string path;
@@ -182,7 +184,7 @@ int RankCommand(ModelsOptions& o, const std::string& configPath, std::ostream& o
         }
         ordered_json doc;
         doc["configuration"] = configPath;
-        doc["records"] = sample ? ordered_json("sample") : ordered_json(o.run.input);
+        doc["records"] = recordsName;
         if (!o.to.devinfPath.empty()) doc["devinf"] = {{"man", ranking.man}, {"mod", ranking.mod}};
         doc["ranking"] = std::move(list);
         out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -191,7 +193,7 @@ int RankCommand(ModelsOptions& o, const std::string& configPath, std::ostream& o
     if (!o.to.devinfPath.empty())
         out << o.to.devinfPath << ": Man \"" << ranking.man << "\", Mod \"" << ranking.mod << "\"\n";
     out << (sample ? "records: a sample " + std::string(ItemKindName(kind)) + " with every member set"
-                   : "records: " + std::to_string(records.size()) + " of " + o.run.input)
+                   : "records: " + std::to_string(records.size()) + " of " + recordsName)
         << "\n";
     std::vector<std::vector<std::string>> rows{
         {"RANK", "MODEL", "FAMILY", "RECEIVED", "NOT RECEIVED", "CUT", "CHANGED", "NOT CONVERTED", ""}};
