@@ -35,15 +35,17 @@ ItemScanner::ItemScanner(std::string_view frame)
 void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vector<Range>& done) {
     std::string_view line = Trimmed(rawLine);
     ++m_lines;
-    // A UTF-8 byte-order mark before the first line is no part of it.
-    if (offset == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
+    // A UTF-8 byte-order mark is no part of the line it starts (files
+    // joined into one backup keep each one's mark).
+    (void)offset;
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
     if (EqualsNoCase(line, m_begin)) {
         m_sawBegin = true;
         // A BEGIN inside an open item is nested when it is the value of the
         // line before ("AGENT:" then "BEGIN:VCARD"); otherwise the open item
         // lost its END line and a new item starts here.
         if (m_depth > 0 && !m_previousOpen) {
-            done.push_back({m_itemBegin, offset, m_itemLine});
+            done.push_back({m_itemBegin, offset, m_itemLine, m_lines - m_itemLine});
             m_depth = 0;
         }
         if (m_depth == 0) {
@@ -52,7 +54,7 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
         }
         ++m_depth;
     } else if (m_depth > 0 && EqualsNoCase(line, m_end)) {
-        if (--m_depth == 0) done.push_back({m_itemBegin, offset + rawLine.size(), m_itemLine});
+        if (--m_depth == 0) done.push_back({m_itemBegin, offset + rawLine.size(), m_itemLine, m_lines - m_itemLine + 1});
     }
     if (!line.empty()) m_previousOpen = line.back() == ':';
 }
@@ -67,10 +69,10 @@ bool ItemScanner::TakePlainLine(std::string_view rawLine) {
 
 void ItemScanner::Finish(std::uint64_t offset, bool textIsBlank, std::vector<Range>& done) {
     if (m_depth > 0) {
-        done.push_back({m_itemBegin, offset, m_itemLine});
+        done.push_back({m_itemBegin, offset, m_itemLine, m_lines - m_itemLine + 1});
         m_depth = 0;
     } else if (!m_sawBegin && !textIsBlank) {
-        done.push_back({0, offset, 1});
+        done.push_back({0, offset, 1, m_lines});
     }
 }
 
@@ -192,6 +194,21 @@ void ItemReader::TakePlainLines() {
     m_blockPos = pos;
 }
 
+// A line outside any item: a row of its own, or one more of the run it
+// continues. A blank line holds nothing; a byte-order mark alone does.
+void ItemReader::NoteOutside(std::string_view line) {
+    const std::uint64_t number = m_scanner.Lines();
+    std::string_view text = Trimmed(line);
+    if (text.empty()) return;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF" && Trimmed(text.substr(3)).empty()) text = "(byte-order mark)";
+    if (!m_outside.empty() && m_outsideEnd == number) {
+        ++m_outside.back().lines;
+    } else {
+        m_outside.push_back({number, 1, std::string(text.substr(0, 200))});
+    }
+    m_outsideEnd = number + 1;
+}
+
 // Reads lines until at least one item is complete or the stream ends. While
 // not dropping, m_buffer holds the bytes from m_bufferBegin to m_offset.
 bool ItemReader::Fill() {
@@ -212,7 +229,10 @@ bool ItemReader::Fill() {
         } else {
             if (m_blank && !IsBlank(line)) m_blank = false;
             const bool sawBegin = m_scanner.SawBegin();
+            const bool wasInside = m_scanner.InsideItem();
+            const std::size_t done = m_done.size();
             m_scanner.Line(line, lineOffset, m_done);
+            if (!wasInside && !m_scanner.InsideItem() && m_done.size() == done) NoteOutside(line);
             m_offset += length;
             // A first BEGIN after an over-long preamble: the preamble was no item.
             if (!sawBegin && m_scanner.SawBegin() && m_dropping) {
@@ -227,6 +247,7 @@ bool ItemReader::Fill() {
             Item item;
             item.size = r.end - r.begin;
             item.line = r.line;
+            item.lineCount = r.lines;
             if (r.begin < m_bufferBegin) {
                 item.tooLarge = true;
                 item.firstLine = m_droppedFirstLine;
@@ -285,6 +306,7 @@ bool ItemReader::Fill() {
                 Item item;
                 item.size = r.end - r.begin;
                 item.line = r.line;
+                item.lineCount = r.lines;
                 item.tooLarge = true;
                 item.firstLine = m_droppedFirstLine;
                 m_ready.push_back(std::move(item));

@@ -11,6 +11,7 @@
 #include <istream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pimconv {
@@ -22,7 +23,8 @@ public:
     struct Range {
         std::uint64_t begin;
         std::uint64_t end;
-        std::uint64_t line;  // of its first line, from 1
+        std::uint64_t line;   // of its first line, from 1
+        std::uint64_t lines;  // how many lines it holds
     };
 
     explicit ItemScanner(std::string_view frame);
@@ -40,6 +42,8 @@ public:
     bool TakePlainLine(std::string_view line);
 
     bool InsideItem() const { return m_depth > 0; }
+    // Lines seen so far.
+    std::uint64_t Lines() const { return m_lines; }
     std::uint64_t ItemBegin() const { return m_itemBegin; }
     bool SawBegin() const { return m_sawBegin; }
 
@@ -68,7 +72,16 @@ public:
         std::string firstLine;  // for messages
         std::uint64_t size = 0;
         std::uint64_t line = 1;  // of its first line in the input, from 1
+        std::uint64_t lineCount = 0;
         bool tooLarge = false;
+    };
+
+    // A run of lines outside any item that are not blank (a byte-order mark
+    // of its own, text before the first item or between two).
+    struct OutsideLine {
+        std::uint64_t line = 0;
+        std::uint64_t lines = 0;
+        std::string text;  // its first line, without the line end, up to 200 bytes
     };
 
     ItemReader(std::istream& in, std::string_view frame, std::uint64_t maxItemBytes);
@@ -82,9 +95,12 @@ public:
     void StopAtLongLine(bool stop) { m_stopAtLongLine = stop; }
     // Reading ended at such a line; the rest of the input was not read.
     bool Stopped() const { return m_stopped; }
+    // The text outside items read so far, handed over once.
+    std::vector<OutsideLine> TakeOutsideLines() { return std::exchange(m_outside, {}); }
 
 private:
     bool Fill();
+    void NoteOutside(std::string_view line);
     void TakePlainLines();
     bool ReadBlock(std::uint64_t most);
     bool ReadLine(std::uint64_t keep, std::uint64_t stopAfter, std::string_view& line, std::uint64_t& length,
@@ -106,6 +122,8 @@ private:
     bool m_stopAtLongLine = false;
     bool m_stopped = false;
     std::vector<ItemScanner::Range> m_done;
+    std::vector<OutsideLine> m_outside;
+    std::uint64_t m_outsideEnd = 0;  // the line after the last outside run
     std::vector<Item> m_ready;
     size_t m_readyNext = 0;
 };

@@ -422,7 +422,7 @@ struct Totals {
 Totals Count(const std::vector<ItemLoss>& items) {
     Totals t;
     for (const ItemLoss& item : items) {
-        t.linesNotRead += item.readLosses.size();
+        t.linesNotRead += LinesNotRead(item.readLosses);
         if (!item.converted)
             ++t.notConverted;
         else if (item.fields.empty() && item.readLosses.empty())

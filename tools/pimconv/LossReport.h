@@ -75,6 +75,7 @@ struct ItemLoss {
     std::string error;                 // why not, when not converted
     std::string text;                  // the text the phone receives
     std::vector<ReadLoss> readLosses;  // a phone text: the lines the source phone's reader did not take
+    std::size_t firstLine = 0;         // a phone text: the item's first line in the input
     std::vector<FieldLoss> fields;
 };
 

@@ -64,26 +64,46 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         OpenText(textItems, file, o.run, kind);
         Progress progress(std::cerr, ProgressWanted(o.run), textItems.Total());
         PhoneTextItems::Item text;
+        CTakeRecord take;
+        std::vector<ReadLoss> outside;
         size_t i = 0;
         for (; textItems.Next(text); ++i) {
             nlohmann::ordered_json record;
             ItemLoss item;
+            AddOutsideLines(textItems, outside);
             if (text.tooLarge) {
                 item.error = TooLarge(text, o.run.maxItemBytes);
-            } else if (from.Import(kind, text.text, record)) {
-                std::vector<ReadLoss> notRead = FindReadLosses(from, kind, text.text, record, i);
-                InInput(notRead, text);
+            } else if (from.Import(kind, text.text, record, &take)) {
+                std::vector<ReadLoss> notRead;
+                if (kind != ItemKind::Memo) notRead = ItemReadLosses(take, text, i);
                 item = CheckRecord(to, kind, nlohmann::json(record), JsonChild("", i), fullPhone);
                 item.readLosses = std::move(notRead);
             } else {
                 item.error = "not read by the source phone";
             }
             item.index = i;
+            item.firstLine = std::size_t(text.line);
             item.where = "line " + std::to_string(text.line) + ", " + text.firstLine;
             progress.Step(item.converted);
             report.push_back(std::move(item));
         }
         progress.Finish();
+        AddOutsideLines(textItems, outside);
+        // Text outside any item goes with the item after it (the last
+        // item takes what follows it).
+        for (ReadLoss& loss : outside) {
+            ItemLoss* holder = report.empty() ? nullptr : &report.back();
+            for (ItemLoss& item : report) {
+                if (item.firstLine > loss.line) {
+                    holder = &item;
+                    break;
+                }
+            }
+            if (!holder) continue;
+            holder->readLosses.push_back(std::move(loss));
+            std::stable_sort(holder->readLosses.begin(), holder->readLosses.end(),
+                             [](const ReadLoss& a, const ReadLoss& b) { return a.line < b.line; });
+        }
         status = FinishText(textItems, kind, i, kExitOk);
         if (status == kExitUsage) return status;
     }
