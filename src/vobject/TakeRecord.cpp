@@ -176,13 +176,23 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
 }
 
 void CTakeRecord::Describe(TAKE_LINE& line, const CParsedProperty* prop) {
-    // The head as written: up to the ":" (a dropped line: up to its end).
-    std::size_t end = line.nOffset;
-    while (end < m_text.size() && m_text[end] != '\n' && (m_text[end] != ':' || !prop)) ++end;
-    line.strHead.assign(m_text.substr(std::min(line.nOffset, m_text.size()), end - std::min(end, line.nOffset)));
-    while (!line.strHead.empty() && (line.strHead.back() == '\r' || line.strHead.back() == ' '))
-        line.strHead.pop_back();
-    if (!prop) return;
+    // The head as written: up to the ":" (a line without one: all of it).
+    const std::size_t from = std::min(line.nOffset, m_text.size());
+    std::size_t end = from;
+    while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != ':') ++end;
+    const auto trimmed = [](std::string text) {
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+        return text;
+    };
+    line.strHead = trimmed(std::string(m_text.substr(from, end - from)));
+    if (!prop) {
+        // A dropped line shows the rest of its first line as its value.
+        if (end < m_text.size() && m_text[end] == ':') {
+            const std::size_t lineEnd = std::min(m_text.find('\n', end), m_text.size());
+            line.strValue = trimmed(std::string(m_text.substr(end + 1, lineEnd - end - 1)));
+        }
+        return;
+    }
     const VALUE_CODING coding = ScanValueCoding(*prop);
     CString raw;
     for (int i = 0; i < line.nComponents; ++i) {

@@ -221,7 +221,7 @@ std::string ReadLossText(const std::vector<ReadLoss>& losses, const std::string&
         out += "pimconv: " + input + ": ";
         if (l.inItem) out += "item " + std::to_string(l.item) + " ";
         out += "line " + std::to_string(l.line) + ": " + l.property;
-        if (!l.value.empty()) out += " \"" + l.value + "\"";
+        if (!l.value.empty()) out += (l.property.empty() ? "\"" : " \"") + l.value + "\"";
         if (!l.components.empty())
             out += ": " + ComponentsText(l) + "\n";
         else if (l.reason == ReadLossReason::ItemNotRead)

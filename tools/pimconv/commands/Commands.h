@@ -47,6 +47,8 @@ struct TwoPhoneOptions {
     RunOptions run;
     bool json = false;
     bool text = false;
+    // convert: the lines of the text the source phone's reader did not take
+    bool report = false;
 };
 
 // Each writes its output to out and its messages to standard error, and
