@@ -15,6 +15,10 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// A read-loss row's line and property, and its reason, in a table.
+constexpr std::size_t kFieldWidth = 36;
+constexpr std::size_t kLossWidth = 44;
+
 // The item store's own members: they stay on the computer and never travel.
 bool IsStoreOnly(const std::string& key) {
     if (key == "itemKey" || key == "itemTime") return true;
@@ -25,14 +29,36 @@ bool IsStoreOnly(const std::string& key) {
 // A value for the table: JSON text, clipped to a readable width.
 std::string Shown(const ordered_json& value) {
     constexpr std::size_t kWidth = 32;
-    std::string text = value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    std::string text;
+    if (value.is_string()) {
+        // Line breaks as \n, so that a row stays one line.
+        const std::string raw = value.get<std::string>();
+        text = "\"";
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+            text += raw[i] == '\r' || raw[i] == '\n' ? std::string("\\n") : std::string(1, raw[i] == '\t' ? ' ' : raw[i]);
+        }
+        text += "\"";
+    } else {
+        text = value.dump();
+    }
     if (Utf8Length(text) <= kWidth) return text;
     std::string out;
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > kWidth - 3) break;
+        out += text[i];
+    }
+    return out + "...";
+}
+
+// The text in at most width characters, "..." marking a cut.
+std::string Clipped(const std::string& text, std::size_t width) {
+    if (Utf8Length(text) <= width) return text;
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > (width > 3 ? width - 3 : 0)) break;
         out += text[i];
     }
     return out + "...";
@@ -447,7 +473,7 @@ Totals Count(const std::vector<ItemLoss>& items) {
 
 }  // namespace
 
-std::string LossTable(const std::vector<ItemLoss>& items) {
+std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWidth) {
     std::vector<std::vector<std::string>> rows;
     rows.push_back({"ITEM", "FIELD", "LOSS", "SENT", "RECEIVED"});
     for (const ItemLoss& item : items) {
@@ -458,9 +484,13 @@ std::string LossTable(const std::vector<ItemLoss>& items) {
         }
         // What the source phone's reader did not take comes first: whole
         // means whole from the old phone's text to the new phone's.
-        for (const ReadLoss& r : item.readLosses)
-            rows.push_back({index, "line " + std::to_string(r.line) + " " + r.property,
-                            std::string("not read (") + ReadLossReasonName(r.reason) + ")", Shown(r.value), ""});
+        for (const ReadLoss& r : item.readLosses) {
+            const std::string why = r.components.empty() ? ReadLossReasonName(r.reason) : ComponentsText(r);
+            rows.push_back({index, Clipped("line " + std::to_string(r.line) + " " + r.property, kFieldWidth),
+                            Clipped("not read (" + why + ")", kLossWidth),
+                            r.fullValue.empty() && r.value.empty() ? "" : Shown(r.fullValue.empty() ? r.value : r.fullValue),
+                            ""});
+        }
         for (const FieldLoss& f : item.fields) {
             std::string fate = FieldFateName(f.fate);
             if (f.fate == FieldFate::Cut)
@@ -480,10 +510,29 @@ std::string LossTable(const std::vector<ItemLoss>& items) {
         std::vector<std::size_t> widths(rows[0].size(), 0);
         for (const auto& row : rows)
             for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Utf8Length(row[c]));
+        // On a terminal the widest of the text columns gives way, a
+        // character at a time, until a row fits its width.
+        if (terminalWidth > 0) {
+            constexpr std::size_t kNarrowest = 12;
+            const auto total = [&] {
+                std::size_t n = 0;
+                for (std::size_t w : widths) n += w + 2;
+                return n - 2;
+            };
+            while (total() > terminalWidth) {
+                std::size_t widest = 1;
+                for (std::size_t c = 2; c < widths.size(); ++c)
+                    if (widths[c] > widths[widest]) widest = c;
+                if (widths[widest] <= kNarrowest) break;
+                --widths[widest];
+            }
+        }
         for (const auto& row : rows) {
             std::string line;
-            for (std::size_t c = 0; c < row.size(); ++c)
-                line += c + 1 < row.size() ? Padded(row[c], widths[c] + 2) : row[c];
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const std::string cell = Clipped(row[c], widths[c]);
+                line += c + 1 < row.size() ? Padded(cell, widths[c] + 2) : cell;
+            }
             while (!line.empty() && line.back() == ' ') line.pop_back();
             out += line + "\n";
         }

@@ -108,7 +108,9 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
                      Phone* full = nullptr);
 
 // The report: a table for people, JSON for programs.
-std::string LossTable(const std::vector<ItemLoss>& items);
+// terminalWidth: the columns of the terminal the table goes to (0: not a
+// terminal; only long values and reasons are shortened then).
+std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWidth = 0);
 nlohmann::ordered_json LossJson(const std::vector<ItemLoss>& items);
 
 }  // namespace pimconv

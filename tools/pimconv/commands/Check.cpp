@@ -1,6 +1,10 @@
 // check: per item, the fields a target phone would not receive, or
 // receive cut or changed.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "pimconv/InputFile.h"
@@ -16,6 +20,19 @@ namespace {
 
 // A record file starts with an object or an array; anything else is a text.
 bool LooksLikeRecords(int firstByte) { return firstByte == '{' || firstByte == '['; }
+
+// The width of the terminal standard output goes to, $COLUMNS when set;
+// 0 for a file or a pipe.
+std::size_t TerminalWidth() {
+    if (const char* columns = std::getenv("COLUMNS")) {
+        const long n = std::strtol(columns, nullptr, 10);
+        if (n > 0) return std::size_t(n);
+    }
+    winsize size{};
+    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return std::size_t(size.ws_col);
+    return 0;
+}
 
 }  // namespace
 
@@ -117,7 +134,7 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
     if (o.json)
         out << LossJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     else
-        out << LossTable(report);
+        out << LossTable(report, TerminalWidth());
     return std::max(status, failures ? kExitItemFailed : kExitOk);
 }
 
