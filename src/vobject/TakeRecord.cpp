@@ -72,7 +72,10 @@ void CTakeRecord::Settle(const CParsedPropertyList&) {
         if (!later.pszMember || (later.outcome != TAKE_TAKEN && later.outcome != TAKE_UNDECODABLE)) continue;
         for (std::size_t j = 0; j < i; ++j) {
             NOTE& earlier = m_notes[j];
-            if (earlier.pszMember && std::strcmp(earlier.pszMember, later.pszMember) == 0 && earlier.nProperty != later.nProperty && IsTaken(earlier.outcome))
+            if (!earlier.pszMember || earlier.nProperty == later.nProperty || !IsTaken(earlier.outcome)) continue;
+            // Names of one table are one pointer; others are compared.
+            if (earlier.pszMember == later.pszMember ||
+                (earlier.pszMember[0] == later.pszMember[0] && std::strcmp(earlier.pszMember, later.pszMember) == 0))
                 earlier.outcome = TAKE_MEMBER_TAKEN;
         }
     }
@@ -81,8 +84,9 @@ void CTakeRecord::Settle(const CParsedPropertyList&) {
 void CTakeRecord::Finish(const CParsedPropertyList& list) {
     Settle(list);
     // The notes of each property together, in the order they were taken.
-    std::stable_sort(m_notes.begin(), m_notes.end(),
-                     [](const NOTE& a, const NOTE& b) { return a.nProperty < b.nProperty; });
+    const auto byProperty = [](const NOTE& a, const NOTE& b) { return a.nProperty < b.nProperty; };
+    if (!std::is_sorted(m_notes.begin(), m_notes.end(), byProperty))
+        std::stable_sort(m_notes.begin(), m_notes.end(), byProperty);
     std::size_t note = 0;
     int index = 0;
     for (POSITION pos = list.GetHeadPosition(); pos; ++index) {
@@ -91,7 +95,6 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
         TAKE_LINE& line = m_properties[std::size_t(index)];
         line.strName.assign(prop->NameView());
         const CValueComponents& values = prop->m_arrValues;
-        line.nComponents = values.GetSize();
         line.nFirstPart = std::uint32_t(m_parts.size());
         while (note < m_notes.size() && m_notes[note].nProperty < index) ++note;
         const std::size_t begin = note;
@@ -118,14 +121,16 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
             m_parts.push_back({first, last, outcome, member});
         };
         if (highest < 0 || (wholeNoted && IsTaken(whole))) {
-            // One outcome for the whole value, when it holds anything.
-            bool any = false;
+            // One outcome for the whole value, when it holds anything (a
+            // value taken needs no look).
+            bool any = wholeNoted && IsTaken(whole);
+            if (!any) line.nComponents = values.GetSize();
             for (int i = 0; i < line.nComponents && !any; ++i) any = !Blank(values.Ref(i));
             // A value a zero byte emptied still held bytes.
             if (any || line.bCut) push(-1, -1, whole, wholeMember);
         } else {
+            line.nComponents = values.GetSize();
             for (int i = 0; i < line.nComponents; ++i) {
-                if (Blank(values.Ref(i))) continue;
                 bool noted = false;
                 TAKE_OUTCOME outcome = whole;
                 const char* member = wholeMember;
@@ -133,6 +138,8 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
                     for (std::size_t n = begin; n < note; ++n)
                         if (m_notes[n].nComponent == i)
                             Merge(noted, outcome, member, m_notes[n].outcome, m_notes[n].pszMember);
+                // An empty component has nothing to lose.
+                if (!IsTaken(outcome) && Blank(values.Ref(i))) continue;
                 push(i, i, outcome, member);
             }
             // Nothing of it arrived, for one reason: the line as a whole.
@@ -193,6 +200,7 @@ void CTakeRecord::Describe(TAKE_LINE& line, const CParsedProperty* prop) {
         }
         return;
     }
+    line.nComponents = prop->m_arrValues.GetSize();
     const VALUE_CODING coding = ScanValueCoding(*prop);
     CString raw;
     for (int i = 0; i < line.nComponents; ++i) {

@@ -48,7 +48,7 @@ struct TAKE_LINE {
     std::size_t nOffset = 0;  // of its first byte in the text parsed
     std::size_t nLine = 0;    // its first line in the text parsed, from 1 (after Finish)
     std::string strName;      // the property name as parsed (upper case); empty for a dropped line
-    std::int32_t nComponents = 0;
+    std::int32_t nComponents = 0;  // counted where Finish needed them (every loss)
     // After Finish: what became of each of its components that hold a
     // value, in component order; an empty value has none.
     std::uint32_t nFirstPart = 0;

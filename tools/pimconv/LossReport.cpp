@@ -293,15 +293,16 @@ std::vector<std::string> LinesNotIn(const std::string& text, const std::string& 
 
 // The lines that carry a member: those that change when the member is back
 // at its constructor value. false when the writer converts neither record.
+// withText: the record's text as the phone writes it, when already known.
 bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const std::string& key,
-                   const ordered_json& defaults, std::vector<std::string>& lines) {
+                   const ordered_json& defaults, std::vector<std::string>& lines,
+                   const std::string* withText = nullptr) {
     ordered_json without = sent;
     without[key] = defaults.at(key);
     std::string with, other, error;
-    if (!phone.Export(kind, nlohmann::json(sent), "", with, error) ||
-        !phone.Export(kind, nlohmann::json(without), "", other, error))
-        return false;
-    lines = LinesNotIn(with, other);
+    if (!withText && !phone.Export(kind, nlohmann::json(sent), "", with, error)) return false;
+    if (!phone.Export(kind, nlohmann::json(without), "", other, error)) return false;
+    lines = LinesNotIn(withText ? *withText : with, other);
     return true;
 }
 
@@ -321,10 +322,14 @@ bool DeclaredSize(const CContentsCap& cap, const LineHead& h, UINT& size) {
 }
 
 // Why the text does not carry a member the full capability's text carries.
+// fullText: the record as the full phone writes it, written at the first
+// call (empty until then).
 void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json& sent, const ordered_json& defaults,
-                    FieldLoss& loss) {
+                    std::string& fullText, FieldLoss& loss) {
     std::vector<std::string> lines;
-    if (!CarryingLines(full, kind, sent, loss.field, defaults, lines)) return;  // no answer from the full phone
+    std::string error;
+    if (fullText.empty() && !full.Export(kind, nlohmann::json(sent), "", fullText, error)) return;
+    if (!CarryingLines(full, kind, sent, loss.field, defaults, lines, &fullText)) return;  // no answer from the full phone
     if (lines.empty()) {
         loss.reason = MissingReason::NotInLayout;
         return;
@@ -349,12 +354,31 @@ void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json
     }
 }
 
+// The smallest size the capability declares for any property or
+// parameter: a text no longer than it fits every line it can go in.
+UINT SmallestDeclaredSize(const CContentsCap& cap) {
+    UINT smallest = UINT_MAX;
+    for (POSITION pos = cap.m_listProperty.GetHeadPosition(); pos;) {
+        const auto* prop = static_cast<const CContentsProperty*>(cap.m_listProperty.GetNext(pos));
+        if (!prop) continue;
+        if (prop->m_bSizeSet) smallest = std::min(smallest, prop->m_nSize);
+        for (POSITION p = prop->m_listParam.GetHeadPosition(); p;) {
+            const auto* param = static_cast<const CContentsParam*>(prop->m_listParam.GetNext(p));
+            if (param && param->m_bSizeSet) smallest = std::min(smallest, param->m_nSize);
+        }
+    }
+    return smallest;
+}
+
 // Text members the writer put whole (or cut to more than the phone keeps)
 // into a property whose declared size is smaller: the phone cuts them.
 void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, const ordered_json& received,
-                     const ordered_json& defaults, std::vector<FieldLoss>& losses) {
+                     const ordered_json& defaults, const std::string& text, std::vector<FieldLoss>& losses) {
     const CContentsCap* cap = phone.Capability(kind);
     if (!cap) return;
+    // Writing the record twice for a member that fits every declared size
+    // would tell nothing.
+    const UINT smallest = SmallestDeclaredSize(*cap);
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
         if (IsStoreOnly(key) || !it->is_string()) continue;
@@ -362,11 +386,12 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
         if (def == defaults.end() || *def == *it) continue;
         const auto got = received.find(key);
         if (got == received.end() || !got->is_string() || got->get<std::string>().empty()) continue;
+        const std::size_t length = Utf8Length(got->get<std::string>());
+        if (length <= smallest) continue;
         auto row = std::find_if(losses.begin(), losses.end(), [&](const FieldLoss& f) { return f.field == key; });
         if (row != losses.end() && row->fate != FieldFate::Cut) continue;
-        const std::size_t length = Utf8Length(got->get<std::string>());
         std::vector<std::string> lines;
-        if (!CarryingLines(phone, kind, sent, key, defaults, lines)) continue;
+        if (!CarryingLines(phone, kind, sent, key, defaults, lines, &text)) continue;
         for (const std::string& line : lines) {
             const LineHead h = HeadOf(line);
             UINT size = 0;
@@ -426,14 +451,15 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
     item.fields = CompareRecords(kind, sent, received, item.text);
     if (kind == ItemKind::Memo) return item;
     const ordered_json defaults = DefaultRecordJson(kind);
+    std::string fullText;
     for (FieldLoss& f : item.fields) {
         if (f.fate != FieldFate::NotReceived) continue;
         if (phone.UsesProfile())
             f.reason = MissingReason::NotInProfile;
         else if (full)
-            ExplainMissing(phone, *full, kind, sent, defaults, f);
+            ExplainMissing(phone, *full, kind, sent, defaults, fullText, f);
     }
-    FindCutsByPhone(phone, kind, sent, received, defaults, item.fields);
+    FindCutsByPhone(phone, kind, sent, received, defaults, item.text, item.fields);
     return item;
 }
 

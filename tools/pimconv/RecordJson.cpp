@@ -71,12 +71,17 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
         return false;
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const std::string where = JsonChild(path, it.key());
+        // The path is only written into an error.
+        const auto where = [&] { return JsonChild(path, it.key()); };
         const RecordMember<R>* field = nullptr;
-        for (const RecordMember<R>& f : fields)
-            if (it.key() == f.name) field = &f;
+        for (const RecordMember<R>& f : fields) {
+            if (it.key() == f.name) {
+                field = &f;
+                break;
+            }
+        }
         if (field == nullptr) {
-            error = where + ": unknown key";
+            error = where() + ": unknown key";
             return false;
         }
         bool ok = true;
@@ -104,7 +109,7 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
             },
             field->member);
         if (!ok) {
-            error = where + ": " + reason;
+            error = where() + ": " + reason;
             return false;
         }
     }
