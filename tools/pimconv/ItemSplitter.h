@@ -99,7 +99,25 @@ public:
     std::vector<OutsideLine> TakeOutsideLines() { return std::exchange(m_outside, {}); }
 
 private:
+    // One line as Fill reads it: a view of its kept bytes, its offset, and
+    // whether it was past the limit or cut where the reading stops.
+    struct LineRead {
+        std::string_view text;
+        std::uint64_t offset = 0;
+        bool longLine = false;
+        bool cut = false;
+    };
+
     bool Fill();
+    bool ReadNextLine(LineRead& l);
+    void HandOverDone(const LineRead& l);
+    Item RangeItem(const ItemScanner::Range& r) const;
+    Item DroppedItem(const ItemScanner::Range& r, const LineRead& l);
+    Item KeptItem(const ItemScanner::Range& r, bool last);
+    void DropItemOfLongLine(const LineRead& l);
+    void StartDropping();
+    void StopAtCut();
+    void TrimBuffer();
     void NoteOutside(std::string_view line);
     void TakePlainLines();
     bool ReadBlock(std::uint64_t most);
