@@ -19,14 +19,20 @@ namespace {
 // tokenizer hands over names and parameters in upper case, in one part that
 // the property copies whole; the entries are views into the copy.
 // "TYPE=WORK,VOICE" counts as TYPE=WORK and TYPE=VOICE.
+// A UTF-8 byte-order mark that starts a line (files joined into one keep
+// each one's mark) is no part of the name after it.
+std::size_t MarkLength(const char* pszName) { return std::strncmp(pszName, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0; }
+
 void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
     int count = 1;
     const VOBJ_PARAM* pEnd = pParams;
     for (; pEnd->pszName; ++pEnd) ++count;
     prop.Reserve(count);
-    prop.SetPart(pszName, std::size_t(pEnd->nValue));
-    const auto at = [pszName](const char* p) { return std::size_t(p - pszName); };
-    prop.AddEntry(0, 0, 0, std::size_t(pEnd->nName), 1);
+    const std::size_t mark = MarkLength(pszName);
+    const char* const pszPart = pszName + mark;
+    prop.SetPart(pszPart, std::size_t(pEnd->nValue) - mark);
+    const auto at = [pszPart](const char* p) { return std::size_t(p - pszPart); };
+    prop.AddEntry(0, 0, 0, std::size_t(pEnd->nName) - mark, 1);
     for (const VOBJ_PARAM* p = pParams; p != pEnd; ++p) {
         const std::size_t nName = std::size_t(p->nName);
         if (!p->pszValue) {
@@ -72,6 +78,11 @@ void CVObjectParser::SetCapability(CContentsCap* pCap) {
 void CVObjectParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams) {
     m_bBegin = 0;
     m_bEnd = 0;
+    if (*pszName == '\xEF' && MarkLength(pszName) && pszName[3] != '\0') {
+        // BEGIN and END behind a mark are frame lines all the same.
+        if (std::strcmp(pszName + 3, "BEGIN") == 0 || std::strcmp(pszName + 3, "END") == 0)
+            return OnPropertyBegin(pszName + 3, pParams);
+    }
     // The tokenizer hands names over in upper case. Most names start with
     // neither letter; the comparison is skipped then.
     if (*pszName == 'B' && std::strcmp(pszName, "BEGIN") == 0) {

@@ -163,4 +163,10 @@ same "report of an item too large" "$TMP/want" "$TMP/err"
 expect 0 "" -- convert --type contact --config "$CFG" --from-model Generic --to-model Generic --report why.vcf
 grep -c 'not read\|no member' "$TMP/err" | grep -qx 7 || { echo "FAIL: convert --report"; cat "$TMP/err"; fail=1; }
 
+# A byte-order mark at the start of a line inside a card is skipped too.
+printf 'BEGIN:VCARD\r\nVERSION:2.1\r\n\xef\xbb\xbfN:Mark;Ann\r\n\xef\xbb\xbfTEL;CELL:5\r\nEND:VCARD\r\n' >"$TMP/mark.vcf"
+expect 0 "" -- import --type contact --config "$CFG" --model Generic --report "$TMP/mark.vcf"
+grep -q '"lastName": "Mark"' "$TMP/out" && grep -q '"mobilePhone": "5"' "$TMP/out" && grep -q ': 0 lines not read' "$TMP/err" ||
+  { echo "FAIL: a mark inside a card"; cat "$TMP/err"; fail=1; }
+
 exit $fail

@@ -25,6 +25,7 @@
 #include "records/ItemRecords.h"
 #include "support/Files.h"
 #include "support/PhoneScope.h"
+#include "support/ProfileFixture.h"
 #include "vobject/TakeRecord.h"
 
 namespace {
@@ -197,10 +198,9 @@ struct Counts {
     int items = 0, taken = 0, rows = 0;
 };
 
-template <class R>
-void CheckItem(std::string_view item, SYNC_ITEM_TYPE type, Counts& counts) {
+template <class R, class Manager>
+void CheckItem(Manager& manager, std::string_view item, SYNC_ITEM_TYPE type, Counts& counts) {
     const CString text(item.data(), int(item.size()));
-    CSMLParseManager manager;
     CTakeRecord take;
     void* raw = nullptr;
     if (manager.ParseDataToOutlook(type, text, &raw, &take) != 1) return;
@@ -277,18 +277,36 @@ void CheckItem(std::string_view item, SYNC_ITEM_TYPE type, Counts& counts) {
 const PHONE_MODEL_ kFamilies[] = {PHONE_FAMILY_0, PHONE_FAMILY_1, PHONE_FAMILY_2, PHONE_FAMILY_3,
                                   PHONE_FAMILY_4, PHONE_FAMILY_5, PHONE_MODEL_HSP};
 
+template <class R, class Manager>
+void CheckTexts(Manager& manager, const std::vector<std::string>& texts, const char* frame, SYNC_ITEM_TYPE type,
+                Counts& counts, const std::string& who) {
+    for (const std::string& text : texts) {
+        for (std::string_view item : pimconv::SplitItems(text, frame)) {
+            if (item.find('\0') != std::string_view::npos) continue;
+            SCOPED_TRACE(who + ": " + std::string(item.substr(0, 80)));
+            CheckItem<R>(manager, item, type, counts);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+// On every family, and on the profile path in each of its decode modes.
 template <class R>
 void CheckItems(const std::vector<std::string>& texts, const char* frame, SYNC_ITEM_TYPE type, Counts& counts) {
     for (PHONE_MODEL_ family : kFamilies) {
         PhoneScope model(Phone(family, {}, {}, 0, "Corpus-1"));
-        for (const std::string& text : texts) {
-            for (std::string_view item : pimconv::SplitItems(text, frame)) {
-                if (item.find('\0') != std::string_view::npos) continue;
-                SCOPED_TRACE("family " + std::to_string(family) + ": " + std::string(item.substr(0, 80)));
-                CheckItem<R>(item, type, counts);
-                if (::testing::Test::HasFailure()) return;
-            }
-        }
+        CSMLParseManager manager;
+        CheckTexts<R>(manager, texts, frame, type, counts, "family " + std::to_string(family));
+        if (::testing::Test::HasFailure()) return;
+    }
+    PhoneScope model(Phone(PHONE_FAMILY_3, {}, {}, 0, "Corpus-1"));
+    for (char mode : {'0', 'A', 'C', 'M', 'P'}) {
+        auto profile = profiletest::LoadExample("example-p.json");
+        profile->m_cDecodeMode = mode;
+        CSMLParseManager12 manager;
+        profiletest::SetUp(manager, profile.get());
+        CheckTexts<R>(manager, texts, frame, type, counts, std::string("profile mode ") + mode);
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
@@ -316,6 +334,7 @@ TEST(ReadLossExactness, CorpusEvents) {
     if (texts.empty()) GTEST_SKIP() << "no corpus at " << testsupport::CorpusDir();
     Counts counts;
     CheckItems<CCalendarItem>(texts, "VCALENDAR", SYNC_ITEM_CALENDAR, counts);
+    CheckItems<CTaskItem>(texts, "VCALENDAR", SYNC_ITEM_TASK, counts);
     EXPECT_GT(counts.taken, 0);
 }
 
