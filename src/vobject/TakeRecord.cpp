@@ -27,26 +27,34 @@ void Merge(bool& noted, TAKE_OUTCOME& outcome, const char*& member, TAKE_OUTCOME
 
 void CTakeRecord::Begin(std::string_view text) {
     m_text = text;
-    m_properties.clear();
+    m_nProperties = 0;
     m_dropped.clear();
     m_notes.clear();
     m_parts.clear();
 }
 
 void CTakeRecord::Property(std::size_t nOffset) {
-    m_properties.emplace_back();
-    m_properties.back().nOffset = nOffset;
+    if (m_nProperties == m_properties.size()) m_properties.emplace_back();
+    TAKE_LINE& line = m_properties[m_nProperties++];
+    line.nOffset = nOffset;
+    line.nLine = 0;
+    line.nComponents = 0;
+    line.nFirstPart = line.nParts = 0;
+    line.bLoss = line.bBinary = line.bCut = false;
+    line.nBytes = 0;
+    line.strHead.clear();
+    line.strValue.clear();
 }
 
 void CTakeRecord::ValueCut(std::size_t nBytes) {
-    if (m_properties.empty()) return;
-    m_properties.back().bCut = true;
-    m_properties.back().nBytes = nBytes;
+    if (m_nProperties == 0) return;
+    m_properties[m_nProperties - 1].bCut = true;
+    m_properties[m_nProperties - 1].nBytes = nBytes;
 }
 
 void CTakeRecord::ListCleared() {
-    for (const TAKE_LINE& line : m_properties) Dropped(line.nOffset);
-    m_properties.clear();
+    for (std::size_t i = 0; i < m_nProperties; ++i) Dropped(m_properties[i].nOffset);
+    m_nProperties = 0;
     m_notes.clear();
 }
 
@@ -91,7 +99,7 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
     int index = 0;
     for (POSITION pos = list.GetHeadPosition(); pos; ++index) {
         const CParsedProperty* prop = list.GetNext(pos);
-        if (std::size_t(index) >= m_properties.size()) break;
+        if (std::size_t(index) >= m_nProperties) break;
         TAKE_LINE& line = m_properties[std::size_t(index)];
         line.strName.assign(prop->NameView());
         const CValueComponents& values = prop->m_arrValues;
@@ -159,7 +167,7 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
         if (line.bLoss) Describe(line, prop);
     }
     // Lines from offsets, counted in one pass for each list.
-    const auto number = [this](std::vector<TAKE_LINE>& lines) {
+    const auto number = [this](std::span<TAKE_LINE> lines) {
         std::size_t at = 0, count = 1;
         for (TAKE_LINE& line : lines) {
             const std::size_t to = std::min(line.nOffset, m_text.size());
@@ -172,7 +180,7 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
             line.nLine = count;
         }
     };
-    number(m_properties);
+    number(std::span<TAKE_LINE>(m_properties.data(), m_nProperties));
     std::stable_sort(m_dropped.begin(), m_dropped.end(),
                      [](const TAKE_LINE& a, const TAKE_LINE& b) { return a.nOffset < b.nOffset; });
     number(m_dropped);

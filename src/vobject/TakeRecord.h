@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,7 +97,7 @@ public:
     void Finish(const CParsedPropertyList& list);
 
     // The properties in list order, then the dropped lines in text order.
-    const std::vector<TAKE_LINE>& Properties() const { return m_properties; }
+    std::span<const TAKE_LINE> Properties() const { return {m_properties.data(), m_nProperties}; }
     const std::vector<TAKE_LINE>& DroppedLines() const { return m_dropped; }
     const TAKE_PART* Parts(const TAKE_LINE& line) const { return m_parts.data() + line.nFirstPart; }
 
@@ -112,7 +113,10 @@ private:
     void Describe(TAKE_LINE& line, const CParsedProperty* prop);
 
     std::string_view m_text;
+    // The lines of earlier parses stay for reuse: only the first
+    // m_nProperties are this parse's.
     std::vector<TAKE_LINE> m_properties;
+    std::size_t m_nProperties = 0;
     std::vector<TAKE_LINE> m_dropped;
     std::vector<NOTE> m_notes;
     std::vector<TAKE_PART> m_parts;
