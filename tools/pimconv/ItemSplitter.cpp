@@ -37,7 +37,6 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
     ++m_lines;
     // A UTF-8 byte-order mark is no part of the line it starts (files
     // joined into one backup keep each one's mark).
-    (void)offset;
     if (line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
     if (EqualsNoCase(line, m_begin)) {
         m_sawBegin = true;
@@ -60,7 +59,8 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
 }
 
 bool ItemScanner::TakePlainLine(std::string_view rawLine) {
-    const std::string_view line = Trimmed(rawLine);
+    std::string_view line = Trimmed(rawLine);
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
     if (EqualsNoCase(line, m_begin) || EqualsNoCase(line, m_end)) return false;
     ++m_lines;
     if (!line.empty()) m_previousOpen = line.back() == ':';
