@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/RecordMembers.h"
 #include "vobject/ParsedProperty.h"
@@ -108,10 +109,19 @@ const std::string_view kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX", 
 }  // namespace
 
 const char* MemberName(Field field) {
-    for (const RecordMember<CContactItem>& m : kContactMembers) {
-        const auto* text = std::get_if<CString CContactItem::*>(&m.member);
-        if (text && *text == field) return m.name;
-    }
+    // The text members once, without the variant of the table.
+    struct Named {
+        Field field;
+        const char* name;
+    };
+    static const std::vector<Named> kTexts = [] {
+        std::vector<Named> texts;
+        for (const RecordMember<CContactItem>& m : kContactMembers)
+            if (const auto* text = std::get_if<CString CContactItem::*>(&m.member)) texts.push_back({*text, m.name});
+        return texts;
+    }();
+    for (const Named& n : kTexts)
+        if (n.field == field) return n.name;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 // convert: texts of one phone to texts for another, through the records.
 #include <iostream>
+#include <iterator>
 
 #include "pimconv/InputFile.h"
 #include "pimconv/JsonPath.h"
@@ -35,7 +36,8 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out) {
                 readLosses.push_back(ItemNotRead(item, i));
             } else if (kind != ItemKind::Memo) {
                 std::vector<ReadLoss> losses = ItemReadLosses(take, item, i);
-                readLosses.insert(readLosses.end(), losses.begin(), losses.end());
+                readLosses.insert(readLosses.end(), std::make_move_iterator(losses.begin()),
+                                  std::make_move_iterator(losses.end()));
             }
         }
         if (!read) {

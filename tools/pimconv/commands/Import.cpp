@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "pimconv/InputFile.h"
 #include "pimconv/ReadLossReport.h"
@@ -35,7 +36,8 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
             AddOutsideLines(items, readLosses);
             if (ok && kind != ItemKind::Memo) {
                 std::vector<ReadLoss> losses = ItemReadLosses(take, item, i);
-                readLosses.insert(readLosses.end(), losses.begin(), losses.end());
+                readLosses.insert(readLosses.end(), std::make_move_iterator(losses.begin()),
+                                  std::make_move_iterator(losses.end()));
             } else if (!ok) {
                 readLosses.push_back(ItemNotRead(item, i));
             }
