@@ -373,7 +373,8 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
     if (w.rrule != nullptr) {
         const bool shiftsEventStart = w.startRead && item.m_nCategory != CATEGORY_TASK;
         ParseRRuleForModel(FirstRef(w, *w.rrule), cal, shiftsEventStart ? w.shiftedStart : cal.m_dtStart);
-        w.Took(*w.rrule, "isRecurring", cal.m_bIsRecurring && item.m_nCategory != CATEGORY_TASK ? TAKE_TAKEN : TAKE_RULE);
+        w.Took(*w.rrule, "isRecurring",
+               cal.m_bIsRecurring && item.m_nCategory != CATEGORY_TASK ? TAKE_TAKEN : TAKE_RULE);
     }
     if (w.alarm != nullptr) {
         // The run time (component 0) is read last: it may be held in the

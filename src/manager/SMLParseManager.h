@@ -41,8 +41,7 @@ public:
     int LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrItems, CString& strOut);
     // With a take record, it holds afterwards what the parse and the reader
     // made of each line of the text (see vobject/TakeRecord.h).
-    int ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem,
-                           CTakeRecord* pTake = nullptr);
+    int ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem, CTakeRecord* pTake = nullptr);
 
     CVCardParser m_vCard;
     CVCalParser m_vCal;

@@ -175,7 +175,8 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
                 at = 0;
                 count = 1;
             }
-            count += std::size_t(std::count(m_text.begin() + std::ptrdiff_t(at), m_text.begin() + std::ptrdiff_t(to), '\n'));
+            count +=
+                std::size_t(std::count(m_text.begin() + std::ptrdiff_t(at), m_text.begin() + std::ptrdiff_t(to), '\n'));
             at = to;
             line.nLine = count;
         }

@@ -46,20 +46,20 @@ struct TAKE_PART {
 
 // One property of the parsed list, or one line the parser dropped.
 struct TAKE_LINE {
-    std::size_t nOffset = 0;  // of its first byte in the text parsed
-    std::size_t nLine = 0;    // its first line in the text parsed, from 1 (after Finish)
-    std::string strName;      // the property name as parsed (upper case); empty for a dropped line
+    std::size_t nOffset = 0;       // of its first byte in the text parsed
+    std::size_t nLine = 0;         // its first line in the text parsed, from 1 (after Finish)
+    std::string strName;           // the property name as parsed (upper case); empty for a dropped line
     std::int32_t nComponents = 0;  // counted where Finish needed them (every loss)
     // After Finish: what became of each of its components that hold a
     // value, in component order; an empty value has none.
     std::uint32_t nFirstPart = 0;
     std::uint32_t nParts = 0;
-    bool bLoss = false;       // some part did not arrive
-    bool bBinary = false;     // a Base64 value: shown by its size
-    bool bCut = false;        // a decoded zero byte cut the value
-    std::size_t nBytes = 0;   // of the decoded value
-    std::string strHead;      // for a loss: name and parameters as written (a dropped line: its text)
-    std::string strValue;     // for a loss: the decoded value, components joined with ';'
+    bool bLoss = false;                      // some part did not arrive
+    bool bBinary = false;                    // a Base64 value: shown by its size
+    bool bCut = false;                       // a decoded zero byte cut the value
+    std::size_t nBytes = 0;                  // of the decoded value
+    std::string strHead;                     // for a loss: name and parameters as written (a dropped line: its text)
+    std::string strValue;                    // for a loss: the decoded value, components joined with ';'
     TAKE_OUTCOME dropReason = TAKE_DROPPED;  // a dropped line: why
 };
 

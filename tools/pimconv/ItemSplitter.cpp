@@ -53,7 +53,8 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
         }
         ++m_depth;
     } else if (m_depth > 0 && EqualsNoCase(line, m_end)) {
-        if (--m_depth == 0) done.push_back({m_itemBegin, offset + rawLine.size(), m_itemLine, m_lines - m_itemLine + 1});
+        if (--m_depth == 0)
+            done.push_back({m_itemBegin, offset + rawLine.size(), m_itemLine, m_lines - m_itemLine + 1});
     }
     if (!line.empty()) m_previousOpen = line.back() == ':';
 }

@@ -36,7 +36,8 @@ std::string Shown(const ordered_json& value) {
         text = "\"";
         for (std::size_t i = 0; i < raw.size(); ++i) {
             if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-            text += raw[i] == '\r' || raw[i] == '\n' ? std::string("\\n") : std::string(1, raw[i] == '\t' ? ' ' : raw[i]);
+            text +=
+                raw[i] == '\r' || raw[i] == '\n' ? std::string("\\n") : std::string(1, raw[i] == '\t' ? ' ' : raw[i]);
         }
         text += "\"";
     } else {
@@ -329,7 +330,8 @@ void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json
     std::vector<std::string> lines;
     std::string error;
     if (fullText.empty() && !full.Export(kind, nlohmann::json(sent), "", fullText, error)) return;
-    if (!CarryingLines(full, kind, sent, loss.field, defaults, lines, &fullText)) return;  // no answer from the full phone
+    if (!CarryingLines(full, kind, sent, loss.field, defaults, lines, &fullText))
+        return;  // no answer from the full phone
     if (lines.empty()) {
         loss.reason = MissingReason::NotInLayout;
         return;
@@ -512,10 +514,10 @@ std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWi
         // means whole from the old phone's text to the new phone's.
         for (const ReadLoss& r : item.readLosses) {
             const std::string why = r.components.empty() ? ReadLossReasonName(r.reason) : ComponentsText(r);
-            rows.push_back({index, Clipped("line " + std::to_string(r.line) + " " + r.property, kFieldWidth),
-                            Clipped("not read (" + why + ")", kLossWidth),
-                            r.fullValue.empty() && r.value.empty() ? "" : Shown(r.fullValue.empty() ? r.value : r.fullValue),
-                            ""});
+            rows.push_back(
+                {index, Clipped("line " + std::to_string(r.line) + " " + r.property, kFieldWidth),
+                 Clipped("not read (" + why + ")", kLossWidth),
+                 r.fullValue.empty() && r.value.empty() ? "" : Shown(r.fullValue.empty() ? r.value : r.fullValue), ""});
         }
         for (const FieldLoss& f : item.fields) {
             std::string fate = FieldFateName(f.fate);

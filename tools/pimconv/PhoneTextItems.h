@@ -39,8 +39,8 @@ public:
         std::uint64_t size = 0;
         std::uint64_t line = 1;
         bool tooLarge = false;
-        bool cut = false;  // not read to its end: size is only what was read
-        ItemLines lines;   // where its lines stand in the input
+        bool cut = false;             // not read to its end: size is only what was read
+        ItemLines lines;              // where its lines stand in the input
         std::uint64_t lineCount = 0;  // of the input it stands for
     };
 

@@ -48,7 +48,7 @@ const char* ComponentName(std::string_view property, int i) {
     static constexpr const char* kName[] = {"family name", "given name", "middle name", "prefix", "suffix"};
     static constexpr const char* kSound[] = {"phonetic family name", "phonetic given name"};
     static constexpr const char* kAddress[] = {"post-office box", "extended address", "street", "city",
-                                               "region", "postal code", "country"};
+                                               "region",          "postal code",      "country"};
     static constexpr const char* kOrganisation[] = {"organisation", "unit"};
     if (i < 0) return nullptr;
     const std::size_t n = std::size_t(i);
@@ -183,7 +183,8 @@ std::vector<ReadLoss> ReadLossesOf(const CTakeRecord& take, std::size_t item) {
         losses.push_back(std::move(loss));
     }
     for (const TAKE_LINE& line : take.DroppedLines()) losses.push_back(row(line, ReasonOf(line.dropReason)));
-    std::stable_sort(losses.begin(), losses.end(), [](const ReadLoss& a, const ReadLoss& b) { return a.line < b.line; });
+    std::stable_sort(losses.begin(), losses.end(),
+                     [](const ReadLoss& a, const ReadLoss& b) { return a.line < b.line; });
     return losses;
 }
 
@@ -225,8 +226,8 @@ std::string ReadLossText(const std::vector<ReadLoss>& losses, const std::string&
         if (!l.components.empty())
             out += ": " + ComponentsText(l) + "\n";
         else if (l.reason == ReadLossReason::ItemNotRead)
-            out += ": " + std::to_string(l.lines) + (l.lines == 1 ? " line" : " lines") + " not read: " +
-                   ReadLossReasonText(l.reason) + "\n";
+            out += ": " + std::to_string(l.lines) + (l.lines == 1 ? " line" : " lines") +
+                   " not read: " + ReadLossReasonText(l.reason) + "\n";
         else
             out += std::string(": not read: ") + ReadLossReasonText(l.reason) + "\n";
     }

@@ -193,7 +193,7 @@ private:
     bool m_slotTaken[3] = {false, false, false};
     CStringArray m_orderedEmail;
     std::vector<const CParsedProperty*> m_orderedFrom;  // the line of each (with a take record)
-    CString m_scratch;  // a whole value joined from its components
+    CString m_scratch;                                  // a whole value joined from its components
 };
 
 void ContactReading::Read(const CParsedProperty& prop) {
@@ -205,7 +205,8 @@ void ContactReading::Read(const CParsedProperty& prop) {
         // A name is one unit: a second N line leaves the first name whole.
         ReadName(prop, &CContactItem::m_strLastName, &CContactItem::m_strFirstName);
     } else if (name == "FN") {
-        if (m_model.family != PHONE_FAMILY_4) ReadFirst(WholeValueRef(prop, m_scratch), &CContactItem::m_strFullName, -1);
+        if (m_model.family != PHONE_FAMILY_4)
+            ReadFirst(WholeValueRef(prop, m_scratch), &CContactItem::m_strFullName, -1);
     } else if (name == "SOUND") {
         if (m_model.phoneticName) ReadName(prop, &CContactItem::m_strLastNameYomi, &CContactItem::m_strFirstNameYomi);
     } else if (name == "TEL" || name == "EMAIL" || name == "URL") {

@@ -125,8 +125,7 @@ const char* MemberName(Field field) {
     return nullptr;
 }
 
-void NoteStored(CTakeRecord* pTake, const CParsedProperty& prop, int component, bool matched,
-                const Placement& placed) {
+void NoteStored(CTakeRecord* pTake, const CParsedProperty& prop, int component, bool matched, const Placement& placed) {
     if (!pTake || !matched) return;
     if (!placed.member)
         pTake->Note(prop, component, TAKE_MEMBER_TAKEN);

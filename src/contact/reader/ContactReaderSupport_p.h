@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "platform/DateTimeValue.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
+#include "platform/DateTimeValue.h"
 #include "records/ItemRecords.h"
 #include "vobject/TakeRecord.h"
 #include "vobject/ValueDecoder.h"
@@ -93,8 +93,7 @@ const char* MemberName(Field field);
 // Notes in the take record (when there is one) what became of component
 // (-1: the whole value) of a property offered to a try: nothing when no
 // try matched, else the member it went to or that its member was taken.
-void NoteStored(CTakeRecord* pTake, const CParsedProperty& prop, int component, bool matched,
-                const Placement& placed);
+void NoteStored(CTakeRecord* pTake, const CParsedProperty& prop, int component, bool matched, const Placement& placed);
 // A value decoded straight into a member: taken there.
 inline void NoteInto(CTakeRecord* pTake, const CParsedProperty& prop, int component, Field field) {
     if (pTake) pTake->Note(prop, component, TAKE_TAKEN, MemberName(field));
