@@ -200,7 +200,7 @@ std::vector<std::string> TextValueComponents(const std::string& text) {
 
 std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, const ordered_json& received,
                                       const std::string& text) {
-    const ordered_json defaults = DefaultRecordJson(kind);
+    const ordered_json& defaults = DefaultRecordJson(kind);
     const std::vector<std::string> components = TextValueComponents(text);
     const auto inText = [&](const std::string& value) {
         std::string crlf;  // the writers end note lines with CR LF
@@ -356,18 +356,17 @@ void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json
     }
 }
 
-// The smallest size the capability declares for any property or
-// parameter: a text no longer than it fits every line it can go in.
-UINT SmallestDeclaredSize(const CContentsCap& cap) {
+// The smallest size declared for a line of the text whose value is longer
+// than it. A member no longer than that fits every line it can be in (its
+// received text stands in the value of a line, which is at least as long).
+UINT SmallestOverrunSize(const CContentsCap& cap, const std::string& text) {
     UINT smallest = UINT_MAX;
-    for (POSITION pos = cap.m_listProperty.GetHeadPosition(); pos;) {
-        const auto* prop = static_cast<const CContentsProperty*>(cap.m_listProperty.GetNext(pos));
-        if (!prop) continue;
-        if (prop->m_bSizeSet) smallest = std::min(smallest, prop->m_nSize);
-        for (POSITION p = prop->m_listParam.GetHeadPosition(); p;) {
-            const auto* param = static_cast<const CContentsParam*>(prop->m_listParam.GetNext(p));
-            if (param && param->m_bSizeSet) smallest = std::min(smallest, param->m_nSize);
-        }
+    for (const std::string& line : LogicalLines(text)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        UINT size = 0;
+        if (DeclaredSize(cap, HeadOf(line), size) && size > 0 && line.size() - colon - 1 > size)
+            smallest = std::min(smallest, size);
     }
     return smallest;
 }
@@ -378,9 +377,9 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
                      const ordered_json& defaults, const std::string& text, std::vector<FieldLoss>& losses) {
     const CContentsCap* cap = phone.Capability(kind);
     if (!cap) return;
-    // Writing the record twice for a member that fits every declared size
-    // would tell nothing.
-    const UINT smallest = SmallestDeclaredSize(*cap);
+    // Writing the record again for a member that fits every line it can be
+    // in would tell nothing.
+    const UINT smallest = SmallestOverrunSize(*cap, text);
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
         if (IsStoreOnly(key) || !it->is_string()) continue;
@@ -452,7 +451,7 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
     item.converted = true;
     item.fields = CompareRecords(kind, sent, received, item.text);
     if (kind == ItemKind::Memo) return item;
-    const ordered_json defaults = DefaultRecordJson(kind);
+    const ordered_json& defaults = DefaultRecordJson(kind);
     std::string fullText;
     for (FieldLoss& f : item.fields) {
         if (f.fate != FieldFate::NotReceived) continue;

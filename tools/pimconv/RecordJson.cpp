@@ -302,8 +302,21 @@ bool CompleteRecordJson(ItemKind kind, const json& value, const std::string& pat
     return VisitRecordKind(kind, [&](auto r) { return Complete<typename decltype(r)::type>(value, path, out, error); });
 }
 
-ordered_json DefaultRecordJson(ItemKind kind) {
-    return VisitRecordKind(kind, [](auto r) { return RecordToJson(typename decltype(r)::type()); });
+const ordered_json& DefaultRecordJson(ItemKind kind) {
+    // A record as constructed is the same every time: made once per kind.
+    static const ordered_json kContact = RecordToJson(CContactItem()), kCalendar = RecordToJson(CCalendarItem()),
+                              kTask = RecordToJson(CTaskItem()), kMemo = RecordToJson(CMemoItem());
+    switch (kind) {
+    case ItemKind::Contact:
+        return kContact;
+    case ItemKind::Event:
+        return kCalendar;
+    case ItemKind::Task:
+        return kTask;
+    case ItemKind::Memo:
+        break;
+    }
+    return kMemo;
 }
 
 }  // namespace pimconv
