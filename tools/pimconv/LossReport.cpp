@@ -365,7 +365,7 @@ UINT SmallestOverrunSize(const CContentsCap& cap, const std::string& text) {
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
         UINT size = 0;
-        if (DeclaredSize(cap, HeadOf(line), size) && size > 0 && line.size() - colon - 1 > size)
+        if (DeclaredSize(cap, HeadOf(line), size) && line.size() - colon - 1 > size)
             smallest = std::min(smallest, size);
     }
     return smallest;
