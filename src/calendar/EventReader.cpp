@@ -186,6 +186,8 @@ struct Walk {
     // send after them.
     const CParsedProperty* rrule = nullptr;
     const CParsedProperty* alarm = nullptr;
+    // DALARM: the reminder when there is no AALARM.
+    const CParsedProperty* displayAlarm = nullptr;
     CString scratch;  // a decoded component that differs from the held one
 
     bool IsTask() const { return item.m_nCategory == CATEGORY_TASK; }
@@ -232,6 +234,7 @@ void ReadDue(Walk& w, const CParsedProperty& p) {
 }
 void KeepRule(Walk& w, const CParsedProperty& p) { w.rrule = &p; }
 void KeepAlarm(Walk& w, const CParsedProperty& p) { w.alarm = &p; }
+void KeepDisplayAlarm(Walk& w, const CParsedProperty& p) { w.displayAlarm = &p; }
 void ReadPriority(Walk& w, const CParsedProperty& p) {
     w.item.m_task.m_nPriority = DecimalOf(FirstRef(w, p));
     if (w.IsTask()) w.Took(p, "priority");
@@ -325,6 +328,7 @@ const WalkRow kWalkRows[] = {
     {&g_strVCalProperties[VCAL_DUE], ReadDue},
     {&g_strVCalProperties[VCAL_RRULE], KeepRule},
     {&g_strVCalProperties[VCAL_AALARM], KeepAlarm},
+    {&g_strVCalProperties[VCAL_DALARM], KeepDisplayAlarm},
     {&g_strVCalProperties[VCAL_PRIORITY], ReadPriority},
     {&g_strVCalProperties[VCAL_CLASS], ReadClass},
     {&g_strVCalProperties[VCAL_STATUS], ReadStatus},
@@ -376,14 +380,18 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
         w.Took(*w.rrule, "isRecurring",
                cal.m_bIsRecurring && item.m_nCategory != CATEGORY_TASK ? TAKE_TAKEN : TAKE_RULE);
     }
-    if (w.alarm != nullptr) {
+    // Many phones give a reminder as DALARM alone; with both, AALARM is the
+    // reminder.
+    if (const CParsedProperty* alarm = w.alarm != nullptr ? w.alarm : w.displayAlarm) {
         // The run time (component 0) is read last: it may be held in the
         // room that reading the duration uses.
         CString duration;
-        if (w.alarm->m_arrValues.GetSize() > 1) duration = Decode(*w.alarm, w.alarm->m_arrValues.Ref(1));
-        ParseAlarmForModel(FirstRef(w, *w.alarm), duration, item);
+        if (alarm->m_arrValues.GetSize() > 1) duration = Decode(*alarm, alarm->m_arrValues.Ref(1));
+        ParseAlarmForModel(FirstRef(w, *alarm), duration, item);
         const bool set = w.IsTask() ? item.m_task.m_bReminderSet != 0 : item.m_calendar.m_bReminderSet != 0;
-        w.Took(*w.alarm, "reminderSet", set ? TAKE_TAKEN : TAKE_RULE);
+        w.Took(*alarm, "reminderSet", set ? TAKE_TAKEN : TAKE_RULE);
+        // With both, the display alarm is not the reminder.
+        if (alarm == w.alarm && w.displayAlarm) w.Took(*w.displayAlarm, "reminderSet", TAKE_MEMBER_TAKEN);
     }
 }
 
