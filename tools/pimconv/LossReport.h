@@ -75,6 +75,7 @@ struct ItemLoss {
     std::string error;                 // why not, when not converted
     std::string text;                  // the text the phone receives
     std::vector<ReadLoss> readLosses;  // a phone text: the lines the source phone's reader did not take
+    std::size_t firstLine = 0;         // a phone text: the item's first line in the input
     std::vector<FieldLoss> fields;
 };
 
@@ -108,7 +109,9 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
                      Phone* full = nullptr, const nlohmann::ordered_json* complete = nullptr);
 
 // The report: a table for people, JSON for programs.
-std::string LossTable(const std::vector<ItemLoss>& items);
+// terminalWidth: the columns of the terminal the table goes to (0: not a
+// terminal; only long values and reasons are shortened then).
+std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWidth = 0);
 nlohmann::ordered_json LossJson(const std::vector<ItemLoss>& items);
 
 }  // namespace pimconv
