@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include <stdexcept>
 
 #include "platform/Time.h"
 
@@ -51,15 +52,23 @@ std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& pref
     return error.message;
 }
 
-bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error) {
-    std::vector<std::string> warnings;
+namespace {
+
+PhoneOptions ForKind(PhoneOptions options, ItemKind kind) {
     options.needsCapabilities = kind != ItemKind::Memo;
     if (kind == ItemKind::Contact)
         options.contentType = "text/x-vcard";
     else if (kind != ItemKind::Memo)
         options.contentType = "text/x-vcalendar";
+    return options;
+}
+
+}  // namespace
+
+bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error) {
+    std::vector<std::string> warnings;
     PhoneSetupError why;
-    const bool ok = phone.Setup(options, warnings, why);
+    const bool ok = phone.Setup(ForKind(std::move(options), kind), warnings, why);
     for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
     if (!ok) error = PhoneErrorLine(why, prefix);
     return ok;
@@ -82,6 +91,16 @@ bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std:
     if (to && !SetupPhone(*to, o.to, kind, "to-", error)) return false;
     return true;
 }
+
+std::shared_ptr<Phone> WorkerPhone(const PhoneOptions& options, ItemKind kind) {
+    auto phone = std::make_shared<Phone>();
+    std::vector<std::string> warnings;  // shown once, for the run's own phone
+    PhoneSetupError why;
+    if (!phone->Setup(ForKind(options, kind), warnings, why)) throw std::runtime_error(PhoneErrorLine(why, ""));
+    return phone;
+}
+
+unsigned Jobs(const RunOptions& o) { return o.jobs ? o.jobs : DefaultJobs(); }
 
 bool ProgressWanted(const RunOptions& o) { return !o.quiet && StderrIsTerminal(); }
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "pimconv/OrderedWork.h"
 #include "pimconv/Phone.h"
 #include "pimconv/PhoneTextItems.h"
 #include "pimconv/Progress.h"
@@ -23,6 +25,12 @@ bool ApplyClock(const RunOptions& o, std::string& error);
 std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& prefix);
 // Sets up one phone; prefix names its options in errors.
 bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error);
+// A phone set up as SetupPhone sets it up, for a worker: made on the
+// thread that converts with it, its warnings not shown again; throws when it
+// cannot be set up.
+std::shared_ptr<Phone> WorkerPhone(const PhoneOptions& options, ItemKind kind);
+// The threads of a run: -j, else the cores the process may use.
+unsigned Jobs(const RunOptions& o);
 // export and import: the type, the clock, the one phone and the input
 // opened; false after the error line.
 bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file);

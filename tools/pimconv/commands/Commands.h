@@ -27,6 +27,7 @@ struct RunOptions {
     std::string now;
     bool quiet = false;
     bool jsonl = false;  // JSON Lines: one record per line
+    unsigned jobs = 0;   // items converted on this many threads; 0: the cores the process may use
     std::uint64_t maxItemBytes = std::uint64_t(64) << 20;
 };
 

@@ -1,5 +1,7 @@
 // convert: texts of one phone to texts for another, through the records.
+#include <functional>
 #include <iostream>
+#include <memory>
 
 #include "pimconv/InputFile.h"
 #include "pimconv/JsonPath.h"
@@ -20,29 +22,57 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out) {
     OpenText(items, file, o.run, kind);
     Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
     int failures = 0;
-    PhoneTextItems::Item item;
-    size_t i = 0;
-    for (; out && items.Next(item); ++i) {
-        const std::string where = ItemPlace(items.Name(), i, item);
-        nlohmann::ordered_json record;
-        if (item.tooLarge || !from.Import(kind, item.text, record)) {
-            ++failures;
-            progress.Step(false);
+    struct Task {
+        size_t index;
+        PhoneTextItems::Item item;
+    };
+    enum class Stage { Converted, NotRead, NotWritten };
+    struct Converted {
+        Stage stage = Stage::NotRead;
+        std::string text;  // the target's text, or why it was not written
+    };
+    // Each item read by the source phone and written by the target phone of
+    // its thread; the texts and messages come out in input order.
+    const unsigned jobs = Jobs(o.run);
+    auto makeConvert = [&]() -> std::function<Converted(Task&)> {
+        std::shared_ptr<Phone> ownFrom, ownTo;
+        if (jobs > 1) {
+            ownFrom = WorkerPhone(o.from, kind);
+            ownTo = WorkerPhone(o.to, kind);
+        }
+        Phone* f = ownFrom ? ownFrom.get() : &from;
+        Phone* t = ownTo ? ownTo.get() : &to;
+        return [ownFrom, ownTo, f, t, kind](Task& task) {
+            Converted done;
+            nlohmann::ordered_json record;
+            if (task.item.tooLarge || !f->Import(kind, task.item.text, record)) return done;
+            std::string why;
+            const bool ok = t->Export(kind, nlohmann::json(record), JsonChild("", task.index), done.text, why);
+            done.stage = ok ? Stage::Converted : Stage::NotWritten;
+            if (!ok) done.text = std::move(why);
+            return done;
+        };
+    };
+    auto emit = [&](Task& task, Converted& done) {
+        if (!out) return;  // as on one thread: nothing after a failed write
+        const std::string where = ItemPlace(items.Name(), task.index, task.item);
+        progress.Step(done.stage == Stage::Converted);
+        if (done.stage == Stage::Converted) {
+            WriteText(out, kind, done.text);
+            return;
+        }
+        ++failures;
+        if (done.stage == Stage::NotRead)
             ItemError(progress, where + ": " +
-                                    (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
-                                                   : "not read by the source phone" + NotConvertedHint(from, kind)));
-            continue;
-        }
-        std::string itemText, why;
-        const bool ok = to.Export(kind, nlohmann::json(record), JsonChild("", i), itemText, why);
-        progress.Step(ok);
-        if (ok) {
-            WriteText(out, kind, itemText);
-        } else {
-            ++failures;
-            ItemError(progress, where + ": " + why + " for the target phone" + NotConvertedHint(to, kind));
-        }
-    }
+                                    (task.item.tooLarge ? TooLarge(task.item, o.run.maxItemBytes)
+                                                        : "not read by the source phone" + NotConvertedHint(from, kind)));
+        else
+            ItemError(progress, where + ": " + done.text + " for the target phone" + NotConvertedHint(to, kind));
+    };
+    OrderedWork<Task, Converted> work(jobs, makeConvert, emit);
+    size_t i = 0;
+    for (PhoneTextItems::Item item; out && items.Next(item); ++i) work.Add(Task{i, std::move(item)});
+    work.Finish();
     progress.Finish();
     return FinishText(items, kind, i, failures ? kExitItemFailed : kExitOk);
 }

@@ -2,6 +2,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <iostream>
 
 #include "pimconv/InputFile.h"
@@ -13,8 +15,18 @@ namespace pimconv {
 
 namespace {
 
+// One item read: its record's JSON text, or not converted, and what the
+// report says of it.
+struct ImportedItem {
+    bool ok = false;
+    std::string json;
+    std::vector<ReadLoss> losses;
+};
+
 // Each record straight from the library's record into the JSON text, with
 // no tree between (the read-loss report alone looks at the record as JSON).
+// Items are converted on the run's threads, each with its own phone, and
+// written in input order.
 template <class R>
 int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& file, std::ostream& out) {
     PhoneTextItems items;
@@ -23,26 +35,49 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
     RecordOutput result(out, o.run.jsonl);
     int failures = 0;
     std::vector<ReadLoss> readLosses;
-    PhoneTextItems::Item item;
-    size_t i = 0;
-    for (; out && items.Next(item); ++i) {
-        std::unique_ptr<R> record = item.tooLarge ? nullptr : phone.Import<R>(item.text);
-        const bool ok = record != nullptr;
-        progress.Step(ok);
-        if (ok) {
-            if (o.report || !o.reportJson.empty()) {
-                std::vector<ReadLoss> losses = FindReadLosses(phone, kind, item.text, RecordToJson(*record), i);
-                InInput(losses, item);
-                readLosses.insert(readLosses.end(), losses.begin(), losses.end());
+    const bool report = o.report || !o.reportJson.empty();
+    struct Task {
+        size_t index;
+        PhoneTextItems::Item item;
+    };
+    const unsigned jobs = Jobs(o.run);
+    auto makeConvert = [&]() -> std::function<ImportedItem(Task&)> {
+        std::shared_ptr<Phone> own = jobs > 1 ? WorkerPhone(o.phone, kind) : nullptr;
+        Phone* p = own ? own.get() : &phone;
+        return [own, p, kind, report, jsonl = o.run.jsonl](Task& task) {
+            ImportedItem done;
+            PhoneTextItems::Item& item = task.item;
+            std::unique_ptr<R> record = item.tooLarge ? nullptr : p->Import<R>(item.text);
+            if (!record) return done;
+            done.ok = true;
+            if (report) {
+                done.losses = FindReadLosses(*p, kind, item.text, RecordToJson(*record), task.index);
+                InInput(done.losses, item);
             }
-            result.Add(*record);
-        } else {
-            ++failures;
-            ItemError(progress, ItemPlace(items.Name(), i, item) + ": " +
-                                    (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
-                                                   : "not converted" + NotConvertedHint(phone, kind)));
+            RecordOutput::AppendText(*record, jsonl, done.json);
+            return done;
+        };
+    };
+    // After a failed write the items still in flight are dropped, as the
+    // reading stops: the run ends where it does on one thread.
+    auto emit = [&](Task& task, ImportedItem& done) {
+        if (!out) return;
+        progress.Step(done.ok);
+        if (done.ok) {
+            readLosses.insert(readLosses.end(), done.losses.begin(), done.losses.end());
+            result.AddText(done.json);
+            return;
         }
-    }
+        ++failures;
+        const PhoneTextItems::Item& item = task.item;
+        ItemError(progress, ItemPlace(items.Name(), task.index, item) + ": " +
+                                (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
+                                               : "not converted" + NotConvertedHint(phone, kind)));
+    };
+    OrderedWork<Task, ImportedItem> work(jobs, makeConvert, emit);
+    size_t i = 0;
+    for (PhoneTextItems::Item item; out && items.Next(item); ++i) work.Add(Task{i, std::move(item)});
+    work.Finish();
     progress.Finish();
     result.Finish();
     if (o.report) std::cerr << ReadLossText(readLosses, items.Name());
