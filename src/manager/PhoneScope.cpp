@@ -10,9 +10,9 @@ CPhoneScope::CPhoneScope(PhoneSettings settings)
     // What the scope leaves empty stays as the thread had it: an enclosing
     // scope's setting, or (null) the process-wide one, read afresh.
     m_model.model = settings.model ? settings.model : GetCurrentModel();
-    m_model.configuration = settings.configuration  ? std::move(settings.configuration)
-                            : m_previousModel ? m_previousModel->configuration
-                                              : nullptr;
+    m_model.configuration = settings.configuration ? std::move(settings.configuration)
+                            : m_previousModel      ? m_previousModel->configuration
+                                                   : nullptr;
     if (m_previousClock) m_clock = *m_previousClock;
     if (settings.zone) m_clock.zone = settings.zone;
     if (settings.now) m_clock.now = settings.now;

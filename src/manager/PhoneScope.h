@@ -53,7 +53,6 @@ public:
     CPhoneScope(const CPhoneScope&) = delete;
     CPhoneScope& operator=(const CPhoneScope&) = delete;
 
-
 private:
     TraceSink m_trace;
     ThreadModelState m_model;

@@ -3,7 +3,7 @@
 namespace {
 // The running parse is the calling thread's: each thread has its own.
 thread_local char g_cDecodeMode = '0';
-}
+}  // namespace
 
 char GetDecodeMode() { return g_cDecodeMode; }
 

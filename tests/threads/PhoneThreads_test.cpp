@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "../../bench/CorpusGenerator.h"
-#include "capability/BuiltInCapability.h"
 #include "calendar/CalendarTestSupport.h"
+#include "capability/BuiltInCapability.h"
 #include "manager/PhoneScope.h"
 #include "manager/SMLParseManager.h"
 #include "support/Files.h"
@@ -44,7 +44,8 @@ std::vector<PhoneUnderTest> Phones() {
          testsupport::TokyoZone(), At(2011, 1, 3, 7)},
         {Phone(PHONE_FAMILY_2, {G::ExtendedCategoryModels}, {P::IsUseTimeZoneProperty}, 0, "F2-tz"),
          testsupport::NewYorkZone(), At(2015, 3, 8, 6)},
-        {Phone(PHONE_FAMILY_3, {G::HolidayCategoryModels}, {}, 0, "F3"), testsupport::OffsetZone(-3), At(2019, 11, 3, 1)},
+        {Phone(PHONE_FAMILY_3, {G::HolidayCategoryModels}, {}, 0, "F3"), testsupport::OffsetZone(-3),
+         At(2019, 11, 3, 1)},
         {Phone(PHONE_FAMILY_4, {G::ShortNameModels, G::MessengerModels}, {P::ISRRuleEnc_FullApply}, 1, "F4-a"),
          testsupport::UtcZone(), At(2020, 2, 29, 12)},
         {Phone(PHONE_FAMILY_4, {G::TypedUrlModels}, {P::IsTarn25OfQuillBased, P::IsUseUTCA}, 0, "F4-b"),

@@ -60,7 +60,8 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         p.t = (p.to = WorkerPhone(o.to, kind)).get();
         if (fullPhone) {
             p.full = std::make_shared<Phone>();
-            if (!SetupFullCapabilityPhone(o.to, kind, *p.full)) throw std::runtime_error("the full phone is not set up");
+            if (!SetupFullCapabilityPhone(o.to, kind, *p.full))
+                throw std::runtime_error("the full phone is not set up");
             p.fullPhone = p.full.get();
         }
         return p;
@@ -130,7 +131,10 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
                 report.push_back(std::move(item));
             });
         size_t i = 0;
-        for (PhoneTextItems::Item text; textItems.Next(text); ++i) work.Add(Task{i, std::move(text)});
+        for (PhoneTextItems::Item text; textItems.Next(text); ++i) {
+            const std::size_t bytes = std::size_t(text.size);
+            work.Add(Task{i, std::move(text)}, bytes);
+        }
         work.Finish();
         progress.Finish();
         status = FinishText(textItems, kind, i, kExitOk);

@@ -63,15 +63,19 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out) {
         }
         ++failures;
         if (done.stage == Stage::NotRead)
-            ItemError(progress, where + ": " +
-                                    (task.item.tooLarge ? TooLarge(task.item, o.run.maxItemBytes)
-                                                        : "not read by the source phone" + NotConvertedHint(from, kind)));
+            ItemError(progress,
+                      where + ": " +
+                          (task.item.tooLarge ? TooLarge(task.item, o.run.maxItemBytes)
+                                              : "not read by the source phone" + NotConvertedHint(from, kind)));
         else
             ItemError(progress, where + ": " + done.text + " for the target phone" + NotConvertedHint(to, kind));
     };
     OrderedWork<Task, Converted> work(jobs, makeConvert, emit);
     size_t i = 0;
-    for (PhoneTextItems::Item item; out && items.Next(item); ++i) work.Add(Task{i, std::move(item)});
+    for (PhoneTextItems::Item item; out && items.Next(item); ++i) {
+        const std::size_t bytes = std::size_t(item.size);
+        work.Add(Task{i, std::move(item)}, bytes);
+    }
     work.Finish();
     progress.Finish();
     return FinishText(items, kind, i, failures ? kExitItemFailed : kExitOk);

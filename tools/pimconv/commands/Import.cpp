@@ -3,8 +3,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <iostream>
+#include <memory>
 
 #include "pimconv/InputFile.h"
 #include "pimconv/ReadLossReport.h"
@@ -76,7 +76,10 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
     };
     OrderedWork<Task, ImportedItem> work(jobs, makeConvert, emit);
     size_t i = 0;
-    for (PhoneTextItems::Item item; out && items.Next(item); ++i) work.Add(Task{i, std::move(item)});
+    for (PhoneTextItems::Item item; out && items.Next(item); ++i) {
+        const std::size_t bytes = std::size_t(item.size);
+        work.Add(Task{i, std::move(item)}, bytes);
+    }
     work.Finish();
     progress.Finish();
     result.Finish();
