@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
+#include <set>
 
 #include "platform/Time.h"
 
@@ -69,7 +70,11 @@ bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::st
     std::vector<std::string> warnings;
     PhoneSetupError why;
     const bool ok = phone.Setup(ForKind(std::move(options), kind), warnings, why);
-    for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
+    // The two phones of convert and check often share their configuration
+    // or their model: a warning is said once.
+    static std::set<std::string> said;
+    for (const std::string& w : warnings)
+        if (said.insert(w).second) std::cerr << "pimconv: warning: " << w << "\n";
     if (!ok) error = PhoneErrorLine(why, prefix);
     return ok;
 }
