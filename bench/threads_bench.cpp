@@ -23,9 +23,9 @@ const std::vector<std::string>& Texts(SYNC_ITEM_TYPE type) {
     return type == SYNC_ITEM_CONTACT ? contacts : events;
 }
 
-const PHONE_MODEL_ kFamilies[] = {PHONE_FAMILY_0, PHONE_FAMILY_2, PHONE_FAMILY_4, PHONE_MODEL_HSP};
-
-// The phone of one thread, its settings in force for the thread's lifetime.
+// The phone of one thread, its settings in force for the thread's lifetime:
+// the family is the run's (the families differ in cost, which would blur
+// the scaling), the model, zone and clock the thread's own.
 struct ThreadPhone {
     static PhoneSettings Settings(CConfigA& config, int thread) {
         PhoneSettings s;
@@ -36,8 +36,8 @@ struct ThreadPhone {
         s.now = 1700000000 + thread * 86400;
         return s;
     }
-    explicit ThreadPhone(int thread)
-        : config(kFamilies[thread % 4], CString(("Bench-" + std::to_string(thread)).c_str())),
+    ThreadPhone(PHONE_MODEL_ family, int thread)
+        : config(family, CString(("Bench-" + std::to_string(thread)).c_str())),
           scope(Settings(config, thread)) {
         manager.SetModelInfo(&config);
         pimconv::DevInfCapabilities caps;
@@ -55,7 +55,7 @@ struct ThreadPhone {
 
 template <class R>
 void BM_ThreadsRead(benchmark::State& state, SYNC_ITEM_TYPE type) {
-    ThreadPhone phone(state.thread_index());
+    ThreadPhone phone(PHONE_MODEL_(state.range(0)), state.thread_index());
     std::vector<CString> items;
     for (const auto& s : Texts(type)) items.emplace_back(s.data(), int(s.size()));
     for (auto _ : state) {
@@ -69,7 +69,7 @@ void BM_ThreadsRead(benchmark::State& state, SYNC_ITEM_TYPE type) {
 
 template <class R>
 void BM_ThreadsWrite(benchmark::State& state, SYNC_ITEM_TYPE type) {
-    ThreadPhone phone(state.thread_index());
+    ThreadPhone phone(PHONE_MODEL_(state.range(0)), state.thread_index());
     std::vector<std::unique_ptr<R>> records;
     for (const auto& s : Texts(type)) {
         void* record = nullptr;
@@ -93,7 +93,7 @@ void BM_ThreadsWriteContacts(benchmark::State& s) { BM_ThreadsWrite<CContactItem
 void BM_ThreadsReadEvents(benchmark::State& s) { BM_ThreadsRead<CCalendarItem>(s, SYNC_ITEM_CALENDAR); }
 void BM_ThreadsWriteEvents(benchmark::State& s) { BM_ThreadsWrite<CCalendarItem>(s, SYNC_ITEM_CALENDAR); }
 
-#define THREADS ->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime()
+#define THREADS ->Arg(PHONE_FAMILY_0)->Arg(PHONE_FAMILY_4)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime()
 
 }  // namespace
 
