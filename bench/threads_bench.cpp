@@ -37,8 +37,7 @@ struct ThreadPhone {
         return s;
     }
     ThreadPhone(PHONE_MODEL_ family, int thread)
-        : config(family, CString(("Bench-" + std::to_string(thread)).c_str())),
-          scope(Settings(config, thread)) {
+        : config(family, CString(("Bench-" + std::to_string(thread)).c_str())), scope(Settings(config, thread)) {
         manager.SetModelInfo(&config);
         pimconv::DevInfCapabilities caps;
         std::string error;
@@ -93,7 +92,8 @@ void BM_ThreadsWriteContacts(benchmark::State& s) { BM_ThreadsWrite<CContactItem
 void BM_ThreadsReadEvents(benchmark::State& s) { BM_ThreadsRead<CCalendarItem>(s, SYNC_ITEM_CALENDAR); }
 void BM_ThreadsWriteEvents(benchmark::State& s) { BM_ThreadsWrite<CCalendarItem>(s, SYNC_ITEM_CALENDAR); }
 
-#define THREADS ->Arg(PHONE_FAMILY_0)->Arg(PHONE_FAMILY_4)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime()
+#define THREADS \
+    ->Arg(PHONE_FAMILY_0)->Arg(PHONE_FAMILY_4)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime()
 
 }  // namespace
 

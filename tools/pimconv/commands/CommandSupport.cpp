@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 
 #include "platform/Time.h"
 
