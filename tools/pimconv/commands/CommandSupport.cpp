@@ -53,6 +53,20 @@ std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& pref
     return error.message;
 }
 
+std::string ConfigurationToUse(const std::string& given, const std::string& prefix, bool verbose) {
+    const std::string path = given.empty() ? DefaultConfigurationPath() : given;
+    if (verbose) {
+        const std::string whose = prefix == "from-" ? " of the source phone"
+                                  : prefix == "to-" ? " of the target phone"
+                                                    : "";
+        std::cerr << "pimconv: configuration" << whose << ": "
+                  << (path.empty() ? "none (no --config, and no config/example.json in " + DataDirectory() + ")"
+                                   : path + (given.empty() ? " (the default; --config names another)" : ""))
+                  << "\n";
+    }
+    return path;
+}
+
 namespace {
 
 PhoneOptions ForKind(PhoneOptions options, ItemKind kind) {
@@ -66,7 +80,9 @@ PhoneOptions ForKind(PhoneOptions options, ItemKind kind) {
 
 }  // namespace
 
-bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error) {
+bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error,
+                bool verbose) {
+    options.configPath = ConfigurationToUse(options.configPath, prefix, verbose);
     std::vector<std::string> warnings;
     PhoneSetupError why;
     const bool ok = phone.Setup(ForKind(std::move(options), kind), warnings, why);
@@ -81,8 +97,8 @@ bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::st
 
 bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file) {
     std::string error;
-    if (ParseKind(o.run, kind, error) && ApplyClock(o.run, error) && SetupPhone(phone, o.phone, kind, "", error) &&
-        file.Open(o.run.input, error))
+    if (ParseKind(o.run, kind, error) && ApplyClock(o.run, error) &&
+        SetupPhone(phone, o.phone, kind, "", error, o.run.verbose) && file.Open(o.run.input, error))
         return true;
     std::cerr << "pimconv: " << error << "\n";
     return false;
@@ -92,6 +108,10 @@ bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std:
     if (!ParseKind(o.run, kind, error) || !ApplyClock(o.run, error)) return false;
     if (o.from.configPath.empty()) o.from.configPath = o.config;
     if (o.to.configPath.empty()) o.to.configPath = o.config;
+    // The phones' own options keep the default too: check sets up one more
+    // phone from them.
+    if (from) o.from.configPath = ConfigurationToUse(o.from.configPath, "from-", o.run.verbose);
+    o.to.configPath = ConfigurationToUse(o.to.configPath, "to-", o.run.verbose && to);
     if (from && !SetupPhone(*from, o.from, kind, "from-", error)) return false;
     if (to && !SetupPhone(*to, o.to, kind, "to-", error)) return false;
     return true;
@@ -99,9 +119,11 @@ bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std:
 
 std::shared_ptr<Phone> WorkerPhone(const PhoneOptions& options, ItemKind kind) {
     auto phone = std::make_shared<Phone>();
+    PhoneOptions own = ForKind(options, kind);
+    own.configPath = ConfigurationToUse(own.configPath, "", false);
     std::vector<std::string> warnings;  // shown once, for the run's own phone
     PhoneSetupError why;
-    if (!phone->Setup(ForKind(options, kind), warnings, why)) throw std::runtime_error(PhoneErrorLine(why, ""));
+    if (!phone->Setup(own, warnings, why)) throw std::runtime_error(PhoneErrorLine(why, ""));
     return phone;
 }
 
