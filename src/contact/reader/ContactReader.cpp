@@ -2,6 +2,7 @@
 // parsed property list of one vCard, following the current model's family,
 // model groups and ordered e-mail setting.
 #include <cstddef>
+#include <span>
 
 #include "contact/reader/ContactReaderSupport_p.h"
 #include "models/ConfigA.h"
@@ -23,6 +24,28 @@ const Try kTelTries[] = {
     {"PREF", "", &CContactItem::m_strPrimaryPhone},   {"VOICE", "", &CContactItem::m_strPrimaryPhone},
     {"ETC", "", &CContactItem::m_strPrimaryPhone},    {"VIDEO", "", &CContactItem::m_strPager},
 };
+// The types these tries know; a TEL with none of them is a voice number.
+const std::string_view kTelTypes[] = {"WORK", "FAX", "CELL", "HOME", "VOICE", "PAGER", "PREF", "VIDEO", "ETC"};
+
+// Lines a layout writes for a member the tries above would give another:
+// tried first on that layout, so the phone's own text reads back into the
+// members it was written from. The general layout writes the home fax as
+// TEL;TYPE=HOME;FAX; the extended-card layout of family 4 the home fax as
+// TEL;HOME;FAX, the other fax as TEL;VOICE;FAX and the home mobile as
+// TEL;HOME;CELL (its mobile phone is TEL;PREF;CELL).
+const Try kGeneralTelTries[] = {
+    {"HOME", "FAX", &CContactItem::m_strHomeFax},
+};
+const Try kExtendedCardTelTries[] = {
+    {"HOME", "FAX", &CContactItem::m_strHomeFax},
+    {"VOICE", "FAX", &CContactItem::m_strOtherFax},
+    {"HOME", "CELL", &CContactItem::m_strHomeMobile},
+};
+
+// The writer's layouts, chosen as the writer chooses them: a phone's own
+// text is read by the rules of the layout that wrote it.
+enum class Layout { Family4, Basic, General };
+enum LayoutMask : unsigned { kFamily4 = 1, kBasic = 2, kGeneral = 4, kEveryLayout = 7 };
 
 // How a model reads EMAIL lines. Slot rules keep the first address of each
 // kind in e-mail 1 to 3; cascade rules let a later address of a kind
@@ -33,47 +56,60 @@ enum class EmailRule { Slot, SlotOrOrdered, Cascade };
 struct EmailRow {
     ModelGroup group;
     EmailRule rule;
-    Try tries[3];
+    unsigned layouts;  // where the group's writing rules hold
+    Try tries[4];      // a try without a field ends the list
 };
 
+// A group reads by its own row only on the layouts whose writer writes its
+// addresses in its forms; elsewhere its model reads by the layout's default
+// row, the way its writer wrote them.
 const EmailRow kEmailRows[] = {
     {ModelGroup::SlotEmailModels,
      EmailRule::Slot,
+     kGeneral,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
-      {"CELL", "", &CContactItem::m_strEmail3}}},
+      {"CELL", "", &CContactItem::m_strEmail3},
+      {"INTERNET", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::CellSlotEmailModels,
      EmailRule::SlotOrOrdered,
+     kGeneral,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"CELL", "", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::HomeSlotEmailModels,
      EmailRule::SlotOrOrdered,
+     kGeneral,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
       {"CELL", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::InternetSlotEmailModels,
      EmailRule::SlotOrOrdered,
+     kGeneral,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::TypedInternetEmailModels,
      EmailRule::Cascade,
+     kBasic,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::MailServiceEmailModels,
      EmailRule::Cascade,
+     kBasic,
      {{"INTERNET", "", &CContactItem::m_strEmail1},
       {"IBMMAIL", "", &CContactItem::m_strEmail2},
       {"MCIMAIL", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::HomeFirstEmailModels,
      EmailRule::Cascade,
+     kGeneral,
      {{"HOME", "", &CContactItem::m_strEmail1},
       {"WORK", "", &CContactItem::m_strEmail2},
       {"", "", &CContactItem::m_strEmail1}}},
     {ModelGroup::ExtendedCardModels,
      EmailRule::Cascade,
+     kFamily4 | kGeneral,
      {{"WORK", "", &CContactItem::m_strEmail1},
       {"HOME", "", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
@@ -81,7 +117,16 @@ const EmailRow kEmailRows[] = {
 
 const EmailRow kDefaultEmailRow = {ModelGroup::Count,
                                    EmailRule::Cascade,
+                                   kEveryLayout,
                                    {{"WORK", "", &CContactItem::m_strEmail1},
+                                    {"HOME", "", &CContactItem::m_strEmail2},
+                                    {"", "", &CContactItem::m_strEmail1}}};
+// Family 4 writes e-mail 2 as EMAIL;PREF;WORK.
+const EmailRow kFamily4EmailRow = {ModelGroup::Count,
+                                   EmailRule::Cascade,
+                                   kFamily4,
+                                   {{"PREF", "WORK", &CContactItem::m_strEmail2},
+                                    {"WORK", "", &CContactItem::m_strEmail1},
                                     {"HOME", "", &CContactItem::m_strEmail2},
                                     {"", "", &CContactItem::m_strEmail1}}};
 
@@ -94,12 +139,22 @@ struct AddressLayout {
     int extended, street, city, region, postalCode, country;
 };
 
+// For the layouts that write no address: where the phones of these groups
+// put the parts.
 const AddressLayout kAddressLayouts[] = {
     {ModelGroup::SlotEmailModels, -1, 1, -1, -1, 5, -1},
     {ModelGroup::NoRegionAddressModels, 1, 2, 3, -1, 5, 6},
     {ModelGroup::SecondLineAddressModels, 1, 2, 3, 4, 5, 6},
 };
 const AddressLayout kDefaultAddressLayout = {ModelGroup::Count, 0, 2, 3, 4, 5, 6};
+// The standard order (post-office box first) and the general layout's
+// groups that write it; its other models write the extended address first.
+const AddressLayout kStandardAddressLayout = {ModelGroup::Count, 1, 2, 3, 4, 5, 6};
+const ModelGroup kStandardOrderGroups[] = {
+    ModelGroup::AddressLimitClass1Models, ModelGroup::AddressLimitClass2Models, ModelGroup::AddressLimitClass3Models,
+    ModelGroup::AddressLimitClass4Models, ModelGroup::AddressLimitClass5Models, ModelGroup::InternetSlotEmailModels,
+    ModelGroup::CellSlotEmailModels,      ModelGroup::HomeSlotEmailModels,
+};
 
 // Simple text properties: the whole value into one field, no keys.
 struct TextProperty {
@@ -123,9 +178,17 @@ struct ModelView {
     bool phoneticName = false;
     bool department = false;
     bool typedUrl = false;
+    std::span<const Try> layoutTelTries;
     const EmailRow* emailRow = &kDefaultEmailRow;
-    const AddressLayout* addressLayout = &kDefaultAddressLayout;
+    const AddressLayout* homeAddress = &kDefaultAddressLayout;
+    const AddressLayout* businessAddress = &kDefaultAddressLayout;
 };
+
+const AddressLayout* GroupAddressLayout(const CString& name) {
+    for (const AddressLayout& candidate : kAddressLayouts)
+        if (IsInModelGroup(candidate.group, name)) return &candidate;
+    return &kDefaultAddressLayout;
+}
 
 ModelView CurrentModelView() {
     ModelView view;
@@ -136,20 +199,44 @@ ModelView CurrentModelView() {
     view.ordered = model->m_nOrderedEmail == 1;
     // A model of no family is in no group.
     if (view.family == -1) return view;
+    const Layout layout = view.family == PHONE_FAMILY_4 ? Layout::Family4
+                          : (view.family == PHONE_FAMILY_0 || view.family == PHONE_FAMILY_1) &&
+                                  !IsPlatformBased(model->m_nPhoneModel, name)
+                              ? Layout::Basic
+                              : Layout::General;
+    const unsigned mask = layout == Layout::Family4 ? kFamily4 : layout == Layout::Basic ? kBasic : kGeneral;
+    const bool extendedCard = IsInModelGroup(ModelGroup::ExtendedCardModels, name);
     view.phoneticName = IsInModelGroup(ModelGroup::PhoneticNameModels, name);
-    view.department = IsInModelGroup(ModelGroup::DepartmentModels, name);
+    // The department is read where the model's layout writes it too.
+    view.department = IsInModelGroup(ModelGroup::DepartmentModels, name) ||
+                      (layout == Layout::General && IsInModelGroup(ModelGroup::DepartmentWritingModels, name)) ||
+                      (layout == Layout::Family4 && extendedCard);
     view.typedUrl = IsInModelGroup(ModelGroup::TypedUrlModels, name);
+    if (layout == Layout::General) view.layoutTelTries = kGeneralTelTries;
+    if (layout == Layout::Family4 && extendedCard) view.layoutTelTries = kExtendedCardTelTries;
+    if (layout == Layout::Family4) view.emailRow = &kFamily4EmailRow;
     for (const EmailRow& candidate : kEmailRows) {
-        if (IsInModelGroup(candidate.group, name)) {
+        if ((candidate.layouts & mask) && IsInModelGroup(candidate.group, name)) {
             view.emailRow = &candidate;
             break;
         }
     }
-    for (const AddressLayout& candidate : kAddressLayouts) {
-        if (IsInModelGroup(candidate.group, name)) {
-            view.addressLayout = &candidate;
-            break;
-        }
+    // Where the layout writes the address, its parts are read from the
+    // components the writer put them in; elsewhere by the groups' table.
+    const AddressLayout* groupLayout = GroupAddressLayout(name);
+    view.homeAddress = view.businessAddress = groupLayout;
+    if (layout == Layout::Family4 && extendedCard) {
+        view.homeAddress = view.businessAddress = &kStandardAddressLayout;
+    } else if (layout == Layout::Basic && IsInModelGroup(ModelGroup::EarlyBirthdayModels, name)) {
+        view.homeAddress = IsInModelGroup(ModelGroup::StandardLayoutHomeAddressModels, name) ? &kStandardAddressLayout
+                                                                                             : &kDefaultAddressLayout;
+        view.businessAddress = IsInModelGroup(ModelGroup::StandardLayoutBusinessAddressModels, name)
+                                   ? &kStandardAddressLayout
+                                   : &kDefaultAddressLayout;
+    } else if (layout == Layout::General && groupLayout != &kAddressLayouts[0] && groupLayout != &kAddressLayouts[1]) {
+        bool standard = false;
+        for (ModelGroup g : kStandardOrderGroups) standard = standard || IsInModelGroup(g, name);
+        view.homeAddress = view.businessAddress = standard ? &kStandardAddressLayout : &kDefaultAddressLayout;
     }
     return view;
 }
@@ -162,7 +249,6 @@ public:
     void Finish();
 
 private:
-    bool TryInto(const Try& t, const CString& raw) { return TryStore(*m_params, t, raw, m_item); }
     // Decodes raw without keys into member when the member is still empty.
     void ReadFirst(const CString& raw, CString& member);
     void ReadTel(const CParsedProperty& prop);
@@ -173,7 +259,6 @@ private:
     CContactItem& m_item;
     const ModelView& m_model;
     ParamTexts* m_params = nullptr;  // of the property being read
-    bool m_slotTaken[3] = {false, false, false};
     CStringArray m_orderedEmail;
     CString m_scratch;  // a whole value joined from its components
 };
@@ -246,10 +331,12 @@ void ContactReading::ReadFirst(const CString& raw, CString& member) {
 }
 
 void ContactReading::ReadTel(const CParsedProperty& prop) {
-    AddDefaultTelType(*m_params);
+    AddDefaultTelType(*m_params, kTelTypes);
     const CString& raw = Component(prop, 0);
+    for (const Try& t : m_model.layoutTelTries)
+        if (TryStoreNumber(*m_params, t, raw, m_item)) return;
     for (const Try& t : kTelTries)
-        if (TryInto(t, raw)) return;
+        if (TryStoreNumber(*m_params, t, raw, m_item)) return;
 }
 
 void ContactReading::ReadEmail(const CParsedProperty& prop) {
@@ -269,22 +356,23 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
     }
     if (row->rule == EmailRule::Cascade) {
         for (const Try& t : row->tries)
-            if (TryInto(t, raw)) return;
+            if (t.field && TryStore(*m_params, t, raw, m_item)) return;
         return;
     }
-    // Each slot keeps the first address of its kind; an address whose
-    // fitting slots are all taken goes to the first free e-mail member.
+    // The first try that fits names the address's slot; a slot keeps the
+    // first address of its kind, and a later one goes to the first free
+    // e-mail member (in text order, so a phone that writes several slots
+    // as one form reads them back in order).
     CString address;
-    bool fits = false;
-    for (int slot = 0; slot < 3; ++slot) {
-        const Try& t = row->tries[slot];
+    for (const Try& t : row->tries) {
+        if (!t.field) break;
         if (!TryDecode(*m_params, t.key1, t.key2, raw, address)) continue;
-        fits = true;
-        if (m_slotTaken[slot] || !(m_item.*t.field).IsEmpty()) continue;
-        if (StoreFirst(m_item, t.field, address)) m_slotTaken[slot] = true;
+        if ((m_item.*t.field).IsEmpty())
+            m_item.*t.field = address;
+        else
+            Spill(m_item, &CContactItem::m_strEmail1, address);
         return;
     }
-    if (fits) StoreFirst(m_item, &CContactItem::m_strEmail1, address);
 }
 
 void ContactReading::ReadUrl(const CParsedProperty& prop) {
@@ -296,7 +384,8 @@ void ContactReading::ReadUrl(const CParsedProperty& prop) {
 
 void ContactReading::ReadAddress(const CParsedProperty& prop) {
     AddDefaultAdrType(*m_params);
-    const AddressLayout* layout = m_model.addressLayout;
+    const bool home = HasParam(*m_params, "HOME");
+    const AddressLayout* layout = home ? m_model.homeAddress : m_model.businessAddress;
     const struct {
         int component;
         Field home;
@@ -311,7 +400,6 @@ void ContactReading::ReadAddress(const CParsedProperty& prop) {
     };
     // An address is one unit: one whose parts are already read keeps them
     // all, and a later address of that kind is dropped.
-    const bool home = HasParam(*m_params, "HOME");
     for (const auto& part : parts)
         if (part.component >= 0 && !(m_item.*(home ? part.home : part.business)).IsEmpty()) return;
     for (const auto& part : parts) {

@@ -101,19 +101,18 @@ const SpillKind* KindOf(Field target) {
 }
 
 const std::string_view kAdrTypes[] = {"HOME", "WORK"};
+// The types of the profile-driven reader's default: those of vCard 2.1.
 const std::string_view kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX",  "MSG",   "CELL",
                                       "PAGER", "BBS",  "MODEM", "CAR",   "ISDN", "VIDEO", "ETC"};
 
-}  // namespace
+const SpillKind& NumberSpillKind(NumberKind kind) {
+    return kSpillKinds[kind == NumberKind::Mobile ? 0 : kind == NumberKind::Voice ? 1 : 2];
+}
 
-bool StoreFirst(CContactItem& item, Field target, const CString& value) {
-    CString& member = item.*target;
-    if (member.IsEmpty()) {
-        member = value;
-        return true;
-    }
-    if (member == value) return true;
-    const SpillKind* kind = KindOf(target);
+// The value into the first free member of the kind's spill list, unless a
+// member of the kind (or target itself) holds it already.
+bool SpillInto(CContactItem& item, Field target, const SpillKind* kind, const CString& value) {
+    if (item.*target == value) return true;
     if (kind == nullptr || value.IsEmpty()) return false;
     for (Field held : kind->members)
         if (held && item.*held == value) return true;
@@ -124,6 +123,45 @@ bool StoreFirst(CContactItem& item, Field target, const CString& value) {
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool StoreFirst(CContactItem& item, Field target, const CString& value) {
+    CString& member = item.*target;
+    if (member.IsEmpty()) {
+        member = value;
+        return true;
+    }
+    return SpillInto(item, target, KindOf(target), value);
+}
+
+bool Spill(CContactItem& item, Field target, const CString& value) {
+    return SpillInto(item, target, KindOf(target), value);
+}
+
+NumberKind NumberKindOf(const ParamTexts& params) {
+    if (params.HasKey("CELL", {})) return NumberKind::Mobile;
+    if (params.HasKey("FAX", {})) return NumberKind::Fax;
+    return NumberKind::Voice;
+}
+
+bool StoreNumber(CContactItem& item, Field target, NumberKind kind, const CString& value) {
+    CString& member = item.*target;
+    if (member.IsEmpty()) {
+        member = value;
+        return true;
+    }
+    return SpillInto(item, target, &NumberSpillKind(kind), value);
+}
+
+bool TryStoreNumber(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item) {
+    CString& member = item.*t.field;
+    if (member.IsEmpty()) return TryDecode(params, t.key1, t.key2, raw, member);
+    CString value;
+    if (!TryDecode(params, t.key1, t.key2, raw, value)) return false;
+    StoreNumber(item, t.field, NumberKindOf(params), value);
+    return true;
 }
 
 void AppendNote(CString& note, const CString& value) {
@@ -164,8 +202,8 @@ CString WholeValue(const CParsedProperty& prop) {
     return raw;
 }
 
-void AddDefaultTelType(ParamTexts& params) {
-    if (!params.HasAnyTextNoCase(kTelTypes)) params.AddDefault("VOICE");
+void AddDefaultTelType(ParamTexts& params, std::span<const std::string_view> knownTypes) {
+    if (!params.HasAnyTextNoCase(knownTypes)) params.AddDefault("VOICE");
 }
 
 void AddDefaultAdrType(ParamTexts& params) {
