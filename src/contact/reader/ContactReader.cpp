@@ -134,9 +134,12 @@ const EmailRow kFamily4EmailRow = {ModelGroup::Count,
 const std::string_view kOrderedKeys[][2] = {{"WORK", "INTERNET"}, {"HOME", "INTERNET"}, {"CELL", ""}, {"INTERNET", ""}};
 
 // Which ADR component feeds each address part; -1: the part is not read.
+// The extended address comes from extendedIfEmpty when its own component is
+// empty.
 struct AddressLayout {
     ModelGroup group;
     int extended, street, city, region, postalCode, country;
+    int extendedIfEmpty = -1;
 };
 
 // For the layouts that write no address: where the phones of these groups
@@ -150,6 +153,9 @@ const AddressLayout kDefaultAddressLayout = {ModelGroup::Count, 0, 2, 3, 4, 5, 6
 // The standard order (post-office box first) and the general layout's
 // groups that write it; its other models write the extended address first.
 const AddressLayout kStandardAddressLayout = {ModelGroup::Count, 1, 2, 3, 4, 5, 6};
+// A second-line model whose layout writes the extended address first reads
+// it there, and from the second component of a text in the standard order.
+const AddressLayout kExtendedFirstSecondLineLayout = {ModelGroup::Count, 0, 2, 3, 4, 5, 6, 1};
 const ModelGroup kStandardOrderGroups[] = {
     ModelGroup::AddressLimitClass1Models, ModelGroup::AddressLimitClass2Models, ModelGroup::AddressLimitClass3Models,
     ModelGroup::AddressLimitClass4Models, ModelGroup::AddressLimitClass5Models, ModelGroup::InternetSlotEmailModels,
@@ -224,19 +230,22 @@ ModelView CurrentModelView() {
     // Where the layout writes the address, its parts are read from the
     // components the writer put them in; elsewhere by the groups' table.
     const AddressLayout* groupLayout = GroupAddressLayout(name);
+    const AddressLayout* extendedFirst =
+        groupLayout->group == ModelGroup::SecondLineAddressModels ? &kExtendedFirstSecondLineLayout
+                                                                  : &kDefaultAddressLayout;
     view.homeAddress = view.businessAddress = groupLayout;
     if (layout == Layout::Family4 && extendedCard) {
         view.homeAddress = view.businessAddress = &kStandardAddressLayout;
     } else if (layout == Layout::Basic && IsInModelGroup(ModelGroup::EarlyBirthdayModels, name)) {
         view.homeAddress = IsInModelGroup(ModelGroup::StandardLayoutHomeAddressModels, name) ? &kStandardAddressLayout
-                                                                                             : &kDefaultAddressLayout;
-        view.businessAddress = IsInModelGroup(ModelGroup::StandardLayoutBusinessAddressModels, name)
-                                   ? &kStandardAddressLayout
-                                   : &kDefaultAddressLayout;
-    } else if (layout == Layout::General && groupLayout != &kAddressLayouts[0] && groupLayout != &kAddressLayouts[1]) {
+                                                                                             : extendedFirst;
+        view.businessAddress =
+            IsInModelGroup(ModelGroup::StandardLayoutBusinessAddressModels, name) ? &kStandardAddressLayout : extendedFirst;
+    } else if (layout == Layout::General && groupLayout->group != ModelGroup::SlotEmailModels &&
+               groupLayout->group != ModelGroup::NoRegionAddressModels) {
         bool standard = false;
         for (ModelGroup g : kStandardOrderGroups) standard = standard || IsInModelGroup(g, name);
-        view.homeAddress = view.businessAddress = standard ? &kStandardAddressLayout : &kDefaultAddressLayout;
+        view.homeAddress = view.businessAddress = standard ? &kStandardAddressLayout : extendedFirst;
     }
     return view;
 }
@@ -404,7 +413,9 @@ void ContactReading::ReadAddress(const CParsedProperty& prop) {
         if (part.component >= 0 && !(m_item.*(home ? part.home : part.business)).IsEmpty()) return;
     for (const auto& part : parts) {
         if (part.component < 0) continue;
-        const CString& raw = Component(prop, part.component);
+        const bool otherLine = part.home == &CContactItem::m_strHomeExtended && layout->extendedIfEmpty >= 0 &&
+                               Component(prop, part.component).IsEmpty();
+        const CString& raw = Component(prop, otherLine ? layout->extendedIfEmpty : part.component);
         if (!TryDecode(*m_params, "HOME", "", raw, m_item.*part.home))
             TryDecode(*m_params, "WORK", "", raw, m_item.*part.business);
     }

@@ -169,9 +169,10 @@ TEST(ContactCorpus, QuotedPrintableUtf8Name) {
 namespace {
 
 // A KDE address-book card on the HSP family: typed parameters in lower
-// case ("TYPE=work") read as upper case, a TEL with only HOME or WORK sets
-// nothing there, and the three FAX numbers fill the business, other and home
-// fax in text order. The KEY value ends in "==" right before the N line; it
+// case ("TYPE=work") read as upper case, a TEL with only HOME or WORK is the
+// home or business phone, the first number of a type the tries do not know
+// (MSG) the primary phone, the untyped addresses e-mail 1 and 2, and the
+// three FAX numbers fill the business, other and home fax in text order. The KEY value ends in "==" right before the N line; it
 // is no quoted-printable value, so N is a line of its own and the card has
 // its name.
 TEST(ContactCorpus, DesktopCardOnHSP) {
@@ -184,6 +185,11 @@ TEST(ContactCorpus, DesktopCardOnHSP) {
     EXPECT_EQ((Fields{{"BusinessCity", "locale2"},
                       {"BusinessCountry", "Germany"},
                       {"BusinessFax", "work fax"},
+                      {"BusinessPhone", "workphone"},
+                      {"Email1", "email1"},
+                      {"Email2", "email2@test.com"},
+                      {"HomePhone", "homephone"},
+                      {"PrimaryPhone", "messenger"},
                       {"BusinessPostalCode", "postalcode2"},
                       {"BusinessRegion", "region2"},
                       {"BusinessStreet", "Street1 work"},

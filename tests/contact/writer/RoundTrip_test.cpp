@@ -182,16 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
                          "email1", "email2"}}),
                   {},
                   true},
-        // The four extra numbers: home mobile's TEL;HOME;CELL finds the mobile
-        // taken and goes to the home mobile, home fax's TEL;HOME;FAX and other
-        // fax's TEL;VOICE;FAX find the business fax taken and go to the other
-        // and home fax. The extended address stands in component 1, which
-        // this reader does not take; the department is not read.
+        // The four extra numbers, the department and the extended address
+        // (in component 1) are read where this layout writes them.
         RoundTrip{"Family4ExtendedCard",
                   {PHONE_FAMILY_4, {ModelGroup::ExtendedCardModels}},
                   FullCap(),
                   Join({kNames,
-                        Without(kAddresses, {"homeExtended", "businessExtended"}),
+                        kAddresses,
+                        {"department"},
                         {"homePhone", "businessPhone", "pager", "businessMobile", "primaryPhone", "email1", "email2",
                          "email3", "note", "company", "jobTitle", "nickname", "homeUrl", "mobilePhone", "homeMobile",
                          "businessFax", "homeFax", "otherFax"}}),
@@ -237,29 +235,28 @@ INSTANTIATE_TEST_SUITE_P(
                         {"mobilePhone", "homePhone", "businessPhone", "businessFax", "primaryPhone", "email1", "email2",
                          "email3", "note", "homeUrl", "businessUrl"}}),
                   {}},
-        // TEL;TYPE=HOME;FAX, written first, is read as the (business) fax, so
-        // the business fax after it goes to the other fax; EMAIL;INTERNET is
-        // read as an untyped address for e-mail 1 and, finding it taken, goes
-        // to e-mail 3. The same holds for the rows of this layout below.
+        // EMAIL;INTERNET is read as an untyped address for e-mail 1 and,
+        // finding it taken, goes to e-mail 3. The same holds for the rows of
+        // this layout below.
         RoundTrip{"General",
                   {PHONE_FAMILY_2},
                   FullCap(),
                   Join({kNames,
                         kAddresses,
-                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
+                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "homeFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
-                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
+                  {},
                   true},
         RoundTrip{"PlatformBasedFamily0",
                   {PHONE_FAMILY_0, {}, {ModelPredicate::IsTarn3OfQuillBased}},
                   FullCap(),
                   Join({kNames,
                         kAddresses,
-                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
+                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "homeFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
-                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
+                  {},
                   true},
         RoundTrip{"GeneralDepartmentVideo",
                   {PHONE_FAMILY_3,
@@ -267,25 +264,24 @@ INSTANTIATE_TEST_SUITE_P(
                   FullCap(),
                   Join({kNames,
                         kAddresses,
-                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
+                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "homeFax", "businessMobile",
                          "primaryPhone", "pager", "email1", "email2", "email3", "company", "department", "jobTitle",
                          "nickname", "homeUrl", "businessUrl", "note"}}),
-                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
+                  {},
                   true},
-        // The slot reader keeps e-mail 3's EMAIL;INTERNET out (its third
-        // slot takes CELL), and reads the single-string address's joined
-        // text as the street.
+        // The slot reader reads the single-string address's joined text as
+        // the street.
         RoundTrip{"GeneralSlotEmail",
                   {PHONE_FAMILY_2, {ModelGroup::SlotEmailModels, ModelGroup::PhoneticNameModels}},
                   FullCap(),
                   Join({kNames,
                         {"fullName", "lastNameYomi", "firstNameYomi", "mobilePhone", "homePhone", "businessPhone",
-                         "businessFax", "businessMobile", "primaryPhone", "email1", "email2", "company", "jobTitle",
-                         "nickname", "homeUrl", "businessUrl", "note", "homePostalCode", "businessPostalCode"}}),
+                         "businessFax", "homeFax", "businessMobile", "primaryPhone", "email1", "email2", "email3", "company",
+                         "jobTitle", "nickname", "homeUrl", "businessUrl", "note", "homePostalCode",
+                         "businessPostalCode"}}),
                   {{"homeStreet", "HomelandHRHometown1 Home StFlat 2"},
                    {"businessStreet", "WorklandWRWorktown2 Work RdFloor 3"},
-                   {"businessFax", "0505"},
-                   {"otherFax", "0707"}},
+                  },
                   true},
         // Ordered e-mail on: the reader lists the addresses in text order,
         // so all four come back. X-HOBBY and X-CLASS are read back.
@@ -299,9 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Join({kNames,
                         kAddresses,
                         {"lastNameYomi", "firstNameYomi", "mobilePhone", "homePhone", "businessPhone", "businessFax",
-                         "businessMobile", "primaryPhone", "email1", "email2", "email3", "email4", "company",
+                         "homeFax", "businessMobile", "primaryPhone", "email1", "email2", "email3", "email4", "company",
                          "jobTitle", "nickname", "homeUrl", "businessUrl", "note", "hobby"}}),
-                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
+                  {},
                   true,
                   true},
         // Ordered e-mail off: all three are EMAIL;WORK;INTERNET; the first
@@ -314,9 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Join({kNames,
                         kAddresses,
                         {"lastNameYomi", "firstNameYomi", "mobilePhone", "homePhone", "businessPhone", "businessFax",
-                         "businessMobile", "primaryPhone", "email1", "email2", "email3", "company", "jobTitle",
+                         "homeFax", "businessMobile", "primaryPhone", "email1", "email2", "email3", "company", "jobTitle",
                          "nickname", "homeUrl", "businessUrl", "note", "hobby"}}),
-                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
+                  {},
                   true,
                   true},
         // EMAIL;INTERNET goes to e-mail 1 after the home address.
@@ -325,10 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
                   FullCap(),
                   Join({kNames,
                         kAddresses,
-                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
+                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "homeFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
-                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
+                  {},
                   true},
         // The region is neither written nor read; the extended address is
         // read from the second component, where it was written.
@@ -337,33 +333,32 @@ INSTANTIATE_TEST_SUITE_P(
                   FullCap(),
                   Join({kNames,
                         Without(kAddresses, {"homeRegion", "businessRegion"}),
-                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
+                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "homeFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
-                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
+                  {},
                   true},
-        // A standard-order address read by a model outside the second-line
-        // models loses its extended address (component 0 is the empty
-        // post-office box).
+        // A standard-order address is read in the standard order by a model
+        // outside the second-line models too.
         RoundTrip{"GeneralAddressClassFirstLine",
                   {PHONE_FAMILY_2, {ModelGroup::AddressLimitClass2Models}},
                   FullCap(),
                   Join({kNames,
-                        Without(kAddresses, {"homeExtended", "businessExtended"}),
-                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
+                        kAddresses,
+                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "homeFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
-                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
+                  {},
                   true},
         RoundTrip{"GeneralAddressClassSecondLine",
                   {PHONE_FAMILY_2, {ModelGroup::AddressLimitClass2Models, ModelGroup::SecondLineAddressModels}},
                   FullCap(),
                   Join({kNames,
                         kAddresses,
-                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "businessMobile",
+                        {"fullName", "mobilePhone", "homePhone", "businessPhone", "businessFax", "homeFax", "businessMobile",
                          "primaryPhone", "email1", "email2", "email3", "company", "jobTitle", "nickname", "homeUrl",
                          "businessUrl", "note"}}),
-                  {{"businessFax", "0505"}, {"otherFax", "0707"}},
+                  {},
                   true},
         RoundTrip{"HSP",
                   {PHONE_MODEL_HSP},
