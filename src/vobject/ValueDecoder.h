@@ -4,9 +4,10 @@
 // and hands one value component to one of these operations, which reads the
 // ENCODING and CHARSET texts, undoes quoted-printable where the tokenizer
 // has not, and turns the text of the charset named into UTF-8. A value that
-// names no charset (or one nobody knows) and is no valid UTF-8 is read as
-// Windows-1252 byte by byte where it is invalid; the result is always valid
-// UTF-8.
+// names no charset (or one nobody knows) and is no valid UTF-8 is read in
+// the current phone's code page of undeclared text (CConfigA), by default
+// as Windows-1252 byte by byte where it is invalid; the result is always
+// valid UTF-8.
 #pragma once
 
 #include <string_view>

@@ -78,6 +78,8 @@ bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std:
     if (!ParseKind(o.run, kind, error) || !ApplyClock(o.run, error)) return false;
     if (o.from.configPath.empty()) o.from.configPath = o.config;
     if (o.to.configPath.empty()) o.to.configPath = o.config;
+    if (o.from.charset.empty()) o.from.charset = o.charset;
+    if (o.to.charset.empty()) o.to.charset = o.charset;
     if (from && !SetupPhone(*from, o.from, kind, "from-", error)) return false;
     if (to && !SetupPhone(*to, o.to, kind, "to-", error)) return false;
     return true;
