@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "vobject/DecodeMode.h"
 #include "vobject/Tokenizer.h"
+#include "vobject/ValueDecoder.h"
 
 namespace {
 
@@ -93,6 +94,12 @@ void CVObjectParser::StoreValue(const char* pBytes, std::size_t nLength) {
     CParsedProperty& prop = m_bPending ? m_listProperty.Pending() : m_listProperty.Next();
     m_bPending = 0;
     const bool bByModel = GetDecodeMode() == '0';
+    CString converted;
+    if (DecodeBeforeSplit(prop, pBytes, nLength, bByModel, converted)) {
+        prop.m_arrValues.Assign(converted.GetString(), std::size_t(converted.GetLength()), bByModel);
+        m_listProperty.Append();
+        return;
+    }
     // A large value of components is held in the tokenizer's own block
     // rather than copied: its components are read from there on demand.
     if (nLength >= kAdoptedValueSize && m_pTokenizer && std::memchr(pBytes, ';', nLength)) {

@@ -337,6 +337,34 @@ VALUE_CODING ScanValueCoding(const CParsedProperty& prop) {
     return VALUE_CODING{r.nEncoding, r.nCodePage};
 }
 
+bool DecodeBeforeSplit(CParsedProperty& prop, const char* pBytes, std::size_t nLength, bool bModelDriven,
+                       CString& strOut) {
+    ScanResult r;
+    for (int i = 1; i < prop.GetSize(); ++i) ReadCodingText(prop.GetEntry(i)->m_strValue, r);
+    switch (r.nCodePage) {
+    case 932:    // Shift_JIS
+    case 936:    // GBK, GB2312
+    case 950:    // Big5
+    case 54936:  // GB18030
+        break;
+    default:
+        return false;
+    }
+    const QPWork work = bModelDriven ? QPWorkForCurrentModel() : QPWorkForDecodeMode();
+    DecodeInto(r, CString(pBytes, int(nLength)), work, strOut);
+    // Every text of the kinds the scan read now says what the value is.
+    for (int i = 1; i < prop.GetSize(); ++i) {
+        PARAM_ENTRY& entry = *prop.GetEntry(i);
+        ScanResult one;
+        if (!ReadCodingText(entry.m_strValue, one)) continue;
+        if (one.nCodePage != 0)
+            entry.m_strValue = "UTF-8";
+        else if (one.nEncoding == kEncodingQP && work != QPWork::Keep)
+            entry.m_strValue = "8BIT";
+    }
+    return true;
+}
+
 bool IsCodingText(std::string_view text) {
     ScanResult r;
     return ReadCodingText(text, r);
