@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "TextSelector.h"
 #include "manager/SMLParseManager.h"
 #include "models/ConfigA.h"
 #include "records/ItemRecords.h"
-#include "TextSelector.h"
 
 namespace {
 

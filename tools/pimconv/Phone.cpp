@@ -83,7 +83,8 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
         const UINT codePage = CodePageFromCharsetName(options.charset);
         if (codePage == 0) {
             error.option = "charset";
-            error.message = "unknown charset \"" + options.charset + "\" (a name such as ISO-8859-7, KOI8-R, Shift_JIS)";
+            error.message =
+                "unknown charset \"" + options.charset + "\" (a name such as ISO-8859-7, KOI8-R, Shift_JIS)";
             return false;
         }
         m_config.SetUndeclaredCodePage(codePage);

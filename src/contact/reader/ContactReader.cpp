@@ -230,17 +230,18 @@ ModelView CurrentModelView() {
     // Where the layout writes the address, its parts are read from the
     // components the writer put them in; elsewhere by the groups' table.
     const AddressLayout* groupLayout = GroupAddressLayout(name);
-    const AddressLayout* extendedFirst =
-        groupLayout->group == ModelGroup::SecondLineAddressModels ? &kExtendedFirstSecondLineLayout
-                                                                  : &kDefaultAddressLayout;
+    const AddressLayout* extendedFirst = groupLayout->group == ModelGroup::SecondLineAddressModels
+                                             ? &kExtendedFirstSecondLineLayout
+                                             : &kDefaultAddressLayout;
     view.homeAddress = view.businessAddress = groupLayout;
     if (layout == Layout::Family4 && extendedCard) {
         view.homeAddress = view.businessAddress = &kStandardAddressLayout;
     } else if (layout == Layout::Basic && IsInModelGroup(ModelGroup::EarlyBirthdayModels, name)) {
-        view.homeAddress = IsInModelGroup(ModelGroup::StandardLayoutHomeAddressModels, name) ? &kStandardAddressLayout
-                                                                                             : extendedFirst;
-        view.businessAddress =
-            IsInModelGroup(ModelGroup::StandardLayoutBusinessAddressModels, name) ? &kStandardAddressLayout : extendedFirst;
+        view.homeAddress =
+            IsInModelGroup(ModelGroup::StandardLayoutHomeAddressModels, name) ? &kStandardAddressLayout : extendedFirst;
+        view.businessAddress = IsInModelGroup(ModelGroup::StandardLayoutBusinessAddressModels, name)
+                                   ? &kStandardAddressLayout
+                                   : extendedFirst;
     } else if (layout == Layout::General && groupLayout->group != ModelGroup::SlotEmailModels &&
                groupLayout->group != ModelGroup::NoRegionAddressModels) {
         bool standard = false;

@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "platform/DateTimeValue.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
+#include "platform/DateTimeValue.h"
 #include "records/ItemRecords.h"
 #include "vobject/ValueDecoder.h"
 

@@ -172,9 +172,8 @@ namespace {
 // case ("TYPE=work") read as upper case, a TEL with only HOME or WORK is the
 // home or business phone, the first number of a type the tries do not know
 // (MSG) the primary phone, the untyped addresses e-mail 1 and 2, and the
-// three FAX numbers fill the business, other and home fax in text order. The KEY value ends in "==" right before the N line; it
-// is no quoted-printable value, so N is a line of its own and the card has
-// its name.
+// three FAX numbers fill the business, other and home fax in text order. The KEY value ends in "==" right before the N
+// line; it is no quoted-printable value, so N is a line of its own and the card has its name.
 TEST(ContactCorpus, DesktopCardOnHSP) {
     const std::string stored = Corpus("os-kdepim-umlaute-2.1.vcf");
     if (stored.empty()) GTEST_SKIP() << "no corpus";

@@ -74,7 +74,8 @@ TEST(MultiByteCharsets, SecondByteBackslashInNameAndNote) {
 TEST(MultiByteCharsets, EscapesReadAfterDecoding) {
     ModelScope scope(PHONE_FAMILY_3, kPlain, 0);
     auto item = ReadContact(Card("N;CHARSET=SHIFT_JIS:\x95\x5C\\;\x94\x5C;\x83\x5C"));
-    EXPECT_EQ((Fields{{"LastName", "\xE8\xA1\xA8;\xE8\x83\xBD"}, {"FirstName", "\xE3\x82\xBD"}}), NonEmptyFields(*item));
+    EXPECT_EQ((Fields{{"LastName", "\xE8\xA1\xA8;\xE8\x83\xBD"}, {"FirstName", "\xE3\x82\xBD"}}),
+              NonEmptyFields(*item));
 }
 
 }  // namespace

@@ -24,7 +24,11 @@ void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 const Fields kVoice = {{"PrimaryPhone", "1"}};
 
 const NumberCase kNumberCases[] = {
-    {"home_fax", "TEL;HOME;FAX:1", {{"HomeFax", "1"}}, {{"BusinessFax", "1"}}, {{"BusinessFax", "1"}},
+    {"home_fax",
+     "TEL;HOME;FAX:1",
+     {{"HomeFax", "1"}},
+     {{"BusinessFax", "1"}},
+     {{"BusinessFax", "1"}},
      {{"BusinessFax", "1"}}},
     {"home_fax_then_fax",
      "TEL;HOME;FAX:1\nTEL;FAX:2",
@@ -65,10 +69,18 @@ const NumberCase kNumberCases[] = {
      {{"Pager", "1"}, {"PrimaryPhone", "2"}},
      {{"Pager", "1"}, {"PrimaryPhone", "2"}},
      {{"PrimaryPhone", "1"}, {"HomePhone", "2"}}},
-    {"unknown_type_with_home_stays_home", "TEL;HOME;X-FOO:1", {{"HomePhone", "1"}}, {{"HomePhone", "1"}},
-     {{"HomePhone", "1"}}, {{"HomePhone", "1"}}},
-    {"unknown_type_with_cell_stays_mobile", "TEL;CELL;CAR:1", {{"MobilePhone", "1"}}, {{"MobilePhone", "1"}},
-     {{"MobilePhone", "1"}}, {{"MobilePhone", "1"}}},
+    {"unknown_type_with_home_stays_home",
+     "TEL;HOME;X-FOO:1",
+     {{"HomePhone", "1"}},
+     {{"HomePhone", "1"}},
+     {{"HomePhone", "1"}},
+     {{"HomePhone", "1"}}},
+    {"unknown_type_with_cell_stays_mobile",
+     "TEL;CELL;CAR:1",
+     {{"MobilePhone", "1"}},
+     {{"MobilePhone", "1"}},
+     {{"MobilePhone", "1"}},
+     {{"MobilePhone", "1"}}},
     // HSP: addresses of no known type into e-mail 1 and 2, voice lines into
     // the free voice members; the others read them as they always did.
     {"hsp_email_and_voice_lines",

@@ -132,8 +132,8 @@ Names Join(std::initializer_list<Names> parts) {
     return all;
 }
 
-const Names kAddresses = {"homeStreet",     "homeExtended",   "homeCity",         "homeRegion",
-                          "homePostalCode", "homeCountry",    "businessStreet",   "businessExtended",
+const Names kAddresses = {"homeStreet",     "homeExtended",   "homeCity",           "homeRegion",
+                          "homePostalCode", "homeCountry",    "businessStreet",     "businessExtended",
                           "businessCity",   "businessRegion", "businessPostalCode", "businessCountry"};
 
 bool In(const Phone& phone, G group) {
@@ -144,9 +144,8 @@ bool In(const Phone& phone, G group) {
 Names Unwritten(const Phone& phone) {
     const bool platform = !phone.predicates.empty();
     if (phone.family == PHONE_MODEL_HSP)
-        return {"fullName",  "pager",    "homeFax",      "homeMobile",    "otherFax", "email3",
-                "email4",    "department", "nickname",   "lastNameYomi", "firstNameYomi", "messenger",
-                "hobby"};
+        return {"fullName",   "pager",    "homeFax",      "homeMobile",    "otherFax",  "email3", "email4",
+                "department", "nickname", "lastNameYomi", "firstNameYomi", "messenger", "hobby"};
     if (phone.family == PHONE_FAMILY_4) {
         if (!In(phone, G::ExtendedCardModels))
             return Join({kAddresses,
@@ -154,13 +153,18 @@ Names Unwritten(const Phone& phone) {
                           "homeUrl", "businessUrl", "department", "nickname", "lastNameYomi", "firstNameYomi",
                           "businessMobile", "messenger", "hobby"}});
         // One of the web pages: the work one on the work-URL models.
-        return {"fullName", "email4", "lastNameYomi", "firstNameYomi", "messenger", "hobby",
+        return {"fullName",
+                "email4",
+                "lastNameYomi",
+                "firstNameYomi",
+                "messenger",
+                "hobby",
                 In(phone, G::WorkUrlFamily4Models) ? "homeUrl" : "businessUrl"};
     }
     if ((phone.family == PHONE_FAMILY_0 || phone.family == PHONE_FAMILY_1) && !platform) {
-        Names basic = {"fullName", "pager",        "homeFax",       "homeMobile",     "otherFax", "email4",
-                       "company",  "jobTitle",     "department",    "nickname",       "lastNameYomi",
-                       "firstNameYomi", "businessMobile", "messenger", "hobby"};
+        Names basic = {"fullName",     "pager",         "homeFax",        "homeMobile", "otherFax",
+                       "email4",       "company",       "jobTitle",       "department", "nickname",
+                       "lastNameYomi", "firstNameYomi", "businessMobile", "messenger",  "hobby"};
         if (!In(phone, G::EarlyBirthdayModels)) basic.insert(kAddresses.begin(), kAddresses.end());
         if (In(phone, G::MessengerModels)) basic.erase("messenger");
         if (In(phone, G::SingleEmailModels)) basic.insert({"email2", "email3"});
@@ -226,18 +230,17 @@ std::vector<Layout> Layouts() {
     // Groups that meet in real models: an extended card with the work URL,
     // second-line addresses and the department; an early-birthday model
     // with standard-order addresses and the messenger.
-    add("Family4ExtendedCardWorkUrl",
-        Phone(PHONE_FAMILY_4, {G::ExtendedCardModels, G::WorkUrlFamily4Models, G::SecondLineAddressModels,
-                               G::DepartmentModels}));
+    add("Family4ExtendedCardWorkUrl", Phone(PHONE_FAMILY_4, {G::ExtendedCardModels, G::WorkUrlFamily4Models,
+                                                             G::SecondLineAddressModels, G::DepartmentModels}));
     add("Family0EarlyBirthdayStandardAddresses",
         Phone(PHONE_FAMILY_0, {G::EarlyBirthdayModels, G::MessengerModels, G::StandardLayoutHomeAddressModels,
                                G::StandardLayoutBusinessAddressModels, G::SecondLineAddressModels}));
     add("Family1EarlyBirthdayHomeStandard",
         Phone(PHONE_FAMILY_1, {G::EarlyBirthdayModels, G::StandardLayoutHomeAddressModels}));
-    add("Family2CellSlotPhoneticTypedUrl",
-        Phone(PHONE_FAMILY_2, {G::CellSlotEmailModels, G::PhoneticNameModels, G::TypedUrlModels,
-                               G::SecondLineAddressModels, G::DepartmentWritingModels},
-              {}, 1));
+    add("Family2CellSlotPhoneticTypedUrl", Phone(PHONE_FAMILY_2,
+                                                 {G::CellSlotEmailModels, G::PhoneticNameModels, G::TypedUrlModels,
+                                                  G::SecondLineAddressModels, G::DepartmentWritingModels},
+                                                 {}, 1));
     return rows;
 }
 
