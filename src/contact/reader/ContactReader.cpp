@@ -184,6 +184,9 @@ struct ModelView {
     bool phoneticName = false;
     bool department = false;
     bool typedUrl = false;
+    // The general layout with the ordered e-mail setting on writes e-mail 4
+    // as EMAIL;WORK;INTERNET, a line no other member of a cascade row has.
+    bool fourthEmailLine = false;
     std::span<const Try> layoutTelTries;
     const EmailRow* emailRow = &kDefaultEmailRow;
     const AddressLayout* homeAddress = &kDefaultAddressLayout;
@@ -219,6 +222,7 @@ ModelView CurrentModelView() {
                       (layout == Layout::Family4 && extendedCard);
     view.typedUrl = IsInModelGroup(ModelGroup::TypedUrlModels, name);
     if (layout == Layout::General) view.layoutTelTries = kGeneralTelTries;
+    view.fourthEmailLine = layout == Layout::General && view.ordered;
     if (layout == Layout::Family4 && extendedCard) view.layoutTelTries = kExtendedCardTelTries;
     if (layout == Layout::Family4) view.emailRow = &kFamily4EmailRow;
     for (const EmailRow& candidate : kEmailRows) {
@@ -365,6 +369,8 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
         return;
     }
     if (row->rule == EmailRule::Cascade) {
+        if (m_model.fourthEmailLine && TryStore(*m_params, "WORK", "INTERNET", raw, m_item, &CContactItem::m_strEmail4))
+            return;
         for (const Try& t : row->tries)
             if (t.field && TryStore(*m_params, t, raw, m_item)) return;
         return;
