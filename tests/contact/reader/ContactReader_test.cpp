@@ -220,6 +220,14 @@ const ReaderCase kEmailCases[] = {
      {{"Email1", "a"}, {"Email2", "b"}}},
     {"ordered_setting_other_than_1_is_off", F2, kHomeSlot, 2, "EMAIL;INTERNET:a\nEMAIL;INTERNET:b", {}},
     // Cascades of the typed models: a later address of a kind overwrites.
+    // With the ordered setting on, the general layout writes e-mail 4 as
+    // EMAIL;WORK;INTERNET: it reads back there, whichever members are free.
+    {"ordered_fourth_email_line",
+     F2,
+     kPlain,
+     1,
+     "EMAIL;WORK:a\nEMAIL;WORK;INTERNET:d\nEMAIL;INTERNET:i",
+     {{"Email1", "a"}, {"Email4", "d"}, {"Email2", "i"}}},
     // These two groups' rows hold where their layout writes these forms.
     {"typed_internet",
      PHONE_FAMILY_0,
