@@ -152,7 +152,10 @@ const AddressLayout kAddressLayouts[] = {
 const AddressLayout kDefaultAddressLayout = {ModelGroup::Count, 0, 2, 3, 4, 5, 6};
 // The standard order (post-office box first) and the general layout's
 // groups that write it; its other models write the extended address first.
-const AddressLayout kStandardAddressLayout = {ModelGroup::Count, 1, 2, 3, 4, 5, 6};
+// The record has no post-office box: a text that gives one and no extended
+// address has it read as the extended address, as the models reading the
+// first component always did.
+const AddressLayout kStandardAddressLayout = {ModelGroup::Count, 1, 2, 3, 4, 5, 6, 0};
 // A second-line model whose layout writes the extended address first reads
 // it there, and from the second component of a text in the standard order.
 const AddressLayout kExtendedFirstSecondLineLayout = {ModelGroup::Count, 0, 2, 3, 4, 5, 6, 1};
