@@ -17,7 +17,7 @@ it was found with.
 """
 import sys
 
-PREFIX = {"roundtrip": 2, "contact": 2, "calendar": 2, "entry": 4}
+PREFIX = {"roundtrip": 2, "contact": 2, "calendar": 2, "entry": 4, "devinf": 1}
 CONTACT_MODELS = 9  # kModels of contact_fuzz.cpp
 CALENDAR_MODELS = 8  # kModels of calendar_fuzz.cpp
 
@@ -48,6 +48,8 @@ def setting(target, b):
         return (b[0] % 7, (b[0] // 7) % 2, b[1] % CONTACT_MODELS, (b[1] // CONTACT_MODELS) % 2)
     if target == "calendar":
         return (b[0] % 7, (b[0] // 7) % 2, b[1] % CALENDAR_MODELS)
+    if target == "devinf":
+        return (b[0] % 7, b[0] >> 4)
     if target == "entry":
         common = (b[0] & 1, (b[0] >> 1) % 7, b[1] % 7, b[2] & 15, (b[2] >> 4) & 1)
         if not b[0] & 1:
@@ -75,21 +77,19 @@ def main(argv):
     if len(argv) < 4:
         raise SystemExit(__doc__)
     target, mode = argv[1], argv[2]
-    data = open(argv[3], "rb").read()
     if mode == "--show":
-        print(setting(target, mix(selector(data))))
+        print(setting(target, mix(selector(open(argv[3], "rb").read()))))
         return
-    if mode == "--from-prefixed":
+    if mode == "--from-prefixed" and len(argv) == 5:
+        data = open(argv[3], "rb").read()
         n = PREFIX[target]
-        wanted, text = setting(target, list(data[:n]) + [0] * (4 - n)), data[n:]
-    elif mode == "--bytes":
+        wanted, text, out = setting(target, list(data[:n]) + [0] * (4 - n)), data[n:], argv[4]
+    elif mode == "--bytes" and len(argv) == 6:
         b = [int(x, 0) for x in argv[3].split(",")]
-        data = open(argv[4], "rb").read()
-        argv = argv[:3] + argv[4:]
-        wanted, text = setting(target, b + [0] * (4 - len(b))), data
+        wanted, text, out = setting(target, b + [0] * (4 - len(b))), open(argv[4], "rb").read(), argv[5]
     else:
         raise SystemExit(__doc__)
-    open(argv[4], "wb").write(pin(target, text, wanted))
+    open(out, "wb").write(pin(target, text, wanted))
 
 
 if __name__ == "__main__":
