@@ -1,10 +1,12 @@
-// Shift_JIS, Big5 and GBK text whose characters have a backslash (0x5C) as
-// their second byte, in N and NOTE, plain and quoted-printable, on every
-// family: the value is read as UTF-8 before its escapes and components are,
-// so no character loses its second byte to an escape.
+// Charsets of contact text. Shift_JIS, Big5 and GBK text whose characters
+// have a backslash (0x5C) as their second byte, in N and NOTE, plain and
+// quoted-printable, on every family: the value is read as UTF-8 before its
+// escapes and components are, so no character loses its second byte to an
+// escape. And the charset of text that declares none.
 #include <gtest/gtest.h>
 
 #include "contact/reader/ReaderHarness.h"
+#include "platform/CodePage.h"
 
 using namespace reader_test;
 
@@ -76,6 +78,27 @@ TEST(MultiByteCharsets, EscapesReadAfterDecoding) {
     auto item = ReadContact(Card("N;CHARSET=SHIFT_JIS:\x95\x5C\\;\x94\x5C;\x83\x5C"));
     EXPECT_EQ((Fields{{"LastName", "\xE8\xA1\xA8;\xE8\x83\xBD"}, {"FirstName", "\xE3\x82\xBD"}}),
               NonEmptyFields(*item));
+}
+
+}  // namespace
+
+namespace {
+
+// The charset of text that declares none is the phone's setting: KOI8-R
+// bytes read as Cyrillic with it; a declared charset, valid UTF-8 and a
+// phone without the setting (Windows-1252) read as they always did.
+TEST(UndeclaredCharset, IsTheCurrentPhonesSetting) {
+    const std::string koi8 = "\xE9\xD7\xC1\xCE\xCF\xD7\xC1";  // Иванова
+    const char* const cyrillic = "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0";
+    {
+        ModelScope scope(PHONE_FAMILY_2, kPlain, 0);
+        GetCurrentModel()->SetUndeclaredCodePage(CodePageFromCharsetName("KOI8-R"));
+        EXPECT_EQ((Fields{{"LastName", cyrillic}, {"Note", "\xC3\xA9"}, {"JobTitle", "\xC3\xA9"}}),
+                  NonEmptyFields(*ReadContact(Card("N:" + koi8 + "\nNOTE:\xC3\xA9\nTITLE;CHARSET=WINDOWS-1252:\xE9"))));
+    }
+    ModelScope scope(PHONE_FAMILY_2, kPlain, 0);
+    EXPECT_EQ((Fields{{"LastName", "\xC3\xA9\xC3\x97\xC3\x81\xC3\x8E\xC3\x8F\xC3\x97\xC3\x81"}}),
+              NonEmptyFields(*ReadContact(Card("N:" + koi8))));
 }
 
 }  // namespace
