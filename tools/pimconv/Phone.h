@@ -40,8 +40,12 @@ struct PhoneSetupError {
 };
 
 // Where pimconv finds config/capability-full.xml and the examples:
-// $PIMCONV_DATA_DIR, else the source tree it was built from.
+// $PIMCONV_DATA_DIR, else the installed share/pimconv beside an installed
+// tool, else the source tree it was built from.
 std::string DataDirectory();
+// The configuration a command uses without --config: config/example.json
+// of the data directory; empty when there is none.
+std::string DefaultConfigurationPath();
 
 class Phone {
 public:
