@@ -110,4 +110,18 @@ bool PhoneTextItems::NextMemo(Item& item) {
     return item.tooLarge || !item.text.empty();
 }
 
+void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item) {
+    for (ReadLoss& loss : losses) loss.line = std::size_t(item.lines.InputLine(loss.line));
+}
+
+std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item) {
+    return name + ": item " + std::to_string(index) + " (line " + std::to_string(item.line) +
+           (item.firstLine.empty() ? "" : ", " + item.firstLine) + ")";
+}
+
+std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit) {
+    return "too large (" + std::string(item.cut ? "more than " + std::to_string(limit) : std::to_string(item.size)) +
+           " bytes, the limit is " + std::to_string(limit) + "; see --max-item-bytes)";
+}
+
 }  // namespace pimconv

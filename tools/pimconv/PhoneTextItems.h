@@ -15,6 +15,7 @@
 
 #include "pimconv/InputFile.h"
 #include "pimconv/ItemSplitter.h"
+#include "pimconv/ReadLossReport.h"
 #include "pimconv/RecordJson.h"
 
 namespace pimconv {
@@ -71,5 +72,13 @@ private:
     size_t m_total = 0;
     bool m_memoDone = false;
 };
+
+// Read losses count lines from the item's first; the report gives them in
+// the input.
+void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item);
+// The place of a read item in messages: "FILE: item 3 (line 41, BEGIN:VCARD)".
+std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item);
+// Why an item was not read: "too large (N bytes, the limit is L; see --max-item-bytes)".
+std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit);
 
 }  // namespace pimconv

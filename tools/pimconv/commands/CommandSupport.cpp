@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "pimconv/Converter.h"
 #include "platform/Time.h"
 
 namespace pimconv {
@@ -14,23 +15,12 @@ bool ApplyClock(const RunOptions& o, std::string& error) {
         return false;
     }
     if (!o.now.empty()) {
-        DateTimeValue value;
-        std::string reason;
-        SYSTEMTIME st{};
-        if (!DateFromJson(o.now, value, reason) || value.m_status != DateTimeValue::valid ||
-            !VariantTimeToSystemTime(value.m_dt, &st)) {
+        __time64_t now = 0;
+        if (!ParseFixedNow(o.now, now)) {
             error = "--now: expected a local time as YYYY-MM-DDTHH:MM:SS";
             return false;
         }
-        std::tm tm{};
-        tm.tm_year = st.wYear - 1900;
-        tm.tm_mon = st.wMonth - 1;
-        tm.tm_mday = st.wDay;
-        tm.tm_hour = st.wHour;
-        tm.tm_min = st.wMinute;
-        tm.tm_sec = st.wSecond;
-        tm.tm_isdst = -1;
-        platform::SetFixedNow(_mktime64(&tm));
+        platform::SetFixedNow(now);
     }
     return true;
 }
@@ -54,10 +44,7 @@ std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& pref
 bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error) {
     std::vector<std::string> warnings;
     options.needsCapabilities = kind != ItemKind::Memo;
-    if (kind == ItemKind::Contact)
-        options.contentType = "text/x-vcard";
-    else if (kind != ItemKind::Memo)
-        options.contentType = "text/x-vcalendar";
+    options.contentType = ContentTypeOf(kind);
     PhoneSetupError why;
     const bool ok = phone.Setup(options, warnings, why);
     for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
@@ -114,29 +101,9 @@ int FinishText(const PhoneTextItems& items, ItemKind kind, size_t found, int sta
     return status;
 }
 
-void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item) {
-    for (ReadLoss& loss : losses) loss.line = std::size_t(item.lines.InputLine(loss.line));
-}
-
-std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item) {
-    return name + ": item " + std::to_string(index) + " (line " + std::to_string(item.line) +
-           (item.firstLine.empty() ? "" : ", " + item.firstLine) + ")";
-}
-
-std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit) {
-    return "too large (" + std::string(item.cut ? "more than " + std::to_string(limit) : std::to_string(item.size)) +
-           " bytes, the limit is " + std::to_string(limit) + "; see --max-item-bytes)";
-}
-
 void WriteText(std::ostream& out, ItemKind kind, const std::string& text) {
     out << text;
     if (kind == ItemKind::Memo) out << "\n";
-}
-
-std::string NotConvertedHint(const Phone& phone, ItemKind kind) {
-    if (phone.UsesProfile() && !phone.HasModel() && kind != ItemKind::Memo)
-        return " (without a model: give --family or --model when the profile's decode mode follows the model)";
-    return "";
 }
 
 }  // namespace pimconv

@@ -1,0 +1,212 @@
+#include "pimconv/Converter.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/Time.h"
+
+namespace pimconv {
+
+namespace {
+
+size_t Slot(ItemKind kind) { return size_t(kind); }
+
+// The zone and clock in force, as the last scope set them: they change
+// only when a scope of another converter wants others.
+struct AppliedClock {
+    std::mutex mutex;  // one scope at a time
+    bool known = false;
+    std::string tz;
+    std::optional<__time64_t> now;
+    bool systemTzSaved = false;
+    std::optional<std::string> systemTz;  // TZ as the process started, to return to
+};
+
+AppliedClock& Applied() {
+    static AppliedClock applied;
+    return applied;
+}
+
+void ApplyZone(AppliedClock& a, const std::string& tz) {
+    if (!a.systemTzSaved) {
+        if (const char* env = std::getenv("TZ")) a.systemTz = env;
+        a.systemTzSaved = true;
+    }
+    if (!tz.empty() && platform::SetSystemZoneName(tz.c_str())) return;
+    if (a.systemTz)
+        setenv("TZ", a.systemTz->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    platform::UseSystemZone();
+}
+
+}  // namespace
+
+bool ParseFixedNow(const std::string& text, __time64_t& utcSeconds) {
+    DateTimeValue value;
+    std::string reason;
+    SYSTEMTIME st{};
+    if (!DateFromJson(text, value, reason) || value.m_status != DateTimeValue::valid ||
+        !VariantTimeToSystemTime(value.m_dt, &st))
+        return false;
+    std::tm tm{};
+    tm.tm_year = st.wYear - 1900;
+    tm.tm_mon = st.wMonth - 1;
+    tm.tm_mday = st.wDay;
+    tm.tm_hour = st.wHour;
+    tm.tm_min = st.wMinute;
+    tm.tm_sec = st.wSecond;
+    tm.tm_isdst = -1;
+    utcSeconds = _mktime64(&tm);
+    return true;
+}
+
+bool Converter::Setup(const ConverterOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
+    error = PhoneSetupError();
+    m_options = options;
+    // One phone serves every kind: it has the capabilities whatever the
+    // kind, and Ready tells a kind the phone declares nothing for.
+    m_options.phone.needsCapabilities = true;
+    m_options.phone.contentType.clear();
+    std::lock_guard<std::mutex> lock(Applied().mutex);
+    // The clock is read in the converter's zone.
+    Applied().known = false;
+    if (!options.tz.empty() && !platform::SetSystemZoneName(options.tz.c_str())) {
+        error.option = "tz";
+        error.message = "unknown time zone \"" + options.tz + "\"";
+        return false;
+    }
+    ApplyZone(Applied(), options.tz);
+    if (!options.now.empty()) {
+        __time64_t now = 0;
+        if (!ParseFixedNow(options.now, now)) {
+            error.option = "now";
+            error.message = "expected a local time as YYYY-MM-DDTHH:MM:SS";
+            return false;
+        }
+        m_now = now;
+    }
+    const bool ok = m_phone.Setup(m_options.phone, warnings, error);
+    // Setup made its model current; the next scope sets what it needs.
+    SetCurrentModel(nullptr);
+    return ok;
+}
+
+bool Converter::Ready(ItemKind kind, PhoneSetupError& error) const {
+    error = PhoneSetupError();
+    return m_phone.Declares(ContentTypeOf(kind), error.message);
+}
+
+Converter::~Converter() {
+    std::lock_guard<std::mutex> lock(Applied().mutex);
+    for (auto& full : m_full) full.reset();
+    if (GetCurrentModel() == &m_phone.Config()) SetCurrentModel(nullptr);
+}
+
+Phone* Converter::FullCapability(ItemKind kind) {
+    const size_t slot = Slot(kind);
+    if (!m_fullTried[slot]) {
+        m_fullTried[slot] = true;
+        auto full = std::make_unique<Phone>();
+        if (SetupFullCapabilityPhone(m_options.phone, kind, *full)) m_full[slot] = std::move(full);
+    }
+    return m_full[slot].get();
+}
+
+bool Converter::Write(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& out,
+                      std::string& error, bool& recordInvalid) {
+    recordInvalid = false;
+    nlohmann::ordered_json complete;
+    if (!CompleteRecordJson(kind, record, path, complete, error)) {
+        recordInvalid = true;
+        return false;
+    }
+    std::string text;
+    if (!m_phone.Export(kind, record, path, text, error)) {
+        error += NotConvertedHint(m_phone, kind);
+        return false;
+    }
+    out += text;
+    // A memo is written as its bare text; a line end keeps several apart.
+    if (kind == ItemKind::Memo) out += '\n';
+    return true;
+}
+
+bool Converter::Check(ItemKind kind, const nlohmann::json& record, const std::string& path, size_t index,
+                      ItemLoss& item, std::string& error) {
+    nlohmann::ordered_json complete;
+    if (!CompleteRecordJson(kind, record, path, complete, error)) return false;
+    item = CheckRecord(m_phone, kind, record, path, FullCapability(kind));
+    item.index = index;
+    return true;
+}
+
+ConverterScope::ConverterScope(Converter& converter) : m_lock(Applied().mutex) {
+    AppliedClock& a = Applied();
+    const ConverterOptions& o = converter.m_options;
+    if (!a.known || a.tz != o.tz) ApplyZone(a, o.tz);
+    if (!a.known || a.now != converter.m_now) {
+        if (converter.m_now)
+            platform::SetFixedNow(*converter.m_now);
+        else
+            platform::UseSystemClock();
+    }
+    a.known = true;
+    a.tz = o.tz;
+    a.now = converter.m_now;
+    converter.m_phone.Activate();
+}
+
+ConverterReader::ConverterReader(Converter& converter, ItemKind kind, InputFile& input, bool report)
+    : m_converter(converter), m_kind(kind), m_report(report) {
+    m_items.Open(input, kind, converter.Options().maxItemBytes, false);
+}
+
+bool ConverterReader::Next(Item& out) {
+    if (!m_items.Next(m_item)) return false;
+    out = Item();
+    out.index = m_next++;
+    out.line = m_item.line;
+    out.firstLine = m_item.firstLine;
+    out.size = m_item.size;
+    Phone& phone = m_converter.PhoneOf();
+    if (m_item.tooLarge) {
+        out.reason = TooLarge(m_item, m_converter.Options().maxItemBytes);
+    } else {
+        VisitRecordKind(m_kind, [&](auto r) {
+            using R = typename decltype(r)::type;
+            std::unique_ptr<R> record = phone.Import<R>(m_item.text);
+            if (!record) return;
+            out.converted = true;
+            if (m_report) {
+                out.losses = FindReadLosses(phone, m_kind, m_item.text, RecordToJson(*record), out.index);
+                InInput(out.losses, m_item);
+            }
+            out.record = std::move(record);
+        });
+        if (!out.converted) out.reason = "not converted" + NotConvertedHint(phone, m_kind);
+    }
+    if (!out.converted) out.error = ItemPlace(m_items.Name(), out.index, m_item) + ": " + out.reason;
+    return true;
+}
+
+bool ConverterReader::Finish(std::vector<std::string>& notes, std::string& error) const {
+    std::string skipped, notRead;
+    const bool read = m_items.Finish(skipped, notRead, error);
+    if (!skipped.empty()) notes.push_back(skipped);
+    if (!notRead.empty()) notes.push_back(notRead);
+    if (read && m_next == 0) {
+        const KindWords words = WordsOf(m_kind);
+        std::string line = m_items.Name() + ": no " + words.items + " in the input";
+        if (*words.beginLine) line += " (no " + std::string(words.beginLine) + " line)";
+        notes.push_back(line);
+    }
+    return read;
+}
+
+nlohmann::ordered_json RecordJsonOf(const RecordPointer& record) {
+    return std::visit([](const auto& r) { return r ? RecordToJson(*r) : nlohmann::ordered_json(); }, record);
+}
+
+}  // namespace pimconv
