@@ -823,7 +823,7 @@ PYBIND11_MODULE(pimconv, m) {
         .def(
             "iter_read",
             [](py::object self, py::handle data, const std::string& kind, bool report, bool strict) {
-                return PyItems(self, data, KindOf(kind), report, strict);
+                return std::make_unique<PyItems>(self, data, KindOf(kind), report, strict);
             },
             py::arg("data"), py::kw_only(), py::arg("kind"), py::arg("report") = false, py::arg("strict") = true,
             "As read, one record at a time: memory stays bounded by the largest item, not the input.\n"
