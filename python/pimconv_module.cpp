@@ -11,6 +11,8 @@
 #include <datetime.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -189,9 +191,17 @@ std::string DateText(int y, int mo, int d, int h, int mi, int s, bool withTime) 
                    py::arg("index") = index ? py::object(py::int_(*index)) : py::object(py::none())));
 }
 
+// Where a value stands: its parent's path and its key, joined only for a
+// message.
+struct Place {
+    const std::string& parent;
+    std::string_view key;  // empty: the parent itself
+    std::string Path() const { return key.empty() ? parent : JsonChild(parent, std::string(key)); }
+};
+
 // A value of a record dict as the record JSON would hold it: a datetime
 // as its date text, bytes as the string of those bytes.
-nlohmann::json JsonValue(py::handle v, const std::string& path, std::optional<size_t> index) {
+nlohmann::json JsonValue(py::handle v, const Place& place, std::optional<size_t> index) {
     PyObject* o = v.ptr();
     if (o == Py_None) return nullptr;
     if (PyBool_Check(o)) return o == Py_True;
@@ -216,35 +226,49 @@ nlohmann::json JsonValue(py::handle v, const std::string& path, std::optional<si
     }
     if (PyBytes_Check(o)) return std::string(PyBytes_AS_STRING(o), size_t(PyBytes_GET_SIZE(o)));
     if (PyDateTime_Check(o)) {
-        if (py::handle(o).attr("utcoffset")().ptr() != Py_None)
+        if (py::handle(o).attr("utcoffset")().ptr() != Py_None) {
+            const std::string path = place.Path();
             RaiseRecord(JsonPathText(path) + ": expected a local time (a datetime without tzinfo)", path,
                         "expected a local time (a datetime without tzinfo)", index);
+        }
         return DateText(PyDateTime_GET_YEAR(o), PyDateTime_GET_MONTH(o), PyDateTime_GET_DAY(o),
                         PyDateTime_DATE_GET_HOUR(o), PyDateTime_DATE_GET_MINUTE(o), PyDateTime_DATE_GET_SECOND(o),
                         true);
     }
-    if (PyDate_Check(o)) return DateText(PyDateTime_GET_YEAR(o), PyDateTime_GET_MONTH(o), PyDateTime_GET_DAY(o), 0, 0, 0, false);
+    if (PyDate_Check(o))
+        return DateText(PyDateTime_GET_YEAR(o), PyDateTime_GET_MONTH(o), PyDateTime_GET_DAY(o), 0, 0, 0, false);
     if (PyFloat_Check(o)) return PyFloat_AS_DOUBLE(o);
     if (PyDict_Check(o)) {
+        const std::string path = place.Path();
         nlohmann::json out = nlohmann::json::object();
         PyObject *key, *value;
         Py_ssize_t pos = 0;
         while (PyDict_Next(o, &pos, &key, &value)) {
-            if (!PyUnicode_Check(key))
+            Py_ssize_t size = 0;
+            const char* name = PyUnicode_Check(key) ? PyUnicode_AsUTF8AndSize(key, &size) : nullptr;
+            if (name == nullptr) {
+                PyErr_Clear();
                 RaiseRecord(JsonPathText(path) + ": keys must be strings", path, "keys must be strings", index);
-            const std::string name = py::str(key);
-            out[name] = JsonValue(value, JsonChild(path, name), index);
+            }
+            const std::string_view k(name, size_t(size));
+            out[std::string(k)] = JsonValue(value, Place{path, k}, index);
         }
         return out;
     }
     if (PyList_Check(o) || PyTuple_Check(o)) {
+        const std::string path = place.Path();
         nlohmann::json out = nlohmann::json::array();
         size_t i = 0;
-        for (py::handle e : py::reinterpret_borrow<py::sequence>(o)) out.push_back(JsonValue(e, JsonChild(path, i++), index));
+        for (py::handle e : py::reinterpret_borrow<py::sequence>(o)) {
+            const std::string element = std::to_string(i++);
+            out.push_back(JsonValue(e, Place{path, element}, index));
+        }
         return out;
     }
     // A mapping of another class: its items, as a dict's.
-    if (PyMapping_Check(o) && py::hasattr(o, "items")) return JsonValue(py::dict(py::reinterpret_borrow<py::object>(o)), path, index);
+    if (PyMapping_Check(o) && py::hasattr(o, "items"))
+        return JsonValue(py::dict(py::reinterpret_borrow<py::object>(o)), place, index);
+    const std::string path = place.Path();
     const std::string type = py::str(py::type::handle_of(v).attr("__name__"));
     const std::string reason = "expected a string, an integer, a datetime or None, not " + type;
     RaiseRecord(JsonPathText(path) + ": " + reason, path, reason, index);
@@ -258,33 +282,148 @@ nlohmann::json JsonValue(py::handle v, const std::string& path, std::optional<si
     RaiseRecord(error, path, reason, index);
 }
 
-// The records of write and check: one dict, or an iterable of them, with
-// the JSON path of each ("" for a lone record, "/3" in a list).
-struct RecordList {
-    std::vector<nlohmann::json> records;
-    std::vector<std::string> paths;
-    bool lone = false;
-};
-
-RecordList RecordsOf(py::handle records) {
-    RecordList out;
-    if (PyDict_Check(records.ptr()) || (PyMapping_Check(records.ptr()) && py::hasattr(records, "items"))) {
-        out.lone = true;
-        out.records.push_back(JsonValue(records, "", std::nullopt));
-        out.paths.push_back("");
-        return out;
+// A record dict as JSON text, for the reading export does: false (out
+// then unspecified) for what only the JSON tree can tell about (a value
+// of another type, an integer beyond 64 bits, a text that is not UTF-8).
+bool AppendJsonString(const char* p, size_t n, std::string& out) {
+    out += '"';
+    size_t run = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(p + run, i - run);
+        run = i + 1;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        }
     }
-    if (PyUnicode_Check(records.ptr()) || PyBytes_Check(records.ptr()))
-        throw py::type_error("records: expected a dict or an iterable of dicts, not a text");
-    size_t i = 0;
-    for (py::handle r : py::iter(records)) {
-        const std::string path = JsonChild("", i);
-        out.records.push_back(JsonValue(r, path, i));
-        out.paths.push_back(path);
-        ++i;
-    }
-    return out;
+    out.append(p + run, n - run);
+    out += '"';
+    return true;
 }
+
+bool AppendJsonText(PyObject* o, std::string& out) {
+    if (o == Py_None) {
+        out += "null";
+    } else if (PyBool_Check(o)) {
+        out += o == Py_True ? "true" : "false";
+    } else if (PyLong_Check(o)) {
+        int overflow = 0;
+        const long long n = PyLong_AsLongLongAndOverflow(o, &overflow);
+        if (overflow != 0) return false;
+        char digits[24];
+        out.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+    } else if (PyUnicode_Check(o)) {
+        Py_ssize_t size = 0;
+        const char* text = PyUnicode_AsUTF8AndSize(o, &size);
+        if (text == nullptr) {
+            PyErr_Clear();
+            return false;
+        }
+        AppendJsonString(text, size_t(size), out);
+    } else if (PyDateTime_Check(o)) {
+        if (PyDateTime_DATE_GET_TZINFO(o) != Py_None) return false;  // the tree tells
+        out += '"';
+        out += DateText(PyDateTime_GET_YEAR(o), PyDateTime_GET_MONTH(o), PyDateTime_GET_DAY(o),
+                        PyDateTime_DATE_GET_HOUR(o), PyDateTime_DATE_GET_MINUTE(o), PyDateTime_DATE_GET_SECOND(o),
+                        true);
+        out += '"';
+    } else if (PyDate_Check(o)) {
+        out += '"';
+        out += DateText(PyDateTime_GET_YEAR(o), PyDateTime_GET_MONTH(o), PyDateTime_GET_DAY(o), 0, 0, 0, false);
+        out += '"';
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool RecordJsonText(PyObject* record, std::string& out) {
+    if (!PyDict_Check(record)) return false;
+    out = "{";
+    PyObject *key, *value;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(record, &pos, &key, &value)) {
+        if (out.size() > 1) out += ',';
+        if (!PyUnicode_Check(key) || !AppendJsonText(key, out)) return false;
+        out += ':';
+        if (!AppendJsonText(value, out)) return false;
+    }
+    out += '}';
+    return true;
+}
+
+// The records of write and check: one dict, or an iterable of them, taken
+// a batch at a time, with the JSON path of each ("" for a lone record,
+// "/3" in a list).
+class RecordBatches {
+public:
+    explicit RecordBatches(py::handle records) {
+        if (PyDict_Check(records.ptr()) || (PyMapping_Check(records.ptr()) && py::hasattr(records, "items"))) {
+            m_lone = py::reinterpret_borrow<py::object>(records);
+            return;
+        }
+        if (PyUnicode_Check(records.ptr()) || PyBytes_Check(records.ptr()))
+            throw py::type_error("records: expected a dict or an iterable of dicts, not a text");
+        m_iterator = py::iter(records);
+    }
+
+    bool Lone() const { return bool(m_lone); }
+    // The records' index from 0 in the whole input, when not lone.
+    std::optional<size_t> IndexOf(size_t i) const { return Lone() ? std::nullopt : std::optional<size_t>(i); }
+
+    // One record: its JSON text when the record is plain enough (see
+    // RecordJsonText), else its JSON tree.
+    struct Record {
+        std::string path;
+        bool isText = false;
+        std::string text;
+        nlohmann::json tree;
+    };
+
+    // The next batch (with the GIL held); false at the end.
+    bool Next(std::vector<Record>& records, size_t& first, bool asText) {
+        records.clear();
+        first = m_count;
+        if (m_lone) {
+            if (m_count++ > 0) return false;
+            Take(m_lone, std::nullopt, asText, records.emplace_back());
+            return true;
+        }
+        constexpr size_t kBatch = 256;
+        while (records.size() < kBatch) {
+            PyObject* next = PyIter_Next(m_iterator.ptr());
+            if (next == nullptr) {
+                if (PyErr_Occurred()) throw py::error_already_set();
+                break;
+            }
+            py::object record = py::reinterpret_steal<py::object>(next);
+            Record& r = records.emplace_back();
+            r.path = JsonChild("", m_count);
+            Take(record, m_count, asText, r);
+            ++m_count;
+        }
+        return !records.empty();
+    }
+
+private:
+    static void Take(const py::object& record, std::optional<size_t> index, bool asText, Record& out) {
+        if (asText && RecordJsonText(record.ptr(), out.text)) {
+            out.isText = true;
+            return;
+        }
+        out.tree = JsonValue(record, Place{out.path, {}}, index);
+    }
+
+    py::object m_lone;
+    py::iterator m_iterator;
+    size_t m_count = 0;
+};
 
 // --- inputs ---------------------------------------------------------------
 
@@ -505,59 +644,68 @@ public:
     py::object Write(py::handle records, const std::string& kindName, bool strict, bool binary) {
         const ItemKind kind = KindOf(kindName);
         Ready(kind);
-        RecordList list = RecordsOf(records);
+        RecordBatches batches(records);
+        std::vector<RecordBatches::Record> batch;
         std::string text, error;
-        std::optional<size_t> failedIndex;
+        std::optional<size_t> failed;
         bool invalid = false;
-        std::vector<std::string> skipped;
-        {
-            py::gil_scoped_release release;
-            ConverterScope scope(*m_converter);
-            for (size_t i = 0; i < list.records.size(); ++i) {
-                std::string why;
-                bool recordInvalid = false;
-                if (m_converter->Write(kind, list.records[i], list.paths[i], text, why, recordInvalid)) continue;
-                if (recordInvalid || strict) {
-                    failedIndex = i;
-                    error = why;
-                    invalid = recordInvalid;
-                    break;
+        size_t first = 0;
+        while (!failed && batches.Next(batch, first, true)) {
+            std::vector<std::string> skipped;
+            {
+                py::gil_scoped_release release;
+                ConverterScope scope(*m_converter);
+                for (size_t i = 0; i < batch.size(); ++i) {
+                    std::string why;
+                    bool recordInvalid = false;
+                    const RecordBatches::Record& r = batch[i];
+                    if (r.isText ? m_converter->WriteJsonText(kind, r.text, r.path, text, why, recordInvalid)
+                                 : m_converter->Write(kind, r.tree, r.path, text, why, recordInvalid))
+                        continue;
+                    if (recordInvalid || strict) {
+                        failed = first + i;
+                        error = why;
+                        invalid = recordInvalid;
+                        break;
+                    }
+                    skipped.push_back("item " + std::to_string(first + i) + ": " + why);
                 }
-                skipped.push_back("item " + std::to_string(i) + ": " + why);
             }
+            for (const std::string& s : skipped) Warn(s);
         }
-        if (failedIndex) {
-            const std::optional<size_t> index = list.lone ? std::nullopt : failedIndex;
-            if (invalid) RaiseRecordError(error, index);
-            Raise(TheClasses().notConverted, py::make_tuple("item " + std::to_string(*failedIndex) + ": " + error),
-                  py::dict(py::arg("index") = *failedIndex, py::arg("line") = py::none(), py::arg("cause") = error));
+        if (failed) {
+            if (invalid) RaiseRecordError(error, batches.IndexOf(*failed));
+            Raise(TheClasses().notConverted, py::make_tuple("item " + std::to_string(*failed) + ": " + error),
+                  py::dict(py::arg("index") = *failed, py::arg("line") = py::none(), py::arg("cause") = error));
         }
-        for (const std::string& s : skipped) Warn(s);
         if (binary) return py::bytes(text);
-        return py::reinterpret_steal<py::object>(
-            PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "surrogateescape"));
+        PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "surrogateescape");
+        if (decoded == nullptr) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(decoded);
     }
 
     py::object Check(py::handle records, const std::string& kindName, bool summary) {
         const ItemKind kind = KindOf(kindName);
         Ready(kind);
-        RecordList list = RecordsOf(records);
+        RecordBatches batches(records);
+        std::vector<RecordBatches::Record> batch;
         std::vector<ItemLoss> report;
         std::string error;
         std::optional<size_t> failed;
-        {
+        size_t first = 0;
+        while (!failed && batches.Next(batch, first, false)) {
             py::gil_scoped_release release;
             ConverterScope scope(*m_converter);
-            for (size_t i = 0; i < list.records.size(); ++i) {
+            for (size_t i = 0; i < batch.size(); ++i) {
                 ItemLoss item;
-                if (!m_converter->Check(kind, list.records[i], list.paths[i], i, item, error)) {
-                    failed = i;
+                if (!m_converter->Check(kind, batch[i].tree, batch[i].path, first + i, item, error)) {
+                    failed = first + i;
                     break;
                 }
                 report.push_back(std::move(item));
             }
         }
-        if (failed) RaiseRecordError(error, list.lone ? std::nullopt : failed);
+        if (failed) RaiseRecordError(error, batches.IndexOf(*failed));
         py::object json = JsonObject(LossJson(report));
         if (summary) return py::make_tuple(json["items"], json["summary"]);
         return json["items"];
@@ -630,12 +778,10 @@ void Reading::Finish() {
         PyErr_SetObject(PyExc_OSError, py::make_tuple(m_input.File().ReadErrno(), error).ptr());
         throw py::error_already_set();
     }
-    for (const std::string& note : notes) {
-        // An input without an item of the kind is no warning of its own for
-        // a text: the empty list says so.
-        if (note.find(": no ") != std::string::npos && note.find(" in the input") != std::string::npos) continue;
-        Warn(note);
-    }
+    // An input without an item of the kind is no warning: the empty list says so.
+    const std::string noItem = NoItemLine(m_input.File().Name(), m_kind);
+    for (const std::string& note : notes)
+        if (note != noItem) Warn(note);
 }
 
 bool Reading::Next(py::object& record, py::list* losses) {

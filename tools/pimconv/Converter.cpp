@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "pimconv/JsonPath.h"
 #include "platform/Time.h"
 
 namespace pimconv {
@@ -117,18 +118,48 @@ Phone* Converter::FullCapability(ItemKind kind) {
 bool Converter::Write(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& out,
                       std::string& error, bool& recordInvalid) {
     recordInvalid = false;
-    nlohmann::ordered_json complete;
-    if (!CompleteRecordJson(kind, record, path, complete, error)) {
-        recordInvalid = true;
-        return false;
-    }
     std::string text;
-    if (!m_phone.Export(kind, record, path, text, error)) {
-        error += NotConvertedHint(m_phone, kind);
+    // Filled once, as export fills its records, then written.
+    const bool written = VisitRecordKind(kind, [&](auto r) {
+        typename decltype(r)::type item;
+        if (!RecordFromJson(record, path, item, error)) {
+            recordInvalid = true;
+            return false;
+        }
+        return m_phone.Export(item, text, error);
+    });
+    if (!written) {
+        if (!recordInvalid) error += NotConvertedHint(m_phone, kind);
         return false;
     }
     out += text;
     // A memo is written as its bare text; a line end keeps several apart.
+    if (kind == ItemKind::Memo) out += '\n';
+    return true;
+}
+
+bool Converter::WriteJsonText(ItemKind kind, std::string_view recordJson, const std::string& path, std::string& out,
+                              std::string& error, bool& recordInvalid) {
+    recordInvalid = false;
+    std::string text;
+    const bool written = VisitRecordKind(kind, [&](auto r) {
+        typename decltype(r)::type item;
+        if (!FillRecordFromText(recordJson, item)) {
+            // Partly filled: the tree sets every member the text gives.
+            nlohmann::json tree;
+            if (!ParseJsonText(std::string(recordJson), "record", tree, error) ||
+                !RecordFromJson(tree, path, item, error)) {
+                recordInvalid = true;
+                return false;
+            }
+        }
+        return m_phone.Export(item, text, error);
+    });
+    if (!written) {
+        if (!recordInvalid) error += NotConvertedHint(m_phone, kind);
+        return false;
+    }
+    out += text;
     if (kind == ItemKind::Memo) out += '\n';
     return true;
 }
@@ -196,12 +227,7 @@ bool ConverterReader::Finish(std::vector<std::string>& notes, std::string& error
     const bool read = m_items.Finish(skipped, notRead, error);
     if (!skipped.empty()) notes.push_back(skipped);
     if (!notRead.empty()) notes.push_back(notRead);
-    if (read && m_next == 0) {
-        const KindWords words = WordsOf(m_kind);
-        std::string line = m_items.Name() + ": no " + words.items + " in the input";
-        if (*words.beginLine) line += " (no " + std::string(words.beginLine) + " line)";
-        notes.push_back(line);
-    }
+    if (read && m_next == 0) notes.push_back(NoItemLine(m_items.Name(), m_kind));
     return read;
 }
 

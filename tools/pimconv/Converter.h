@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -69,6 +70,11 @@ public:
     // false with "PATH: reason" (record not valid) or "not converted".
     bool Write(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& out,
                std::string& error, bool& recordInvalid);
+    // The same for a record given as its JSON text, read as export reads
+    // its records: straight into the record, a record of another shape
+    // through the JSON tree (so that the reason is export's).
+    bool WriteJsonText(ItemKind kind, std::string_view recordJson, const std::string& path, std::string& out,
+                       std::string& error, bool& recordInvalid);
     // What the phone would not receive of a record: one item of check's
     // report (see LossJson). A record that is not valid gives false with
     // "PATH: reason", as check stops at it.

@@ -119,6 +119,13 @@ std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItem
            (item.firstLine.empty() ? "" : ", " + item.firstLine) + ")";
 }
 
+std::string NoItemLine(const std::string& name, ItemKind kind) {
+    const KindWords words = WordsOf(kind);
+    std::string line = name + ": no " + words.items + " in the input";
+    if (*words.beginLine) line += " (no " + std::string(words.beginLine) + " line)";
+    return line;
+}
+
 std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit) {
     return "too large (" + std::string(item.cut ? "more than " + std::to_string(limit) : std::to_string(item.size)) +
            " bytes, the limit is " + std::to_string(limit) + "; see --max-item-bytes)";

@@ -78,6 +78,8 @@ private:
 void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item);
 // The place of a read item in messages: "FILE: item 3 (line 41, BEGIN:VCARD)".
 std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item);
+// An input without an item of the kind: "FILE: no vCard in the input (no BEGIN:VCARD line)".
+std::string NoItemLine(const std::string& name, ItemKind kind);
 // Why an item was not read: "too large (N bytes, the limit is L; see --max-item-bytes)".
 std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit);
 

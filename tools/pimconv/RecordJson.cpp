@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -70,15 +72,19 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
         error = JsonPathText(path) + ": expected a record object";
         return false;
     }
+    // The members by name, made once per record type.
+    static const std::unordered_map<std::string_view, size_t> kByName = [&] {
+        std::unordered_map<std::string_view, size_t> byName;
+        for (size_t i = 0; i < fields.size(); ++i) byName.emplace(fields[i].name, i);
+        return byName;
+    }();
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const std::string where = JsonChild(path, it.key());
-        const RecordMember<R>* field = nullptr;
-        for (const RecordMember<R>& f : fields)
-            if (it.key() == f.name) field = &f;
-        if (field == nullptr) {
-            error = where + ": unknown key";
+        const auto found = kByName.find(it.key());
+        if (found == kByName.end()) {
+            error = JsonChild(path, it.key()) + ": unknown key";
             return false;
         }
+        const RecordMember<R>* field = &fields[found->second];
         bool ok = true;
         std::string reason;
         std::visit(
@@ -104,7 +110,7 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
             },
             field->member);
         if (!ok) {
-            error = where + ": " + reason;
+            error = JsonChild(path, it.key()) + ": " + reason;
             return false;
         }
     }

@@ -91,10 +91,7 @@ int FinishText(const PhoneTextItems& items, ItemKind kind, size_t found, int sta
         return kExitUsage;
     }
     if (found == 0) {
-        const KindWords words = WordsOf(kind);
-        std::cerr << "pimconv: " << items.Name() << ": no " << words.items << " in the input";
-        if (*words.beginLine) std::cerr << " (no " << words.beginLine << " line)";
-        std::cerr << "\n";
+        std::cerr << "pimconv: " << NoItemLine(items.Name(), kind) << "\n";
         return std::max(status, kExitItemFailed);
     }
     if (!notRead.empty()) return std::max(status, kExitItemFailed);
