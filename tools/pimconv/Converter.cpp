@@ -12,13 +12,9 @@ namespace {
 
 size_t Slot(ItemKind kind) { return size_t(kind); }
 
-// The zone and clock in force, as the last scope set them: they change
-// only when a scope of another converter wants others.
+// One scope at a time, and the zone the process started with.
 struct AppliedClock {
-    std::mutex mutex;  // one scope at a time
-    bool known = false;
-    std::string tz;
-    std::optional<__time64_t> now;
+    std::mutex mutex;
     bool systemTzSaved = false;
     std::optional<std::string> systemTz;  // TZ as the process started, to return to
 };
@@ -72,7 +68,6 @@ bool Converter::Setup(const ConverterOptions& options, std::vector<std::string>&
     m_options.phone.contentType.clear();
     std::lock_guard<std::mutex> lock(Applied().mutex);
     // The clock is read in the converter's zone.
-    Applied().known = false;
     if (!options.tz.empty() && !platform::SetSystemZoneName(options.tz.c_str())) {
         error.option = "tz";
         error.message = "unknown time zone \"" + options.tz + "\"";
@@ -173,19 +168,13 @@ bool Converter::Check(ItemKind kind, const nlohmann::json& record, const std::st
     return true;
 }
 
+// Set every time: anything else in the process may have changed them.
 ConverterScope::ConverterScope(Converter& converter) : m_lock(Applied().mutex) {
-    AppliedClock& a = Applied();
-    const ConverterOptions& o = converter.m_options;
-    if (!a.known || a.tz != o.tz) ApplyZone(a, o.tz);
-    if (!a.known || a.now != converter.m_now) {
-        if (converter.m_now)
-            platform::SetFixedNow(*converter.m_now);
-        else
-            platform::UseSystemClock();
-    }
-    a.known = true;
-    a.tz = o.tz;
-    a.now = converter.m_now;
+    ApplyZone(Applied(), converter.m_options.tz);
+    if (converter.m_now)
+        platform::SetFixedNow(*converter.m_now);
+    else
+        platform::UseSystemClock();
     converter.m_phone.Activate();
 }
 
