@@ -24,11 +24,14 @@ AppliedClock& Applied() {
     return applied;
 }
 
+void SaveSystemZone(AppliedClock& a) {
+    if (a.systemTzSaved) return;
+    if (const char* env = std::getenv("TZ")) a.systemTz = env;
+    a.systemTzSaved = true;
+}
+
 void ApplyZone(AppliedClock& a, const std::string& tz) {
-    if (!a.systemTzSaved) {
-        if (const char* env = std::getenv("TZ")) a.systemTz = env;
-        a.systemTzSaved = true;
-    }
+    SaveSystemZone(a);
     if (!tz.empty() && platform::SetSystemZoneName(tz.c_str())) return;
     if (a.systemTz)
         setenv("TZ", a.systemTz->c_str(), 1);
@@ -67,6 +70,7 @@ bool Converter::Setup(const ConverterOptions& options, std::vector<std::string>&
     m_options.phone.needsCapabilities = true;
     m_options.phone.contentType.clear();
     std::lock_guard<std::mutex> lock(Applied().mutex);
+    SaveSystemZone(Applied());
     // The clock is read in the converter's zone.
     if (!options.tz.empty() && !platform::SetSystemZoneName(options.tz.c_str())) {
         error.option = "tz";
