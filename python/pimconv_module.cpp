@@ -329,9 +329,9 @@ bool AppendJsonText(PyObject* o, std::string& out) {
     } else if (PyDateTime_Check(o)) {
         if (PyDateTime_DATE_GET_TZINFO(o) != Py_None) return false;  // the tree tells
         out += '"';
-        out += DateText(PyDateTime_GET_YEAR(o), PyDateTime_GET_MONTH(o), PyDateTime_GET_DAY(o),
-                        PyDateTime_DATE_GET_HOUR(o), PyDateTime_DATE_GET_MINUTE(o), PyDateTime_DATE_GET_SECOND(o),
-                        true);
+        out +=
+            DateText(PyDateTime_GET_YEAR(o), PyDateTime_GET_MONTH(o), PyDateTime_GET_DAY(o),
+                     PyDateTime_DATE_GET_HOUR(o), PyDateTime_DATE_GET_MINUTE(o), PyDateTime_DATE_GET_SECOND(o), true);
         out += '"';
     } else if (PyDate_Check(o)) {
         out += '"';
@@ -473,7 +473,8 @@ public:
             if (py::hasattr(data, "seekable")) regular = py::bool_(data.attr("seekable")());
             std::string name = "<file>";
             if (py::hasattr(data, "name")) name = py::str(data.attr("name"));
-            m_file.Open(name, [this](char* buffer, size_t size) { return ReadObject(buffer, size); }, regular);
+            m_file.Open(
+                name, [this](char* buffer, size_t size) { return ReadObject(buffer, size); }, regular);
             return;
         }
         throw py::type_error("data: expected a text (str or bytes), a path (os.PathLike) or a binary file object");
@@ -494,12 +495,15 @@ private:
     void Memory(const char* data, size_t size) {
         m_data = data;
         m_size = size;
-        m_file.Open("<text>", [this](char* buffer, size_t most) {
-            const size_t n = std::min(most, m_size - m_pos);
-            std::memcpy(buffer, m_data + m_pos, n);
-            m_pos += n;
-            return long(n);
-        }, true);
+        m_file.Open(
+            "<text>",
+            [this](char* buffer, size_t most) {
+                const size_t n = std::min(most, m_size - m_pos);
+                std::memcpy(buffer, m_data + m_pos, n);
+                m_pos += n;
+                return long(n);
+            },
+            true);
     }
 
     long ReadObject(char* buffer, size_t size) {
@@ -507,8 +511,11 @@ private:
         try {
             py::object chunk = m_keep.attr("read")(size);
             if (!PyBytes_Check(chunk.ptr())) {
-                if (PyByteArray_Check(chunk.ptr())) chunk = py::bytes(chunk);
-                else throw py::type_error("data: the file object's read() must give bytes (open the file in binary mode)");
+                if (PyByteArray_Check(chunk.ptr()))
+                    chunk = py::bytes(chunk);
+                else
+                    throw py::type_error(
+                        "data: the file object's read() must give bytes (open the file in binary mode)");
             }
             const size_t n = std::min(size, size_t(PyBytes_GET_SIZE(chunk.ptr())));
             std::memcpy(buffer, PyBytes_AS_STRING(chunk.ptr()), n);
@@ -741,7 +748,11 @@ private:
 };
 
 Reading::Reading(PyPhone& phone, py::handle data, ItemKind kind, bool report, bool strict)
-    : m_phone(phone), m_input(data), m_kind(kind), m_report(report), m_strict(strict),
+    : m_phone(phone),
+      m_input(data),
+      m_kind(kind),
+      m_report(report),
+      m_strict(strict),
       m_reader(phone.Core(), kind, m_input.File(), report) {
     phone.Ready(kind);
 }
@@ -814,7 +825,8 @@ bool Reading::Next(py::object& record, py::list* losses) {
 class PyItems {
 public:
     PyItems(py::object phone, py::handle data, ItemKind kind, bool report, bool strict)
-        : m_owner(std::move(phone)), m_report(report),
+        : m_owner(std::move(phone)),
+          m_report(report),
           m_reading(m_owner.cast<PyPhone&>(), data, kind, report, strict) {}
     py::object Next() {
         py::object record;
@@ -893,7 +905,8 @@ NotConverted.__module__ = ConversionWarning.__module__ = "pimconv"
 // The data beside an installed module: PREFIX/share/pimconv above it.
 void FindInstalledData(const py::module_& m) {
     try {
-        std::filesystem::path dir = std::filesystem::path(py::str(m.attr("__file__")).cast<std::string>()).parent_path();
+        std::filesystem::path dir =
+            std::filesystem::path(py::str(m.attr("__file__")).cast<std::string>()).parent_path();
         for (int i = 0; i < 5 && !dir.empty(); ++i, dir = dir.parent_path()) {
             const std::filesystem::path data = dir / "share" / "pimconv";
             std::error_code ec;
@@ -903,8 +916,7 @@ void FindInstalledData(const py::module_& m) {
             }
             if (dir == dir.parent_path()) break;
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 }  // namespace
@@ -982,8 +994,7 @@ PYBIND11_MODULE(pimconv, m) {
              "valid, NotConverted for one the library did not convert (with strict=False it is\n"
              "left out with a ConversionWarning). A text that is not UTF-8 is decoded with\n"
              "surrogateescape; binary=True gives the bytes.")
-        .def("check", &PyPhone::Check, py::arg("records"), py::kw_only(), py::arg("kind"),
-             py::arg("summary") = false,
+        .def("check", &PyPhone::Check, py::arg("records"), py::kw_only(), py::arg("kind"), py::arg("summary") = false,
              "What this phone would not receive of each record: the items of `pimconv check --json`\n"
              "(index, where, converted, error, readLosses, fields with field, loss, sent, received,\n"
              "...). Each record is written with this phone's writer and read back with its reader.\n"

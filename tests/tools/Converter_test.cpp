@@ -105,8 +105,8 @@ TEST_F(ConverterTest, JsonTextAndTreeWriteAlike) {
     SetUpConverter(c, tooltest::ExamplePhone("", "Generic"));
     pimconv::ConverterScope scope(c);
     for (const char* record : {R"({"lastName": "Berg", "birthday": "1979-09-21T00:00:00", "sensitivity": 1})",
-                               R"({"last\u004eame": "Escaped key"})", R"({"birthday": "soon"})",
-                               R"({"nickName": "x"})", R"({"sensitivity": 1e3})", R"([1])"}) {
+                               R"({"last\u004eame": "Escaped key"})", R"({"birthday": "soon"})", R"({"nickName": "x"})",
+                               R"({"sensitivity": 1e3})", R"([1])"}) {
         std::string fromText, fromTree, textError, treeError;
         bool textInvalid = false, treeInvalid = false;
         const bool a = c.WriteJsonText(ItemKind::Contact, record, "/0", fromText, textError, textInvalid);

@@ -116,9 +116,9 @@ public:
         std::string firstLine;
         std::uint64_t size = 0;  // bytes of its text
         bool converted = false;
-        std::string error;         // not converted: "NAME: item 3 (line 41, BEGIN:VCARD): not converted"
-        std::string reason;        // the same without the place: "not converted", "too large (...)"
-        RecordPointer record;      // converted: the record
+        std::string error;             // not converted: "NAME: item 3 (line 41, BEGIN:VCARD): not converted"
+        std::string reason;            // the same without the place: "not converted", "too large (...)"
+        RecordPointer record;          // converted: the record
         std::vector<ReadLoss> losses;  // with report: the lines whose value did not arrive, lines of the input
     };
 

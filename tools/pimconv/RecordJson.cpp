@@ -8,9 +8,9 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
-#include <stdexcept>
 #include <variant>
 #include <vector>
 
