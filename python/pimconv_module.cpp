@@ -551,6 +551,22 @@ std::string DefaultConfig() {
     return std::filesystem::exists(path, ec) ? path : "";
 }
 
+// Items of a text, at most 256 or 4 MB of their texts at a time, without
+// the GIL; false when the text has no more.
+bool ReadBatch(Converter& converter, ConverterReader& reader, std::vector<ConverterReader::Item>& batch) {
+    ConverterScope scope(converter);
+    std::uint64_t bytes = 0;
+    ConverterReader::Item item;
+    while (batch.size() < 256 && bytes < (std::uint64_t(4) << 20)) {
+        if (!reader.Next(item)) return false;
+        bytes += item.size;
+        batch.push_back(std::move(item));
+    }
+    return true;
+}
+
+void FinishText(const ConverterReader& reader, Input& input, ItemKind kind);
+
 class PyPhone;
 
 // The items of a text read for a phone, a batch at a time with the GIL
@@ -691,9 +707,14 @@ public:
         return py::reinterpret_steal<py::object>(decoded);
     }
 
-    py::object Check(py::handle records, const std::string& kindName, bool summary) {
+    py::object Check(py::handle records, const std::string& kindName, PyPhone* source, bool summary) {
         const ItemKind kind = KindOf(kindName);
         Ready(kind);
+        if (source) return CheckText(*source, records, kind, summary);
+        if (!PyDict_Check(records.ptr()) && !PyList_Check(records.ptr()) && !PyTuple_Check(records.ptr()) &&
+            (PyBytes_Check(records.ptr()) || PyUnicode_Check(records.ptr()) ||
+             PyObject_HasAttrString(records.ptr(), "__fspath__") || PyObject_HasAttrString(records.ptr(), "read")))
+            throw py::type_error("records: a phone text needs source=, the phone it comes from");
         RecordBatches batches(records);
         std::vector<RecordBatches::Record> batch;
         std::vector<ItemLoss> report;
@@ -713,6 +734,32 @@ public:
             }
         }
         if (failed) RaiseRecordError(error, batches.IndexOf(*failed));
+        return LossResult(report, summary);
+    }
+
+    // check of a phone text: each item read by the source phone, then
+    // checked on this one, each in its own phone's scope.
+    py::object CheckText(PyPhone& source, py::handle data, ItemKind kind, bool summary) {
+        source.Ready(kind);
+        Input input(data);
+        ConverterReader reader(source.Core(), kind, input.File(), true);
+        std::vector<ItemLoss> report;
+        for (bool more = true; more;) {
+            {
+                py::gil_scoped_release release;
+                std::vector<ConverterReader::Item> batch;
+                more = ReadBatch(source.Core(), reader, batch);
+                ConverterScope scope(*m_converter);
+                for (const ConverterReader::Item& item : batch)
+                    report.push_back(CheckReadItem(*m_converter, kind, item));
+            }
+            input.RaiseIfFailed();
+        }
+        FinishText(reader, input, kind);
+        return LossResult(report, summary);
+    }
+
+    static py::object LossResult(const std::vector<ItemLoss>& report, bool summary) {
         py::object json = JsonObject(LossJson(report));
         if (summary) return py::make_tuple(json["items"], json["summary"]);
         return json["items"];
@@ -758,41 +805,34 @@ Reading::Reading(PyPhone& phone, py::handle data, ItemKind kind, bool report, bo
 }
 
 void Reading::Fill() {
-    constexpr size_t kBatch = 256;
     m_batch.clear();
     m_next = 0;
     {
         py::gil_scoped_release release;
-        ConverterScope scope(m_phone.Core());
-        // A batch of records, or of 4 MB of their texts, at a time.
-        std::uint64_t bytes = 0;
-        ConverterReader::Item item;
-        while (m_batch.size() < kBatch && bytes < (std::uint64_t(4) << 20)) {
-            if (!m_reader.Next(item)) {
-                m_ended = true;
-                break;
-            }
-            bytes += item.size;
-            m_batch.push_back(std::move(item));
-        }
+        m_ended = !ReadBatch(m_phone.Core(), m_reader, m_batch);
     }
     m_input.RaiseIfFailed();
 }
 
-void Reading::Finish() {
-    m_finished = true;
+// The end of a text read: a failed read raised, the notes warned.
+void FinishText(const ConverterReader& reader, Input& input, ItemKind kind) {
     std::vector<std::string> notes;
     std::string error;
-    const bool read = m_reader.Finish(notes, error);
-    m_input.RaiseIfFailed();
+    const bool read = reader.Finish(notes, error);
+    input.RaiseIfFailed();
     if (!read) {
-        PyErr_SetObject(PyExc_OSError, py::make_tuple(m_input.File().ReadErrno(), error).ptr());
+        PyErr_SetObject(PyExc_OSError, py::make_tuple(input.File().ReadErrno(), error).ptr());
         throw py::error_already_set();
     }
     // An input without an item of the kind is no warning: the empty list says so.
-    const std::string noItem = NoItemLine(m_input.File().Name(), m_kind);
+    const std::string noItem = NoItemLine(input.File().Name(), kind);
     for (const std::string& note : notes)
         if (note != noItem) Warn(note);
+}
+
+void Reading::Finish() {
+    m_finished = true;
+    FinishText(m_reader, m_input, m_kind);
 }
 
 bool Reading::Next(py::object& record, py::list* losses) {
@@ -994,10 +1034,13 @@ PYBIND11_MODULE(pimconv, m) {
              "valid, NotConverted for one the library did not convert (with strict=False it is\n"
              "left out with a ConversionWarning). A text that is not UTF-8 is decoded with\n"
              "surrogateescape; binary=True gives the bytes.")
-        .def("check", &PyPhone::Check, py::arg("records"), py::kw_only(), py::arg("kind"), py::arg("summary") = false,
+        .def("check", &PyPhone::Check, py::arg("records"), py::kw_only(), py::arg("kind"),
+             py::arg("source") = nullptr, py::arg("summary") = false,
              "What this phone would not receive of each record: the items of `pimconv check --json`\n"
              "(index, where, converted, error, readLosses, fields with field, loss, sent, received,\n"
              "...). Each record is written with this phone's writer and read back with its reader.\n"
+             "records: a dict or an iterable of dicts; with source (the Phone a text comes from) a\n"
+             "    phone text as read takes it, whose lines the source does not read come first.\n"
              "summary=True returns (items, summary). Raises RecordError for a record not valid.")
         .def_property_readonly("model", &PyPhone::Model, "The model name, or None.")
         .def_property_readonly("family", &PyPhone::Family, "The family's name (PHONE_FAMILY_4, ...).")

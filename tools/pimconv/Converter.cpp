@@ -195,6 +195,7 @@ bool ConverterReader::Next(Item& out) {
     out.firstLine = m_item.firstLine;
     out.size = m_item.size;
     Phone& phone = m_converter.PhoneOf();
+    out.tooLarge = m_item.tooLarge;
     if (m_item.tooLarge) {
         out.reason = TooLarge(m_item, m_converter.Options().maxItemBytes);
     } else {
@@ -222,6 +223,13 @@ bool ConverterReader::Finish(std::vector<std::string>& notes, std::string& error
     if (!notRead.empty()) notes.push_back(notRead);
     if (read && m_next == 0) notes.push_back(NoItemLine(m_items.Name(), m_kind));
     return read;
+}
+
+ItemLoss CheckReadItem(Converter& target, ItemKind kind, const ConverterReader::Item& read) {
+    const nlohmann::ordered_json record = read.converted ? RecordJsonOf(read.record) : nlohmann::ordered_json();
+    return CheckReadItem(target.PhoneOf(), kind, read.index, read.line, read.firstLine,
+                         read.converted ? &record : nullptr, read.losses,
+                         read.tooLarge ? read.reason : "not read by the source phone", target.FullCapability(kind));
 }
 
 nlohmann::ordered_json RecordJsonOf(const RecordPointer& record) {

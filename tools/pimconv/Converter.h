@@ -115,6 +115,7 @@ public:
         std::uint64_t line = 1;  // of its first line in the input
         std::string firstLine;
         std::uint64_t size = 0;  // bytes of its text
+        bool tooLarge = false;
         bool converted = false;
         std::string error;             // not converted: "NAME: item 3 (line 41, BEGIN:VCARD): not converted"
         std::string reason;            // the same without the place: "not converted", "too large (...)"
@@ -140,6 +141,10 @@ private:
     PhoneTextItems::Item m_item;
     size_t m_next = 0;
 };
+
+// check of a phone text: an item a source converter read, checked on the
+// target as check checks the items of a text, inside the target's scope.
+ItemLoss CheckReadItem(Converter& target, ItemKind kind, const ConverterReader::Item& read);
 
 // The record JSON of a record read: the same tree RecordToJson gives.
 nlohmann::ordered_json RecordJsonOf(const RecordPointer& record);

@@ -381,6 +381,21 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
     return full.Setup(options, warnings, error);
 }
 
+ItemLoss CheckReadItem(Phone& target, ItemKind kind, std::size_t index, std::uint64_t line,
+                       const std::string& firstLine, const nlohmann::ordered_json* record,
+                       std::vector<ReadLoss> notRead, const std::string& notReadWhy, Phone* full) {
+    ItemLoss item;
+    if (record) {
+        item = CheckRecord(target, kind, nlohmann::json(*record), JsonChild("", index), full);
+        item.readLosses = std::move(notRead);
+    } else {
+        item.error = notReadWhy;
+    }
+    item.index = index;
+    item.where = "line " + std::to_string(line) + ", " + firstLine;
+    return item;
+}
+
 ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full) {
     ItemLoss item;
     item.where = JsonPathText(path);

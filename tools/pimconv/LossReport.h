@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,13 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
 // phone is reported as cut by the phone.
 ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path,
                      Phone* full = nullptr);
+
+// check of one item of a phone text: the record the source phone read from
+// it (null when it was not read, notReadWhy saying why) checked on the
+// target, with the lines of the text the source did not read first.
+ItemLoss CheckReadItem(Phone& target, ItemKind kind, std::size_t index, std::uint64_t line,
+                       const std::string& firstLine, const nlohmann::ordered_json* record,
+                       std::vector<ReadLoss> notRead, const std::string& notReadWhy, Phone* full = nullptr);
 
 // The report: a table for people, JSON for programs.
 std::string LossTable(const std::vector<ItemLoss>& items);

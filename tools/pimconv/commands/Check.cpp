@@ -67,19 +67,15 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         size_t i = 0;
         for (; textItems.Next(text); ++i) {
             nlohmann::ordered_json record;
-            ItemLoss item;
-            if (text.tooLarge) {
-                item.error = TooLarge(text, o.run.maxItemBytes);
-            } else if (from.Import(kind, text.text, record)) {
-                std::vector<ReadLoss> notRead = FindReadLosses(from, kind, text.text, record, i);
+            const bool read = !text.tooLarge && from.Import(kind, text.text, record);
+            std::vector<ReadLoss> notRead;
+            if (read) {
+                notRead = FindReadLosses(from, kind, text.text, record, i);
                 InInput(notRead, text);
-                item = CheckRecord(to, kind, nlohmann::json(record), JsonChild("", i), fullPhone);
-                item.readLosses = std::move(notRead);
-            } else {
-                item.error = "not read by the source phone";
             }
-            item.index = i;
-            item.where = "line " + std::to_string(text.line) + ", " + text.firstLine;
+            ItemLoss item = CheckReadItem(
+                to, kind, i, text.line, text.firstLine, read ? &record : nullptr, std::move(notRead),
+                text.tooLarge ? TooLarge(text, o.run.maxItemBytes) : "not read by the source phone", fullPhone);
             progress.Step(item.converted);
             report.push_back(std::move(item));
         }
