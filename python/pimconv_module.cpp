@@ -1034,8 +1034,8 @@ PYBIND11_MODULE(pimconv, m) {
              "valid, NotConverted for one the library did not convert (with strict=False it is\n"
              "left out with a ConversionWarning). A text that is not UTF-8 is decoded with\n"
              "surrogateescape; binary=True gives the bytes.")
-        .def("check", &PyPhone::Check, py::arg("records"), py::kw_only(), py::arg("kind"),
-             py::arg("source") = nullptr, py::arg("summary") = false,
+        .def("check", &PyPhone::Check, py::arg("records"), py::kw_only(), py::arg("kind"), py::arg("source") = nullptr,
+             py::arg("summary") = false,
              "What this phone would not receive of each record: the items of `pimconv check --json`\n"
              "(index, where, converted, error, readLosses, fields with field, loss, sent, received,\n"
              "...). Each record is written with this phone's writer and read back with its reader.\n"

@@ -114,21 +114,24 @@ Phone* Converter::FullCapability(ItemKind kind) {
     return m_full[slot].get();
 }
 
-bool Converter::Write(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& out,
-                      std::string& error, bool& recordInvalid) {
+namespace {
+
+// A record filled by fill(record, error) (false: the record is not valid),
+// written for the phone and appended to out.
+template <class Fill>
+bool WriteFilled(Phone& phone, ItemKind kind, Fill fill, std::string& out, std::string& error, bool& recordInvalid) {
     recordInvalid = false;
     std::string text;
-    // Filled once, as export fills its records, then written.
     const bool written = VisitRecordKind(kind, [&](auto r) {
         typename decltype(r)::type item;
-        if (!RecordFromJson(record, path, item, error)) {
+        if (!fill(item, error)) {
             recordInvalid = true;
             return false;
         }
-        return m_phone.Export(item, text, error);
+        return phone.Export(item, text, error);
     });
     if (!written) {
-        if (!recordInvalid) error += NotConvertedHint(m_phone, kind);
+        if (!recordInvalid) error += NotConvertedHint(phone, kind);
         return false;
     }
     out += text;
@@ -137,30 +140,26 @@ bool Converter::Write(ItemKind kind, const nlohmann::json& record, const std::st
     return true;
 }
 
+}  // namespace
+
+bool Converter::Write(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& out,
+                      std::string& error, bool& recordInvalid) {
+    return WriteFilled(
+        m_phone, kind, [&](auto& item, std::string& why) { return RecordFromJson(record, path, item, why); }, out,
+        error, recordInvalid);
+}
+
 bool Converter::WriteJsonText(ItemKind kind, std::string_view recordJson, const std::string& path, std::string& out,
                               std::string& error, bool& recordInvalid) {
-    recordInvalid = false;
-    std::string text;
-    const bool written = VisitRecordKind(kind, [&](auto r) {
-        typename decltype(r)::type item;
-        if (!FillRecordFromText(recordJson, item)) {
+    return WriteFilled(
+        m_phone, kind,
+        [&](auto& item, std::string& why) {
+            if (FillRecordFromText(recordJson, item)) return true;
             // Partly filled: the tree sets every member the text gives.
             nlohmann::json tree;
-            if (!ParseJsonText(std::string(recordJson), "record", tree, error) ||
-                !RecordFromJson(tree, path, item, error)) {
-                recordInvalid = true;
-                return false;
-            }
-        }
-        return m_phone.Export(item, text, error);
-    });
-    if (!written) {
-        if (!recordInvalid) error += NotConvertedHint(m_phone, kind);
-        return false;
-    }
-    out += text;
-    if (kind == ItemKind::Memo) out += '\n';
-    return true;
+            return ParseJsonText(std::string(recordJson), "record", tree, why) && RecordFromJson(tree, path, item, why);
+        },
+        out, error, recordInvalid);
 }
 
 bool Converter::Check(ItemKind kind, const nlohmann::json& record, const std::string& path, size_t index,
