@@ -12,11 +12,16 @@ namespace {
 
 size_t Slot(ItemKind kind) { return size_t(kind); }
 
-// One scope at a time, and the zone the process started with.
+// One scope at a time, the zone the process started with, and the zone and
+// clock the last scope set: setting them again costs the zone's rules
+// derived anew, so a scope sets only what differs.
 struct AppliedClock {
     std::mutex mutex;
     bool systemTzSaved = false;
     std::optional<std::string> systemTz;  // TZ as the process started, to return to
+    bool known = false;
+    std::string tz;
+    std::optional<__time64_t> now;
 };
 
 AppliedClock& Applied() {
@@ -71,6 +76,7 @@ bool Converter::Setup(const ConverterOptions& options, std::vector<std::string>&
     m_options.phone.contentType.clear();
     std::lock_guard<std::mutex> lock(Applied().mutex);
     SaveSystemZone(Applied());
+    Applied().known = false;
     // The clock is read in the converter's zone.
     if (!options.tz.empty() && !platform::SetSystemZoneName(options.tz.c_str())) {
         error.option = "tz";
@@ -171,13 +177,23 @@ bool Converter::Check(ItemKind kind, const nlohmann::json& record, const std::st
     return true;
 }
 
-// Set every time: anything else in the process may have changed them.
 ConverterScope::ConverterScope(Converter& converter) : m_lock(Applied().mutex) {
-    ApplyZone(Applied(), converter.m_options.tz);
-    if (converter.m_now)
-        platform::SetFixedNow(*converter.m_now);
-    else
-        platform::UseSystemClock();
+    AppliedClock& a = Applied();
+    const std::string& tz = converter.m_options.tz;
+    // TZ tells whether something else changed the zone since.
+    const char* env = std::getenv("TZ");
+    const std::optional<std::string> wanted = tz.empty() ? a.systemTz : std::optional<std::string>(tz);
+    const bool zoneSet = a.known && a.tz == tz && (env ? wanted && *wanted == env : !wanted);
+    if (!zoneSet || a.now != converter.m_now) {
+        ApplyZone(a, tz);
+        if (converter.m_now)
+            platform::SetFixedNow(*converter.m_now);
+        else
+            platform::UseSystemClock();
+    }
+    a.known = true;
+    a.tz = tz;
+    a.now = converter.m_now;
     converter.m_phone.Activate();
 }
 

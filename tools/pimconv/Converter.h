@@ -91,7 +91,10 @@ private:
 };
 
 // Makes a converter's state current for the conversions in its lifetime;
-// one scope at a time in the process.
+// one scope at a time in the process. The zone and clock stay as the last
+// scope set them, and are set again when another converter wants others
+// or TZ changed: a program that fixes the platform's zone or clock itself
+// does so before its converters are set up.
 class ConverterScope {
 public:
     explicit ConverterScope(Converter& converter);
