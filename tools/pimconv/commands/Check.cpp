@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "pimconv/InputFile.h"
-#include "pimconv/JsonPath.h"
 #include "pimconv/LossReport.h"
 #include "pimconv/ReadLossReport.h"
 #include "pimconv/RecordStream.h"

@@ -1,7 +1,6 @@
 #include "pimconv/commands/CommandSupport.h"
 
 #include <algorithm>
-#include <ctime>
 #include <iostream>
 
 #include "pimconv/Converter.h"
