@@ -1,5 +1,5 @@
 // One phone for a front end other than the command line (the Python
-// module, the web page): set up from the same options as the tool's phone
+// module): set up from the same options as the tool's phone
 // plus its own zone and clock, then phone text to records, records to
 // text and the check report, all through the core the commands use. Plain
 // C++: no type of any binding appears here.
@@ -53,8 +53,8 @@ public:
     // the clock); the warnings are worth showing but do not stop.
     bool Setup(const ConverterOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error);
 
-    // The phone for items of a kind; false with the tool's error when the
-    // phone's capabilities declare nothing for them.
+    // Whether the phone converts items of a kind: false with the tool's
+    // error when its capabilities declare nothing for them.
     bool Ready(ItemKind kind, PhoneSetupError& error) const;
 
     const ConverterOptions& Options() const { return m_options; }
