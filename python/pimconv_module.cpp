@@ -22,6 +22,7 @@
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/Converter.h"
 #include "pimconv/JsonPath.h"
+#include "pimconv/ModelRanking.h"
 #include "records/RecordMembers.h"
 
 namespace py = pybind11;
@@ -545,12 +546,6 @@ std::string OptionalText(const py::object& value) {
     return py::str(value);
 }
 
-std::string DefaultConfig() {
-    const std::string path = DataDirectory() + "/config/example.json";
-    std::error_code ec;
-    return std::filesystem::exists(path, ec) ? path : "";
-}
-
 // Items of a text, at most 256 or 4 MB of their texts at a time, without
 // the GIL; false when the text has no more.
 bool ReadBatch(Converter& converter, ConverterReader& reader, std::vector<ConverterReader::Item>& batch) {
@@ -603,7 +598,7 @@ public:
             o.phone.family = std::to_string(family.cast<long long>());
         else
             o.phone.family = OptionalText(family);
-        o.phone.configPath = config.is_none() ? DefaultConfig() : OptionalText(config);
+        o.phone.configPath = config.is_none() ? DefaultConfigurationPath() : OptionalText(config);
         o.phone.devinfPath = OptionalText(devinf);
         o.phone.profilePath = OptionalText(profile);
         if (!o.phone.devinfPath.empty() && !o.phone.profilePath.empty())
@@ -883,7 +878,7 @@ private:
 };
 
 py::list Models(const py::object& config) {
-    const std::string path = config.is_none() ? DefaultConfig() : OptionalText(config);
+    const std::string path = config.is_none() ? DefaultConfigurationPath() : OptionalText(config);
     py::list out;
     if (path.empty()) return out;
     ModelConfiguration configuration;
@@ -891,13 +886,7 @@ py::list Models(const py::object& config) {
     std::string error;
     if (!LoadModelConfigurationFile(path, configuration, warnings, error)) RaiseSetup({"config", error});
     for (const std::string& w : warnings) Warn(w);
-    for (const ModelConfiguration::Model& model : configuration.models) {
-        py::dict entry;
-        entry["name"] = model.name;
-        entry["family"] = FamilyName(model.family);
-        entry["orderedEmail"] = model.orderedEmail;
-        out.append(entry);
-    }
+    for (const ModelListing& listing : ListModels(configuration)) out.append(JsonObject(ModelListingJson(listing)));
     return out;
 }
 
@@ -1048,5 +1037,6 @@ PYBIND11_MODULE(pimconv, m) {
 
     m.def("models", &Models, py::arg("config") = py::none(),
           "The models of a model configuration's catalogue (default: config/example.json of the data\n"
-          "directory): a list of dicts with name, family and orderedEmail.");
+          "directory), as `pimconv models --json` lists them: dicts with name, family, orderedEmail,\n"
+          "devinfNames, groups and predicates.");
 }

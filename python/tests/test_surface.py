@@ -11,7 +11,7 @@ import pydoc
 import re
 
 import pimconv
-from conftest import CONFIG, ROOT
+from conftest import CONFIG, ROOT, run_tool
 
 STUB = pathlib.Path(__file__).resolve().parents[1] / "pimconv.pyi"
 
@@ -56,8 +56,8 @@ def test_repr_names_model_and_family():
 
 
 def test_models_lists_the_catalogue():
-    catalogue = json.loads(CONFIG.read_text())["models"]
+    status, out, err = run_tool("models", "--json", "--config", CONFIG)
+    assert status == 0, err
     listed = pimconv.models()
-    assert listed == pimconv.models(CONFIG) == pimconv.models(os.fspath(CONFIG))
-    assert [m["name"] for m in listed] == [m["name"] for m in catalogue]
-    assert {"name": "Demo-F4", "family": "PHONE_FAMILY_4", "orderedEmail": 0} in listed
+    assert listed == pimconv.models(CONFIG) == pimconv.models(os.fspath(CONFIG)) == json.loads(out)["models"]
+    assert [m["name"] for m in listed] == [m["name"] for m in json.loads(CONFIG.read_text())["models"]]

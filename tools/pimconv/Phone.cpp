@@ -35,16 +35,23 @@ const char* ContentTypeOf(ItemKind kind) {
 
 std::string DataDirectory() {
     if (const char* dir = std::getenv("PIMCONV_DATA_DIR"); dir && *dir) return dir;
-    if (HasData(PIMCONV_SOURCE_DIR_DEFAULT)) return PIMCONV_SOURCE_DIR_DEFAULT;
-    if (!Fallback().empty() && HasData(Fallback())) return Fallback();
-    // An installed tool without its source tree: bin/../share/pimconv.
+    // An installed tool takes the data installed with it (bin/../share/pimconv),
+    // not that of the tree it was built from, which may have changed since.
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         const std::string installed = (self.parent_path().parent_path() / "share" / "pimconv").string();
         if (HasData(installed)) return installed;
     }
+    // So does a front end installed apart from the tool (the Python module).
+    if (!Fallback().empty() && HasData(Fallback())) return Fallback();
     return PIMCONV_SOURCE_DIR_DEFAULT;
+}
+
+std::string DefaultConfigurationPath() {
+    const std::string path = DataDirectory() + "/config/example.json";
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) ? path : std::string();
 }
 
 Phone::Phone() : m_modelConfiguration(std::make_shared<ModelConfiguration>()) {}
@@ -86,8 +93,18 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
         m_hasModel = false;
     } else {
         error.option = "model";
-        error.message = "\"" + options.model + "\" is not in the configuration's \"models\"; give --family";
+        error.message = "\"" + options.model + "\" is not in the configuration's \"models\"";
+        const std::string similar = SimilarModelName(*configuration, options.model);
+        error.message += similar.empty() ? "; give --family" : "; did you mean \"" + similar + "\"?";
         return false;
+    }
+    // A family with a mistyped model name sets up a phone that no group
+    // holds for; worth a word when a listed model is that near.
+    if (!listed && !options.model.empty() && !options.configPath.empty()) {
+        const std::string similar = SimilarModelName(*configuration, options.model);
+        if (!similar.empty())
+            warnings.push_back("model \"" + options.model +
+                               "\" is not in the configuration's \"models\"; did you mean \"" + similar + "\"?");
     }
     std::int32_t ordered = listed ? listed->orderedEmail : 0;
     if (options.orderedEmail >= 0) ordered = options.orderedEmail;

@@ -39,11 +39,15 @@ struct PhoneSetupError {
 };
 
 // Where pimconv finds config/capability-full.xml and the examples:
-// $PIMCONV_DATA_DIR, else the source tree it was built from.
+// $PIMCONV_DATA_DIR, else the installed share/pimconv beside an installed
+// tool, else the source tree it was built from.
 std::string DataDirectory();
 // Where a front end installed apart from the tool (the Python module) keeps
-// the data: looked at after the source tree, before the tool's own place.
+// the data: looked at after the tool's own place, before the source tree.
 void SetDataDirectoryFallback(const std::string& dir);
+// The configuration a command uses without --config: config/example.json
+// of the data directory; empty when there is none.
+std::string DefaultConfigurationPath();
 
 // The capability a kind's items need ("text/x-vcard", "text/x-vcalendar"),
 // "" for memos.

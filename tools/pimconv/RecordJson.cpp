@@ -27,16 +27,20 @@ using nlohmann::ordered_json;
 template <class R>
 ordered_json ToJson(const R& item, std::span<const RecordMember<R>> fields) {
     ordered_json out = ordered_json::object();
+    // The member names are distinct: each is appended without the search
+    // for an equal key that operator[] makes.
+    auto& members = out.get_ref<ordered_json::object_t&>();
+    members.reserve(fields.size());
     for (const RecordMember<R>& f : fields) {
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(item.*member)>;
                 if constexpr (std::is_same_v<T, const CString>)
-                    out[f.name] = (item.*member).str();
+                    members.emplace_back(f.name, (item.*member).str());
                 else if constexpr (std::is_same_v<T, const DateTimeValue>)
-                    out[f.name] = DateToJson(item.*member);
+                    members.emplace_back(f.name, DateToJson(item.*member));
                 else
-                    out[f.name] = item.*member;
+                    members.emplace_back(f.name, item.*member);
             },
             f.member);
     }
@@ -72,19 +76,21 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
         error = JsonPathText(path) + ": expected a record object";
         return false;
     }
-    // The members by name, made once per record type.
-    static const std::unordered_map<std::string_view, size_t> kByName = [&] {
-        std::unordered_map<std::string_view, size_t> byName;
-        for (size_t i = 0; i < fields.size(); ++i) byName.emplace(fields[i].name, i);
-        return byName;
+    // The members by name, built once per member table: a record is read
+    // key by key, in whatever order its object keeps them.
+    static const std::unordered_map<std::string_view, const RecordMember<R>*> byName = [&] {
+        std::unordered_map<std::string_view, const RecordMember<R>*> map;
+        for (const RecordMember<R>& f : fields) map.emplace(f.name, &f);
+        return map;
     }();
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const auto found = kByName.find(it.key());
-        if (found == kByName.end()) {
-            error = JsonChild(path, it.key()) + ": unknown key";
+        const std::string& key = it.key();
+        const auto found = byName.find(key);
+        const RecordMember<R>* field = found == byName.end() ? nullptr : found->second;
+        if (field == nullptr) {
+            error = JsonChild(path, key) + ": unknown key";
             return false;
         }
-        const RecordMember<R>* field = &fields[found->second];
         bool ok = true;
         std::string reason;
         std::visit(
@@ -110,7 +116,7 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
             },
             field->member);
         if (!ok) {
-            error = JsonChild(path, it.key()) + ": " + reason;
+            error = JsonChild(path, key) + ": " + reason;
             return false;
         }
     }
@@ -321,8 +327,11 @@ bool CompleteRecordJson(ItemKind kind, const json& value, const std::string& pat
     return VisitRecordKind(kind, [&](auto r) { return Complete<typename decltype(r)::type>(value, path, out, error); });
 }
 
-ordered_json DefaultRecordJson(ItemKind kind) {
-    return VisitRecordKind(kind, [](auto r) { return RecordToJson(typename decltype(r)::type()); });
+const ordered_json& DefaultRecordJson(ItemKind kind) {
+    // Built once per kind: every check of a record compares with it.
+    static const ordered_json defaults[] = {RecordToJson(CContactItem()), RecordToJson(CCalendarItem()),
+                                            RecordToJson(CTaskItem()), RecordToJson(CMemoItem())};
+    return defaults[size_t(kind)];
 }
 
 }  // namespace pimconv
