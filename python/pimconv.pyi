@@ -76,13 +76,13 @@ class Phone:
     ) -> bytes: ...
     @overload
     def check(
-        self, records: Union[Mapping[str, Value], Iterable[Mapping[str, Value]], Data], *, kind: Kind,
-        source: Optional["Phone"] = None, summary: Literal[False] = False
+        self, records: Union[Mapping[str, Value], Iterable[Mapping[str, Value]]], *, kind: Kind,
+        summary: Literal[False] = False
     ) -> list[dict[str, Any]]: ...
     @overload
     def check(
-        self, records: Union[Mapping[str, Value], Iterable[Mapping[str, Value]], Data], *, kind: Kind,
-        source: Optional["Phone"] = None, summary: Literal[True]
+        self, records: Union[Mapping[str, Value], Iterable[Mapping[str, Value]]], *, kind: Kind,
+        summary: Literal[True]
     ) -> tuple[list[dict[str, Any]], dict[str, int]]: ...
     def __repr__(self) -> str: ...
 

@@ -560,7 +560,7 @@ bool ReadBatch(Converter& converter, ConverterReader& reader, std::vector<Conver
     return true;
 }
 
-void FinishText(const ConverterReader& reader, Input& input, ItemKind kind);
+void FinishText(ConverterReader& reader, Input& input, ItemKind kind, py::list* losses);
 
 class PyPhone;
 
@@ -575,7 +575,7 @@ public:
 
 private:
     void Fill();
-    void Finish();
+    void Finish(py::list* losses);
 
     PyPhone& m_phone;
     Input m_input;
@@ -702,14 +702,9 @@ public:
         return py::reinterpret_steal<py::object>(decoded);
     }
 
-    py::object Check(py::handle records, const std::string& kindName, PyPhone* source, bool summary) {
+    py::object Check(py::handle records, const std::string& kindName, bool summary) {
         const ItemKind kind = KindOf(kindName);
         Ready(kind);
-        if (source) return CheckText(*source, records, kind, summary);
-        if (!PyDict_Check(records.ptr()) && !PyList_Check(records.ptr()) && !PyTuple_Check(records.ptr()) &&
-            (PyBytes_Check(records.ptr()) || PyUnicode_Check(records.ptr()) ||
-             PyObject_HasAttrString(records.ptr(), "__fspath__") || PyObject_HasAttrString(records.ptr(), "read")))
-            throw py::type_error("records: a phone text needs source=, the phone it comes from");
         RecordBatches batches(records);
         std::vector<RecordBatches::Record> batch;
         std::vector<ItemLoss> report;
@@ -729,28 +724,6 @@ public:
             }
         }
         if (failed) RaiseRecordError(error, batches.IndexOf(*failed));
-        return LossResult(report, summary);
-    }
-
-    // check of a phone text: each item read by the source phone, then
-    // checked on this one, each in its own phone's scope.
-    py::object CheckText(PyPhone& source, py::handle data, ItemKind kind, bool summary) {
-        source.Ready(kind);
-        Input input(data);
-        ConverterReader reader(source.Core(), kind, input.File(), true);
-        std::vector<ItemLoss> report;
-        for (bool more = true; more;) {
-            {
-                py::gil_scoped_release release;
-                std::vector<ConverterReader::Item> batch;
-                more = ReadBatch(source.Core(), reader, batch);
-                ConverterScope scope(*m_converter);
-                for (const ConverterReader::Item& item : batch)
-                    report.push_back(CheckReadItem(*m_converter, kind, item));
-            }
-            input.RaiseIfFailed();
-        }
-        FinishText(reader, input, kind);
         return LossResult(report, summary);
     }
 
@@ -810,10 +783,13 @@ void Reading::Fill() {
 }
 
 // The end of a text read: a failed read raised, the notes warned.
-void FinishText(const ConverterReader& reader, Input& input, ItemKind kind) {
+void FinishText(ConverterReader& reader, Input& input, ItemKind kind, py::list* losses) {
     std::vector<std::string> notes;
     std::string error;
-    const bool read = reader.Finish(notes, error);
+    std::vector<ReadLoss> trailing;
+    const bool read = reader.Finish(notes, error, &trailing);
+    if (losses)
+        for (py::handle row : LossRows(trailing)) losses->append(row);
     input.RaiseIfFailed();
     if (!read) {
         PyErr_SetObject(PyExc_OSError, py::make_tuple(input.File().ReadErrno(), error).ptr());
@@ -825,9 +801,9 @@ void FinishText(const ConverterReader& reader, Input& input, ItemKind kind) {
         if (note != noItem) Warn(note);
 }
 
-void Reading::Finish() {
+void Reading::Finish(py::list* losses) {
     m_finished = true;
-    FinishText(m_reader, m_input, m_kind);
+    FinishText(m_reader, m_input, m_kind, losses);
 }
 
 bool Reading::Next(py::object& record, py::list* losses) {
@@ -849,7 +825,7 @@ bool Reading::Next(py::object& record, py::list* losses) {
             return true;
         }
         if (m_ended) {
-            if (!m_finished) Finish();
+            if (!m_finished) Finish(losses);
             return false;
         }
         Fill();
@@ -1014,7 +990,8 @@ PYBIND11_MODULE(pimconv, m) {
             },
             py::arg("data"), py::kw_only(), py::arg("kind"), py::arg("report") = false, py::arg("strict") = true,
             "As read, one record at a time: memory stays bounded by the largest item, not the input.\n"
-            "With report each step gives (record, losses of that item).")
+            "With report each step gives (record, the report's rows up to and with that item); rows of\n"
+            "text after the last item come with read(report=True) only.")
         .def("write", &PyPhone::Write, py::arg("records"), py::kw_only(), py::arg("kind"), py::arg("strict") = true,
              py::arg("binary") = false,
              "The phone's text for one record (a dict) or an iterable of them, items one after\n"
@@ -1023,13 +1000,11 @@ PYBIND11_MODULE(pimconv, m) {
              "valid, NotConverted for one the library did not convert (with strict=False it is\n"
              "left out with a ConversionWarning). A text that is not UTF-8 is decoded with\n"
              "surrogateescape; binary=True gives the bytes.")
-        .def("check", &PyPhone::Check, py::arg("records"), py::kw_only(), py::arg("kind"), py::arg("source") = nullptr,
-             py::arg("summary") = false,
+        .def("check", &PyPhone::Check, py::arg("records"), py::kw_only(), py::arg("kind"), py::arg("summary") = false,
              "What this phone would not receive of each record: the items of `pimconv check --json`\n"
              "(index, where, converted, error, readLosses, fields with field, loss, sent, received,\n"
-             "...). Each record is written with this phone's writer and read back with its reader.\n"
-             "records: a dict or an iterable of dicts; with source (the Phone a text comes from) a\n"
-             "    phone text as read takes it, whose lines the source does not read come first.\n"
+             "...). Each record (a dict, or an iterable of them) is written with this phone's writer\n"
+             "and read back with its reader.\n"
              "summary=True returns (items, summary). Raises RecordError for a record not valid.")
         .def_property_readonly("model", &PyPhone::Model, "The model name, or None.")
         .def_property_readonly("family", &PyPhone::Family, "The family's name (PHONE_FAMILY_4, ...).")

@@ -1,7 +1,6 @@
 """read, write and check give what the tool gives, on every phone text of
 the shared corpus, as stored and with CR LF line ends: the same records,
-read losses, texts (byte for byte) and check items, of the records and of
-the text itself."""
+read losses, texts (byte for byte) and check items."""
 
 import json
 import warnings
@@ -79,12 +78,3 @@ def test_same_as_the_tool(tmp_path, path, kind, phone):
             assert status in (0, 1), err
             checked = pimconv.Phone(model=TARGET).check(converted, kind=kind)
             assert checked == json.loads(out)["items"]
-    # check of the text itself, read by this phone.
-    from_options = [o.replace("--", "--from-") if str(o).startswith("--") else o for o in options]
-    status, out, err = run_tool("check", "--type", kind, "--config", CONFIG, "--text", "--json", "-q",
-                                *from_options, "--to-model", TARGET, path)
-    assert status in (0, 1), err
-    with warnings.catch_warnings():
-        warnings.simplefilter("ignore")
-        items = pimconv.Phone(model=TARGET).check(path, kind=kind, source=p)
-    assert items == json.loads(out)["items"]

@@ -105,8 +105,6 @@ def test_record_values_python_has_and_json_has_not():
         phone.write([{"birthday": aware}], kind="contact")
     with pytest.raises(TypeError):
         phone.write("BEGIN:VCARD", kind="contact")
-    with pytest.raises(TypeError, match="needs source="):
-        phone.check(b"BEGIN:VCARD\r\nEND:VCARD\r\n", kind="contact")
 
 
 def test_not_converted_gives_the_item_and_why(tmp_path):

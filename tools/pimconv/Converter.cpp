@@ -216,35 +216,36 @@ bool ConverterReader::Next(Item& out) {
     } else {
         VisitRecordKind(m_kind, [&](auto r) {
             using R = typename decltype(r)::type;
-            std::unique_ptr<R> record = phone.Import<R>(m_item.text);
+            std::unique_ptr<R> record = phone.Import<R>(m_item.text, m_report ? &m_take : nullptr);
             if (!record) return;
             out.converted = true;
-            if (m_report) {
-                out.losses = FindReadLosses(phone, m_kind, m_item.text, RecordToJson(*record), out.index);
-                InInput(out.losses, m_item);
-            }
             out.record = std::move(record);
         });
         if (!out.converted) out.reason = "not converted" + NotConvertedHint(phone, m_kind);
+    }
+    // The rows as import gathers them.
+    if (m_report) {
+        AddOutsideLines(m_items, out.losses);
+        if (out.converted && m_kind != ItemKind::Memo) {
+            std::vector<ReadLoss> losses = ItemReadLosses(m_take, m_item, out.index);
+            out.losses.insert(out.losses.end(), std::make_move_iterator(losses.begin()),
+                              std::make_move_iterator(losses.end()));
+        } else if (!out.converted) {
+            out.losses.push_back(ItemNotRead(m_item, out.index));
+        }
     }
     if (!out.converted) out.error = ItemPlace(m_items.Name(), out.index, m_item) + ": " + out.reason;
     return true;
 }
 
-bool ConverterReader::Finish(std::vector<std::string>& notes, std::string& error) const {
+bool ConverterReader::Finish(std::vector<std::string>& notes, std::string& error, std::vector<ReadLoss>* losses) {
+    if (m_report && losses) AddOutsideLines(m_items, *losses);
     std::string skipped, notRead;
     const bool read = m_items.Finish(skipped, notRead, error);
     if (!skipped.empty()) notes.push_back(skipped);
     if (!notRead.empty()) notes.push_back(notRead);
     if (read && m_next == 0) notes.push_back(NoItemLine(m_items.Name(), m_kind));
     return read;
-}
-
-ItemLoss CheckReadItem(Converter& target, ItemKind kind, const ConverterReader::Item& read) {
-    const nlohmann::ordered_json record = read.converted ? RecordJsonOf(read.record) : nlohmann::ordered_json();
-    return CheckReadItem(target.PhoneOf(), kind, read.index, read.line, read.firstLine,
-                         read.converted ? &record : nullptr, read.losses,
-                         read.tooLarge ? read.reason : "not read by the source phone", target.FullCapability(kind));
 }
 
 nlohmann::ordered_json RecordJsonOf(const RecordPointer& record) {

@@ -120,10 +120,13 @@ public:
         std::uint64_t size = 0;  // bytes of its text
         bool tooLarge = false;
         bool converted = false;
-        std::string error;             // not converted: "NAME: item 3 (line 41, BEGIN:VCARD): not converted"
-        std::string reason;            // the same without the place: "not converted", "too large (...)"
-        RecordPointer record;          // converted: the record
-        std::vector<ReadLoss> losses;  // with report: the lines whose value did not arrive, lines of the input
+        std::string error;     // not converted: "NAME: item 3 (line 41, BEGIN:VCARD): not converted"
+        std::string reason;    // the same without the place: "not converted", "too large (...)"
+        RecordPointer record;  // converted: the record
+        // With report: the rows of import's report up to this item (text
+        // outside items before it, its lines whose value did not arrive, or
+        // the item itself when not read), lines of the input.
+        std::vector<ReadLoss> losses;
     };
 
     // Reads from an opened input; with report the read losses are found too.
@@ -134,7 +137,9 @@ public:
     // After the last item: the notes of the tool's end of a text (skipped
     // components, input not read whole, no item of the kind), and false with
     // the line when the input could not be read.
-    bool Finish(std::vector<std::string>& notes, std::string& error) const;
+    // With report, the rows of the text after the last item are added to
+    // losses.
+    bool Finish(std::vector<std::string>& notes, std::string& error, std::vector<ReadLoss>* losses = nullptr);
 
 private:
     Converter& m_converter;
@@ -142,12 +147,9 @@ private:
     bool m_report;
     PhoneTextItems m_items;
     PhoneTextItems::Item m_item;
+    CTakeRecord m_take;
     size_t m_next = 0;
 };
-
-// check of a phone text: an item a source converter read, checked on the
-// target as check checks the items of a text, inside the target's scope.
-ItemLoss CheckReadItem(Converter& target, ItemKind kind, const ConverterReader::Item& read);
 
 // The record JSON of a record read: the same tree RecordToJson gives.
 nlohmann::ordered_json RecordJsonOf(const RecordPointer& record);

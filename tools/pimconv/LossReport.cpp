@@ -15,6 +15,10 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// A read-loss row's line and property, and its reason, in a table.
+constexpr std::size_t kFieldWidth = 36;
+constexpr std::size_t kLossWidth = 44;
+
 // The item store's own members: they stay on the computer and never travel.
 bool IsStoreOnly(const std::string& key) {
     if (key == "itemKey" || key == "itemTime") return true;
@@ -25,14 +29,37 @@ bool IsStoreOnly(const std::string& key) {
 // A value for the table: JSON text, clipped to a readable width.
 std::string Shown(const ordered_json& value) {
     constexpr std::size_t kWidth = 32;
-    std::string text = value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    std::string text;
+    if (value.is_string()) {
+        // Line breaks as \n, so that a row stays one line.
+        const std::string raw = value.get<std::string>();
+        text = "\"";
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+            text +=
+                raw[i] == '\r' || raw[i] == '\n' ? std::string("\\n") : std::string(1, raw[i] == '\t' ? ' ' : raw[i]);
+        }
+        text += "\"";
+    } else {
+        text = value.dump();
+    }
     if (Utf8Length(text) <= kWidth) return text;
     std::string out;
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > kWidth - 3) break;
+        out += text[i];
+    }
+    return out + "...";
+}
+
+// The text in at most width characters, "..." marking a cut.
+std::string Clipped(const std::string& text, std::size_t width) {
+    if (Utf8Length(text) <= width) return text;
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > (width > 3 ? width - 3 : 0)) break;
         out += text[i];
     }
     return out + "...";
@@ -267,18 +294,16 @@ std::vector<std::string> LinesNotIn(const std::string& text, const std::string& 
 
 // The lines that carry a member: those that change when the member is back
 // at its constructor value. false when the writer converts neither record.
-// written is the phone's text of sent when the caller has it already.
+// withText: the record's text as the phone writes it, when already known.
 bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const std::string& key,
                    const ordered_json& defaults, std::vector<std::string>& lines,
-                   const std::string* written = nullptr) {
+                   const std::string* withText = nullptr) {
     ordered_json without = sent;
     without[key] = defaults.at(key);
     std::string with, other, error;
-    if ((!written && !phone.Export(kind, nlohmann::json(sent), "", with, error)) ||
-        !phone.Export(kind, nlohmann::json(without), "", other, error))
-        return false;
-    if (written) with = *written;
-    lines = LinesNotIn(with, other);
+    if (!withText && !phone.Export(kind, nlohmann::json(sent), "", with, error)) return false;
+    if (!phone.Export(kind, nlohmann::json(without), "", other, error)) return false;
+    lines = LinesNotIn(withText ? *withText : with, other);
     return true;
 }
 
@@ -298,10 +323,15 @@ bool DeclaredSize(const CContentsCap& cap, const LineHead& h, UINT& size) {
 }
 
 // Why the text does not carry a member the full capability's text carries.
+// fullText: the record as the full phone writes it, written at the first
+// call (empty until then).
 void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json& sent, const ordered_json& defaults,
-                    FieldLoss& loss) {
+                    std::string& fullText, FieldLoss& loss) {
     std::vector<std::string> lines;
-    if (!CarryingLines(full, kind, sent, loss.field, defaults, lines)) return;  // no answer from the full phone
+    std::string error;
+    if (fullText.empty() && !full.Export(kind, nlohmann::json(sent), "", fullText, error)) return;
+    if (!CarryingLines(full, kind, sent, loss.field, defaults, lines, &fullText))
+        return;  // no answer from the full phone
     if (lines.empty()) {
         loss.reason = MissingReason::NotInLayout;
         return;
@@ -326,21 +356,30 @@ void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json
     }
 }
 
+// The smallest size declared for a line of the text whose value is longer
+// than it. A member no longer than that fits every line it can be in (its
+// received text stands in the value of a line, which is at least as long).
+UINT SmallestOverrunSize(const CContentsCap& cap, const std::string& text) {
+    UINT smallest = UINT_MAX;
+    for (const std::string& line : LogicalLines(text)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        UINT size = 0;
+        if (DeclaredSize(cap, HeadOf(line), size) && line.size() - colon - 1 > size)
+            smallest = std::min(smallest, size);
+    }
+    return smallest;
+}
+
 // Text members the writer put whole (or cut to more than the phone keeps)
 // into a property whose declared size is smaller: the phone cuts them.
 void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, const ordered_json& received,
                      const ordered_json& defaults, const std::string& text, std::vector<FieldLoss>& losses) {
     const CContentsCap* cap = phone.Capability(kind);
     if (!cap) return;
-    // The carrying lines are lines of the text: a value no longer than the
-    // smallest size declared for any of them is cut by none, and needs no
-    // search for its lines (two more conversions each).
-    UINT smallest = UINT_MAX;
-    for (const std::string& line : LogicalLines(text)) {
-        UINT size = 0;
-        if (DeclaredSize(*cap, HeadOf(line), size)) smallest = std::min(smallest, size);
-    }
-    if (smallest == UINT_MAX) return;
+    // Writing the record again for a member that fits every line it can be
+    // in would tell nothing.
+    const UINT smallest = SmallestOverrunSize(*cap, text);
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
         if (IsStoreOnly(key) || !it->is_string()) continue;
@@ -348,10 +387,10 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
         if (def == defaults.end() || *def == *it) continue;
         const auto got = received.find(key);
         if (got == received.end() || !got->is_string() || got->get<std::string>().empty()) continue;
-        auto row = std::find_if(losses.begin(), losses.end(), [&](const FieldLoss& f) { return f.field == key; });
-        if (row != losses.end() && row->fate != FieldFate::Cut) continue;
         const std::size_t length = Utf8Length(got->get<std::string>());
         if (length <= smallest) continue;
+        auto row = std::find_if(losses.begin(), losses.end(), [&](const FieldLoss& f) { return f.field == key; });
+        if (row != losses.end() && row->fate != FieldFate::Cut) continue;
         std::vector<std::string> lines;
         if (!CarryingLines(phone, kind, sent, key, defaults, lines, &text)) continue;
         for (const std::string& line : lines) {
@@ -394,21 +433,6 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
     return full.Setup(options, warnings, error);
 }
 
-ItemLoss CheckReadItem(Phone& target, ItemKind kind, std::size_t index, std::uint64_t line,
-                       const std::string& firstLine, const nlohmann::ordered_json* record,
-                       std::vector<ReadLoss> notRead, const std::string& notReadWhy, Phone* full) {
-    ItemLoss item;
-    if (record) {
-        item = CheckRecord(target, kind, nlohmann::json(*record), JsonChild("", index), full);
-        item.readLosses = std::move(notRead);
-    } else {
-        item.error = notReadWhy;
-    }
-    item.index = index;
-    item.where = "line " + std::to_string(line) + ", " + firstLine;
-    return item;
-}
-
 ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full,
                      const nlohmann::ordered_json* complete) {
     ItemLoss item;
@@ -430,12 +454,13 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
     item.fields = CompareRecords(kind, sent, received, item.text);
     if (kind == ItemKind::Memo) return item;
     const ordered_json& defaults = DefaultRecordJson(kind);
+    std::string fullText;
     for (FieldLoss& f : item.fields) {
         if (f.fate != FieldFate::NotReceived) continue;
         if (phone.UsesProfile())
             f.reason = MissingReason::NotInProfile;
         else if (full)
-            ExplainMissing(phone, *full, kind, sent, defaults, f);
+            ExplainMissing(phone, *full, kind, sent, defaults, fullText, f);
     }
     FindCutsByPhone(phone, kind, sent, received, defaults, item.text, item.fields);
     return item;
@@ -452,7 +477,7 @@ struct Totals {
 Totals Count(const std::vector<ItemLoss>& items) {
     Totals t;
     for (const ItemLoss& item : items) {
-        t.linesNotRead += item.readLosses.size();
+        t.linesNotRead += LinesNotRead(item.readLosses);
         if (!item.converted)
             ++t.notConverted;
         else if (item.fields.empty() && item.readLosses.empty())
@@ -477,7 +502,7 @@ Totals Count(const std::vector<ItemLoss>& items) {
 
 }  // namespace
 
-std::string LossTable(const std::vector<ItemLoss>& items) {
+std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWidth) {
     std::vector<std::vector<std::string>> rows;
     rows.push_back({"ITEM", "FIELD", "LOSS", "SENT", "RECEIVED"});
     for (const ItemLoss& item : items) {
@@ -488,9 +513,13 @@ std::string LossTable(const std::vector<ItemLoss>& items) {
         }
         // What the source phone's reader did not take comes first: whole
         // means whole from the old phone's text to the new phone's.
-        for (const ReadLoss& r : item.readLosses)
-            rows.push_back({index, "line " + std::to_string(r.line) + " " + r.property,
-                            std::string("not read (") + ReadLossReasonName(r.reason) + ")", Shown(r.value), ""});
+        for (const ReadLoss& r : item.readLosses) {
+            const std::string why = r.components.empty() ? ReadLossReasonName(r.reason) : ComponentsText(r);
+            rows.push_back(
+                {index, Clipped("line " + std::to_string(r.line) + " " + r.property, kFieldWidth),
+                 Clipped("not read (" + why + ")", kLossWidth),
+                 r.fullValue.empty() && r.value.empty() ? "" : Shown(r.fullValue.empty() ? r.value : r.fullValue), ""});
+        }
         for (const FieldLoss& f : item.fields) {
             std::string fate = FieldFateName(f.fate);
             if (f.fate == FieldFate::Cut)
@@ -510,10 +539,29 @@ std::string LossTable(const std::vector<ItemLoss>& items) {
         std::vector<std::size_t> widths(rows[0].size(), 0);
         for (const auto& row : rows)
             for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Utf8Length(row[c]));
+        // On a terminal the widest of the text columns gives way, a
+        // character at a time, until a row fits its width.
+        if (terminalWidth > 0) {
+            constexpr std::size_t kNarrowest = 12;
+            const auto total = [&] {
+                std::size_t n = 0;
+                for (std::size_t w : widths) n += w + 2;
+                return n - 2;
+            };
+            while (total() > terminalWidth) {
+                std::size_t widest = 1;
+                for (std::size_t c = 2; c < widths.size(); ++c)
+                    if (widths[c] > widths[widest]) widest = c;
+                if (widths[widest] <= kNarrowest) break;
+                --widths[widest];
+            }
+        }
         for (const auto& row : rows) {
             std::string line;
-            for (std::size_t c = 0; c < row.size(); ++c)
-                line += c + 1 < row.size() ? Padded(row[c], widths[c] + 2) : row[c];
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const std::string cell = Clipped(row[c], widths[c]);
+                line += c + 1 < row.size() ? Padded(cell, widths[c] + 2) : cell;
+            }
             while (!line.empty() && line.back() == ' ') line.pop_back();
             out += line + "\n";
         }

@@ -76,6 +76,7 @@ struct ItemLoss {
     std::string error;                 // why not, when not converted
     std::string text;                  // the text the phone receives
     std::vector<ReadLoss> readLosses;  // a phone text: the lines the source phone's reader did not take
+    std::size_t firstLine = 0;         // a phone text: the item's first line in the input
     std::vector<FieldLoss> fields;
 };
 
@@ -108,15 +109,10 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
 ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path,
                      Phone* full = nullptr, const nlohmann::ordered_json* complete = nullptr);
 
-// check of one item of a phone text: the record the source phone read from
-// it (null when it was not read, notReadWhy saying why) checked on the
-// target, with the lines of the text the source did not read first.
-ItemLoss CheckReadItem(Phone& target, ItemKind kind, std::size_t index, std::uint64_t line,
-                       const std::string& firstLine, const nlohmann::ordered_json* record,
-                       std::vector<ReadLoss> notRead, const std::string& notReadWhy, Phone* full = nullptr);
-
 // The report: a table for people, JSON for programs.
-std::string LossTable(const std::vector<ItemLoss>& items);
+// terminalWidth: the columns of the terminal the table goes to (0: not a
+// terminal; only long values and reasons are shortened then).
+std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWidth = 0);
 nlohmann::ordered_json LossJson(const std::vector<ItemLoss>& items);
 
 }  // namespace pimconv

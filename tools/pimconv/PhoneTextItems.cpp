@@ -1,5 +1,7 @@
 #include "pimconv/PhoneTextItems.h"
 
+#include <algorithm>
+
 namespace pimconv {
 
 KindWords WordsOf(ItemKind kind) {
@@ -48,9 +50,14 @@ bool PhoneTextItems::Next(Item& item) {
         // A text without a BEGIN line of the frame holds no item.
         if (!m_reader->SawBegin()) continue;
         if (whole.tooLarge || !WordsOf(m_kind).component) {
-            item =
-                Item{std::move(whole.text), std::move(whole.firstLine), whole.size, whole.line, whole.tooLarge, false,
-                     ItemLines{whole.line}};
+            item = Item{std::move(whole.text),
+                        std::move(whole.firstLine),
+                        whole.size,
+                        whole.line,
+                        whole.tooLarge,
+                        false,
+                        ItemLines{whole.line},
+                        whole.lineCount};
             return true;
         }
         for (CalendarPart& part : SplitCalendar(whole.text, whole.line)) {
@@ -58,6 +65,8 @@ bool PhoneTextItems::Next(Item& item) {
                 m_parts.push_back(Item{std::move(part.text), "", 0, part.line, false, false, part.lines});
                 m_parts.back().firstLine = FirstLine(m_parts.back().text);
                 m_parts.back().size = m_parts.back().text.size();
+                m_parts.back().lineCount =
+                    std::uint64_t(std::count(m_parts.back().text.begin(), m_parts.back().text.end(), '\n'));
             } else {
                 ++m_skipped[part.component.empty() ? "" : part.component];
             }
@@ -129,6 +138,36 @@ std::string NoItemLine(const std::string& name, ItemKind kind) {
 std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit) {
     return "too large (" + std::string(item.cut ? "more than " + std::to_string(limit) : std::to_string(item.size)) +
            " bytes, the limit is " + std::to_string(limit) + "; see --max-item-bytes)";
+}
+
+std::vector<ReadLoss> ItemReadLosses(const CTakeRecord& take, const PhoneTextItems::Item& item, size_t index) {
+    std::vector<ReadLoss> losses = ReadLossesOf(take, index);
+    InInput(losses, item);
+    return losses;
+}
+
+ReadLoss ItemNotRead(const PhoneTextItems::Item& item, size_t index) {
+    ReadLoss loss;
+    loss.item = index;
+    loss.line = std::size_t(item.line);
+    loss.lines = std::size_t(std::max<std::uint64_t>(item.lineCount, 1));
+    loss.property = item.firstLine;
+    loss.reason = ReadLossReason::ItemNotRead;
+    return loss;
+}
+
+void AddOutsideLines(PhoneTextItems& items, std::vector<ReadLoss>& losses) {
+    for (const OutsideLine& text : items.TakeOutsideLines()) {
+        ReadLoss loss;
+        loss.inItem = false;
+        loss.line = std::size_t(text.line);
+        loss.lines = std::size_t(text.lines);
+        loss.property = "";
+        loss.value = ShortValue(text.text, 40);
+        loss.fullValue = text.text;
+        loss.reason = ReadLossReason::Outside;
+        losses.push_back(std::move(loss));
+    }
 }
 
 }  // namespace pimconv

@@ -30,6 +30,8 @@ struct KindWords {
 
 KindWords WordsOf(ItemKind kind);
 
+using OutsideLine = ItemReader::OutsideLine;
+
 class PhoneTextItems {
 public:
     struct Item {
@@ -38,8 +40,9 @@ public:
         std::uint64_t size = 0;
         std::uint64_t line = 1;
         bool tooLarge = false;
-        bool cut = false;  // not read to its end: size is only what was read
-        ItemLines lines;   // where its lines stand in the input
+        bool cut = false;             // not read to its end: size is only what was read
+        ItemLines lines;              // where its lines stand in the input
+        std::uint64_t lineCount = 0;  // of the input it stands for
     };
 
     // Reads from an opened input, items of at most limit bytes; countFirst
@@ -51,6 +54,10 @@ public:
     const std::string& Name() const { return m_file->Name(); }
 
     bool Next(Item& item);
+    // The text outside any item that the reading passed so far, once.
+    std::vector<OutsideLine> TakeOutsideLines() {
+        return m_reader ? m_reader->TakeOutsideLines() : std::vector<OutsideLine>();
+    }
 
     // After the last item: one line about the components of another kind,
     // and the reasons the input was not read whole. false with a line when
@@ -76,6 +83,13 @@ private:
 // Read losses count lines from the item's first; the report gives them in
 // the input.
 void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item);
+// The rows of one imported item, lines in the input.
+std::vector<ReadLoss> ItemReadLosses(const CTakeRecord& take, const PhoneTextItems::Item& item, size_t index);
+// The row of an item not read at all (too large, not converted): all its lines.
+ReadLoss ItemNotRead(const PhoneTextItems::Item& item, size_t index);
+// The rows of the text outside items that the reading has passed.
+void AddOutsideLines(PhoneTextItems& items, std::vector<ReadLoss>& losses);
+
 // The place of a read item in messages: "FILE: item 3 (line 41, BEGIN:VCARD)".
 std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item);
 // An input without an item of the kind: "FILE: no vCard in the input (no BEGIN:VCARD line)".

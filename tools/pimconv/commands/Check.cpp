@@ -1,9 +1,14 @@
 // check: per item, the fields a target phone would not receive, or
 // receive cut or changed.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "pimconv/InputFile.h"
+#include "pimconv/JsonPath.h"
 #include "pimconv/LossReport.h"
 #include "pimconv/ReadLossReport.h"
 #include "pimconv/RecordStream.h"
@@ -15,6 +20,19 @@ namespace {
 
 // A record file starts with an object or an array; anything else is a text.
 bool LooksLikeRecords(int firstByte) { return firstByte == '{' || firstByte == '['; }
+
+// The width of the terminal standard output goes to, $COLUMNS when set;
+// 0 for a file or a pipe.
+std::size_t TerminalWidth() {
+    if (const char* columns = std::getenv("COLUMNS")) {
+        const long n = std::strtol(columns, nullptr, 10);
+        if (n > 0) return std::size_t(n);
+    }
+    winsize size{};
+    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return std::size_t(size.ws_col);
+    return 0;
+}
 
 }  // namespace
 
@@ -63,22 +81,46 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         OpenText(textItems, file, o.run, kind);
         Progress progress(std::cerr, ProgressWanted(o.run), textItems.Total());
         PhoneTextItems::Item text;
+        CTakeRecord take;
+        std::vector<ReadLoss> outside;
         size_t i = 0;
         for (; textItems.Next(text); ++i) {
             nlohmann::ordered_json record;
-            const bool read = !text.tooLarge && from.Import(kind, text.text, record);
-            std::vector<ReadLoss> notRead;
-            if (read) {
-                notRead = FindReadLosses(from, kind, text.text, record, i);
-                InInput(notRead, text);
+            ItemLoss item;
+            AddOutsideLines(textItems, outside);
+            if (text.tooLarge) {
+                item.error = TooLarge(text, o.run.maxItemBytes);
+            } else if (from.Import(kind, text.text, record, &take)) {
+                std::vector<ReadLoss> notRead;
+                if (kind != ItemKind::Memo) notRead = ItemReadLosses(take, text, i);
+                item = CheckRecord(to, kind, nlohmann::json(record), JsonChild("", i), fullPhone);
+                item.readLosses = std::move(notRead);
+            } else {
+                item.error = "not read by the source phone";
             }
-            ItemLoss item = CheckReadItem(
-                to, kind, i, text.line, text.firstLine, read ? &record : nullptr, std::move(notRead),
-                text.tooLarge ? TooLarge(text, o.run.maxItemBytes) : "not read by the source phone", fullPhone);
+            item.index = i;
+            item.firstLine = std::size_t(text.line);
+            item.where = "line " + std::to_string(text.line) + ", " + text.firstLine;
             progress.Step(item.converted);
             report.push_back(std::move(item));
         }
         progress.Finish();
+        AddOutsideLines(textItems, outside);
+        // Text outside any item goes with the item after it (the last
+        // item takes what follows it).
+        for (ReadLoss& loss : outside) {
+            ItemLoss* holder = report.empty() ? nullptr : &report.back();
+            for (ItemLoss& item : report) {
+                if (item.firstLine > loss.line) {
+                    holder = &item;
+                    break;
+                }
+            }
+            if (!holder) continue;
+            holder->readLosses.push_back(std::move(loss));
+            std::stable_sort(holder->readLosses.begin(), holder->readLosses.end(),
+                             [](const ReadLoss& a, const ReadLoss& b) { return a.line < b.line; });
+        }
         status = FinishText(textItems, kind, i, kExitOk);
         if (status == kExitUsage) return status;
     }
@@ -92,7 +134,7 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
     if (o.json)
         out << LossJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     else
-        out << LossTable(report);
+        out << LossTable(report, TerminalWidth());
     return std::max(status, failures ? kExitItemFailed : kExitOk);
 }
 
