@@ -119,4 +119,26 @@ awk '$1 == "$" && $2 == "pimconv" && $3 == "check" { on = 1; next } on && /```/ 
   "$ROOT/README.md" >"$TMP/want"
 [ -s "$TMP/want" ] || { echo "FAIL: the tutorial check table not found in the README"; fail=1; }
 same "tutorial check table" "$TMP/want" "$TMP/out"
+
+# The Python module, when the build has it: found by the system python3 with
+# no further step for the default prefix (~/.local: the user site, here of a
+# HOME of the test's own), and under PREFIX's lib/pythonX.Y/site-packages.
+if ls "$BUILD"/python/pimconv*.so >/dev/null 2>&1; then
+  SITE=$(/usr/bin/python3 -c 'import sys, sysconfig
+print(sysconfig.get_paths("posix_prefix", vars={"base": sys.argv[1], "platbase": sys.argv[1]})["platlib"])' "$PREFIX")
+  grep -qxF "installed the Python module pimconv in $SITE" "$TMP/install.log" ||
+    { echo "FAIL: ./run install says where the module went"; cat "$TMP/install.log"; fail=1; }
+  (cd / && PYTHONPATH=$SITE /usr/bin/python3 -c 'import pimconv; print(pimconv.Phone(model="Demo-F4"))') \
+    >"$TMP/py" 2>&1 && grep -qxF "pimconv.Phone(model='Demo-F4', family='PHONE_FAMILY_4')" "$TMP/py" ||
+    { echo "FAIL: the module installed in PREFIX"; cat "$TMP/py"; fail=1; }
+  [ -f "$SITE/pimconv.pyi" ] || { echo "FAIL: the stub is not installed"; fail=1; }
+  mkdir -p "$TMP/home"
+  if HOME=$TMP/home PIMCONV_BUILD_DIR=$BUILD bash "$ROOT/run" install >"$TMP/install-home.log" 2>&1; then
+    (cd / && HOME=$TMP/home /usr/bin/python3 -c 'import pimconv; print(pimconv.__file__)') >"$TMP/py" 2>&1 &&
+      grep -q "^$TMP/home/.local/lib/python3[.0-9]*/site-packages/pimconv" "$TMP/py" ||
+      { echo "FAIL: import pimconv after ./run install into ~/.local"; cat "$TMP/install-home.log" "$TMP/py"; fail=1; }
+  else
+    echo "FAIL: ./run install into ~/.local"; cat "$TMP/install-home.log"; fail=1
+  fi
+fi
 exit $fail

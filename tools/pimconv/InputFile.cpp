@@ -36,10 +36,17 @@ bool InputFile::Open(const std::string& path, std::string& error) {
     return true;
 }
 
+void InputFile::Open(const std::string& name, ReadFunction read, bool regular) {
+    m_name = name;
+    m_read = std::move(read);
+    m_regular = regular;
+    setg(m_buffer, m_buffer, m_buffer);
+}
+
 std::string InputFile::ErrorLine() const { return m_name + ": cannot read (" + std::strerror(m_errno) + ")"; }
 
 bool InputFile::Rewind() {
-    if (!m_regular || m_errno || ::lseek(m_fd, 0, SEEK_SET) != 0) return false;
+    if (m_read || !m_regular || m_errno || ::lseek(m_fd, 0, SEEK_SET) != 0) return false;
     setg(m_buffer, m_buffer, m_buffer);
     return true;
 }
@@ -53,9 +60,9 @@ int InputFile::FirstNonBlank() {
 
 InputFile::int_type InputFile::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (m_fd < 0 || m_errno) return traits_type::eof();
+    if ((m_fd < 0 && !m_read) || m_errno) return traits_type::eof();
     for (;;) {
-        const ssize_t n = ::read(m_fd, m_buffer, sizeof m_buffer);
+        const ssize_t n = m_read ? m_read(m_buffer, sizeof m_buffer) : ::read(m_fd, m_buffer, sizeof m_buffer);
         if (n > 0) {
             setg(m_buffer, m_buffer, m_buffer + n);
             return traits_type::to_int_type(*gptr());

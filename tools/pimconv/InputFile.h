@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <streambuf>
 #include <string>
 
@@ -19,6 +20,13 @@ public:
 
     // false with "NAME: is a directory" or "NAME: cannot read (reason)".
     bool Open(const std::string& path, std::string& error);
+    // Reads through a function instead of a file (a text in memory, a front
+    // end's own stream): read(buffer, size) gives the bytes it put there, 0
+    // at the end, -1 with errno set when reading failed. A regular input
+    // ends: a line past the limit is skipped to its end, not the reading
+    // stopped. Cannot rewind.
+    using ReadFunction = std::function<long(char* buffer, size_t size)>;
+    void Open(const std::string& name, ReadFunction read, bool regular);
     // After a failed Open: the reason (an errno), 0 for a directory.
     int OpenErrno() const { return m_openErrno; }
     // "<stdin>" or the path, for messages.
@@ -44,6 +52,7 @@ private:
     int m_errno = 0;
     int m_openErrno = 0;
     std::string m_name;
+    ReadFunction m_read;
     char m_buffer[1 << 16];
 };
 

@@ -95,6 +95,17 @@ bool Better(const RankRow& a, const RankRow& b) {
 
 }  // namespace
 
+nlohmann::ordered_json ModelListingJson(const ModelListing& l) {
+    nlohmann::ordered_json m;
+    m["name"] = l.model.name;
+    m["family"] = FamilyName(l.model.family);
+    m["orderedEmail"] = l.model.orderedEmail;
+    m["devinfNames"] = l.model.devinfNames;
+    m["groups"] = l.groups;
+    m["predicates"] = l.predicates;
+    return m;
+}
+
 std::vector<ModelListing> ListModels(const ModelConfiguration& config) {
     std::vector<ModelListing> out;
     for (const ModelConfiguration::Model& m : config.models) {

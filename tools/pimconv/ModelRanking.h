@@ -26,6 +26,9 @@ struct ModelListing {
     std::vector<std::string> predicates;
 };
 std::vector<ModelListing> ListModels(const ModelConfiguration& config);
+// One model as `models --json` lists it: name, family, orderedEmail,
+// devinfNames, groups, predicates.
+nlohmann::ordered_json ModelListingJson(const ModelListing& listing);
 
 // A DevInf's <Man> and <Mod> name a model when the model's name, or one of
 // its devinfNames, is "Man Mod" or "Mod" alone; compared without regard to

@@ -20,7 +20,19 @@ bool HasData(const std::string& dir) {
     return std::filesystem::exists(dir + "/config/capability-full.xml", ec);
 }
 
+std::string& Fallback() {
+    static std::string dir;
+    return dir;
+}
+
 }  // namespace
+
+void SetDataDirectoryFallback(const std::string& dir) { Fallback() = dir; }
+
+const char* ContentTypeOf(ItemKind kind) {
+    if (kind == ItemKind::Contact) return "text/x-vcard";
+    return kind == ItemKind::Memo ? "" : "text/x-vcalendar";
+}
 
 std::string DataDirectory() {
     if (const char* dir = std::getenv("PIMCONV_DATA_DIR"); dir && *dir) return dir;
@@ -32,6 +44,8 @@ std::string DataDirectory() {
         const std::string installed = (self.parent_path().parent_path() / "share" / "pimconv").string();
         if (HasData(installed)) return installed;
     }
+    // So does a front end installed apart from the tool (the Python module).
+    if (!Fallback().empty() && HasData(Fallback())) return Fallback();
     return PIMCONV_SOURCE_DIR_DEFAULT;
 }
 
@@ -134,17 +148,28 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
         options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
     DevInfCapabilities caps;
     if (!LoadDevInfFile(devinf, caps, error.message)) return false;
-    // A phone that declares nothing for the items would fail each one alike.
-    const bool vcard = options.contentType == "text/x-vcard";
-    if ((vcard && !caps.vcard) || (options.contentType == "text/x-vcalendar" && !caps.vcalendar)) {
-        error.message = devinf + ": no <CTCap> for " + options.contentType;
-        return false;
-    }
+    m_devinfPath = devinf;
     m_vcardCap = caps.vcard.get();
     m_vcalendarCap = caps.vcalendar.get();
     if (caps.vcard) m_manager->SetContentsCapablity(caps.vcard.release());
     if (caps.vcalendar) m_manager->SetContentsCapablity(caps.vcalendar.release());
+    // A phone that declares nothing for the items would fail each one alike.
+    return Declares(options.contentType, error.message);
+}
+
+bool Phone::Declares(const std::string& contentType, std::string& error) const {
+    if (!m_manager || m_devinfPath.empty()) return true;
+    if ((contentType == "text/x-vcard" && !m_vcardCap) || (contentType == "text/x-vcalendar" && !m_vcalendarCap)) {
+        error = m_devinfPath + ": no <CTCap> for " + contentType;
+        return false;
+    }
     return true;
+}
+
+std::string NotConvertedHint(const Phone& phone, ItemKind kind) {
+    if (phone.UsesProfile() && !phone.HasModel() && kind != ItemKind::Memo)
+        return " (without a model: give --family or --model when the profile's decode mode follows the model)";
+    return "";
 }
 
 const CContentsCap* Phone::Capability(ItemKind kind) const {

@@ -44,9 +44,16 @@ struct PhoneSetupError {
 // $PIMCONV_DATA_DIR, else the installed share/pimconv beside an installed
 // tool, else the source tree it was built from.
 std::string DataDirectory();
+// Where a front end installed apart from the tool (the Python module) keeps
+// the data: looked at after the tool's own place, before the source tree.
+void SetDataDirectoryFallback(const std::string& dir);
 // The configuration a command uses without --config: config/example.json
 // of the data directory; empty when there is none.
 std::string DefaultConfigurationPath();
+
+// The capability a kind's items need ("text/x-vcard", "text/x-vcalendar"),
+// "" for memos.
+const char* ContentTypeOf(ItemKind kind);
 
 class Phone {
 public:
@@ -83,6 +90,10 @@ public:
     template <class R>
     std::unique_ptr<R> Import(std::string& text, CTakeRecord* take = nullptr);
 
+    // false with "FILE: no <CTCap> for TYPE" when the DevInf declares
+    // nothing for the content type (a profile declares every type).
+    bool Declares(const std::string& contentType, std::string& error) const;
+
     const CConfigA& Config() const { return m_config; }
     bool HasModel() const { return m_hasModel; }
     bool UsesProfile() const { return m_manager12 != nullptr; }
@@ -98,9 +109,14 @@ private:
     std::unique_ptr<CSMLParseManager> m_manager;
     const CContentsCap* m_vcardCap = nullptr;  // handed to m_manager, which owns them
     const CContentsCap* m_vcalendarCap = nullptr;
+    std::string m_devinfPath;
     // The profile-driven path: the profile must outlive its entry class.
     std::unique_ptr<CDeviceProfile> m_profile;
     std::unique_ptr<CSMLParseManager12> m_manager12;
 };
+
+// After "not converted": what to give when the phone lacks what the
+// conversion needs.
+std::string NotConvertedHint(const Phone& phone, ItemKind kind);
 
 }  // namespace pimconv

@@ -15,6 +15,7 @@
 
 #include "pimconv/InputFile.h"
 #include "pimconv/ItemSplitter.h"
+#include "pimconv/ReadLossReport.h"
 #include "pimconv/RecordJson.h"
 
 namespace pimconv {
@@ -78,5 +79,22 @@ private:
     size_t m_total = 0;
     bool m_memoDone = false;
 };
+
+// Read losses count lines from the item's first; the report gives them in
+// the input.
+void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item);
+// The rows of one imported item, lines in the input.
+std::vector<ReadLoss> ItemReadLosses(const CTakeRecord& take, const PhoneTextItems::Item& item, size_t index);
+// The row of an item not read at all (too large, not converted): all its lines.
+ReadLoss ItemNotRead(const PhoneTextItems::Item& item, size_t index);
+// The rows of the text outside items that the reading has passed.
+void AddOutsideLines(PhoneTextItems& items, std::vector<ReadLoss>& losses);
+
+// The place of a read item in messages: "FILE: item 3 (line 41, BEGIN:VCARD)".
+std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item);
+// An input without an item of the kind: "FILE: no vCard in the input (no BEGIN:VCARD line)".
+std::string NoItemLine(const std::string& name, ItemKind kind);
+// Why an item was not read: "too large (N bytes, the limit is L; see --max-item-bytes)".
+std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit);
 
 }  // namespace pimconv

@@ -171,11 +171,17 @@ namespace {
 
 // The text of a record date, or null for the no-date value.
 const char* DateText(const DateTimeValue& value, char (&text)[64]) {
-    if (value.m_status == DateTimeValue::invalid) return "invalid";
-    if (value.m_status == DateTimeValue::null) return "empty";
-    if (value.m_dt == kNoDateValue) return nullptr;
     SYSTEMTIME st{};
-    if (!VariantTimeToSystemTime(value.m_dt, &st)) return "invalid";
+    switch (DateFormOf(value, st)) {
+    case DateForm::NoDate:
+        return nullptr;
+    case DateForm::Invalid:
+        return "invalid";
+    case DateForm::Empty:
+        return "empty";
+    case DateForm::Time:
+        break;
+    }
     // "YYYY-MM-DDTHH:MM:SS", each field zero-padded to at least its width:
     // written by hand, as import writes one or more per record.
     const struct {
@@ -201,6 +207,18 @@ const char* DateText(const DateTimeValue& value, char (&text)[64]) {
 }
 
 }  // namespace
+
+DateForm DateFormOf(const DateTimeValue& value, SYSTEMTIME& time) {
+    if (value.m_status == DateTimeValue::invalid) return DateForm::Invalid;
+    if (value.m_status == DateTimeValue::null) return DateForm::Empty;
+    if (value.m_dt == kNoDateValue) return DateForm::NoDate;
+    if (!VariantTimeToSystemTime(value.m_dt, &time)) return DateForm::Invalid;
+    return DateForm::Time;
+}
+
+std::string JsonStringText(const std::string& text) {
+    return json::parse(json(text).dump(-1, ' ', false, json::error_handler_t::replace)).get<std::string>();
+}
 
 ordered_json DateToJson(const DateTimeValue& value) {
     char buffer[64];

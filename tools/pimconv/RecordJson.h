@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "manager/SMLParseManager.h"
+#include "platform/Time.h"
 #include "records/ItemRecords.h"
 
 namespace pimconv {
@@ -92,6 +93,16 @@ RecordRead ReadRecordObject(std::string_view bytes, R& item, RecordReadEnd& end)
 // anything else, the record then partly filled, as there.
 template <class R>
 bool FillRecordFromText(std::string_view text, R& item);
+
+// The forms of a record date in the record JSON: the no-date value (null),
+// the two non-valid statuses ("invalid", "empty"), and a local time to the
+// second, filled in time (a value out of the calendar's range is invalid).
+enum class DateForm { NoDate, Invalid, Empty, Time };
+DateForm DateFormOf(const DateTimeValue& value, SYSTEMTIME& time);
+
+// The text of a string member as the record JSON holds it: the bytes
+// themselves when they are UTF-8, else with U+FFFD where dump() puts them.
+std::string JsonStringText(const std::string& text);
 
 // A record date as JSON and back.
 nlohmann::ordered_json DateToJson(const DateTimeValue& value);

@@ -1,11 +1,11 @@
 #include "pimconv/commands/CommandSupport.h"
 
 #include <algorithm>
-#include <ctime>
 #include <iostream>
 #include <set>
 #include <stdexcept>
 
+#include "pimconv/Converter.h"
 #include "platform/Time.h"
 
 namespace pimconv {
@@ -16,23 +16,12 @@ bool ApplyClock(const RunOptions& o, std::string& error) {
         return false;
     }
     if (!o.now.empty()) {
-        DateTimeValue value;
-        std::string reason;
-        SYSTEMTIME st{};
-        if (!DateFromJson(o.now, value, reason) || value.m_status != DateTimeValue::valid ||
-            !VariantTimeToSystemTime(value.m_dt, &st)) {
+        __time64_t now = 0;
+        if (!ParseFixedNow(o.now, now)) {
             error = "--now: expected a local time as YYYY-MM-DDTHH:MM:SS";
             return false;
         }
-        std::tm tm{};
-        tm.tm_year = st.wYear - 1900;
-        tm.tm_mon = st.wMonth - 1;
-        tm.tm_mday = st.wDay;
-        tm.tm_hour = st.wHour;
-        tm.tm_min = st.wMinute;
-        tm.tm_sec = st.wSecond;
-        tm.tm_isdst = -1;
-        platform::SetFixedNow(_mktime64(&tm));
+        platform::SetFixedNow(now);
     }
     return true;
 }
@@ -71,10 +60,7 @@ namespace {
 
 PhoneOptions ForKind(PhoneOptions options, ItemKind kind) {
     options.needsCapabilities = kind != ItemKind::Memo;
-    if (kind == ItemKind::Contact)
-        options.contentType = "text/x-vcard";
-    else if (kind != ItemKind::Memo)
-        options.contentType = "text/x-vcalendar";
+    options.contentType = ContentTypeOf(kind);
     return options;
 }
 
@@ -152,69 +138,16 @@ int FinishText(const PhoneTextItems& items, ItemKind kind, size_t found, int sta
         return kExitUsage;
     }
     if (found == 0) {
-        const KindWords words = WordsOf(kind);
-        std::cerr << "pimconv: " << items.Name() << ": no " << words.items << " in the input";
-        if (*words.beginLine) std::cerr << " (no " << words.beginLine << " line)";
-        std::cerr << "\n";
+        std::cerr << "pimconv: " << NoItemLine(items.Name(), kind) << "\n";
         return std::max(status, kExitItemFailed);
     }
     if (!notRead.empty()) return std::max(status, kExitItemFailed);
     return status;
 }
 
-void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item) {
-    for (ReadLoss& loss : losses) loss.line = std::size_t(item.lines.InputLine(loss.line));
-}
-
-std::vector<ReadLoss> ItemReadLosses(const CTakeRecord& take, const PhoneTextItems::Item& item, size_t index) {
-    std::vector<ReadLoss> losses = ReadLossesOf(take, index);
-    InInput(losses, item);
-    return losses;
-}
-
-ReadLoss ItemNotRead(const PhoneTextItems::Item& item, size_t index) {
-    ReadLoss loss;
-    loss.item = index;
-    loss.line = std::size_t(item.line);
-    loss.lines = std::size_t(std::max<std::uint64_t>(item.lineCount, 1));
-    loss.property = item.firstLine;
-    loss.reason = ReadLossReason::ItemNotRead;
-    return loss;
-}
-
-void AddOutsideLines(PhoneTextItems& items, std::vector<ReadLoss>& losses) {
-    for (const OutsideLine& text : items.TakeOutsideLines()) {
-        ReadLoss loss;
-        loss.inItem = false;
-        loss.line = std::size_t(text.line);
-        loss.lines = std::size_t(text.lines);
-        loss.property = "";
-        loss.value = ShortValue(text.text, 40);
-        loss.fullValue = text.text;
-        loss.reason = ReadLossReason::Outside;
-        losses.push_back(std::move(loss));
-    }
-}
-
-std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item) {
-    return name + ": item " + std::to_string(index) + " (line " + std::to_string(item.line) +
-           (item.firstLine.empty() ? "" : ", " + item.firstLine) + ")";
-}
-
-std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit) {
-    return "too large (" + std::string(item.cut ? "more than " + std::to_string(limit) : std::to_string(item.size)) +
-           " bytes, the limit is " + std::to_string(limit) + "; see --max-item-bytes)";
-}
-
 void WriteText(std::ostream& out, ItemKind kind, const std::string& text) {
     out << text;
     if (kind == ItemKind::Memo) out << "\n";
-}
-
-std::string NotConvertedHint(const Phone& phone, ItemKind kind) {
-    if (phone.UsesProfile() && !phone.HasModel() && kind != ItemKind::Memo)
-        return " (without a model: give --family or --model when the profile's decode mode follows the model)";
-    return "";
 }
 
 }  // namespace pimconv

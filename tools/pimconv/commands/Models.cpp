@@ -79,16 +79,7 @@ int ListCommand(const ModelsOptions& o, const std::string& configPath, std::ostr
         if (Selected(l, o, family)) shown.push_back(std::move(l));
     if (o.json) {
         ordered_json list = ordered_json::array();
-        for (const ModelListing& l : shown) {
-            ordered_json m;
-            m["name"] = l.model.name;
-            m["family"] = FamilyName(l.model.family);
-            m["orderedEmail"] = l.model.orderedEmail;
-            m["devinfNames"] = l.model.devinfNames;
-            m["groups"] = l.groups;
-            m["predicates"] = l.predicates;
-            list.push_back(std::move(m));
-        }
+        for (const ModelListing& l : shown) list.push_back(ModelListingJson(l));
         ordered_json doc;
         doc["configuration"] = configPath;
         doc["models"] = std::move(list);
