@@ -1,28 +1,5 @@
 #include "vobject/VCalParser.h"
 
-#include "capability/ContentsCap.h"
-#include "models/ConfigA.h"
-#include "platform/DeviceProfile.h"
-#include "vobject/DecodeMode.h"
-
 CVCalParser::CVCalParser() : CVObjectParser("VCALENDAR") {}
 
 CVCalParser::~CVCalParser() = default;
-
-int CVCalParser::ParseToCalendar(const CString& strText, CVCalItem* pItem) {
-    if (!pItem) return 1;
-    SetDecodeMode('0');
-    if (Parse(strText) != 0) return 1;
-    // The HSP phones' own calendar forms are read first; the ordinary reader
-    // then fills the rest of the same item and its result counts.
-    const CConfigA* pModel = GetCurrentModel();
-    if (pModel && pModel->m_nPhoneModel == PHONE_MODEL_HSP) PostParseProcess_HSP(pItem);
-    return PostParseProcess(pItem);
-}
-
-int CVCalParser::ParseToCalendar12(const CString& strText, CVCalItem* pItem) {
-    if (!pItem || !m_pProfile) return 1;
-    SetDecodeMode(m_pProfile->m_cDecodeMode);
-    if (Parse(strText) != 0) return 1;
-    return PostParseProcess12(pItem);
-}

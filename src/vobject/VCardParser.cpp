@@ -1,26 +1,5 @@
 #include "vobject/VCardParser.h"
 
-#include "capability/ContentsCap.h"
-#include "models/ConfigA.h"
-#include "platform/DeviceProfile.h"
-#include "vobject/DecodeMode.h"
-
 CVCardParser::CVCardParser() : CVObjectParser("VCARD") {}
 
 CVCardParser::~CVCardParser() = default;
-
-int CVCardParser::ParseToContact(const CString& strText, CContactItem* pItem) {
-    if (!pItem) return 1;
-    SetDecodeMode('0');
-    if (Parse(strText) != 0) return 1;
-    const CConfigA* pModel = GetCurrentModel();
-    if (pModel && pModel->m_nPhoneModel == PHONE_MODEL_HSP) return PostParseProcess_HSP(pItem);
-    return PostParseProcess(pItem);
-}
-
-int CVCardParser::ParseToContact12(const CString& strText, CContactItem* pItem) {
-    if (!pItem || !m_pProfile) return 1;
-    SetDecodeMode(m_pProfile->m_cDecodeMode);
-    if (Parse(strText) != 0) return 1;
-    return PostParseProcess12(pItem);
-}
