@@ -5,6 +5,7 @@
 #include <climits>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "capability/ContentsCap.h"
@@ -413,130 +414,126 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
 
 namespace {
 
-struct Totals {
-    std::size_t linesNotRead = 0;
-    std::size_t whole = 0, withLosses = 0, notConverted = 0, notReceived = 0, notReadBack = 0, cut = 0, cutByPhone = 0,
-                changed = 0;
-};
-
-Totals Count(const std::vector<ItemLoss>& items) {
-    Totals t;
-    for (const ItemLoss& item : items) {
-        t.linesNotRead += item.readLosses.size();
-        if (!item.converted)
-            ++t.notConverted;
-        else if (item.fields.empty() && item.readLosses.empty())
-            ++t.whole;
-        else
-            ++t.withLosses;
-        for (const FieldLoss& f : item.fields) {
-            if (f.fate == FieldFate::NotReceived)
-                ++t.notReceived;
-            else if (f.fate == FieldFate::NotReadBack)
-                ++t.notReadBack;
-            else if (f.fate == FieldFate::Cut)
-                ++t.cut;
-            else if (f.fate == FieldFate::CutByPhone)
-                ++t.cutByPhone;
-            else
-                ++t.changed;
-        }
-    }
-    return t;
+std::string TableRow(const std::vector<std::string>& row, const std::vector<std::size_t>& widths) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c)
+        // A cell wider than its column (a row after the widths were set)
+        // still keeps two blanks before the next one.
+        line += c + 1 < row.size() ? Padded(row[c], std::max(widths[c], Utf8Length(row[c])) + 2) : row[c];
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line + "\n";
 }
 
-}  // namespace
-
-std::string LossTable(const std::vector<ItemLoss>& items) {
-    std::vector<std::vector<std::string>> rows;
-    rows.push_back({"ITEM", "FIELD", "LOSS", "SENT", "RECEIVED"});
-    for (const ItemLoss& item : items) {
-        const std::string index = std::to_string(item.index);
-        if (!item.converted) {
-            rows.push_back({index, "-", "not converted", item.error, ""});
-            continue;
-        }
-        // What the source phone's reader did not take comes first: whole
-        // means whole from the old phone's text to the new phone's.
-        for (const ReadLoss& r : item.readLosses)
-            rows.push_back({index, "line " + std::to_string(r.line) + " " + r.property,
-                            std::string("not read (") + ReadLossReasonName(r.reason) + ")", Shown(r.value), ""});
-        for (const FieldLoss& f : item.fields) {
-            std::string fate = FieldFateName(f.fate);
-            if (f.fate == FieldFate::Cut)
-                fate += " (" + std::to_string(f.sentLength) + " -> " + std::to_string(f.receivedLength) + ")";
-            else if (f.fate == FieldFate::CutByPhone)
-                fate += " (" + f.property + " " + std::to_string(f.receivedLength) + " -> " +
-                        std::to_string(f.declaredSize) + ")";
-            else if (f.reason == MissingReason::NotDeclared || f.reason == MissingReason::SizeZero)
-                fate += std::string(" (") + f.property + " " + MissingReasonName(f.reason) + ")";
-            else if (f.reason != MissingReason::Unknown)
-                fate += std::string(" (") + MissingReasonName(f.reason) + ")";
-            rows.push_back({index, f.field, fate, Shown(f.sent), Shown(f.received)});
-        }
-    }
+// A JSON text from dump(2) set in at a depth: its line ends are its own
+// (strings hold theirs escaped).
+std::string Indented(const std::string& text, const std::string& indent) {
     std::string out;
-    if (rows.size() > 1) {
-        std::vector<std::size_t> widths(rows[0].size(), 0);
-        for (const auto& row : rows)
-            for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Utf8Length(row[c]));
-        for (const auto& row : rows) {
-            std::string line;
-            for (std::size_t c = 0; c < row.size(); ++c)
-                line += c + 1 < row.size() ? Padded(row[c], widths[c] + 2) : row[c];
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            out += line + "\n";
-        }
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '\n') out += indent;
     }
-    const Totals t = Count(items);
-    out += std::to_string(items.size()) + (items.size() == 1 ? " item: " : " items: ") + std::to_string(t.whole) +
-           " received whole, " + std::to_string(t.withLosses) + " with losses, " + std::to_string(t.notConverted) +
-           " not converted; lines not read: " + std::to_string(t.linesNotRead) +
-           "; fields: " + std::to_string(t.notReceived) + " not received, " + std::to_string(t.notReadBack) +
-           " not read back, " + std::to_string(t.cut) + " cut, " + std::to_string(t.cutByPhone) +
-           " cut by the phone, " + std::to_string(t.changed) + " changed\n";
     return out;
 }
 
-ordered_json LossJson(const std::vector<ItemLoss>& items) {
-    ordered_json list = ordered_json::array();
-    for (const ItemLoss& item : items) {
-        ordered_json j;
-        j["index"] = item.index;
-        j["where"] = item.where;
-        j["converted"] = item.converted;
-        if (!item.converted) j["error"] = item.error;
-        ordered_json read = ordered_json::array();
-        for (const ReadLoss& r : item.readLosses) read.push_back(ReadLossRow(r));
-        j["readLosses"] = std::move(read);
-        ordered_json fields = ordered_json::array();
-        for (const FieldLoss& f : item.fields) {
-            ordered_json jf;
-            jf["field"] = f.field;
-            jf["loss"] = FieldFateName(f.fate);
-            jf["sent"] = f.sent;
-            jf["received"] = f.received;
-            if (f.sent.is_string()) {
-                jf["sentLength"] = f.sentLength;
-                jf["receivedLength"] = f.receivedLength;
-                jf["inText"] = f.inText;
-            }
-            if (f.fate == FieldFate::NotReceived) {
-                jf["reason"] = MissingReasonName(f.reason);
-                if (!f.property.empty()) jf["property"] = f.property;
-            }
-            if (f.fate == FieldFate::CutByPhone) {
-                jf["property"] = f.property;
-                jf["declaredSize"] = f.declaredSize;
-            }
-            fields.push_back(std::move(jf));
-        }
-        j["fields"] = std::move(fields);
-        list.push_back(std::move(j));
+std::string Dumped(const ordered_json& j) { return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace); }
+
+}  // namespace
+
+void LossReportWriter::Totals::Count(const ItemLoss& item) {
+    ++items;
+    linesNotRead += item.readLosses.size();
+    if (!item.converted)
+        ++notConverted;
+    else if (item.fields.empty() && item.readLosses.empty())
+        ++whole;
+    else
+        ++withLosses;
+    for (const FieldLoss& f : item.fields) {
+        if (f.fate == FieldFate::NotReceived)
+            ++notReceived;
+        else if (f.fate == FieldFate::NotReadBack)
+            ++notReadBack;
+        else if (f.fate == FieldFate::Cut)
+            ++cut;
+        else if (f.fate == FieldFate::CutByPhone)
+            ++cutByPhone;
+        else
+            ++changed;
     }
-    const Totals t = Count(items);
+}
+
+LossReportWriter::LossReportWriter(std::ostream& out, bool json) : m_out(out), m_json(json) {
+    if (!m_json) m_pending.push_back({"ITEM", "FIELD", "LOSS", "SENT", "RECEIVED"});
+}
+
+void LossReportWriter::Add(const ItemLoss& item) {
+    m_totals.Count(item);
+    if (m_json) {
+        m_out << (m_totals.items == 1 ? "{\n  \"items\": [\n    " : ",\n    ") << Indented(Dumped(LossItemJson(item)), "    ");
+        return;
+    }
+    const std::string index = std::to_string(item.index);
+    if (!item.converted) {
+        AddRow({index, "-", "not converted", item.error, ""});
+        return;
+    }
+    // What the source phone's reader did not take comes first: whole
+    // means whole from the old phone's text to the new phone's.
+    for (const ReadLoss& r : item.readLosses)
+        AddRow({index, "line " + std::to_string(r.line) + " " + r.property,
+                std::string("not read (") + ReadLossReasonName(r.reason) + ")", Shown(r.value), ""});
+    for (const FieldLoss& f : item.fields) {
+        std::string fate = FieldFateName(f.fate);
+        if (f.fate == FieldFate::Cut)
+            fate += " (" + std::to_string(f.sentLength) + " -> " + std::to_string(f.receivedLength) + ")";
+        else if (f.fate == FieldFate::CutByPhone)
+            fate += " (" + f.property + " " + std::to_string(f.receivedLength) + " -> " +
+                    std::to_string(f.declaredSize) + ")";
+        else if (f.reason == MissingReason::NotDeclared || f.reason == MissingReason::SizeZero)
+            fate += std::string(" (") + f.property + " " + MissingReasonName(f.reason) + ")";
+        else if (f.reason != MissingReason::Unknown)
+            fate += std::string(" (") + MissingReasonName(f.reason) + ")";
+        AddRow({index, f.field, fate, Shown(f.sent), Shown(f.received)});
+    }
+}
+
+void LossReportWriter::AddRow(std::vector<std::string> row) {
+    if (!m_widths.empty()) {
+        m_out << TableRow(row, m_widths);
+        return;
+    }
+    m_pending.push_back(std::move(row));
+    if (m_pending.size() == kAlignedRows + 1) WritePending();  // the header and the rows that set the widths
+}
+
+void LossReportWriter::WritePending() {
+    m_widths.assign(m_pending[0].size(), 0);
+    for (const auto& row : m_pending)
+        for (std::size_t c = 0; c < row.size(); ++c) m_widths[c] = std::max(m_widths[c], Utf8Length(row[c]));
+    for (const auto& row : m_pending) m_out << TableRow(row, m_widths);
+    m_pending.clear();
+    m_pending.shrink_to_fit();
+}
+
+void LossReportWriter::Finish() {
+    const Totals& t = m_totals;
+    if (m_json) {
+        m_out << (t.items == 0 ? "{\n  \"items\": [],\n" : "\n  ],\n") << "  \"summary\": "
+              << Indented(Dumped(SummaryJson()), "  ") << "\n}\n";
+        return;
+    }
+    if (m_pending.size() > 1) WritePending();  // the header alone is not written
+    m_out << std::to_string(t.items) << (t.items == 1 ? " item: " : " items: ") << t.whole << " received whole, "
+          << t.withLosses << " with losses, " << t.notConverted << " not converted; lines not read: " << t.linesNotRead
+          << "; fields: " << t.notReceived << " not received, " << t.notReadBack << " not read back, " << t.cut
+          << " cut, " << t.cutByPhone << " cut by the phone, " << t.changed << " changed\n";
+}
+
+ordered_json LossReportWriter::SummaryJson() const {
+    const Totals& t = m_totals;
     ordered_json summary;
-    summary["items"] = items.size();
+    summary["items"] = t.items;
     summary["receivedWhole"] = t.whole;
     summary["withLosses"] = t.withLosses;
     summary["notConverted"] = t.notConverted;
@@ -546,10 +543,58 @@ ordered_json LossJson(const std::vector<ItemLoss>& items) {
     summary["fieldsCut"] = t.cut;
     summary["fieldsCutByPhone"] = t.cutByPhone;
     summary["fieldsChanged"] = t.changed;
-    ordered_json out;
-    out["items"] = std::move(list);
-    out["summary"] = std::move(summary);
-    return out;
+    return summary;
+}
+
+ordered_json LossItemJson(const ItemLoss& item) {
+    ordered_json j;
+    j["index"] = item.index;
+    j["where"] = item.where;
+    j["converted"] = item.converted;
+    if (!item.converted) j["error"] = item.error;
+    ordered_json read = ordered_json::array();
+    for (const ReadLoss& r : item.readLosses) read.push_back(ReadLossRow(r));
+    j["readLosses"] = std::move(read);
+    ordered_json fields = ordered_json::array();
+    for (const FieldLoss& f : item.fields) {
+        ordered_json jf;
+        jf["field"] = f.field;
+        jf["loss"] = FieldFateName(f.fate);
+        jf["sent"] = f.sent;
+        jf["received"] = f.received;
+        if (f.sent.is_string()) {
+            jf["sentLength"] = f.sentLength;
+            jf["receivedLength"] = f.receivedLength;
+            jf["inText"] = f.inText;
+        }
+        if (f.fate == FieldFate::NotReceived) {
+            jf["reason"] = MissingReasonName(f.reason);
+            if (!f.property.empty()) jf["property"] = f.property;
+        }
+        if (f.fate == FieldFate::CutByPhone) {
+            jf["property"] = f.property;
+            jf["declaredSize"] = f.declaredSize;
+        }
+        fields.push_back(std::move(jf));
+    }
+    j["fields"] = std::move(fields);
+    return j;
+}
+
+std::string LossTable(const std::vector<ItemLoss>& items) {
+    std::ostringstream out;
+    LossReportWriter writer(out, false);
+    for (const ItemLoss& item : items) writer.Add(item);
+    writer.Finish();
+    return out.str();
+}
+
+ordered_json LossJson(const std::vector<ItemLoss>& items) {
+    std::ostringstream out;
+    LossReportWriter writer(out, true);
+    for (const ItemLoss& item : items) writer.Add(item);
+    writer.Finish();
+    return ordered_json::parse(out.str());
 }
 
 }  // namespace pimconv

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,48 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
 ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path,
                      Phone* full = nullptr);
 
-// The report: a table for people, JSON for programs.
+// The report written as it goes, for a table (people) or JSON (programs):
+// each item's rows leave as soon as the item is added, and only the counts
+// of the summary stay, so the memory does not grow with the number of
+// items. The table's columns are as wide as the header and the first
+// kAlignedRows rows need; a wider cell after them moves the rest of its row
+// right. The JSON is one object, "items" and then "summary", exactly as
+// nlohmann's dump(2) sets it out.
+class LossReportWriter {
+public:
+    static constexpr std::size_t kAlignedRows = 200;
+
+    LossReportWriter(std::ostream& out, bool json);
+    LossReportWriter(const LossReportWriter&) = delete;
+    LossReportWriter& operator=(const LossReportWriter&) = delete;
+
+    void Add(const ItemLoss& item);
+    // The rows still held and the summary; call once, after the last Add.
+    void Finish();
+
+private:
+    struct Totals {
+        std::size_t items = 0, linesNotRead = 0;
+        std::size_t whole = 0, withLosses = 0, notConverted = 0, notReceived = 0, notReadBack = 0, cut = 0,
+                    cutByPhone = 0, changed = 0;
+        void Count(const ItemLoss& item);
+    };
+
+    void AddRow(std::vector<std::string> row);
+    void WritePending();
+    nlohmann::ordered_json SummaryJson() const;
+
+    std::ostream& m_out;
+    bool m_json;
+    Totals m_totals;
+    std::vector<std::vector<std::string>> m_pending;  // table rows before the widths are set, header first
+    std::vector<std::size_t> m_widths;                // empty until set
+};
+
+// One item of the JSON report.
+nlohmann::ordered_json LossItemJson(const ItemLoss& item);
+
+// The whole report of a list of items at once.
 std::string LossTable(const std::vector<ItemLoss>& items);
 nlohmann::ordered_json LossJson(const std::vector<ItemLoss>& items);
 

@@ -2,6 +2,7 @@
 // receive cut or changed.
 #include <algorithm>
 #include <iostream>
+#include <string>
 
 #include "pimconv/InputFile.h"
 #include "pimconv/JsonPath.h"
@@ -40,9 +41,19 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
     }
     Phone full;  // tells why a field does not arrive
     Phone* const fullPhone = SetupFullCapabilityPhone(o.to, kind, full) ? &full : nullptr;
-    std::vector<ItemLoss> report;
-    int status = kExitOk;
+    // Each item is written as soon as it is checked; the writer keeps the
+    // counts only.
+    LossReportWriter report(out, o.json);
+    int status = kExitOk, failures = 0;
     const std::string name = file.Name();
+    const auto add = [&](Progress& progress, const ItemLoss& item) {
+        progress.Step(item.converted);
+        if (!item.converted) {
+            ++failures;
+            ItemError(progress, name + ": item " + std::to_string(item.index) + " (" + item.where + "): " + item.error);
+        }
+        report.Add(item);
+    };
     if (records) {
         RecordInput recordInput(file, o.run.jsonl, o.run.maxItemBytes);
         Progress progress(std::cerr, ProgressWanted(o.run), 0);
@@ -51,11 +62,13 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         for (size_t i = 0; recordInput.Next(kind, record, path, error); ++i) {
             ItemLoss item = CheckRecord(to, kind, record, path, fullPhone);
             item.index = i;
-            progress.Step(item.converted);
-            report.push_back(std::move(item));
+            add(progress, item);
         }
         progress.Finish();
         if (!error.empty()) {
+            // The items before the bad record are written already: the
+            // report is closed over them, and the run stops with status 2.
+            report.Finish();
             std::cerr << "pimconv: " << error << "\n";
             return kExitUsage;
         }
@@ -80,24 +93,12 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
             }
             item.index = i;
             item.where = "line " + std::to_string(text.line) + ", " + text.firstLine;
-            progress.Step(item.converted);
-            report.push_back(std::move(item));
+            add(progress, item);
         }
         progress.Finish();
         status = FinishText(textItems, kind, i, kExitOk);
-        if (status == kExitUsage) return status;
     }
-    int failures = 0;
-    for (const ItemLoss& item : report) {
-        if (item.converted) continue;
-        ++failures;
-        std::cerr << "pimconv: " << name << ": item " << item.index << " (" << item.where << "): " << item.error
-                  << "\n";
-    }
-    if (o.json)
-        out << LossJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    else
-        out << LossTable(report);
+    report.Finish();
     return std::max(status, failures ? kExitItemFailed : kExitOk);
 }
 
