@@ -146,6 +146,12 @@ TEST(TextValueComponents, UnfoldsDecodesAndSplits) {
         {"a plain line ending in = does not continue",
          "URL:http://x/?a=\r\nN:B\r\n",
          {"http://x/?a=", "http://x/?a=", "B", "B"}},
+        // Read as the library's tokenizer reads it: only a space folds, so a
+        // line starting with a tab is a line of its own (without ":" it holds
+        // no value), and the blanks before a value are not part of it.
+        {"a tab does not fold", "NOTE:long\r\n\ttext\r\n", {"long", "long"}},
+        {"blanks before the value", "NOTE:  lead\r\n", {"lead", "lead"}},
+        {"a bare QUOTED-PRINTABLE in any case", "note;quoted-printable:x=41\r\n", {"xA", "xA"}},
     };
     for (const Row& row : rows) EXPECT_EQ(row.components, pimconv::TextValueComponents(row.text)) << row.name;
 }

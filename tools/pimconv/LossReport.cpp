@@ -10,18 +10,14 @@
 
 #include "capability/ContentsCap.h"
 #include "pimconv/JsonPath.h"
+#include "records/RecordMembers.h"
+#include "vobject/SplitValue.h"
+#include "vobject/Tokenizer.h"
 
 namespace pimconv {
 namespace {
 
 using nlohmann::ordered_json;
-
-// The item store's own members: they stay on the computer and never travel.
-bool IsStoreOnly(const std::string& key) {
-    if (key == "itemKey" || key == "itemTime") return true;
-    if (key.rfind("store", 0) != 0 || key.size() == 5) return false;
-    return std::all_of(key.begin() + 5, key.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
 
 // A value for the table: JSON text, clipped to a readable width.
 std::string Shown(const ordered_json& value) {
@@ -87,87 +83,42 @@ std::size_t Utf8Length(const std::string& text) {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// The values of a text as the library's tokenizer hands them over, lines
+// unfolded; decode mode 'P' decodes quoted-printable while it reads,
+// whatever the family.
+struct TextValues {
+    std::vector<std::string> values;
+    std::string value;
 
-std::string DecodeQuotedPrintable(const std::string& value) {
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '=' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 && HexDigit(value[i + 2]) >= 0) {
-            out += char(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
-            i += 2;
-        } else {
-            out += value[i];
+    static void OnProperty(void*, const char*, const VOBJ_PARAM*) {}
+    static void OnValue(void* user, const char* bytes, int length) {
+        auto& self = *static_cast<TextValues*>(user);
+        if (bytes) {
+            self.value.append(bytes, std::size_t(length));
+            return;
         }
+        self.values.push_back(std::move(self.value));  // the end of a value
+        self.value.clear();
     }
-    return out;
-}
-
-// A value split at unescaped ";", each component unescaped.
-void AddComponents(const std::string& value, std::vector<std::string>& out) {
-    std::string current;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\\' && i + 1 < value.size()) {
-            const char n = value[++i];
-            current += (n == 'n' || n == 'N') ? '\n' : n;
-        } else if (c == ';') {
-            out.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    out.push_back(current);
-    out.push_back(value);  // a value that holds ";" unescaped stands whole too
-}
-
-// A quoted-printable line ending in "=" goes on in the next line.
-bool SoftBreakAtEnd(const std::string& line) {
-    if (line.empty() || line.back() != '=') return false;
-    std::string head = line.substr(0, line.find(':'));
-    for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return head.find("QUOTED-PRINTABLE") != std::string::npos;
-}
-
-// Logical lines: a line starting with a space or tab continues the one
-// before; a quoted-printable line ending in "=" continues on the next.
-std::vector<std::string> LogicalLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        pos = end + 1;
-        const bool continues = !line.empty() && (line[0] == ' ' || line[0] == '\t');
-        if (!lines.empty() && (continues || SoftBreakAtEnd(lines.back()))) {
-            if (!continues) lines.back().pop_back();  // the soft line break
-            lines.back() += continues ? line.substr(1) : line;
-        } else {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
+};
 
 }  // namespace
 
 std::vector<std::string> TextValueComponents(const std::string& text) {
-    const std::vector<std::string> lines = LogicalLines(text);
+    TextValues read;
+    VOBJ_TOKENIZER* t = VObjTokenizerNew('P');
+    if (!t) return {};
+    VObjSetUserData(t, &read);
+    VObjSetPropertyHandler(t, TextValues::OnProperty);
+    VObjSetValueHandler(t, TextValues::OnValue);
+    if (VObjParse(t, text.c_str(), int(text.size()), 1) == 0) read.values.clear();
+    VObjTokenizerFree(t);
     std::vector<std::string> out;
-    for (const std::string& line : lines) {
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        std::string head = line.substr(0, colon);
-        for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
-        const std::string value = line.substr(colon + 1);
-        AddComponents(head.find("QUOTED-PRINTABLE") != std::string::npos ? DecodeQuotedPrintable(value) : value, out);
+    for (const std::string& value : read.values) {
+        CStringArray parts;
+        SplitValue(CString(value.data(), int(value.size())), parts);
+        for (int i = 0; i < parts.GetSize(); ++i) out.push_back(parts.ElementAt(i).str());
+        out.push_back(value);  // a value that holds ";" unescaped stands whole too
     }
     return out;
 }
@@ -185,7 +136,7 @@ std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, c
     std::vector<FieldLoss> losses;
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
-        if (IsStoreOnly(key)) continue;
+        if (IsStoreMember(key)) continue;
         const ordered_json& value = *it;
         const auto def = defaults.find(key);
         if (def != defaults.end() && *def == value) continue;  // nothing to lose
@@ -251,12 +202,27 @@ LineHead HeadOf(const std::string& line) {
     return h;
 }
 
+// The lines of a text the writers wrote: they fold no line, so a line is
+// what lies between two line ends.
+std::vector<std::string> WrittenLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        pos = end + 1;
+    }
+    return lines;
+}
+
 // The lines of text that other does not have (each as often as it is missing).
 std::vector<std::string> LinesNotIn(const std::string& text, const std::string& other) {
-    const std::vector<std::string> theirs = LogicalLines(other);
+    const std::vector<std::string> theirs = WrittenLines(other);
     std::multiset<std::string> rest(theirs.begin(), theirs.end());
     std::vector<std::string> out;
-    for (const std::string& line : LogicalLines(text)) {
+    for (const std::string& line : WrittenLines(text)) {
         const auto it = rest.find(line);
         if (it != rest.end())
             rest.erase(it);
@@ -332,7 +298,7 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
     if (!cap) return;
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
-        if (IsStoreOnly(key) || !it->is_string()) continue;
+        if (IsStoreMember(key) || !it->is_string()) continue;
         const auto def = defaults.find(key);
         if (def == defaults.end() || *def == *it) continue;
         const auto got = received.find(key);

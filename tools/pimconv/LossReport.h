@@ -88,10 +88,10 @@ std::vector<FieldLoss> CompareRecords(ItemKind kind, const nlohmann::ordered_jso
                                       const nlohmann::ordered_json& received, const std::string& text = "");
 
 // The value components of a vCard / vCalendar text, to tell a value the
-// writer left out from one the reader does not read back: lines unfolded,
-// quoted-printable decoded where the line says so, split at unescaped ";"
-// and unescaped. Only a hint for the report; the fates come from the
-// reader.
+// writer left out from one the reader does not read back: each value as the
+// library's tokenizer reads it (lines unfolded, quoted-printable decoded),
+// then its components as SplitValue gives them, then the value whole. Only a
+// hint for the report; the fates come from the reader.
 std::vector<std::string> TextValueComponents(const std::string& text);
 
 // The target's family and model with the full capability, to learn which
