@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "manager/HostWrappers.h"
 #include "manager/SMLParseManager.h"
 #include "models/ConfigA.h"
 #include "pimconv/DevInfLoader.h"
@@ -49,8 +50,8 @@ int main() {
     CConfigA model(PHONE_FAMILY_0, CString("Host-Phone"));
     CSMLParseManager manager;
     manager.SetModelInfo(&model);
-    // The parser object owns the capability from now on.
-    manager.SetContentsCapablity(capabilities.vcard.release());
+    // The parser object owns the capability once the manager took it.
+    if (HandCapabilityTo(manager, capabilities.vcard) != 1) return 1;
 
     CContactItem contact;
     contact.m_strFirstName = "Anna";
@@ -65,12 +66,12 @@ int main() {
     }
     std::printf("%s", text.GetString());
 
-    void* parsed = nullptr;
-    if (manager.ParseDataToOutlook(SYNC_ITEM_CONTACT, text, &parsed) != 1 || parsed == nullptr) {
+    // The new record is ours.
+    const std::unique_ptr<CContactItem> back = ParseRecord<CContactItem>(manager, text);
+    if (!back) {
         std::fprintf(stderr, "text not read back\n");
         return 1;
     }
-    std::unique_ptr<CContactItem> back(static_cast<CContactItem*>(parsed));
     std::printf("read back: %s %s, %s\n", back->m_strFirstName.GetString(), back->m_strLastName.GetString(),
                 back->m_strMobilePhone.GetString());
 

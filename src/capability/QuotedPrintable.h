@@ -2,7 +2,7 @@
 // of bytes chosen by the phone: EncodeQP asks the current model, and
 // EncodeQPByMode follows the decode-mode character of the profile-driven
 // path. Both write one line: no soft breaks, no length limit. The decoder is
-// shared by every reader.
+// shared by every reader. Each call returns a new text; nothing is kept.
 #pragma once
 
 #include <string>

@@ -3,6 +3,11 @@
 // process-wide current model that SetModelInfo sets. The predicates and the
 // model groups answer from the process-wide ModelConfiguration that the host
 // (or pimconv) loads.
+//
+// Ownership: the current model is a pointer to the host's CConfigA, never a
+// copy; the host keeps it alive while conversions run and clears it
+// (SetCurrentModel(nullptr)) before it goes. The predicates return non-zero
+// for yes and 0 for no; a group answers true for a member.
 #pragma once
 
 #include <array>

@@ -79,7 +79,7 @@ fi
 # The entry headers stand on their own.
 for h in manager/SMLParseManager.h manager/SMLParseManager12.h records/ItemRecords.h models/ConfigA.h \
          capability/ContentsCap.h pimconv/DevInfLoader.h pimconv/ProfileLoader.h pimconv/ConfigLoader.h \
-         pimconv/ItemSplitter.h pimconv/RecordJson.h pimconv/Phone.h; do
+         pimconv/ItemSplitter.h pimconv/RecordJson.h pimconv/Phone.h manager/HostWrappers.h; do
   echo "#include \"$h\"" | "$CXX" -std=c++20 -fsyntax-only -I"$PREFIX/include/pimconv" -x c++ - 2>"$TMP/h.log" ||
     { echo "FAIL: installed $h does not compile alone"; cat "$TMP/h.log"; fail=1; }
 done

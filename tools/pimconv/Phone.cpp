@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "manager/HostWrappers.h"
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/ProfileLoader.h"
@@ -106,8 +107,8 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     }
     m_vcardCap = caps.vcard.get();
     m_vcalendarCap = caps.vcalendar.get();
-    if (caps.vcard) m_manager->SetContentsCapablity(caps.vcard.release());
-    if (caps.vcalendar) m_manager->SetContentsCapablity(caps.vcalendar.release());
+    if (caps.vcard) HandCapabilityTo(*m_manager, caps.vcard);
+    if (caps.vcalendar) HandCapabilityTo(*m_manager, caps.vcalendar);
     return true;
 }
 
@@ -157,9 +158,7 @@ std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, std::stri
         CString held;
         ~Lent() { text = std::move(held.str()); }
     } lent{text, CString(std::move(text))};
-    void* item = nullptr;
-    if (manager.ParseDataToOutlook(type, lent.held, &item) != 1 || item == nullptr) return nullptr;
-    return std::unique_ptr<R>(static_cast<R*>(item));
+    return ParseRecord<R>(manager, type, lent.held);
 }
 
 template <class R, class Manager>
