@@ -1,55 +1,61 @@
 #!/usr/bin/env bash
-# The Generic model of config/example.json reads the most of texts no
-# particular phone wrote: over the phone texts of the shared corpus, no
-# family's plain model and no family-3 model with one more group or
-# predicate leaves fewer lines unread (import --report). Prints the
-# measurement. Skipped without the corpus. A measurement, not a sanitizer
-# check: it runs in the normal build only (Slow...).
+# The Generic model of config/example.json loses the least of texts no
+# particular phone wrote, reading them and writing them back:
+# - reading: no family's plain model and no family-3 model with one more
+#   group or predicate leaves fewer lines unread (import --report);
+# - the round trip (import, export, import with the same model): no group or
+#   predicate added to Generic, or taken from it, keeps more members without
+#   leaving more lines unread; and every event's end and the department come
+#   back.
+# Measured over the phone texts of the shared corpus and our fixtures in
+# tests/fixtures/generic (the corpus holds no department and few event
+# categories of its own). Prints both figures. Skipped without the corpus. A
+# measurement, not a sanitizer check: it runs in the normal build only (Slow...).
 set -u
 PIMCONV=$1
 ROOT=$2
 . "$ROOT/tests/cli/lib/common.bash"
 needs_corpus
-# The candidates: every family plain, and family 3 with each group or predicate.
-python3 - "$CFG" "$TMP/cand.json" >"$TMP/names" <<'PY'
+# Union groups are not chosen on their own: the loader keeps them equal to
+# the union of their parts, so they move with those.
+mapfile -t candidates < <(python3 - "$CFG" <<'PY'
 import json, sys
 c = json.load(open(sys.argv[1]))
-names = ["Generic"]
+unions = {"PhoneticNameModels", "TypedUrlModels", "TaskDateModels"}
+with_union = {"TaskLocalDateModels": "TaskDateModels", "TaskMidnightDateModels": "TaskDateModels"}
+print("Generic")
 for fam in ["0", "1", "2", "3", "4", "5"]:
-    name = "Plain-F" + fam
-    c["models"].append({"name": name, "family": "PHONE_FAMILY_" + fam, "orderedEmail": 0})
-    names.append(name)
-c["models"].append({"name": "Plain-HSP", "family": "PHONE_MODEL_HSP", "orderedEmail": 0})
-names.append("Plain-HSP")
+    print("@PHONE_FAMILY_" + fam)
+print("@PHONE_MODEL_HSP")
 for kind in ("groups", "predicates"):
     for g, members in c[kind].items():
-        # Not a group of its own: the union of the slot e-mail groups.
-        if g == "PhoneticNameModels":
+        if g in unions:
             continue
-        name = "F3-" + g
-        c["models"].append({"name": name, "family": "PHONE_FAMILY_3", "orderedEmail": 0})
-        members.append(name)
-        names.append(name)
-json.dump(c, open(sys.argv[2], "w"))
-print("\n".join(names))
+        print("@PHONE_FAMILY_3+" + g)
+        step = g + ("+" + with_union[g] if g in with_union else "")
+        print(("Generic-" if "Generic" in members else "Generic+") + step)
 PY
-# unread MODEL: lines not read over the corpus's vCards and vCalendars.
-unread() {
-  local n=0 k f t
-  for f in "$CORPUS"/vcard21/* "$CORPUS"/vcal10/*; do
-    case $f in *.vcf) types=contact ;; *) types="event task" ;; esac
-    for t in $types; do
-      k=$(timeout 120 "$PIMCONV" import -q --type "$t" --config "$TMP/cand.json" --model "$1" --report "$f" 2>&1 >/dev/null |
-          grep -oE '[0-9]+ lines? not read' | cut -d' ' -f1)
-      n=$((n + ${k:-0}))
-    done
-  done
-  echo "$n"
-}
-while read -r m; do echo "$m $(unread "$m")" & sleep 0.05; [ $(jobs -r | wc -l) -ge 4 ] && wait -n; done <"$TMP/names" >"$TMP/measured"
-wait
-sort -k2,2n -k1,1 "$TMP/measured"
-generic=$(awk '$1 == "Generic" {print $2}' "$TMP/measured")
-[ -n "$generic" ] || { echo "FAIL: Generic not measured"; exit 1; }
-awk -v g="$generic" '$2 < g {print "FAIL: " $1 " leaves " $2 " lines unread, Generic " g; bad=1} END {exit bad}' "$TMP/measured" || fail=1
+)
+python3 "$ROOT/tests/cli/lib/generic_model.py" "$PIMCONV" "$CFG" \
+  "$CORPUS/vcard21:$CORPUS/vcal10:$ROOT/tests/fixtures/generic" "$TMP/measured.json" "${candidates[@]}" || exit 1
+python3 - "$TMP/measured.json" <<'PY' || fail=1
+import json, sys
+r = json.load(open(sys.argv[1]))
+g = r["Generic"]
+print(f"Generic: {g['unread']} lines not read; the round trip keeps {g['kept']} of {g['members']} members")
+print("what the round trip does not keep:", ", ".join(f"{k} {n}" for k, n in g["lost"].items()) or "nothing")
+bad = False
+for name, m in sorted(r.items()):
+    if name.startswith("@") and m["unread"] < g["unread"]:
+        print(f"FAIL: {name} leaves {m['unread']} lines unread, Generic {g['unread']}")
+        bad = True
+    if name.startswith("Generic") and name != "Generic" and m["unread"] <= g["unread"] and m["kept"] > g["kept"]:
+        print(f"FAIL: {name} keeps {m['kept']} members, Generic {g['kept']}")
+        bad = True
+for member in ("event end", "contact department"):
+    if member in g["lost"]:
+        print(f"FAIL: the round trip loses {g['lost'][member]} of {member}")
+        bad = True
+sys.exit(1 if bad else 0)
+PY
 exit $fail
