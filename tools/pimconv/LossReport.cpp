@@ -172,13 +172,13 @@ namespace {
 // A property line as the writer asked the capability for it:
 // "TEL;HOME;VOICE:0401" is TEL with HOME and VOICE. The charset and encoding
 // parameters are the line builder's, not part of the question.
-struct LineHead {
+struct AskedProperty {
     std::string name, param1, param2;
     std::string shown;  // name and the asked parameters, as the line has them
 };
 
-LineHead HeadOf(const std::string& line) {
-    LineHead h;
+AskedProperty AskedPropertyOf(const std::string& line) {
+    AskedProperty h;
     const std::string head = line.substr(0, line.find(':'));
     std::vector<std::string> params;
     std::size_t start = 0;
@@ -246,7 +246,7 @@ bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const 
     return true;
 }
 
-bool IsDeclared(const CContentsCap& cap, const LineHead& h, UINT& size) {
+bool IsDeclared(const CContentsCap& cap, const AskedProperty& h, UINT& size) {
     CString dataType;
     CONTENTS_ENCODING_TYPE encoding;
     CONTENTS_CHARSET_TYPE charset;
@@ -255,7 +255,7 @@ bool IsDeclared(const CContentsCap& cap, const LineHead& h, UINT& size) {
 }
 
 // The size a declaration sets for the property, when one does.
-bool DeclaredSize(const CContentsCap& cap, const LineHead& h, UINT& size) {
+bool DeclaredSize(const CContentsCap& cap, const AskedProperty& h, UINT& size) {
     const CString name(h.name.c_str()), p1(h.param1.c_str()), p2(h.param2.c_str());
     size = cap.GetFieldSize(name, p1, p2, 0);
     return size == cap.GetFieldSize(name, p1, p2, UINT_MAX);
@@ -275,7 +275,7 @@ void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json
     // The first carrying line the phone cannot take names the reason; a
     // member whose lines are all declared with a size stays unexplained.
     for (const std::string& line : lines) {
-        const LineHead h = HeadOf(line);
+        const AskedProperty h = AskedPropertyOf(line);
         UINT found = 0, declared = 0;
         if (!IsDeclared(*cap, h, found)) {
             loss.reason = MissingReason::NotDeclared;
@@ -309,7 +309,7 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
         std::vector<std::string> lines;
         if (!CarryingLines(phone, kind, sent, key, defaults, lines)) continue;
         for (const std::string& line : lines) {
-            const LineHead h = HeadOf(line);
+            const AskedProperty h = AskedPropertyOf(line);
             UINT size = 0;
             if (!DeclaredSize(*cap, h, size) || length <= size) continue;
             if (row == losses.end()) {
