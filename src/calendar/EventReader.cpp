@@ -185,6 +185,8 @@ struct Walk {
     // send after them.
     const CParsedProperty* rrule = nullptr;
     const CParsedProperty* alarm = nullptr;
+    // DALARM: the reminder when there is no AALARM.
+    const CParsedProperty* displayAlarm = nullptr;
     CString scratch;  // a decoded component that differs from the held one
 
     bool IsTask() const { return item.m_nCategory == CATEGORY_TASK; }
@@ -217,6 +219,7 @@ void ReadDue(Walk& w, const CParsedProperty& p) {
 }
 void KeepRule(Walk& w, const CParsedProperty& p) { w.rrule = &p; }
 void KeepAlarm(Walk& w, const CParsedProperty& p) { w.alarm = &p; }
+void KeepDisplayAlarm(Walk& w, const CParsedProperty& p) { w.displayAlarm = &p; }
 void ReadPriority(Walk& w, const CParsedProperty& p) { w.item.m_task.m_nPriority = DecimalOf(FirstRef(w, p)); }
 
 void ReadClass(Walk& w, const CParsedProperty& p) {
@@ -294,6 +297,7 @@ const WalkRow kWalkRows[] = {
     {&g_strVCalProperties[VCAL_DUE], ReadDue},
     {&g_strVCalProperties[VCAL_RRULE], KeepRule},
     {&g_strVCalProperties[VCAL_AALARM], KeepAlarm},
+    {&g_strVCalProperties[VCAL_DALARM], KeepDisplayAlarm},
     {&g_strVCalProperties[VCAL_PRIORITY], ReadPriority},
     {&g_strVCalProperties[VCAL_CLASS], ReadClass},
     {&g_strVCalProperties[VCAL_STATUS], ReadStatus},
@@ -343,12 +347,14 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
         const bool shiftsEventStart = w.startRead && item.m_nCategory != CATEGORY_TASK;
         ParseRRuleForModel(FirstRef(w, *w.rrule), cal, shiftsEventStart ? w.shiftedStart : cal.m_dtStart);
     }
-    if (w.alarm != nullptr) {
+    // Many phones give a reminder as DALARM alone; with both, AALARM is the
+    // reminder.
+    if (const CParsedProperty* alarm = w.alarm != nullptr ? w.alarm : w.displayAlarm) {
         // The run time (component 0) is read last: it may be held in the
         // room that reading the duration uses.
         CString duration;
-        if (w.alarm->m_arrValues.GetSize() > 1) duration = Decode(*w.alarm, w.alarm->m_arrValues.Ref(1));
-        ParseAlarmForModel(FirstRef(w, *w.alarm), duration, item);
+        if (alarm->m_arrValues.GetSize() > 1) duration = Decode(*alarm, alarm->m_arrValues.Ref(1));
+        ParseAlarmForModel(FirstRef(w, *alarm), duration, item);
     }
 }
 

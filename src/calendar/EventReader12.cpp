@@ -3,6 +3,7 @@
 // the field code the profile gives the property name: for a calendar item in
 // the table of its schedule category, for a task in the task property table.
 #include <cstdlib>
+#include <vector>
 
 #include "datetime/DateTimeForms.h"
 #include "datetime/RecurrenceCodec.h"
@@ -21,6 +22,9 @@ public:
     ProfileEventReader(const CDeviceProfile& profile, CVCalItem& item) : m_profile(profile), m_item(item) {}
 
     void Read(const CParsedProperty& property);
+    // After the walk: the rules, which read the start, and a DALARM that
+    // stands for an AALARM the item does not have.
+    void Finish();
 
 private:
     // The whole text of a value: a phone that does not escape ";" in a text
@@ -45,6 +49,7 @@ private:
         return category ? category->m_tableProperties.Lookup(name) : 0;
     }
 
+    void Take(const CParsedProperty& property);
     void ReadEvent(const CString& name);
     void ReadTask(const CString& name);
 
@@ -52,14 +57,30 @@ private:
     CVCalItem& m_item;
     const CParsedProperty* m_pProperty = nullptr;
     CStringArray m_params;
+    std::vector<const CParsedProperty*> m_rules;  // in text order
+    const CParsedProperty* m_pDAlarm = nullptr;
+    bool m_bAAlarm = false;
 };
 
-void ProfileEventReader::Read(const CParsedProperty& property) {
+void ProfileEventReader::Take(const CParsedProperty& property) {
     m_pProperty = &property;
     m_params.RemoveAll();
     for (int i = 0; i < property.GetSize(); ++i) m_params.Add(CString(property.GetEntry(i)->m_strValue));
+}
+
+void ProfileEventReader::Read(const CParsedProperty& property) {
+    Take(property);
     const CString name = property.GetName();
     if (m_item.m_nCategory != kCalendarCode && m_item.m_nCategory != kTaskCode) return;
+    if (name == "RRULE") {
+        m_rules.push_back(&property);
+        return;
+    }
+    if (name == "AALARM") m_bAAlarm = true;
+    if (name == "DALARM") {
+        m_pDAlarm = &property;
+        return;
+    }
 
     if (name == "CLASS") {
         CString value = Text();
@@ -75,6 +96,23 @@ void ProfileEventReader::Read(const CParsedProperty& property) {
         ReadEvent(name);
     else
         ReadTask(name);
+}
+
+void ProfileEventReader::Finish() {
+    if (m_item.m_nCategory != kCalendarCode && m_item.m_nCategory != kTaskCode) return;
+    for (const CParsedProperty* rule : m_rules) {
+        Take(*rule);
+        if (m_item.m_nCategory == kCalendarCode) ReadEvent("RRULE");
+    }
+    // Many phones give a reminder as DALARM alone; with an AALARM beside it
+    // the AALARM is the reminder.
+    if (m_pDAlarm != nullptr && !m_bAAlarm) {
+        Take(*m_pDAlarm);
+        if (m_item.m_nCategory == kCalendarCode)
+            ReadEvent("AALARM");
+        else
+            ReadTask("AALARM");
+    }
 }
 
 void ProfileEventReader::ReadEvent(const CString& name) {
@@ -164,5 +202,6 @@ int CVCalParser::PostParseProcess12(CVCalItem* pItem) {
         const auto* pProperty = static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos));
         if (pProperty != nullptr && pProperty->GetSize() > 0) reader.Read(*pProperty);
     }
+    reader.Finish();
     return 0;
 }

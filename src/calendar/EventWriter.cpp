@@ -142,9 +142,17 @@ void WriteEventBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item
         if (!value.IsEmpty()) w.WriteUndeclaredDefault(categoryName, value);
     }
 
-    w.WriteDeclared(PropertyName(VCAL_DTSTART), FormatDateTimeForModel(cal.m_dtStart));
-    if (category != CATEGORY_MISCELLANEOUS || In(ModelGroup::MiscEndModels, model))
-        w.WriteDeclared(PropertyName(VCAL_DTEND), FormatDateTimeForModel(cal.m_dtEnd));
+    // A date is written when the record holds one and the model has a form
+    // for it. The anniversary rewrite puts today's dates into both lines
+    // whatever the record holds, so there they are always written.
+    const bool datesRewritten = capabilityLess && cal.m_bAnniversary;
+    const bool writesDates = ModelWritesDates();
+    const auto writeDate = [&](VCalProperty property, const DateTimeValue& value) {
+        if (datesRewritten || (writesDates && IsEventDateHeld(value)))
+            w.WriteDeclared(PropertyName(property), FormatDateTimeForModel(value));
+    };
+    writeDate(VCAL_DTSTART, cal.m_dtStart);
+    if (category != CATEGORY_MISCELLANEOUS || In(ModelGroup::MiscEndModels, model)) writeDate(VCAL_DTEND, cal.m_dtEnd);
 
     if (In(ModelGroup::ClassAndCountModels, model))
         w.WriteFixed(PropertyName(VCAL_CLASS), g_strClassWords[cal.m_nSensitivity == 0 ? CLASS_PUBLIC : CLASS_PRIVATE]);
@@ -161,12 +169,16 @@ void WriteEventBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item
     if (!cal.m_strBody.IsEmpty()) WriteTextField(w, kDescriptionRows, context, cal.m_strBody);
     if (!cal.m_strSubject.IsEmpty()) WriteTextField(w, kSummaryRows, context, cal.m_strSubject);
 
-    if (cal.m_bReminderSet) w.WriteDeclared(PropertyName(VCAL_AALARM), BuildEventAlarmForModel(cal));
+    // The run time is the start less the lead: without a start there is none.
+    if (cal.m_bReminderSet && writesDates && IsEventDateHeld(cal.m_dtStart))
+        w.WriteDeclared(PropertyName(VCAL_AALARM), BuildEventAlarmForModel(cal));
 
     if (CConfigA::IsUseTimeZoneProperty(model.m_nPhoneModel, model.m_strModelName))
         w.WritePlain("TZ", FormatUtcOffset(), 50, CONTENTS_ENCODING_NONE, CONTENTS_CHARSET_NONE);
 
-    if (cal.m_bIsRecurring) w.WriteDeclared(PropertyName(VCAL_RRULE), BuildRRuleForModel(cal));
+    // A rule that ends on a date the model cannot write would repeat for ever.
+    if (cal.m_bIsRecurring && (writesDates || cal.m_dtPatternEnd.GetValue() == kNoDateValue))
+        w.WriteDeclared(PropertyName(VCAL_RRULE), BuildRRuleForModel(cal));
 
     w.Append("END:VEVENT\r\n");
 }
@@ -175,8 +187,9 @@ void WriteTaskDate(CEventLineWriter& w, const CConfigA& model, VCalProperty prop
     const CString& name = PropertyName(property);
     const bool missing = value.GetValue() == kNoDateValue;
     if (In(ModelGroup::TaskLocalDateModels, model)) {
-        if (!missing) w.WriteDeclared(name, FormatDateTimeForModel(value));
+        if (!missing && ModelWritesDates()) w.WriteDeclared(name, FormatDateTimeForModel(value));
     } else if (In(ModelGroup::TaskMidnightDateModels, model)) {
+        if (!ModelWritesDates()) return;
         DateTimeValue midnight;
         midnight.SetDateTime(std::uint16_t(value.GetYear()), std::uint16_t(value.GetMonth()),
                              std::uint16_t(value.GetDay()), 0, 0, 0);
@@ -216,7 +229,7 @@ void WriteTaskBlock(CEventLineWriter& w, const CConfigA& model, CVCalItem& item)
         }
     }
 
-    if (task.m_bReminderSet) {
+    if (task.m_bReminderSet && ModelWritesDates()) {
         bool withDAlarm = false;
         const CString value = BuildTaskAlarmForModel(task, &withDAlarm);
         if (withDAlarm) w.WriteDeclared(PropertyName(VCAL_DALARM), value);

@@ -2,6 +2,7 @@
 // VTODO object whose every line (name, parameters, encoding, charset, size
 // limit) comes from the device profile's calendar or task line entries, with
 // date-times in the profile's forms ("20080501T090000Z" also for local time).
+#include "calendar/EventWriterHelpers_p.h"
 #include "capability/ClampAndEscape.h"
 #include "capability/ContentsCap.h"
 #include "datetime/DateTimeForms.h"
@@ -14,6 +15,9 @@ namespace {
 
 // A date worth writing: set (not the no-date value) and valid.
 bool HasDate(const DateTimeValue& value) { return value.GetValue() != kNoDateValue && value.IsValid(); }
+// An event's start or end worth writing: also not the start a record has
+// when none was set.
+bool HasEventDate(const DateTimeValue& value) { return HasDate(value) && IsEventDateHeld(value); }
 
 class ProfileEventWriter {
 public:
@@ -65,13 +69,13 @@ void WriteEvent(const CDeviceProfile& profile, const CCalendarItem& event, Profi
     const int utc = profile.m_bCalendarUtc;
     w.m_text += "BEGIN:VEVENT\r\n";
     w.Line(lines[DEV_CAL_CATEGORIES], event.m_strCategories);
-    if (HasDate(event.m_dtStart)) w.Line(lines[DEV_CAL_DTSTART], FormatDateTimeForProfile(event.m_dtStart, utc));
-    if (HasDate(event.m_dtEnd)) w.Line(lines[DEV_CAL_DTEND], FormatDateTimeForProfile(event.m_dtEnd, utc));
+    if (HasEventDate(event.m_dtStart)) w.Line(lines[DEV_CAL_DTSTART], FormatDateTimeForProfile(event.m_dtStart, utc));
+    if (HasEventDate(event.m_dtEnd)) w.Line(lines[DEV_CAL_DTEND], FormatDateTimeForProfile(event.m_dtEnd, utc));
     if (!event.m_strLocation.IsEmpty()) w.Text(lines[DEV_CAL_LOCATION], event.m_strLocation);
     if (!event.m_strBody.IsEmpty()) w.Text(lines[DEV_CAL_DESCRIPTION], event.m_strBody);
     if (!event.m_strSubject.IsEmpty()) w.Text(lines[DEV_CAL_SUMMARY], event.m_strSubject);
     const DEV_LINE_ENTRY& alarm = lines[DEV_CAL_AALARM];
-    if (event.m_bReminderSet && alarm.IsWritten()) {
+    if (event.m_bReminderSet && alarm.IsWritten() && IsEventDateHeld(event.m_dtStart)) {
         // An entry of 16 or more characters has room for the duration.
         const int withDuration = alarm.m_nSize >= 16 ? 1 : 0;
         w.Line(alarm, BuildEventAlarmForProfile(event.m_dtStart, event.m_nReminderUnit, event.m_nReminderLead,

@@ -60,7 +60,7 @@ CString RecurrenceValue(const CCalendarItem& original, int category, bool extend
     else if (IsInModelGroup(ModelGroup::RRuleEventEndModels, modelName))
         end = FormatDateTimeForModel(cal.m_dtEnd);
     else
-        end = Concat({"#", Number(cal.m_nOccurrences)});
+        end = RuleCountText(cal.m_nOccurrences);
 
     // The daily, weekly and monthly-by-day forms carry interval 1 unless the
     // record repeats less often: an interval of 2 or more is kept, so that
@@ -112,9 +112,9 @@ void WriteEvent(CEventLineWriter& w, CVCalItem& item, const CString& modelName) 
     w.Append("BEGIN:VEVENT\r\n");
     WritePlain(w, VCAL_CATEGORIES, CategoryWordOf(category));
     if (anniversary && w.IsDeclared(PropertyName(VCAL_TRANSP))) WritePlain(w, VCAL_TRANSP, "1");
-    w.WriteDate(PropertyName(VCAL_DTSTART), cal.m_dtStart);
+    if (IsEventDateHeld(cal.m_dtStart)) w.WriteDate(PropertyName(VCAL_DTSTART), cal.m_dtStart);
     if (!anniversary || IsInModelGroup(ModelGroup::AnniversaryEndModels, modelName)) {
-        w.WriteDate(PropertyName(VCAL_DTEND), cal.m_dtEnd);
+        if (IsEventDateHeld(cal.m_dtEnd)) w.WriteDate(PropertyName(VCAL_DTEND), cal.m_dtEnd);
         if (!cal.m_strBody.IsEmpty()) w.WriteClampedText(PropertyName(VCAL_DESCRIPTION), cal.m_strBody, 100);
     }
     if (!cal.m_strLocation.IsEmpty()) {
@@ -129,7 +129,8 @@ void WriteEvent(CEventLineWriter& w, CVCalItem& item, const CString& modelName) 
             w.WriteClampedText(PropertyName(VCAL_SUMMARY), cal.m_strSubject, limit);
         }
     }
-    if (cal.m_bReminderSet) w.WriteDate(PropertyName(VCAL_AALARM), ReminderRunTime(cal));
+    if (cal.m_bReminderSet && IsEventDateHeld(cal.m_dtStart))
+        w.WriteDate(PropertyName(VCAL_AALARM), ReminderRunTime(cal));
     if (!extendedCard)
         WritePlain(w, VCAL_CLASS, g_strClassWords[cal.m_nSensitivity != 0 ? CLASS_PRIVATE : CLASS_PUBLIC]);
     // An anniversary or holiday repeats only yearly on this phone: no other

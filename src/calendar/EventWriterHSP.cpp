@@ -23,7 +23,7 @@ CString HSPRecurrenceValue(const CCalendarItem& original, const CConfigA& model)
     if (cal.m_dtPatternEnd.GetValue() != kNoDateValue)
         end = FormatDateTimeForModel(cal.m_dtPatternEnd);
     else
-        end.Format("#%d", cal.m_nOccurrences);
+        end = RuleCountText(cal.m_nOccurrences);
 
     const int n = cal.m_nInterval;
     CString value;
@@ -73,8 +73,14 @@ void WriteHSPEvent(CEventLineWriter& w, const CConfigA& model, const CVCalItem& 
             w.WriteUndeclaredDefault(categoryName, word);
     }
 
-    w.WriteDeclared(PropertyName(VCAL_DTSTART), FormatDateTimeForModel(cal.m_dtStart));
-    w.WriteDeclared(PropertyName(VCAL_DTEND), FormatDateTimeForModel(cal.m_dtEnd));
+    // As CalItemToVCal: only dates the record holds, and only in a form the
+    // model has.
+    const bool writesDates = ModelWritesDates();
+    for (const VCalProperty property : {VCAL_DTSTART, VCAL_DTEND}) {
+        const DateTimeValue& value = property == VCAL_DTSTART ? cal.m_dtStart : cal.m_dtEnd;
+        if (writesDates && IsEventDateHeld(value))
+            w.WriteDeclared(PropertyName(property), FormatDateTimeForModel(value));
+    }
 
     const struct {
         VCalProperty property;
@@ -91,8 +97,10 @@ void WriteHSPEvent(CEventLineWriter& w, const CConfigA& model, const CVCalItem& 
         w.WriteDeclared(name, EscapeForModel(t.text, w.FieldSize(name, t.defaultSize)));
     }
 
-    if (cal.m_bReminderSet) w.WriteDeclared(PropertyName(VCAL_AALARM), FormatDateTimeForModel(ReminderRunTime(cal)));
-    if (cal.m_bIsRecurring) w.WriteDeclared(PropertyName(VCAL_RRULE), HSPRecurrenceValue(cal, model));
+    if (cal.m_bReminderSet && writesDates && IsEventDateHeld(cal.m_dtStart))
+        w.WriteDeclared(PropertyName(VCAL_AALARM), FormatDateTimeForModel(ReminderRunTime(cal)));
+    if (cal.m_bIsRecurring && (writesDates || cal.m_dtPatternEnd.GetValue() == kNoDateValue))
+        w.WriteDeclared(PropertyName(VCAL_RRULE), HSPRecurrenceValue(cal, model));
     w.Append("END:VEVENT\r\n");
 }
 
@@ -113,7 +121,8 @@ void WriteHSPTask(CEventLineWriter& w, const CConfigA& model, const CVCalItem& i
     const CString& summaryName = PropertyName(VCAL_SUMMARY);
     if (!task.m_strSubject.IsEmpty())
         w.WriteDeclared(summaryName, EscapeForModel(task.m_strSubject, w.FieldSize(summaryName, 15)));
-    if (task.m_bReminderSet) w.WriteDeclared(PropertyName(VCAL_AALARM), FormatDateTimeForModel(task.m_dtReminder));
+    if (task.m_bReminderSet && ModelWritesDates())
+        w.WriteDeclared(PropertyName(VCAL_AALARM), FormatDateTimeForModel(task.m_dtReminder));
     w.WriteDeclared(PropertyName(VCAL_STATUS),
                     g_strStatusWords[task.m_bComplete ? STATUS_COMPLETED : STATUS_NEEDS_ACTION]);
     const CString& descriptionName = PropertyName(VCAL_DESCRIPTION);

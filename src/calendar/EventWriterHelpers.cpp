@@ -42,6 +42,10 @@ CString EscapeForModel(const CString& text, int limit) {
     return ClampAndEscape(text, limit, EventEscapeSet(GetCurrentModel()));
 }
 
+bool IsEventDateHeld(const DateTimeValue& value) {
+    return !value.IsValid() || (value.GetValue() != kNoDateValue && value.GetValue() != 0.0);
+}
+
 CString FormatTaskDate(const DateTimeValue& value, int dateOnly) {
     const CConfigA* model = GetCurrentModel();
     CString out;

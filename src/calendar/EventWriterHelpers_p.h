@@ -16,6 +16,12 @@
 // the text; any other family (or no current model) gives an empty text.
 CString EscapeForModel(const CString& text, int limit);
 
+// Whether an event's DTSTART or DTEND holds a date of the record: not the
+// no-date value (an end never set) and not 0.0 (a start never set, which is
+// 30 December 1899), each as a valid value. A date the record does not hold
+// is not written, and no reminder is timed from such a start.
+bool IsEventDateHeld(const DateTimeValue& value);
+
 // A task's DTSTART / DUE value: the local fields as "YYYYMMDDTHHMMSS" on
 // family 4, otherwise the same local fields followed by "Z" (no conversion to
 // UTC), with the time written as zeros when dateOnly is non-zero.

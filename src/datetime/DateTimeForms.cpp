@@ -97,6 +97,38 @@ int ColumnValue(const CString& text, int first, int count) {
 
 bool LastIsZ(const CString& text) { return !text.IsEmpty() && text[text.GetLength() - 1] == 'Z'; }
 
+bool IsDigitAt(const std::string& s, size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
+
+// The numeric UTC offset that follows the seconds: "+HH", "+HHMM" or
+// "+HH:MM" (or "-"), east of UTC in minutes. false when the text has none
+// there, or anything after it, or an hour or minute no zone has.
+bool ReadUtcOffset(const CString& text, int& minutes) {
+    const std::string& s = text.str();
+    constexpr size_t kAt = 15;  // just after "YYYYMMDDTHHMMSS"
+    if (s.size() < kAt + 3 || (s[kAt] != '+' && s[kAt] != '-')) return false;
+    if (!IsDigitAt(s, kAt + 1) || !IsDigitAt(s, kAt + 2)) return false;
+    const int hours = (s[kAt + 1] - '0') * 10 + (s[kAt + 2] - '0');
+    int mins = 0;
+    size_t end = kAt + 3;
+    if (end < s.size()) {
+        if (s[end] == ':') ++end;
+        if (!IsDigitAt(s, end) || !IsDigitAt(s, end + 1) || end + 2 != s.size()) return false;
+        mins = (s[end] - '0') * 10 + (s[end + 1] - '0');
+    }
+    if (hours > 23 || mins > 59) return false;
+    minutes = (s[kAt] == '-' ? -1 : 1) * (hours * 60 + mins);
+    return true;
+}
+
+// The local value of a text whose fields are given at a numeric offset, or
+// false (value untouched) when the text carries none.
+bool ReadAtOffset(const CString& text, DateTimeValue& value) {
+    int offset = 0;
+    if (!ReadUtcOffset(text, offset)) return false;
+    if (value.IsValid()) value = UtcToLocal(value - DateTimeSpan(offset / 1440.0));
+    return true;
+}
+
 }  // namespace
 
 void AppendDateTimeForModel(std::string& out, const DateTimeValue& value) {
@@ -115,6 +147,14 @@ void AppendDateTimeForModel(std::string& out, const DateTimeValue& value) {
     default:
         return;
     }
+}
+
+bool ModelWritesDates() {
+    const CConfigA* model = GetCurrentModel();
+    if (!model) return false;
+    if (CConfigA::IsUseUTCA(model->m_nPhoneModel, model->m_strModelName)) return true;
+    return model->m_nPhoneModel == PHONE_FAMILY_0 || model->m_nPhoneModel == PHONE_FAMILY_1 ||
+           model->m_nPhoneModel == PHONE_FAMILY_4;
 }
 
 CString FormatDateTimeForModel(const DateTimeValue& value) {
@@ -179,6 +219,7 @@ DATE_READING DateReadingForModel() {
 
 DateTimeValue ParseDateTimeForModel(const CString& text, const DATE_READING& reading) {
     DateTimeValue v = ParseDateTimeColumns(text);
+    if (ReadAtOffset(text, v)) return v;
     if (reading.bUtc && (LastIsZ(text) || reading.bUtcWithoutZ)) v = UtcToLocal(v);
     return v;
 }
@@ -187,6 +228,7 @@ DateTimeValue ParseDateTimeForModel(const CString& text) { return ParseDateTimeF
 
 DateTimeValue ParseDateTimeForProfile(const CString& text, int fromUtc) {
     DateTimeValue v = ParseDateTimeColumns(text);
+    if (ReadAtOffset(text, v)) return v;
     if (fromUtc && LastIsZ(text)) v = UtcToLocal(v);
     return v;
 }

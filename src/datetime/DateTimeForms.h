@@ -13,11 +13,18 @@
 CString FormatDateTimeForModel(const DateTimeValue& value);
 // The same text appended to `out`.
 void AppendDateTimeForModel(std::string& out, const DateTimeValue& value);
+// Whether FormatDateTimeForModel gives the current model any text at all: a
+// model outside IsUseUTCA on a family without the local form gets none, and
+// a line of it would carry an empty date.
+bool ModelWritesDates();
 // Always ends in "Z"; converted to UTC only when toUtc is non-zero.
 CString FormatDateTimeForProfile(const DateTimeValue& value, int toUtc);
 
 // A local value from a phone's date-time text; invalid when the text names
-// no real date or time (month 13, day 32, February 30, hour 25).
+// no real date or time (month 13, day 32, February 30, hour 25). A numeric
+// offset after the time ("20240301T120000-0400", "+05:30", "-03") names an
+// instant on every model and both paths: it is converted to local time by
+// the host's zone. A bare "Z" is the model's or the profile's to read.
 DateTimeValue ParseDateTimeForModel(const CString& text);
 // What ParseDateTimeForModel asks of the current model, asked once for all
 // the dates of one item.

@@ -82,6 +82,25 @@ int WeekdayIndexOf(const CString& token) {
 
 bool IsDateTimeToken(const CString& token) { return token.GetLength() >= 15 && token[8] == 'T'; }
 
+// An end given as a day alone ("20240315", as several phone tools write it)
+// is that day at the start's time of day, so that the occurrence on that day
+// is the last one. false when the token is no such day.
+bool ReadDateOnlyEnd(const CString& token, const DateTimeValue& start, DateTimeValue& end) {
+    if (token.GetLength() != 8) return false;
+    for (int i = 0; i < 8; ++i)
+        if (!IsDigit(token[i])) return false;
+    const DateTimeValue day = ParseDateTimeColumns(token);
+    if (!day.IsValid()) return false;
+    const bool timed = start.IsValid();
+    DateTimeValue v;
+    v.SetDateTimeStrict(std::uint16_t(day.GetYear()), std::uint16_t(day.GetMonth()), std::uint16_t(day.GetDay()),
+                        std::uint16_t(timed ? start.GetHour() : 0), std::uint16_t(timed ? start.GetMinute() : 0),
+                        std::uint16_t(timed ? start.GetSecond() : 0));
+    if (!v.IsValid()) return false;
+    end = v;
+    return true;
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // The text without the blanks at either end, as CString::Trim leaves it.
@@ -404,6 +423,12 @@ CString WeekdayMaskToList(std::int32_t mask) {
     return s;
 }
 
+CString RuleCountText(std::int32_t occurrences) {
+    CString count;
+    count.Format("#%d", occurrences > 0 ? int(occurrences) : 0);
+    return count;
+}
+
 const CCalendarItem& WeeklyFormOfEveryWeekday(const CCalendarItem& record, CCalendarItem& scratch) {
     if (record.m_nRecurrenceType != RECUR_EVERY_WEEKDAY) return record;
     scratch = record;
@@ -421,8 +446,7 @@ CString BuildRRuleForModel(const CCalendarItem& original) {
     const int n = record.m_nInterval;
     const CString days = WeekdayMaskToList(record.m_nDayOfWeekMask);
     const bool mondayToFriday = days == "MO TU WE TH FR";
-    CString count;
-    count.Format("#%d", int(record.m_nOccurrences));
+    const CString count = RuleCountText(record.m_nOccurrences);
     const CString end =
         record.m_dtPatternEnd.m_dt != kNoDateValue ? FormatDateTimeForModel(record.m_dtPatternEnd) : count;
     CString value;
@@ -495,8 +519,13 @@ CString BuildRRuleForProfile(const CCalendarItem& record, int toUtc) {
     const CString until = (record.m_dtPatternEnd.m_dt != kNoDateValue && record.m_dtPatternEnd.IsValid())
                               ? FormatDateTimeForProfile(record.m_dtPatternEnd, toUtc)
                               : CString();
+    // The count is the rule's end only when there is no end date; beside
+    // one it stands as the record has it.
     CString count;
-    count.Format("#%d", int(record.m_nOccurrences));
+    if (until.IsEmpty())
+        count = RuleCountText(record.m_nOccurrences);
+    else
+        count.Format("#%d", int(record.m_nOccurrences));
     CString value;
     switch (record.m_nRecurrenceType) {
     case RECUR_DAILY:
@@ -587,6 +616,7 @@ void ParseRRuleForModel(const CString& value, CCalendarItem& record, const DateT
             record.m_dtPatternEnd = ParseDateTimeForModel(token);
             continue;
         }
+        if (ReadDateOnlyEnd(token, record.m_dtStart, record.m_dtPatternEnd)) continue;
         switch (type) {
         case RECUR_WEEKLY:
         case RECUR_MONTHLY_POSITION: {
@@ -652,6 +682,7 @@ int ParseRRuleForProfile(const CString& value, CCalendarItem& record, int fromUt
             record.m_dtPatternEnd = ParseDateTimeForProfile(token, fromUtc);
             continue;
         }
+        if (ReadDateOnlyEnd(token, record.m_dtStart, record.m_dtPatternEnd)) continue;
         if (type == RECUR_MONTHLY_POSITION) {
             if (int d = PositionDigit(token, '+')) {
                 record.m_nInstance = d;

@@ -16,6 +16,10 @@
 // separated by one space: "MO WE FR"; "" for an empty mask.
 CString WeekdayMaskToList(std::int32_t mask);
 
+// The count end of a rule: "#5"; "#0" (no limit) for a count below 1, since
+// the record's -1 (not counted) is no count a phone reads.
+CString RuleCountText(std::int32_t occurrences);
+
 // The RRULE value of the record's recurrence members ("" for an unknown
 // recurrence type). The caller writes it only when m_bIsRecurring is set.
 CString BuildRRuleForModel(const CCalendarItem& record);

@@ -50,9 +50,13 @@ void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PAR
 
 constexpr std::size_t kAdoptedValueSize = 1024 * 1024;
 
-// The frame word of BEGIN and END in any case.
+// The frame word of BEGIN and END in any case, followed by nothing but the
+// ':' and blanks some tools leave ("BEGIN:VCALENDAR:", "END:VCARD ").
 bool IsFrame(const char* pBytes, std::size_t nLength, const char* pszFrame) {
-    return SameShortTextNoCase(std::string_view(pBytes, nLength), pszFrame);
+    std::string_view value(pBytes, nLength);
+    while (!value.empty() && (value.back() == ':' || value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+    return SameShortTextNoCase(value, pszFrame);
 }
 
 }  // namespace

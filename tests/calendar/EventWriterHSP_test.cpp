@@ -82,7 +82,9 @@ void Task(CVCalItem& item) {
 
 const HSPCase kCases[] = {
     {"Appointment", {P::IsUseUTCA}, Event, kEvent},
-    {"ReminderIsTheRunTimeAlone",
+    // A model outside IsUseUTCA has no date form on this family: no date
+    // line, and no reminder, is written rather than an empty one.
+    {"LocalModelWritesNoDateLines",
      {},
      With([](CCalendarItem& c) {
          c.m_bReminderSet = 1;
@@ -92,7 +94,7 @@ const HSPCase kCases[] = {
          c.m_strBody.Empty();
          c.m_strSubject.Empty();
      }),
-     {"CATEGORIES:APPOINTMENT", "DTSTART:", "DTEND:", "AALARM:"}},
+     {"CATEGORIES:APPOINTMENT"}},
     {"ReminderOnAUtcModel",
      {P::IsUseUTCA},
      With([](CCalendarItem& c) {

@@ -109,10 +109,10 @@ const WriterCase kCases[] = {
       "DESCRIPTION:Menu", "SUMMARY:Lunch"},
      FullCap(),
      BerlinZone()},
-    {"Family3LocalModelHasNoDateForm",
+    {"Family3LocalModelWritesNoDateLines",
      {PHONE_FAMILY_3},
      Appointment,
-     {"CATEGORIES:APPOINTMENT", "DTSTART:", "DTEND:", "LOCATION:Room 1", "DESCRIPTION:Menu", "SUMMARY:Lunch"}},
+     {"CATEGORIES:APPOINTMENT", "LOCATION:Room 1", "DESCRIPTION:Menu", "SUMMARY:Lunch"}},
     {"UndeclaredCategoriesCarryTheRecordTextOnFamily2",
      {PHONE_FAMILY_2, {}, {P::IsUseUTCA}},
      With([](CVCalItem& i) {

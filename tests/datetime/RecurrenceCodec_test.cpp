@@ -135,7 +135,7 @@ TEST(BuildRRuleForModelTest, FormsByTypeAndModel) {
          {7, 0, 0, 10},
          "W1 MO TU WE TH FR #10"},
         {"no type", PHONE_FAMILY_1, kLocalModel, {0, 1, 0, 0}, ""},
-        {"negative count as it stands", PHONE_FAMILY_1, kLocalModel, {1, 1, 0, -1}, "D1 #-1"},
+        {"a count below zero is no limit", PHONE_FAMILY_1, kLocalModel, {1, 1, 0, -1}, "D1 #0"},
         // The count models take the end as a count whenever there is one.
         {"count model, daily until and count", PHONE_FAMILY_1, kCountModel, {1, 1, 0, 5, kNewYearsEve}, "D1 #5"},
         {"count model, weekdays stay W1", PHONE_FAMILY_1, kCountModel, {2, 1, kWeekdays, 3}, "W1 MO TU WE TH FR #3"},

@@ -27,6 +27,14 @@ TEST(SplitItems, Table) {
          "BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nN:B\nEND:VCARD\nN:A\nEND:VCARD\n",
          {"BEGIN:VCARD\nAGENT:\nBEGIN:VCARD\nN:B\nEND:VCARD\nN:A\nEND:VCARD\n"}},
         {"no BEGIN of this frame: one item", "BEGIN:VCALENDAR\nEND:VCALENDAR\n", {"BEGIN:VCALENDAR\nEND:VCALENDAR\n"}},
+        // Some tools leave a ':' or blanks after the frame word: the line
+        // still frames its item, and its ':' opens no nested value.
+        {"frame lines with trailing noise",
+         "BEGIN:VCARD:\nN:A\nEND:VCARD \t\nBEGIN:VCARD : \nN:B\nBEGIN:VCARD\nN:C\nend:vcard:\n",
+         {"BEGIN:VCARD:\nN:A\nEND:VCARD \t\n", "BEGIN:VCARD : \nN:B\n", "BEGIN:VCARD\nN:C\nend:vcard:\n"}},
+        {"another word after the frame is no frame",
+         "BEGIN:VCARDS\nN:A\nBEGIN:VCARD;X\n",
+         {"BEGIN:VCARDS\nN:A\nBEGIN:VCARD;X\n"}},
         // The first item keeps the mark; the tokenizer skips it.
         {"byte-order mark before the first item",
          "\xEF\xBB\xBF"
@@ -218,6 +226,11 @@ TEST(SplitCalendar, Table) {
          {{"VEVENT", h + "BEGIN:VEVENT\r\nSUMMARY:A\r\nBEGIN:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"},
           {"VTODO", h + "begin:vtodo\r\nSUMMARY:T\r\nend:vtodo\r\nEND:VCALENDAR\r\n"},
           {"VEVENT", h + "BEGIN:VEVENT\r\nSUMMARY:B\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"}}},
+        // A component is named by its kind alone, whatever stands after it.
+        {"frame lines with trailing noise",
+         "BEGIN:VCALENDAR:\nBEGIN:VEVENT:\nSUMMARY:A\nEND:VEVENT:\nBEGIN:vtodo ;X=1\nEND:VTODO \nEND:VCALENDAR:\n",
+         {{"VEVENT", "BEGIN:VCALENDAR:\nBEGIN:VEVENT:\nSUMMARY:A\nEND:VEVENT:\nEND:VCALENDAR:\n"},
+          {"VTODO", "BEGIN:VCALENDAR:\nBEGIN:vtodo ;X=1\nEND:VTODO \nEND:VCALENDAR:\n"}}},
         {"lost END lines",
          "BEGIN:VCALENDAR\nPRODID:x\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nBEGIN:VTODO\nSUMMARY:T",
          {{"VEVENT", "BEGIN:VCALENDAR\nPRODID:x\nBEGIN:VEVENT\nSUMMARY:A\nEND:VEVENT\nEND:VCALENDAR\n"},

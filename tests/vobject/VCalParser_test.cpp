@@ -52,6 +52,18 @@ TEST(VCalParser, PropertyLists) {
          "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nDUE:2\r\nEND:VTODO\r\nEND:VCALENDAR\r\nDUE:3\r\n",
          0,
          {"DUE:[2]"}},
+        // A ':' or blanks after the frame word (some sync tools write them)
+        // still frame the calendar: the last one is read, and what follows
+        // its END is not.
+        {"FrameLinesWithTrailingNoise",
+         "BEGIN:VCALENDAR\r\nSUMMARY:one\r\nEND:VCALENDAR \r\nBEGIN:VCALENDAR:\r\nBEGIN:VEVENT:\r\nSUMMARY:two\r\n"
+         "END:VEVENT:\r\nEND:VCALENDAR:\r\nSUMMARY:after\r\n",
+         0,
+         {"SUMMARY:[two]"}},
+        {"AnotherWordIsNoFrame",
+         "BEGIN:VCALENDAR\r\nSUMMARY:one\r\nEND:VCALENDARS\r\nSUMMARY:two\r\n",
+         0,
+         {"SUMMARY:[one]", "SUMMARY:[two]"}},
         {"ParameterNameMayStartWithEquals", "BEGIN:VCALENDAR\r\nSUMMARY;=x:1\r\n", 0, {"SUMMARY;=X:[1]"}},
         {"EmptyParameterValueSkipped",
          "BEGIN:VCALENDAR\r\nSUMMARY:0\r\nSUMMARY;X=;Y:1\r\n",

@@ -27,6 +27,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
+// A trimmed line that is the frame line `frame` ("BEGIN:VCARD"), in any
+// case, with nothing after it but the ':' and blanks some tools leave
+// ("BEGIN:VEVENT:").
+bool IsFrameLine(std::string_view line, std::string_view frame) {
+    return line.size() >= frame.size() && EqualsNoCase(line.substr(0, frame.size()), frame) &&
+           line.find_first_not_of(": \t", frame.size()) == std::string_view::npos;
+}
+
 }  // namespace
 
 ItemScanner::ItemScanner(std::string_view frame)
@@ -37,7 +45,9 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
     ++m_lines;
     // A UTF-8 byte-order mark before the first line is no part of it.
     if (offset == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
-    if (EqualsNoCase(line, m_begin)) {
+    const bool begin = IsFrameLine(line, m_begin);
+    const bool end = !begin && IsFrameLine(line, m_end);
+    if (begin) {
         m_sawBegin = true;
         // A BEGIN inside an open item is nested when it is the value of the
         // line before ("AGENT:" then "BEGIN:VCARD"); otherwise the open item
@@ -51,15 +61,16 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
             m_itemLine = m_lines;
         }
         ++m_depth;
-    } else if (m_depth > 0 && EqualsNoCase(line, m_end)) {
+    } else if (m_depth > 0 && end) {
         if (--m_depth == 0) done.push_back({m_itemBegin, offset + rawLine.size(), m_itemLine});
     }
-    if (!line.empty()) m_previousOpen = line.back() == ':';
+    // A frame line's stray ':' opens no value.
+    if (!line.empty()) m_previousOpen = !begin && !end && line.back() == ':';
 }
 
 bool ItemScanner::TakePlainLine(std::string_view rawLine) {
     const std::string_view line = Trimmed(rawLine);
-    if (EqualsNoCase(line, m_begin) || EqualsNoCase(line, m_end)) return false;
+    if (IsFrameLine(line, m_begin) || IsFrameLine(line, m_end)) return false;
     ++m_lines;
     if (!line.empty()) m_previousOpen = line.back() == ':';
     return true;
@@ -322,11 +333,16 @@ bool ItemReader::Fill() {
 
 namespace {
 
-// "BEGIN:X" or "END:X" (case-insensitive) of a trimmed line: X upper-cased.
+// "BEGIN:X" or "END:X" (case-insensitive) of a trimmed line: X upper-cased,
+// named by its kind alone (the ':' or parameters some tools put after it
+// are no part of it: "BEGIN:VEVENT:" frames a VEVENT).
 bool FrameLine(std::string_view line, std::string_view word, std::string& name) {
     if (line.size() <= word.size() || !EqualsNoCase(line.substr(0, word.size()), word)) return false;
     name.clear();
-    for (char c : line.substr(word.size())) name += UpperAscii(c);
+    for (char c : line.substr(word.size())) {
+        if (c == ':' || c == ';' || c == ' ' || c == '\t') break;
+        name += UpperAscii(c);
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 // Splits a phone backup text into its items: an item starts at a top-level
-// line "BEGIN:<frame>" (case-insensitive) and runs to its matching "END:"
+// line "BEGIN:<frame>" (case-insensitive; a ':' or blanks after the frame
+// word, as in "BEGIN:VCARD:", are left by some tools and still frame the
+// item) and runs to its matching "END:"
 // line, to the next top-level BEGIN of the same frame, or to the end of the
 // text. A nested BEGIN of the same frame (the value of the line before it,
 // as in "AGENT:" followed by "BEGIN:VCARD") stays in the item it is in;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "datetime/DateTimeForms.h"
 #include "manager/HostWrappers.h"
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/DevInfLoader.h"
@@ -94,6 +95,13 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
 
     m_manager = std::make_unique<CSMLParseManager>();
     Activate();
+    // Such a model's events and tasks go out without their dates: say so
+    // once, before the first item, rather than let every item look whole.
+    if (options.contentType == "text/x-vcalendar" && !ModelWritesDates())
+        warnings.push_back((options.model.empty() ? std::string("a ") + FamilyName(family) + " phone without a model"
+                                                  : "model \"" + options.model + "\" (" + FamilyName(family) + ")") +
+                           " writes no dates: it is not in IsUseUTCA, and only PHONE_FAMILY_0, PHONE_FAMILY_1 and "
+                           "PHONE_FAMILY_4 have a local date form");
     if (!options.needsCapabilities && options.devinfPath.empty()) return true;
     const std::string devinf =
         options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include <set>
 
 #include "platform/Time.h"
 
@@ -60,7 +61,11 @@ bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::st
         options.contentType = "text/x-vcalendar";
     PhoneSetupError why;
     const bool ok = phone.Setup(options, warnings, why);
-    for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
+    // The two phones of convert and check often share their configuration
+    // or their model: a warning is said once.
+    static std::set<std::string> said;
+    for (const std::string& w : warnings)
+        if (said.insert(w).second) std::cerr << "pimconv: warning: " << w << "\n";
     if (!ok) error = PhoneErrorLine(why, prefix);
     return ok;
 }
