@@ -42,17 +42,10 @@ Phone::~Phone() {
     if (GetCurrentModel() == &m_config) SetCurrentModel(nullptr);
 }
 
-bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
-    error = PhoneSetupError();
-    auto configuration = std::make_shared<ModelConfiguration>();
-    if (!options.configPath.empty() &&
-        !LoadModelConfigurationFile(options.configPath, *configuration, warnings, error.message))
-        return false;
-    m_modelConfiguration = configuration;
-
-    const ModelConfiguration::Model* listed = configuration->FindModel(options.model);
-    const bool profileDriven = !options.profilePath.empty();
-    PHONE_MODEL_ family = PHONE_FAMILY_0;
+// The family: --family, else the configuration's catalogue entry of the
+// model; a profile-driven phone may have neither (then it has no model).
+bool Phone::ChooseFamily(const PhoneOptions& options, const ModelConfiguration::Model* listed, bool profileDriven,
+                         PHONE_MODEL_& family, PhoneSetupError& error) {
     m_hasModel = true;
     if (!options.family.empty()) {
         if (!ParseFamily(options.family, family)) {
@@ -77,6 +70,42 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
         error.message = "\"" + options.model + "\" is not in the configuration's \"models\"; give --family";
         return false;
     }
+    return true;
+}
+
+// The capabilities of the model-driven path from the DevInf (or the full
+// capability), handed to the manager, which owns them from then on.
+bool Phone::LoadCapabilities(const PhoneOptions& options, PhoneSetupError& error) {
+    if (!options.needsCapabilities && options.devinfPath.empty()) return true;
+    const std::string devinf =
+        options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
+    DevInfCapabilities caps;
+    if (!LoadDevInfFile(devinf, caps, error.message)) return false;
+    // A phone that declares nothing for the items would fail each one alike.
+    const bool vcard = options.contentType == "text/x-vcard";
+    if ((vcard && !caps.vcard) || (options.contentType == "text/x-vcalendar" && !caps.vcalendar)) {
+        error.message = devinf + ": no <CTCap> for " + options.contentType;
+        return false;
+    }
+    m_vcardCap = caps.vcard.get();
+    m_vcalendarCap = caps.vcalendar.get();
+    if (caps.vcard) HandCapabilityTo(*m_manager, caps.vcard);
+    if (caps.vcalendar) HandCapabilityTo(*m_manager, caps.vcalendar);
+    return true;
+}
+
+bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
+    error = PhoneSetupError();
+    auto configuration = std::make_shared<ModelConfiguration>();
+    if (!options.configPath.empty() &&
+        !LoadModelConfigurationFile(options.configPath, *configuration, warnings, error.message))
+        return false;
+    m_modelConfiguration = configuration;
+
+    const ModelConfiguration::Model* listed = configuration->FindModel(options.model);
+    const bool profileDriven = !options.profilePath.empty();
+    PHONE_MODEL_ family = PHONE_FAMILY_0;
+    if (!ChooseFamily(options, listed, profileDriven, family, error)) return false;
     std::int32_t ordered = listed ? listed->orderedEmail : 0;
     if (options.orderedEmail >= 0) ordered = options.orderedEmail;
     m_config = CConfigA(family, CString(options.model.c_str()), ordered);
@@ -102,22 +131,7 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
                                                   : "model \"" + options.model + "\" (" + FamilyName(family) + ")") +
                            " writes no dates: it is not in IsUseUTCA, and only PHONE_FAMILY_0, PHONE_FAMILY_1 and "
                            "PHONE_FAMILY_4 have a local date form");
-    if (!options.needsCapabilities && options.devinfPath.empty()) return true;
-    const std::string devinf =
-        options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
-    DevInfCapabilities caps;
-    if (!LoadDevInfFile(devinf, caps, error.message)) return false;
-    // A phone that declares nothing for the items would fail each one alike.
-    const bool vcard = options.contentType == "text/x-vcard";
-    if ((vcard && !caps.vcard) || (options.contentType == "text/x-vcalendar" && !caps.vcalendar)) {
-        error.message = devinf + ": no <CTCap> for " + options.contentType;
-        return false;
-    }
-    m_vcardCap = caps.vcard.get();
-    m_vcalendarCap = caps.vcalendar.get();
-    if (caps.vcard) HandCapabilityTo(*m_manager, caps.vcard);
-    if (caps.vcalendar) HandCapabilityTo(*m_manager, caps.vcalendar);
-    return true;
+    return LoadCapabilities(options, error);
 }
 
 const CContentsCap* Phone::Capability(ItemKind kind) const {

@@ -82,6 +82,11 @@ public:
     const CContentsCap* Capability(ItemKind kind) const;
 
 private:
+    // The steps of Setup.
+    bool ChooseFamily(const PhoneOptions& options, const ModelConfiguration::Model* listed, bool profileDriven,
+                      PHONE_MODEL_& family, PhoneSetupError& error);
+    bool LoadCapabilities(const PhoneOptions& options, PhoneSetupError& error);
+
     std::shared_ptr<const ModelConfiguration> m_modelConfiguration;
     CConfigA m_config;
     bool m_hasModel = false;
