@@ -50,7 +50,7 @@ public:
     // declares the common properties without any encoding or charset, so
     // the writers fall back to plain lines.
     explicit HostilePhone(PHONE_MODEL_ family, std::initializer_list<ModelGroup> groups = {},
-                        bool plainCapability = false, const char* model = "Plain")
+                          bool plainCapability = false, const char* model = "Plain")
         : m_phone(testsupport::Phone(family, groups, {}, 0, model)),
           m_zone(testsupport::UtcZone()),
           m_now(1214678400) {  // 2008-06-28 18:40 UTC

@@ -48,7 +48,8 @@ TEST(CodePage, ValidUtf8FollowsTheCodePage) {
         EXPECT_EQ(row.valid, IsValidUtf8(row.text)) << row.name;
         const auto* bytes = reinterpret_cast<const unsigned char*>(row.text.data());
         std::size_t i = 0;
-        while (i < row.text.size() && ValidUtf8Length(bytes, row.text.size(), i)) i += ValidUtf8Length(bytes, row.text.size(), i);
+        while (i < row.text.size() && ValidUtf8Length(bytes, row.text.size(), i))
+            i += ValidUtf8Length(bytes, row.text.size(), i);
         EXPECT_EQ(row.valid, i == row.text.size()) << row.name;
     }
 }

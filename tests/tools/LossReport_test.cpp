@@ -397,7 +397,9 @@ TEST(LossReportWriter, TableRowsLeaveOnceTheWidthsAreSet) {
     writer.Add(item);
     EXPECT_EQ(want + "0     categories  changed  \"a\"   \"b\"\n0     categories  changed  \"a\"   \"b\"\n", out.str());
     writer.Finish();
-    EXPECT_NE(std::string::npos, out.str().find("202 items: 0 received whole, 202 with losses, 0 not converted; lines not read: 0; fields: 0 not received, 0 not read back, 0 cut, 0 cut by the phone, 202 changed\n"));
+    EXPECT_NE(std::string::npos,
+              out.str().find("202 items: 0 received whole, 202 with losses, 0 not converted; lines not read: 0; "
+                             "fields: 0 not received, 0 not read back, 0 cut, 0 cut by the phone, 202 changed\n"));
 }
 
 }  // namespace

@@ -436,7 +436,8 @@ LossReportWriter::LossReportWriter(std::ostream& out, bool json) : m_out(out), m
 void LossReportWriter::Add(const ItemLoss& item) {
     m_totals.Count(item);
     if (m_json) {
-        m_out << (m_totals.items == 1 ? "{\n  \"items\": [\n    " : ",\n    ") << Indented(Dumped(LossItemJson(item)), "    ");
+        m_out << (m_totals.items == 1 ? "{\n  \"items\": [\n    " : ",\n    ")
+              << Indented(Dumped(LossItemJson(item)), "    ");
         return;
     }
     const std::string index = std::to_string(item.index);
@@ -485,8 +486,8 @@ void LossReportWriter::WritePending() {
 void LossReportWriter::Finish() {
     const Totals& t = m_totals;
     if (m_json) {
-        m_out << (t.items == 0 ? "{\n  \"items\": [],\n" : "\n  ],\n") << "  \"summary\": "
-              << Indented(Dumped(SummaryJson()), "  ") << "\n}\n";
+        m_out << (t.items == 0 ? "{\n  \"items\": [],\n" : "\n  ],\n")
+              << "  \"summary\": " << Indented(Dumped(SummaryJson()), "  ") << "\n}\n";
         return;
     }
     if (m_pending.size() > 1) WritePending();  // the header alone is not written
