@@ -85,9 +85,14 @@ std::shared_ptr<const ModelConfiguration>& ConfigSlot() {
     return slot;
 }
 
+// The calling thread's log of the groups and predicates asked about, when
+// one is set (SetModelQueryLog).
+thread_local ModelQueryLog* t_queryLog = nullptr;
+
 // An empty set (most groups of most configurations) answers without
 // hashing the name.
 int Holds(ModelPredicate p, const CString& name) {
+    if (t_queryLog) t_queryLog->predicates[size_t(p)] = true;
     const auto& models = GetModelConfiguration().predicates[size_t(p)];
     return !models.empty() && models.count(name.str()) ? 1 : 0;
 }
@@ -119,6 +124,7 @@ ModelPredicate ModelPredicateFromKey(const char* key) {
 bool IsInModelGroup(ModelGroup group, const CString& modelName) {
     int i = int(group);
     if (i < 0 || i >= int(ModelGroup::Count)) return false;
+    if (t_queryLog) t_queryLog->groups[size_t(i)] = true;
     const auto& models = GetModelConfiguration().groups[size_t(i)];
     return !models.empty() && models.count(modelName.str()) != 0;
 }
@@ -150,6 +156,12 @@ int CConfigA::IsTarn25OfQuillBased(PHONE_MODEL_, CString name) {
 
 bool IsPlatformBased(PHONE_MODEL_ family, const CString& name) {
     return CConfigA::IsTarn3OfQuillBased(family, name) || CConfigA::IsTarn25OfQuillBased(family, name);
+}
+
+ModelQueryLog* SetModelQueryLog(ModelQueryLog* log) {
+    ModelQueryLog* before = t_queryLog;
+    t_queryLog = log;
+    return before;
 }
 
 CConfigA* GetCurrentModel() { return g_pCurrentModel; }

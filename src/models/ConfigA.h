@@ -85,6 +85,9 @@ struct ModelConfiguration {
         std::string name;
         PHONE_MODEL_ family = PHONE_FAMILY_0;
         std::int32_t orderedEmail = 0;
+        // The DevInf Man/Mod texts of the phones this model stands for
+        // ("Acme P100"); only the tool's model ranking reads them.
+        std::vector<std::string> devinfNames;
     };
     std::array<std::unordered_set<std::string>, size_t(ModelPredicate::Count)> predicates;
     std::array<std::unordered_set<std::string>, size_t(ModelGroup::Count)> groups;
@@ -92,6 +95,16 @@ struct ModelConfiguration {
 
     const Model* FindModel(const std::string& name) const;
 };
+
+// Which groups and predicates were asked about on this thread while the
+// log was set: two models that answer these alike (and share family and
+// ordered e-mail setting) convert the same items alike.
+struct ModelQueryLog {
+    std::array<bool, size_t(ModelGroup::Count)> groups{};
+    std::array<bool, size_t(ModelPredicate::Count)> predicates{};
+};
+// Sets the calling thread's log (null: none); returns the one before.
+ModelQueryLog* SetModelQueryLog(ModelQueryLog* log);
 
 // Replaces the process-wide configuration (an empty one holds for no model).
 void SetModelConfiguration(std::shared_ptr<const ModelConfiguration> config);

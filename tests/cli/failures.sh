@@ -78,7 +78,7 @@ exactly 2 "" "pimconv: $TMP/big.json: larger than 64 MB, not read" -- import --t
 exactly 2 "" "pimconv: /dev/zero: larger than 64 MB, not read" -- import --type contact --config /dev/zero --model X "$E/contact.vcf"
 
 # The option parser: every line ours, the option named.
-exactly 2 "" 'pimconv: unknown command "frobnicate" (commands: export, import, convert, check, demo)' -- frobnicate --type contact
+exactly 2 "" 'pimconv: unknown command "frobnicate" (commands: export, import, convert, check, models, demo)' -- frobnicate --type contact
 exactly 2 "" 'pimconv: --type: needs a value ("--config" is an option)' -- import --type --config "$CFG" "$E/contact.vcf"
 exactly 2 "" 'pimconv: --max-item-bytes: expected a positive number of bytes, not "lots"' -- import --type contact --max-item-bytes lots "$E/contact.vcf"
 exactly 2 "" 'pimconv: --bogus: unknown option (see pimconv import --help)' -- import --type contact --bogus "$E/contact.vcf"

@@ -8,11 +8,12 @@ ROOT=$2
 
 PHONE="config family model ordered-email devinf profile"
 declare -A OPTIONS=(
-  [export]="type $PHONE tz now quiet"
-  [import]="type $PHONE tz now quiet"
+  [export]="type $PHONE tz now quiet verbose"
+  [import]="type $PHONE tz now quiet verbose"
   [convert]="type config $(for o in $PHONE; do printf 'from-%s to-%s ' "$o" "$o"; done) tz now quiet"
   [check]="type config $(for o in $PHONE; do printf 'from-%s to-%s ' "$o" "$o"; done) tz now quiet json text"
   [demo]="root"
+  [models]="config json family group rank to-devinf to-profile type tz now jsonl verbose"
 )
 
 # Every option line: the option, maybe its value type, then a description
@@ -45,7 +46,7 @@ run_examples() {
 }
 
 expect 0 "" -- --help
-for cmd in export import convert check demo; do
+for cmd in export import convert check models demo; do
   grep -qE "^  $cmd +[a-z]" "$TMP/out" || { echo "FAIL: pimconv --help does not describe $cmd"; fail=1; }
 done
 run_examples "pimconv"

@@ -90,6 +90,18 @@ printf '{"text": "hello"}' >"$TMP/memo.json"
    --config "$PREFIX/share/pimconv/config/example.json" --model Demo-F4 memo.json >"$TMP/out" 2>"$TMP/err")
 [ "$(cat "$TMP/out")" = hello ] || { echo "FAIL: installed pimconv"; cat "$TMP/err"; fail=1; }
 
+# Without --config the installed tool takes the configuration installed with
+# it, whatever the directory, and --verbose names it.
+printf 'BEGIN:VCARD\r\nVERSION:2.1\r\nN:Berg;Anna\r\nORG:Berg Design;Interiors\r\nEND:VCARD\r\n' >"$TMP/card.vcf"
+(cd "$TMP" && env -u PIMCONV_DATA_DIR "$PREFIX/bin/pimconv" import --type contact --model Generic --verbose card.vcf \
+   >"$TMP/out" 2>"$TMP/err")
+[ "$(cat "$TMP/err")" = "pimconv: configuration: $PREFIX/share/pimconv/config/example.json (the default; --config names another)" ] ||
+  { echo "FAIL: installed pimconv: the default configuration"; cat "$TMP/err"; fail=1; }
+grep -q '"department": "Interiors"' "$TMP/out" || { echo "FAIL: installed pimconv: Generic of the default configuration"; fail=1; }
+(cd "$TMP" && env -u PIMCONV_DATA_DIR "$PREFIX/bin/pimconv" models --group DepartmentModels >"$TMP/out" 2>"$TMP/err")
+[ "$(tail -n +2 "$TMP/out" | awk '{print $1}' | tr '\n' ' ')" = "Sample-Department Generic " ] ||
+  { echo "FAIL: installed pimconv models"; cat "$TMP/out" "$TMP/err"; fail=1; }
+
 # The tutorial as typed, beside a copy of config/ and examples/, with the
 # installed pimconv found by its name: step 1's import, and step 3's check
 # gives the README's table.
@@ -97,13 +109,20 @@ tutorial() {  # the README line of a command starting with "$ pimconv WORD", joi
   awk -v word="$1" '$1 == "$" && $2 == "pimconv" && $3 == word { line = $0; while (line ~ /\\$/) { sub(/\\$/, "", line); getline next_line; line = line next_line } sub(/^ *\$ /, "", line); print line; exit }' "$ROOT/README.md"
 }
 IMPORT=$(tutorial import)
+MODELS=$(tutorial models)
 CHECK=$(tutorial check)
 case "$IMPORT" in *"> contacts.json") ;; *) echo "FAIL: tutorial import command not found: $IMPORT"; fail=1 ;; esac
 mkdir -p "$TMP/work"
 cp -r "$ROOT/config" "$ROOT/examples" "$TMP/work/"
 (cd "$TMP/work" && PATH=$PREFIX/bin:$PATH && hash -r && [ "$(command -v pimconv)" = "$PREFIX/bin/pimconv" ] &&
-   eval "$IMPORT" && eval "$CHECK") >"$TMP/out" 2>"$TMP/err" ||
+   eval "$IMPORT" && eval "$MODELS" >"$TMP/models.out" && eval "$CHECK") >"$TMP/out" 2>"$TMP/err" ||
   { echo "FAIL: the tutorial's commands with the installed pimconv"; cat "$TMP/err"; fail=1; }
+# The ranking's lines as the README shows them, up to its "...".
+awk '$1 == "$" && $2 == "pimconv" && $3 == "models" { on = 1; next } on && /^ *\.\.\./ { exit } on { sub(/^   /, ""); print }' \
+  "$ROOT/README.md" >"$TMP/want"
+head -n "$(wc -l <"$TMP/want")" "$TMP/models.out" >"$TMP/got"
+[ -s "$TMP/want" ] || { echo "FAIL: the tutorial ranking not found in the README"; fail=1; }
+same "tutorial ranking" "$TMP/want" "$TMP/got"
 awk '$1 == "$" && $2 == "pimconv" && $3 == "check" { on = 1; next } on && /```/ { exit } on && !/^ *--/ { sub(/^   /, ""); print }' \
   "$ROOT/README.md" >"$TMP/want"
 [ -s "$TMP/want" ] || { echo "FAIL: the tutorial check table not found in the README"; fail=1; }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The record schemas of config/schema/ against what pimconv really reads and
-# writes: every example record and the import output of the test texts (and
-# of the corpus, when present) are valid; records export rejects are invalid
-# too. Needs python3 with jsonschema (Debian python3-jsonschema).
+# writes, each member described: every example record and the import output
+# of the test texts (and of the corpus, when present) are valid; records
+# export rejects are invalid too. Needs python3 with jsonschema (Debian python3-jsonschema).
 set -u
 PIMCONV=$1
 ROOT=$2
@@ -101,6 +101,12 @@ for t in ("contact", "event", "task", "memo"):
     Draft202012Validator.check_schema(schema)
     validators[t] = Draft202012Validator(schema)
 ok = True
+# Every member says what it holds, how it is read and who writes it.
+for t, v in validators.items():
+    for key, member in v.schema["properties"].items():
+        if len(member.get("description", "").strip()) < 20:
+            ok = False
+            print("FAIL: %s.schema.json: %s has no description" % (t, key))
 checked = 0
 for name in sorted(os.listdir(valid)):
     doc = json.load(open(os.path.join(valid, name), encoding="utf-8"))

@@ -32,7 +32,8 @@ TEST(ConfigLoader, ReadsGroupsPredicatesAndModels) {
     std::string error;
     ASSERT_TRUE(ParseModelConfigurationJson(
         R"({"predicates": {"IsUseUTCA": ["A"]}, "groups": {"Memo300Models": ["B", "C"]},
-            "models": [{"name": "A", "family": "0x50004", "orderedEmail": 1}, {"name": "B", "family": 327686}]})",
+            "models": [{"name": "A", "family": "0x50004", "orderedEmail": 1, "devinfNames": ["Acme P100", "Acme P100b"]},
+                       {"name": "B", "family": 327686}]})",
         "c.json", config, warnings, error))
         << error;
     EXPECT_EQ(1u, config.predicates[size_t(ModelPredicate::IsUseUTCA)].count("A"));
@@ -41,6 +42,8 @@ TEST(ConfigLoader, ReadsGroupsPredicatesAndModels) {
     EXPECT_EQ(PHONE_FAMILY_4, config.FindModel("A")->family);
     EXPECT_EQ(1, config.FindModel("A")->orderedEmail);
     EXPECT_EQ(PHONE_MODEL_HSP, config.FindModel("B")->family);
+    EXPECT_EQ((std::vector<std::string>{"Acme P100", "Acme P100b"}), config.FindModel("A")->devinfNames);
+    EXPECT_TRUE(config.FindModel("B")->devinfNames.empty());
 }
 
 struct BadRow {
@@ -69,6 +72,10 @@ TEST(ConfigLoader, RejectsBadFilesWithPathAndReason) {
         {"missing family", R"({"models": [{"name": "A"}]})", "c.json: /models/0: missing \"family\""},
         {"ordered e-mail out of range", R"({"models": [{"name": "A", "family": 327680, "orderedEmail": 2}]})",
          "c.json: /models/0/orderedEmail: expected 0 or 1"},
+        {"DevInf names not a list", R"({"models": [{"name": "A", "family": 327680, "devinfNames": "Acme P100"}]})",
+         "c.json: /models/0/devinfNames: expected an array of DevInf names (\"Man Mod\")"},
+        {"DevInf name not a string", R"({"models": [{"name": "A", "family": 327680, "devinfNames": ["X", 100]}]})",
+         "c.json: /models/0/devinfNames/1: expected a string"},
         {"model twice", R"({"models": [{"name": "A", "family": 327680}, {"name": "A", "family": 327681}]})",
          "c.json: /models/1/name: model \"A\" listed twice"},
     };

@@ -113,6 +113,18 @@ bool ReadModel(const json& value, const std::string& where, ModelConfiguration::
                 error = path + ": expected 0 or 1";
                 return false;
             }
+        } else if (it.key() == "devinfNames") {
+            if (!it->is_array()) {
+                error = path + ": expected an array of DevInf names (\"Man Mod\")";
+                return false;
+            }
+            for (size_t i = 0; i < it->size(); ++i) {
+                if (!(*it)[i].is_string()) {
+                    error = JsonChild(path, i) + ": expected a string";
+                    return false;
+                }
+                model.devinfNames.push_back((*it)[i].get<std::string>());
+            }
         } else {
             error = path + ": unknown key";
             return false;
@@ -154,6 +166,55 @@ const char* FamilyName(PHONE_MODEL_ family) {
     for (const FamilyEntry& f : kFamilies)
         if (family == f.value) return f.name;
     return "unknown family";
+}
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Letters changed, added or left out to turn a into b.
+size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::string SimilarModelName(const ModelConfiguration& config, const std::string& name) {
+    if (name.empty() || config.FindModel(name)) return "";
+    for (const auto& names : config.groups)
+        if (names.count(name)) return "";
+    for (const auto& names : config.predicates)
+        if (names.count(name)) return "";
+    const std::string lower = Lower(name);
+    // Two edits in a name of a few letters would make any name near.
+    size_t best = name.size() >= 6 ? 3 : name.size() >= 3 ? 2 : 1;
+    std::string found;
+    for (const ModelConfiguration::Model& m : config.models) {
+        const std::string other = Lower(m.name);
+        if (other == lower) return m.name;
+        const size_t d = std::max(other.size(), lower.size()) - std::min(other.size(), lower.size()) < best
+                             ? EditDistance(lower, other)
+                             : best;
+        if (d < best) {
+            best = d;
+            found = m.name;
+        }
+    }
+    return found;
 }
 
 bool ParseModelConfigurationJson(const std::string& text, const std::string& name, ModelConfiguration& out,

@@ -20,4 +20,10 @@ bool ParseModelConfigurationJson(const std::string& text, const std::string& nam
 bool ParseFamily(const std::string& text, PHONE_MODEL_& family);
 const char* FamilyName(PHONE_MODEL_ family);
 
+// The model of the catalogue that a mistyped name most likely means: one
+// that differs only in case, else the nearest within two letters changed,
+// added or left out; empty when none is that near or a group, predicate
+// or the catalogue lists the name.
+std::string SimilarModelName(const ModelConfiguration& config, const std::string& name);
+
 }  // namespace pimconv

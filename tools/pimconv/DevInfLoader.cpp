@@ -428,6 +428,8 @@ bool FindDevInf(const pugi::xml_node& root, const Source& src, int depth, Found&
 bool ParseInto(const std::string& text, const std::string& name, DevInfCapabilities& out, std::string& error) {
     out.vcard.reset();
     out.vcalendar.reset();
+    out.man.clear();
+    out.mod.clear();
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default);
     const Source outer{text, 1};
@@ -444,6 +446,10 @@ bool ParseInto(const std::string& text, const std::string& name, DevInfCapabilit
     const std::string& devinfText = found.innerDoc ? found.innerText : text;
     const Source src{devinfText, found.firstLine};
 
+    for (pugi::xml_node c = found.devinf.first_child(); c; c = c.next_sibling()) {
+        if (Is(c, "Man") && out.man.empty()) out.man = TextOf(c);
+        if (Is(c, "Mod") && out.mod.empty()) out.mod = TextOf(c);
+    }
     Reader reader(name, error);
     std::vector<ContentDecl> contents;
     pugi::xml_node n = found.devinf.first_child();

@@ -12,6 +12,7 @@ namespace pimconv {
 struct DevInfCapabilities {
     std::unique_ptr<CContentsCap> vcard;      // from the CTCap of text/x-vcard (or text/vcard), null when absent
     std::unique_ptr<CContentsCap> vcalendar;  // from text/x-vcalendar (or text/calendar), null when absent
+    std::string man, mod;                     // the <Man> and <Mod> the phone names itself with; may be empty
 };
 
 // Reads a DevInf document or a whole SyncML message (the first <DevInf>

@@ -125,7 +125,7 @@ std::vector<std::string> TextValueComponents(const std::string& text) {
 
 std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, const ordered_json& received,
                                       const std::string& text) {
-    const ordered_json defaults = DefaultRecordJson(kind);
+    const ordered_json& defaults = DefaultRecordJson(kind);
     const std::vector<std::string> components = TextValueComponents(text);
     const auto inText = [&](const std::string& value) {
         std::string crlf;  // the writers end note lines with CR LF
@@ -234,14 +234,17 @@ std::vector<std::string> LinesNotIn(const std::string& text, const std::string& 
 
 // The lines that carry a member: those that change when the member is back
 // at its constructor value. false when the writer converts neither record.
+// written is the phone's text of sent when the caller has it already.
 bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const std::string& key,
-                   const ordered_json& defaults, std::vector<std::string>& lines) {
+                   const ordered_json& defaults, std::vector<std::string>& lines,
+                   const std::string* written = nullptr) {
     ordered_json without = sent;
     without[key] = defaults.at(key);
     std::string with, other, error;
-    if (!phone.Export(kind, nlohmann::json(sent), "", with, error) ||
+    if ((!written && !phone.Export(kind, nlohmann::json(sent), "", with, error)) ||
         !phone.Export(kind, nlohmann::json(without), "", other, error))
         return false;
+    if (written) with = *written;
     lines = LinesNotIn(with, other);
     return true;
 }
@@ -293,9 +296,18 @@ void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json
 // Text members the writer put whole (or cut to more than the phone keeps)
 // into a property whose declared size is smaller: the phone cuts them.
 void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, const ordered_json& received,
-                     const ordered_json& defaults, std::vector<FieldLoss>& losses) {
+                     const ordered_json& defaults, const std::string& text, std::vector<FieldLoss>& losses) {
     const CContentsCap* cap = phone.Capability(kind);
     if (!cap) return;
+    // The carrying lines are lines of the text: a value no longer than the
+    // smallest size declared for any of them is cut by none, and needs no
+    // search for its lines (two more conversions each).
+    UINT smallest = UINT_MAX;
+    for (const std::string& line : LogicalLines(text)) {
+        UINT size = 0;
+        if (DeclaredSize(*cap, HeadOf(line), size)) smallest = std::min(smallest, size);
+    }
+    if (smallest == UINT_MAX) return;
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
         if (IsStoreMember(key) || !it->is_string()) continue;
@@ -306,8 +318,9 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
         auto row = std::find_if(losses.begin(), losses.end(), [&](const FieldLoss& f) { return f.field == key; });
         if (row != losses.end() && row->fate != FieldFate::Cut) continue;
         const std::size_t length = Utf8Length(got->get<std::string>());
+        if (length <= smallest) continue;
         std::vector<std::string> lines;
-        if (!CarryingLines(phone, kind, sent, key, defaults, lines)) continue;
+        if (!CarryingLines(phone, kind, sent, key, defaults, lines, &text)) continue;
         for (const std::string& line : lines) {
             const AskedProperty h = AskedPropertyOf(line);
             UINT size = 0;
@@ -348,11 +361,13 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
     return full.Setup(options, warnings, error);
 }
 
-ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full) {
+ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full,
+                     const nlohmann::ordered_json* complete) {
     ItemLoss item;
     item.where = JsonPathText(path);
-    ordered_json sent;
-    if (!CompleteRecordJson(kind, record, path, sent, item.error)) return item;
+    ordered_json completed;
+    if (!complete && !CompleteRecordJson(kind, record, path, completed, item.error)) return item;
+    const ordered_json& sent = complete ? *complete : completed;
     std::string error;
     if (!phone.Export(kind, record, path, item.text, error)) {
         item.error = error;
@@ -366,7 +381,7 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
     item.converted = true;
     item.fields = CompareRecords(kind, sent, received, item.text);
     if (kind == ItemKind::Memo) return item;
-    const ordered_json defaults = DefaultRecordJson(kind);
+    const ordered_json& defaults = DefaultRecordJson(kind);
     for (FieldLoss& f : item.fields) {
         if (f.fate != FieldFate::NotReceived) continue;
         if (phone.UsesProfile())
@@ -374,7 +389,7 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
         else if (full)
             ExplainMissing(phone, *full, kind, sent, defaults, f);
     }
-    FindCutsByPhone(phone, kind, sent, received, defaults, item.fields);
+    FindCutsByPhone(phone, kind, sent, received, defaults, item.text, item.fields);
     return item;
 }
 

@@ -24,8 +24,8 @@ bool HasData(const std::string& dir) {
 
 std::string DataDirectory() {
     if (const char* dir = std::getenv("PIMCONV_DATA_DIR"); dir && *dir) return dir;
-    if (HasData(PIMCONV_SOURCE_DIR_DEFAULT)) return PIMCONV_SOURCE_DIR_DEFAULT;
-    // An installed tool without its source tree: bin/../share/pimconv.
+    // An installed tool takes the data installed with it (bin/../share/pimconv),
+    // not that of the tree it was built from, which may have changed since.
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -35,6 +35,12 @@ std::string DataDirectory() {
     return PIMCONV_SOURCE_DIR_DEFAULT;
 }
 
+std::string DefaultConfigurationPath() {
+    const std::string path = DataDirectory() + "/config/example.json";
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) ? path : std::string();
+}
+
 Phone::Phone() : m_modelConfiguration(std::make_shared<ModelConfiguration>()) {}
 
 Phone::~Phone() {
@@ -42,10 +48,17 @@ Phone::~Phone() {
     if (GetCurrentModel() == &m_config) SetCurrentModel(nullptr);
 }
 
-// The family: --family, else the configuration's catalogue entry of the
-// model; a profile-driven phone may have neither (then it has no model).
-bool Phone::ChooseFamily(const PhoneOptions& options, const ModelConfiguration::Model* listed, bool profileDriven,
-                         PHONE_MODEL_& family, PhoneSetupError& error) {
+bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
+    error = PhoneSetupError();
+    auto configuration = std::make_shared<ModelConfiguration>();
+    if (!options.configPath.empty() &&
+        !LoadModelConfigurationFile(options.configPath, *configuration, warnings, error.message))
+        return false;
+    m_modelConfiguration = configuration;
+
+    const ModelConfiguration::Model* listed = configuration->FindModel(options.model);
+    const bool profileDriven = !options.profilePath.empty();
+    PHONE_MODEL_ family = PHONE_FAMILY_0;
     m_hasModel = true;
     if (!options.family.empty()) {
         if (!ParseFamily(options.family, family)) {
@@ -67,45 +80,19 @@ bool Phone::ChooseFamily(const PhoneOptions& options, const ModelConfiguration::
         m_hasModel = false;
     } else {
         error.option = "model";
-        error.message = "\"" + options.model + "\" is not in the configuration's \"models\"; give --family";
+        error.message = "\"" + options.model + "\" is not in the configuration's \"models\"";
+        const std::string similar = SimilarModelName(*configuration, options.model);
+        error.message += similar.empty() ? "; give --family" : "; did you mean \"" + similar + "\"?";
         return false;
     }
-    return true;
-}
-
-// The capabilities of the model-driven path from the DevInf (or the full
-// capability), handed to the manager, which owns them from then on.
-bool Phone::LoadCapabilities(const PhoneOptions& options, PhoneSetupError& error) {
-    if (!options.needsCapabilities && options.devinfPath.empty()) return true;
-    const std::string devinf =
-        options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
-    DevInfCapabilities caps;
-    if (!LoadDevInfFile(devinf, caps, error.message)) return false;
-    // A phone that declares nothing for the items would fail each one alike.
-    const bool vcard = options.contentType == "text/x-vcard";
-    if ((vcard && !caps.vcard) || (options.contentType == "text/x-vcalendar" && !caps.vcalendar)) {
-        error.message = devinf + ": no <CTCap> for " + options.contentType;
-        return false;
+    // A family with a mistyped model name sets up a phone that no group
+    // holds for; worth a word when a listed model is that near.
+    if (!listed && !options.model.empty() && !options.configPath.empty()) {
+        const std::string similar = SimilarModelName(*configuration, options.model);
+        if (!similar.empty())
+            warnings.push_back("model \"" + options.model +
+                               "\" is not in the configuration's \"models\"; did you mean \"" + similar + "\"?");
     }
-    m_vcardCap = caps.vcard.get();
-    m_vcalendarCap = caps.vcalendar.get();
-    if (caps.vcard) HandCapabilityTo(*m_manager, caps.vcard);
-    if (caps.vcalendar) HandCapabilityTo(*m_manager, caps.vcalendar);
-    return true;
-}
-
-bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
-    error = PhoneSetupError();
-    auto configuration = std::make_shared<ModelConfiguration>();
-    if (!options.configPath.empty() &&
-        !LoadModelConfigurationFile(options.configPath, *configuration, warnings, error.message))
-        return false;
-    m_modelConfiguration = configuration;
-
-    const ModelConfiguration::Model* listed = configuration->FindModel(options.model);
-    const bool profileDriven = !options.profilePath.empty();
-    PHONE_MODEL_ family = PHONE_FAMILY_0;
-    if (!ChooseFamily(options, listed, profileDriven, family, error)) return false;
     std::int32_t ordered = listed ? listed->orderedEmail : 0;
     if (options.orderedEmail >= 0) ordered = options.orderedEmail;
     m_config = CConfigA(family, CString(options.model.c_str()), ordered);
@@ -131,7 +118,22 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
                                                   : "model \"" + options.model + "\" (" + FamilyName(family) + ")") +
                            " writes no dates: it is not in IsUseUTCA, and only PHONE_FAMILY_0, PHONE_FAMILY_1 and "
                            "PHONE_FAMILY_4 have a local date form");
-    return LoadCapabilities(options, error);
+    if (!options.needsCapabilities && options.devinfPath.empty()) return true;
+    const std::string devinf =
+        options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
+    DevInfCapabilities caps;
+    if (!LoadDevInfFile(devinf, caps, error.message)) return false;
+    // A phone that declares nothing for the items would fail each one alike.
+    const bool vcard = options.contentType == "text/x-vcard";
+    if ((vcard && !caps.vcard) || (options.contentType == "text/x-vcalendar" && !caps.vcalendar)) {
+        error.message = devinf + ": no <CTCap> for " + options.contentType;
+        return false;
+    }
+    m_vcardCap = caps.vcard.get();
+    m_vcalendarCap = caps.vcalendar.get();
+    if (caps.vcard) HandCapabilityTo(*m_manager, caps.vcard);
+    if (caps.vcalendar) HandCapabilityTo(*m_manager, caps.vcalendar);
+    return true;
 }
 
 const CContentsCap* Phone::Capability(ItemKind kind) const {

@@ -39,8 +39,12 @@ struct PhoneSetupError {
 };
 
 // Where pimconv finds config/capability-full.xml and the examples:
-// $PIMCONV_DATA_DIR, else the source tree it was built from.
+// $PIMCONV_DATA_DIR, else the installed share/pimconv beside an installed
+// tool, else the source tree it was built from.
 std::string DataDirectory();
+// The configuration a command uses without --config: config/example.json
+// of the data directory; empty when there is none.
+std::string DefaultConfigurationPath();
 
 class Phone {
 public:
@@ -82,11 +86,6 @@ public:
     const CContentsCap* Capability(ItemKind kind) const;
 
 private:
-    // The steps of Setup.
-    bool ChooseFamily(const PhoneOptions& options, const ModelConfiguration::Model* listed, bool profileDriven,
-                      PHONE_MODEL_& family, PhoneSetupError& error);
-    bool LoadCapabilities(const PhoneOptions& options, PhoneSetupError& error);
-
     std::shared_ptr<const ModelConfiguration> m_modelConfiguration;
     CConfigA m_config;
     bool m_hasModel = false;

@@ -352,7 +352,7 @@ Arrival Arrived(ItemKind kind, const PropertyLine& p, const std::string& charset
     if (const CodedProperty* coded = CodedOf(p.name)) {
         if (!coded->plain.empty() && Upper(Trimmed(p.components.empty() ? "" : p.components[0])) == coded->plain)
             return Arrival::Yes;
-        const ordered_json defaults = DefaultRecordJson(kind);
+        const ordered_json& defaults = DefaultRecordJson(kind);
         bool anyMember = false;
         for (std::string_view m : coded->members) {
             if (m.empty()) continue;

@@ -9,6 +9,8 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -27,16 +29,20 @@ using nlohmann::ordered_json;
 template <class R>
 ordered_json ToJson(const R& item, std::span<const RecordMember<R>> fields) {
     ordered_json out = ordered_json::object();
+    // The member names are distinct: each is appended without the search
+    // for an equal key that operator[] makes.
+    auto& members = out.get_ref<ordered_json::object_t&>();
+    members.reserve(fields.size());
     for (const RecordMember<R>& f : fields) {
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(item.*member)>;
                 if constexpr (std::is_same_v<T, const CString>)
-                    out[f.name] = (item.*member).str();
+                    members.emplace_back(f.name, (item.*member).str());
                 else if constexpr (std::is_same_v<T, const DateTimeValue>)
-                    out[f.name] = DateToJson(item.*member);
+                    members.emplace_back(f.name, DateToJson(item.*member));
                 else
-                    out[f.name] = item.*member;
+                    members.emplace_back(f.name, item.*member);
             },
             f.member);
     }
@@ -72,13 +78,19 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
         error = JsonPathText(path) + ": expected a record object";
         return false;
     }
+    // The members by name, built once per member table: a record is read
+    // key by key, in whatever order its object keeps them.
+    static const std::unordered_map<std::string_view, const RecordMember<R>*> byName = [&] {
+        std::unordered_map<std::string_view, const RecordMember<R>*> map;
+        for (const RecordMember<R>& f : fields) map.emplace(f.name, &f);
+        return map;
+    }();
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const std::string where = JsonChild(path, it.key());
-        const RecordMember<R>* field = nullptr;
-        for (const RecordMember<R>& f : fields)
-            if (it.key() == f.name) field = &f;
+        const std::string& key = it.key();
+        const auto found = byName.find(key);
+        const RecordMember<R>* field = found == byName.end() ? nullptr : found->second;
         if (field == nullptr) {
-            error = where + ": unknown key";
+            error = JsonChild(path, key) + ": unknown key";
             return false;
         }
         bool ok = true;
@@ -106,7 +118,7 @@ bool FromJson(const json& value, const std::string& path, R& item, std::span<con
             },
             field->member);
         if (!ok) {
-            error = where + ": " + reason;
+            error = JsonChild(path, key) + ": " + reason;
             return false;
         }
     }
@@ -299,8 +311,11 @@ bool CompleteRecordJson(ItemKind kind, const json& value, const std::string& pat
     return VisitRecordKind(kind, [&](auto r) { return Complete<typename decltype(r)::type>(value, path, out, error); });
 }
 
-ordered_json DefaultRecordJson(ItemKind kind) {
-    return VisitRecordKind(kind, [](auto r) { return RecordToJson(typename decltype(r)::type()); });
+const ordered_json& DefaultRecordJson(ItemKind kind) {
+    // Built once per kind: every check of a record compares with it.
+    static const ordered_json defaults[] = {RecordToJson(CContactItem()), RecordToJson(CCalendarItem()),
+                                            RecordToJson(CTaskItem()), RecordToJson(CMemoItem())};
+    return defaults[size_t(kind)];
 }
 
 }  // namespace pimconv

@@ -60,8 +60,8 @@ bool RecordFromJson(const nlohmann::json& value, const std::string& path, CMemoI
 // reason" as RecordFromJson.
 bool CompleteRecordJson(ItemKind kind, const nlohmann::json& value, const std::string& path,
                         nlohmann::ordered_json& out, std::string& error);
-// A record of the kind as constructed, as JSON.
-nlohmann::ordered_json DefaultRecordJson(ItemKind kind);
+// A record of the kind as constructed, as JSON (built once per kind).
+const nlohmann::ordered_json& DefaultRecordJson(ItemKind kind);
 
 // The record's JSON straight from its members, appended to out: as an
 // element of the array import writes (the layout of dump(2), each line

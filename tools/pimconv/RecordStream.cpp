@@ -3,6 +3,7 @@
 #include "pimconv/JsonPath.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -33,6 +34,7 @@ bool JsonRecordReader::Fill() {
     m_buffer.resize(size + kBlock);
     const std::streamsize n = m_in.sgetn(m_buffer.data() + size, std::streamsize(kBlock));
     m_buffer.resize(size + size_t(n > 0 ? n : 0));
+    if (m_dropped == 0 && m_head.size() < 4096) m_head = m_buffer.substr(0, 4096);
     return n > 0;
 }
 
@@ -143,7 +145,7 @@ bool JsonRecordReader::ParseText(std::string_view text, nlohmann::json& record) 
             } else
                 ++column;
         }
-        return Fail(Position(line, column) + ": not valid JSON");
+        return FailSyntax(Position(line, column));
     } catch (const nlohmann::json::out_of_range& e) {
         return Fail(JsonOutOfRangeReason(e));
     }
@@ -309,15 +311,66 @@ template bool JsonRecordReader::TakeRecord(CCalendarItem&, std::string&);
 template bool JsonRecordReader::TakeRecord(CTaskItem&, std::string&);
 template bool JsonRecordReader::TakeRecord(CMemoItem&, std::string&);
 
+namespace {
+
+// The bytes from offset to the end of their line, and where the next line starts.
+std::string_view LineAt(std::string_view text, size_t offset, size_t& next) {
+    const size_t end = std::min(text.find('\n', offset), text.size());
+    next = end + 1;
+    return text.substr(offset, end - offset);
+}
+
+// One whole JSON value on a line of its own.
+bool IsJsonValue(std::string_view line) { return nlohmann::json::accept(line.begin(), line.end()); }
+
+}  // namespace
+
+std::string RecordInputHint(std::string_view head, bool jsonLines) {
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+    const size_t start = head.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return "";
+    std::string word(head.substr(start, 6));
+    for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (word == "BEGIN:")
+        return "did you mean pimconv import? The input is a phone text (" +
+               std::string(head.substr(start, std::min(head.find_first_of("\r\n", start), head.size()) - start)) +
+               "), not records";
+    size_t next = 0;
+    const std::string_view first = LineAt(head, start, next);
+    if (jsonLines) {
+        if (head[start] == '[' || !IsJsonValue(first))
+            return std::string("did you mean to leave out --jsonl? The input is ") +
+                   (head[start] == '[' ? "a JSON array" : "a record over several lines") + ", not one record per line";
+        return "";
+    }
+    // Without --jsonl: a record on the first line and another after it.
+    if (head[start] != '{' || !IsJsonValue(first)) return "";
+    while (next < head.size()) {
+        const std::string_view line = LineAt(head, next, next);
+        const size_t c = line.find_first_not_of(" \t\r");
+        if (c == std::string_view::npos) continue;
+        if (line[c] == '{') return "did you mean --jsonl? The input looks like JSON Lines, one record per line";
+        break;
+    }
+    return "";
+}
+
+std::string JsonRecordReader::Hint() const { return m_syntaxError ? RecordInputHint(m_head, m_lines) : ""; }
+
 RecordInput::RecordInput(InputFile& file, bool jsonLines, std::uint64_t maxRecordBytes)
     : m_file(file), m_in(&file), m_reader(m_in, jsonLines, maxRecordBytes) {}
+
+std::string RecordInput::WithHint(const std::string& error) const {
+    const std::string hint = m_reader.Hint();
+    return hint.empty() ? error : error + "\npimconv: " + m_file.Name() + ": " + hint;
+}
 
 bool RecordInput::Next(ItemKind kind, nlohmann::json& record, std::string& path, std::string& error) {
     if (!m_reader.Next(record, path)) {
         if (m_file.Failed())
             error = m_file.ErrorLine();
         else if (!m_reader.Error().empty())
-            error = m_file.Name() + ": " + m_reader.Error();
+            error = WithHint(m_file.Name() + ": " + m_reader.Error());
         return false;
     }
     nlohmann::ordered_json complete;
@@ -340,7 +393,7 @@ bool RecordInput::Next(R& record, std::string& path, std::string& error) {
         if (m_file.Failed())
             error = m_file.ErrorLine();
         else if (!m_reader.Error().empty())
-            error = m_file.Name() + ": " + m_reader.Error();
+            error = WithHint(m_file.Name() + ": " + m_reader.Error());
         return false;
     }
     if (filled) return true;

@@ -44,6 +44,10 @@ public:
     // The error that ended the reading ("line L, column C: not valid JSON",
     // ...), empty at a clean end.
     const std::string& Error() const { return m_error; }
+    // After a syntax error: what the input more likely is, as a hint for
+    // the person who gave it ("did you mean --jsonl? ..."); empty when
+    // nothing is more likely.
+    std::string Hint() const;
 
 private:
     int Peek() { return m_pos < m_buffer.size() || Fill() ? static_cast<unsigned char>(m_buffer[m_pos]) : kEnd; }
@@ -52,7 +56,11 @@ private:
     void SkipBlanks();
     bool ScanValue(std::string_view& text);
     bool Fail(const std::string& reason);
-    bool FailHere() { return Fail(Position(m_line, Column()) + ": not valid JSON"); }
+    bool FailSyntax(const std::string& position) {
+        m_syntaxError = true;
+        return Fail(position + ": not valid JSON");
+    }
+    bool FailHere() { return FailSyntax(Position(m_line, Column())); }
     std::uint64_t Column() const { return m_dropped + m_pos - m_lineStart + 1; }
     static std::string Position(std::uint64_t line, std::uint64_t column);
     bool NextLine(std::string_view& text, std::string& path);
@@ -74,7 +82,12 @@ private:
     size_t m_index = 0;
     std::string m_where;
     std::string m_error;
+    bool m_syntaxError = false;
+    std::string m_head;  // the first bytes of the input, for the hint
 };
+
+// The hint of JsonRecordReader::Hint for an input that begins with head.
+std::string RecordInputHint(std::string_view head, bool jsonLines);
 
 // Records of a JSON input one at a time: each is checked as a whole
 // record (a JSON path and what is wrong) before it is converted. An input
@@ -84,13 +97,17 @@ public:
     // Reads from an opened input.
     RecordInput(InputFile& file, bool jsonLines, std::uint64_t maxRecordBytes);
 
-    // The next valid record; false at the end, or with error set.
+    // The next valid record; false at the end, or with error set. After
+    // an input that is not JSON of the kind expected, error ends with a
+    // second line: "FILE: did you mean ...".
     bool Next(ItemKind kind, nlohmann::json& record, std::string& path, std::string& error);
     // The same straight into a record as constructed.
     template <class R>
     bool Next(R& record, std::string& path, std::string& error);
 
 private:
+    std::string WithHint(const std::string& error) const;
+
     InputFile& m_file;
     std::istream m_in;
     JsonRecordReader m_reader;

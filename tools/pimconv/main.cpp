@@ -4,7 +4,9 @@
 // are those of commands/Commands.h.
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -19,11 +21,20 @@ namespace {
 
 using namespace pimconv;
 
+void AddVerboseOption(CLI::App& cmd, RunOptions& o) {
+    cmd.add_flag("-v,--verbose", o.verbose, "say on standard error which configuration file each phone uses");
+}
+
+// Every command's help points at models, where a user finds the model names.
+const char* const kModelsHint =
+    "\nThe models of a configuration: pimconv models; the best for a phone: pimconv models --rank --to-devinf FILE.";
+
 void AddRunOptions(CLI::App& cmd, RunOptions& o, const char* inputHelp) {
     cmd.add_option("--type", o.type, "item type: contact, event, task or memo")->required();
     cmd.add_option("--tz", o.tz, "host time zone, a tzdata name such as Europe/Berlin (default: the system zone)");
     cmd.add_option("--now", o.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS, for reproducible output");
     cmd.add_flag("-q,--quiet", o.quiet, "no progress line on standard error");
+    AddVerboseOption(cmd, o);
     cmd.add_option("--max-item-bytes", o.maxItemBytes,
                    "largest phone item read (default 64 MB); a larger one is reported and skipped")
         ->check(CLI::Validator(
@@ -127,7 +138,10 @@ int Run(int argc, char** argv, std::ostream& out) {
         "examples/contact.json\n"
         "  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
         "--to-model Sample-ShortName examples/contact.vcf\n"
+        "  pimconv models --rank --to-devinf config/devinf-phone-1.1.xml\n"
         "A text from an unknown phone: use --model Generic (config/example.json), which reads the most.\n"
+        "Without --config, config/example.json of the data directory is used (--verbose names it).\n"
+        "pimconv models lists the configuration's models; with --rank, the best for a phone's DevInf.\n"
         "Each command's --help lists its options. Exit status: 0 every item converted; 1 some item not\n"
         "converted (the others are written) or no item of the type in the input; 2 usage error, unreadable\n"
         "or invalid file, failed read or write.");
@@ -180,10 +194,45 @@ int Run(int argc, char** argv, std::ostream& out) {
         "phone's reader. Exit status 0 when every item was written and read back, whatever it lost;\n"
         "1 when some item was not.");
 
+    ModelsOptions modelsOptions;
+    auto* modelsCmd =
+        app.add_subcommand("models", "the configuration's models; with --rank, the best models for a phone first");
+    modelsCmd->add_option("--config", modelsOptions.config, "model configuration JSON (default: config/example.json)");
+    modelsCmd->add_flag("--json", modelsOptions.json, "write JSON instead of a table");
+    modelsCmd->add_option("--family", modelsOptions.family,
+                          "only the models of this family (PHONE_FAMILY_4, 0x50004, ...)");
+    modelsCmd->add_option("--group", modelsOptions.group,
+                          "only the models a group or predicate holds for (ShortNameModels, IsUseUTCA, ...)");
+    modelsCmd->add_flag("--rank", modelsOptions.rank,
+                        "try every model and every family on the records for the phone, best first");
+    auto* rankDevinf = modelsCmd->add_option("--to-devinf", modelsOptions.to.devinfPath,
+                                             "SyncML DevInf XML of the phone to rank the models for");
+    modelsCmd->add_option("--to-profile", modelsOptions.to.profilePath, "device profile JSON of the phone instead")
+        ->excludes(rankDevinf);
+    modelsCmd->add_option("--type", modelsOptions.run.type,
+                          "item type of the records: contact (default), event, task or memo");
+    modelsCmd->add_option("--tz", modelsOptions.run.tz, "host time zone, a tzdata name such as Europe/Berlin");
+    modelsCmd->add_option("--now", modelsOptions.run.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS");
+    AddJsonLinesOption(*modelsCmd, modelsOptions.run, "read the records as JSON Lines: one record per line");
+    AddVerboseOption(*modelsCmd, modelsOptions.run);
+    modelsOptions.run.input.clear();
+    modelsCmd->add_option("input", modelsOptions.run.input,
+                          "with --rank: record JSON (one record or an array), - for standard input; "
+                          "default: a sample record with every member set");
+    modelsCmd->footer(
+        "Examples:\n  pimconv models --group IsUseUTCA\n"
+        "  pimconv models --rank --to-devinf config/devinf-phone-1.1.xml examples/contact.json\n"
+        "Give the first row's model to --to-model (or its family to --to-family) of check and convert.");
+
     std::string root = DataDirectory();
+    // An installed tool has no examples beside it; the tree it was built from may.
+    if (!std::getenv("PIMCONV_DATA_DIR") && !std::filesystem::is_directory(root + "/examples"))
+        root = PIMCONV_SOURCE_DIR_DEFAULT;
     auto* demoCmd = app.add_subcommand("demo", "convert the files of examples/ both ways and print them");
     demoCmd->add_option("--root", root, "source tree with config/ and examples/ (default: $PIMCONV_DATA_DIR)");
     demoCmd->footer("Example:\n  pimconv demo --root .");
+    for (CLI::App* cmd : {exportCmd, importCmd, convertCmd, checkCmd, demoCmd})
+        cmd->footer(cmd->get_footer() + kModelsHint);
     if (ValuesMissing(app, argc, argv)) return kExitUsage;
     try {
         app.parse(argc, argv);
@@ -194,6 +243,7 @@ int Run(int argc, char** argv, std::ostream& out) {
     if (importCmd->parsed()) return RunImport(importOptions, out);
     if (convertCmd->parsed()) return RunConvert(convertOptions, out);
     if (checkCmd->parsed()) return RunCheck(checkOptions, out);
+    if (modelsCmd->parsed()) return RunModels(modelsOptions, out);
     if (demoCmd->parsed()) return RunDemo(root, out);
     return kExitUsage;
 }

@@ -52,7 +52,23 @@ std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& pref
     return error.message;
 }
 
-bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error) {
+std::string ConfigurationToUse(const std::string& given, const std::string& prefix, bool verbose) {
+    const std::string path = given.empty() ? DefaultConfigurationPath() : given;
+    if (verbose) {
+        const std::string whose = prefix == "from-" ? " of the source phone"
+                                  : prefix == "to-" ? " of the target phone"
+                                                    : "";
+        std::cerr << "pimconv: configuration" << whose << ": "
+                  << (path.empty() ? "none (no --config, and no config/example.json in " + DataDirectory() + ")"
+                                   : path + (given.empty() ? " (the default; --config names another)" : ""))
+                  << "\n";
+    }
+    return path;
+}
+
+bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error,
+                bool verbose) {
+    options.configPath = ConfigurationToUse(options.configPath, prefix, verbose);
     std::vector<std::string> warnings;
     options.needsCapabilities = kind != ItemKind::Memo;
     if (kind == ItemKind::Contact)
@@ -72,8 +88,8 @@ bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::st
 
 bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file) {
     std::string error;
-    if (ParseKind(o.run, kind, error) && ApplyClock(o.run, error) && SetupPhone(phone, o.phone, kind, "", error) &&
-        file.Open(o.run.input, error))
+    if (ParseKind(o.run, kind, error) && ApplyClock(o.run, error) &&
+        SetupPhone(phone, o.phone, kind, "", error, o.run.verbose) && file.Open(o.run.input, error))
         return true;
     std::cerr << "pimconv: " << error << "\n";
     return false;
@@ -83,6 +99,10 @@ bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std:
     if (!ParseKind(o.run, kind, error) || !ApplyClock(o.run, error)) return false;
     if (o.from.configPath.empty()) o.from.configPath = o.config;
     if (o.to.configPath.empty()) o.to.configPath = o.config;
+    // The phones' own options keep the default too: check sets up one more
+    // phone from them.
+    if (from) o.from.configPath = ConfigurationToUse(o.from.configPath, "from-", o.run.verbose);
+    o.to.configPath = ConfigurationToUse(o.to.configPath, "to-", o.run.verbose && to);
     if (from && !SetupPhone(*from, o.from, kind, "from-", error)) return false;
     if (to && !SetupPhone(*to, o.to, kind, "to-", error)) return false;
     return true;

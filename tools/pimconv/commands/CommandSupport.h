@@ -21,8 +21,13 @@ bool ApplyClock(const RunOptions& o, std::string& error);
 // A phone's set-up error as one line, its options named with the prefix
 // of the phone's options ("" or "from-" / "to-").
 std::string PhoneErrorLine(const PhoneSetupError& error, const std::string& prefix);
-// Sets up one phone; prefix names its options in errors.
-bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error);
+// Sets up one phone; prefix names its options in errors. Without a
+// configuration the data directory's default is used; verbose names the
+// file on standard error.
+bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error,
+                bool verbose = false);
+// The configuration given, or the default one; verbose says which.
+std::string ConfigurationToUse(const std::string& given, const std::string& prefix, bool verbose);
 // export and import: the type, the clock, the one phone and the input
 // opened; false after the error line.
 bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file);

@@ -26,7 +26,8 @@ struct RunOptions {
     std::string tz;
     std::string now;
     bool quiet = false;
-    bool jsonl = false;  // JSON Lines: one record per line
+    bool jsonl = false;    // JSON Lines: one record per line
+    bool verbose = false;  // say which files the phones come from
     std::uint64_t maxItemBytes = std::uint64_t(64) << 20;
 };
 
@@ -49,12 +50,25 @@ struct TwoPhoneOptions {
     bool text = false;
 };
 
+// models: the configuration's catalogue, or (rank) every model tried on
+// records for the phone of --to-devinf / --to-profile.
+struct ModelsOptions {
+    std::string config;
+    bool json = false;
+    std::string family;  // only models of this family
+    std::string group;   // only models a group or predicate holds for
+    bool rank = false;
+    PhoneOptions to;  // its devinfPath or profilePath
+    RunOptions run;   // type (default contact), jsonl, input: the records; empty: a sample record
+};
+
 // Each writes its output to out and its messages to standard error, and
 // returns the exit status.
 int RunExport(const CommonOptions& o, std::ostream& out);
 int RunImport(const CommonOptions& o, std::ostream& out);
 int RunConvert(TwoPhoneOptions o, std::ostream& out);
 int RunCheck(TwoPhoneOptions o, std::ostream& out);
+int RunModels(ModelsOptions o, std::ostream& out);
 int RunDemo(const std::string& root, std::ostream& out);
 
 }  // namespace pimconv
