@@ -303,9 +303,9 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
     // smallest size declared for any of them is cut by none, and needs no
     // search for its lines (two more conversions each).
     UINT smallest = UINT_MAX;
-    for (const std::string& line : LogicalLines(text)) {
+    for (const std::string& line : WrittenLines(text)) {
         UINT size = 0;
-        if (DeclaredSize(*cap, HeadOf(line), size)) smallest = std::min(smallest, size);
+        if (DeclaredSize(*cap, AskedPropertyOf(line), size)) smallest = std::min(smallest, size);
     }
     if (smallest == UINT_MAX) return;
     for (auto it = sent.begin(); it != sent.end(); ++it) {
