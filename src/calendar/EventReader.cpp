@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/Debug.h"
 #include "records/ItemRecords.h"
+#include "vobject/TakeRecord.h"
 #include "vobject/VCalParser.h"
 #include "vobject/ValueDecoder.h"
 
@@ -190,19 +191,31 @@ struct Walk {
     CString scratch;  // a decoded component that differs from the held one
 
     bool IsTask() const { return item.m_nCategory == CATEGORY_TASK; }
+    // The property went into the member named as it is in the record JSON.
+    void Took(const CParsedProperty& p, const char* member, TAKE_OUTCOME outcome = TAKE_TAKEN) const {
+        NoteTake(options.pTake, p, -1, outcome, member);
+    }
+    // A date-time went into the member, read or not.
+    void TookDate(const CParsedProperty& p, const char* member, const DateTimeValue& value) const {
+        Took(p, member, value.IsValid() ? TAKE_TAKEN : TAKE_UNDECODABLE);
+    }
 };
 
 // The first component, decoded; valid until the property's next component
 // is read. The walk reads dates and numbers through it.
 const CString& FirstRef(Walk& w, const CParsedProperty& p) { return DecodedComponentRef(p, 0, w.scratch); }
 
-void ReadTimeZone(Walk& w, const CParsedProperty& p) { w.tzOffset = TimeZoneOffsetMinutes(FirstRef(w, p)); }
+void ReadTimeZone(Walk& w, const CParsedProperty& p) {
+    w.tzOffset = TimeZoneOffsetMinutes(FirstRef(w, p));
+    w.Took(p, "start", TAKE_JOINED);
+}
 
 void ReadStart(Walk& w, const CParsedProperty& p) {
     if (w.item.m_nCategory == CATEGORY_MEMO) return;
     const CString& text = FirstRef(w, p);
     const DateTimeValue start = ParseDateTimeForModel(text, w.dates);
     (w.IsTask() ? w.item.m_task.m_dtStart : w.item.m_calendar.m_dtStart) = start;
+    w.TookDate(p, "start", start);
     w.startRead = true;
     w.shiftedStart = start;
     if (w.useTimeZone) {
@@ -213,14 +226,19 @@ void ReadStart(Walk& w, const CParsedProperty& p) {
 
 void ReadEnd(Walk& w, const CParsedProperty& p) {
     w.item.m_calendar.m_dtEnd = ParseDateTimeForModel(FirstRef(w, p), w.dates);
+    if (!w.IsTask()) w.TookDate(p, "end", w.item.m_calendar.m_dtEnd);
 }
 void ReadDue(Walk& w, const CParsedProperty& p) {
     w.item.m_task.m_dtDue = ParseDateTimeForModel(FirstRef(w, p), w.dates);
+    if (w.IsTask()) w.TookDate(p, "due", w.item.m_task.m_dtDue);
 }
 void KeepRule(Walk& w, const CParsedProperty& p) { w.rrule = &p; }
 void KeepAlarm(Walk& w, const CParsedProperty& p) { w.alarm = &p; }
 void KeepDisplayAlarm(Walk& w, const CParsedProperty& p) { w.displayAlarm = &p; }
-void ReadPriority(Walk& w, const CParsedProperty& p) { w.item.m_task.m_nPriority = DecimalOf(FirstRef(w, p)); }
+void ReadPriority(Walk& w, const CParsedProperty& p) {
+    w.item.m_task.m_nPriority = DecimalOf(FirstRef(w, p));
+    if (w.IsTask()) w.Took(p, "priority");
+}
 
 void ReadClass(Walk& w, const CParsedProperty& p) {
     CString value = DecodedFirst(p);
@@ -230,12 +248,15 @@ void ReadClass(Walk& w, const CParsedProperty& p) {
         w.item.m_calendar.m_nSensitivity = 1;
         w.item.m_task.m_nSensitivity = 1;
     }
+    // Public is what a record without the flag is.
+    if (value == g_strClassWords[CLASS_PRIVATE] || value == "PUBLIC") w.Took(p, "sensitivity", TAKE_JOINED);
 }
 
 void ReadStatus(Walk& w, const CParsedProperty& p) {
     CTaskItem& task = w.item.m_task;
     task.m_strStatus = DecodedText(p);
     if (task.m_strStatus.CompareNoCase(g_strStatusWords[STATUS_COMPLETED]) == 0) task.m_bComplete = 1;
+    if (w.IsTask()) w.Took(p, "status");
 }
 
 void ReadCompleted(Walk& w, const CParsedProperty& p) {
@@ -247,13 +268,18 @@ void ReadCompleted(Walk& w, const CParsedProperty& p) {
     } else {
         task.m_bComplete = 1;
         task.m_dtCompleted = ParseDateTimeForModel(value, w.dates);
+        if (w.IsTask()) w.TookDate(p, "completed", task.m_dtCompleted);
     }
 }
 
-void ReadLocation(Walk& w, const CParsedProperty& p) { w.item.m_calendar.m_strLocation = DecodedText(p); }
+void ReadLocation(Walk& w, const CParsedProperty& p) {
+    w.item.m_calendar.m_strLocation = DecodedText(p);
+    if (!w.IsTask()) w.Took(p, "location");
+}
 
 void ReadSummary(Walk& w, const CParsedProperty& p) {
     (w.IsTask() ? w.item.m_task.m_strSubject : w.item.m_calendar.m_strSubject) = DecodedText(p);
+    w.Took(p, "subject");
 }
 
 // These phones show such an item's title as its DESCRIPTION. An item that
@@ -269,16 +295,21 @@ bool DescriptionIsSubject(const Walk& w) {
 
 void ReadDescription(Walk& w, const CParsedProperty& p) {
     CString text = DecodedText(p);
+    const bool subject = !w.IsTask() && DescriptionIsSubject(w);
     if (w.IsTask())
         w.item.m_task.m_strBody = std::move(text);
-    else if (DescriptionIsSubject(w))
+    else if (subject)
         w.item.m_calendar.m_strSubject = std::move(text);
     else
         w.item.m_calendar.m_strBody = std::move(text);
+    w.Took(p, subject ? "subject" : "body");
 }
 
 void ReadCategories(Walk& w, const CParsedProperty& p) {
     if (!w.options.keepCategoryText) w.item.m_calendar.m_strCategories = DecodedText(p);
+    // A word the category step named otherwise still chose the category;
+    // a task holds no categories.
+    if (!w.IsTask()) w.Took(p, "categories", w.options.keepCategoryText ? TAKE_JOINED : TAKE_TAKEN);
 }
 
 // The property each name fills (the vCalendar keywords, and the TZ line the
@@ -346,6 +377,8 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
     if (w.rrule != nullptr) {
         const bool shiftsEventStart = w.startRead && item.m_nCategory != CATEGORY_TASK;
         ParseRRuleForModel(FirstRef(w, *w.rrule), cal, shiftsEventStart ? w.shiftedStart : cal.m_dtStart);
+        w.Took(*w.rrule, "isRecurring",
+               cal.m_bIsRecurring && item.m_nCategory != CATEGORY_TASK ? TAKE_TAKEN : TAKE_RULE);
     }
     // Many phones give a reminder as DALARM alone; with both, AALARM is the
     // reminder.
@@ -355,6 +388,10 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
         CString duration;
         if (alarm->m_arrValues.GetSize() > 1) duration = Decode(*alarm, alarm->m_arrValues.Ref(1));
         ParseAlarmForModel(FirstRef(w, *alarm), duration, item);
+        const bool set = w.IsTask() ? item.m_task.m_bReminderSet != 0 : item.m_calendar.m_bReminderSet != 0;
+        w.Took(*alarm, "reminderSet", set ? TAKE_TAKEN : TAKE_RULE);
+        // With both, the display alarm is not the reminder.
+        if (alarm == w.alarm && w.displayAlarm) w.Took(*w.displayAlarm, "reminderSet", TAKE_MEMBER_TAKEN);
     }
 }
 
@@ -363,6 +400,6 @@ int CVCalParser::PostParseProcess(CVCalItem* pItem) {
     const CConfigA* model = GetCurrentModel();
     if (pItem == nullptr || model == nullptr) return 1;
     const bool keepCategoryText = ReadCategory(m_listProperty, *model, *pItem);
-    WalkList(m_listProperty, *model, *pItem, WalkOptions{true, keepCategoryText});
+    WalkList(m_listProperty, *model, *pItem, WalkOptions{true, keepCategoryText, m_pTake});
     return 0;
 }

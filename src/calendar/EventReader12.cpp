@@ -9,6 +9,7 @@
 #include "datetime/RecurrenceCodec.h"
 #include "platform/DeviceProfile.h"
 #include "records/ItemRecords.h"
+#include "vobject/TakeRecord.h"
 #include "vobject/VCalParser.h"
 #include "vobject/ValueDecoder.h"
 
@@ -52,7 +53,23 @@ private:
     void Take(const CParsedProperty& property);
     void ReadEvent(const CString& name);
     void ReadTask(const CString& name);
+    // The property went into the member named as in the record JSON.
+    void Took(const char* member, TAKE_OUTCOME outcome = TAKE_TAKEN) const {
+        NoteTake(m_pTake, *m_pProperty, -1, outcome, member);
+    }
+    void TookDate(const char* member, const DateTimeValue& value) const {
+        Took(member, value.IsValid() ? TAKE_TAKEN : TAKE_UNDECODABLE);
+    }
+    // A text for the field the profile gives the name: body or subject.
+    void TookText(std::int32_t code) const {
+        if (code == kDevFieldBody) Took("body");
+        if (code == kDevFieldSubject) Took("subject");
+    }
 
+public:
+    CTakeRecord* m_pTake = nullptr;
+
+private:
     const CDeviceProfile& m_profile;
     CVCalItem& m_item;
     const CParsedProperty* m_pProperty = nullptr;
@@ -90,6 +107,7 @@ void ProfileEventReader::Read(const CParsedProperty& property) {
             m_item.m_calendar.m_nSensitivity = 1;
             m_item.m_task.m_nSensitivity = 1;
         }
+        if (value == "PRIVATE" || value == "PUBLIC") Took("sensitivity", TAKE_JOINED);
         return;
     }
     if (m_item.m_nCategory == kCalendarCode)
@@ -124,12 +142,16 @@ void ProfileEventReader::ReadEvent(const CString& name) {
             e.m_strBody = Text();
         else if (code == kDevFieldSubject)
             e.m_strSubject = Text();
+        TookText(code);
     } else if (name == "DTSTART") {
         e.m_dtStart = ParseDateTimeForProfile(Component(0), utc);
+        TookDate("start", e.m_dtStart);
     } else if (name == "DTEND") {
         e.m_dtEnd = ParseDateTimeForProfile(Component(0), utc);
+        TookDate("end", e.m_dtEnd);
     } else if (name == "RRULE") {
         e.m_bIsRecurring = ParseRRuleForProfile(Component(0), e, utc) ? 1 : 0;
+        Took("isRecurring", e.m_bIsRecurring ? TAKE_TAKEN : TAKE_RULE);
     } else if (name == "AALARM") {
         CReminderValue reminder;
         e.m_bReminderSet = ParseAlarmForProfile(Component(0), Component(1), e.m_dtStart, utc, reminder);
@@ -137,10 +159,13 @@ void ProfileEventReader::ReadEvent(const CString& name) {
             e.m_nReminderUnit = reminder.m_nUnit;
             e.m_nReminderLead = reminder.m_nLead;
         }
+        Took("reminderSet", e.m_bReminderSet ? TAKE_TAKEN : TAKE_RULE);
     } else if (name == "LOCATION") {
         e.m_strLocation = Text();
+        Took("location");
     } else if (name == "CATEGORIES") {
         DecodeCalendarValue12(m_params, Component(0), e.m_strCategories);
+        NoteTake(m_pTake, *m_pProperty, 0, TAKE_TAKEN, "categories");
     }
 }
 
@@ -153,27 +178,34 @@ void ProfileEventReader::ReadTask(const CString& name) {
             t.m_strBody = Text();
         else if (code == kDevFieldSubject)
             t.m_strSubject = Text();
+        TookText(code);
     } else if (name == "DTSTART") {
         t.m_dtStart = ParseDateTimeForProfile(Component(0), utc);
+        TookDate("start", t.m_dtStart);
     } else if (name == "DTEND" || name == "DUE") {
         t.m_dtDue = ParseDateTimeForProfile(Component(0), utc);
+        TookDate("due", t.m_dtDue);
     } else if (name == "AALARM") {
         // A task keeps the absolute run time, with or without a duration.
         CReminderValue reminder;
         ParseAlarmForProfile(Component(0), Component(1), t.m_dtStart, utc, reminder);
         t.m_dtReminder = reminder.m_dtRunTime;
         t.m_bReminderSet = 1;
+        TookDate("reminder", t.m_dtReminder);
     } else if (name == "PRIORITY") {
         t.m_nPriority = std::atoi(Component(0).GetString());
+        Took("priority");
     } else if (name == "STATUS") {
         t.m_strStatus = Text();
         if (t.m_strStatus.CompareNoCase("COMPLETED") == 0) t.m_bComplete = 1;
+        Took("status");
     } else if (name == "COMPLETED") {
         if (Component(0).IsEmpty()) {
             t.m_bComplete = 0;
         } else {
             t.m_bComplete = 1;
             t.m_dtCompleted = ParseDateTimeForProfile(Component(0), utc);
+            TookDate("completed", t.m_dtCompleted);
         }
     }
 }
@@ -183,6 +215,7 @@ void ProfileEventReader::ReadTask(const CString& name) {
 int CVCalParser::PostParseProcess12(CVCalItem* pItem) {
     if (m_pProfile == nullptr || pItem == nullptr) return 1;
     ProfileEventReader reader(*m_pProfile, *pItem);
+    reader.m_pTake = m_pTake;
 
     // The category decides the field table of an event, so it is taken
     // before the walk, whatever its place in the text.

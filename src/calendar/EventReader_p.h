@@ -10,6 +10,7 @@
 
 class CConfigA;
 class CVCalItem;
+class CTakeRecord;
 
 // How an entry walks the list: one set of options per entry.
 struct WalkOptions {
@@ -18,6 +19,8 @@ struct WalkOptions {
     bool withModelGroups;
     // The category step already set the category text (MISCELLANEOUS).
     bool keepCategoryText;
+    // Where the walk notes what it took, when the caller asked.
+    CTakeRecord* pTake = nullptr;
 };
 
 // One pass over the list in text order, then the rule and the alarm.

@@ -45,11 +45,13 @@ inline constexpr SYNC_ITEM_TYPE kItemTypeOf<CMemoItem> = SYNC_ITEM_MEMO;
 // Parses a phone text into a new record of type R with either entry class
 // (type: the item type, for R one of its records; SYNC_ITEM_CONTACT2 gives a
 // CContactItem as SYNC_ITEM_CONTACT does). The record is the caller's; null
-// when the manager did not convert the text.
+// when the manager did not convert the text. take, when given, records what
+// the reader took (see ParseDataToOutlook); it stays the caller's.
 template <class R, class Manager>
-std::unique_ptr<R> ParseRecord(Manager& manager, SYNC_ITEM_TYPE type, const CString& text) {
+std::unique_ptr<R> ParseRecord(Manager& manager, SYNC_ITEM_TYPE type, const CString& text,
+                               CTakeRecord* take = nullptr) {
     void* item = nullptr;
-    if (manager.ParseDataToOutlook(type, text, &item) != 1 || item == nullptr) return nullptr;
+    if (manager.ParseDataToOutlook(type, text, &item, take) != 1 || item == nullptr) return nullptr;
     return std::unique_ptr<R>(static_cast<R*>(item));
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "records/ItemRecords.h"
+#include "vobject/VObjectParser.h"
 
 // parse(Record&) returns true when the record was filled. 1 done, 0 not done.
 template <class Record, class Parse>
@@ -37,3 +38,15 @@ inline int NewMemoRecord(void** ppItem, const CString& strText) {
         return true;
     });
 }
+
+// Lends the caller's take record to a parser object for one parse call.
+class CTakeLent {
+public:
+    CTakeLent(CVObjectParser& parser, CTakeRecord* pTake) : m_parser(parser) { m_parser.m_pTake = pTake; }
+    ~CTakeLent() { m_parser.m_pTake = nullptr; }
+    CTakeLent(const CTakeLent&) = delete;
+    CTakeLent& operator=(const CTakeLent&) = delete;
+
+private:
+    CVObjectParser& m_parser;
+};

@@ -180,9 +180,11 @@ int CSMLParseManager::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrIte
     return 0;
 }
 
-int CSMLParseManager::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem) {
+int CSMLParseManager::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem,
+                                         CTakeRecord* pTake) {
     if (type < SYNC_ITEM_CONTACT || type > SYNC_ITEM_CONTACT2 || ppItem == nullptr) return 0;
     if (GetCurrentModel() == nullptr) return 0;
+    const CTakeLent lentCard(m_vCard, pTake), lentCalendar(m_vCal, pTake);
 
     int done = 0;
     switch (type) {

@@ -19,6 +19,7 @@
 #include "vobject/VCardParser.h"
 
 class CContentsCap;
+class CTakeRecord;
 
 // Item types of a conversion.
 enum SYNC_ITEM_TYPE : int {
@@ -41,7 +42,9 @@ public:
     // Converts element 0 of the array; an empty array raises
     // CInvalidArgException.
     int LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrItems, CString& strOut);
-    int ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem);
+    // With a take record, it holds afterwards what the parse and the reader
+    // made of each line of the text (see vobject/TakeRecord.h).
+    int ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem, CTakeRecord* pTake = nullptr);
 
     CVCardParser m_vCard;
     CVCalParser m_vCal;

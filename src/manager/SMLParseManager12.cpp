@@ -71,12 +71,14 @@ int CSMLParseManager12::LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrI
     return 0;
 }
 
-int CSMLParseManager12::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem) {
+int CSMLParseManager12::ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem,
+                                           CTakeRecord* pTake) {
     if (type < SYNC_ITEM_CONTACT || type > SYNC_ITEM_CONTACT2) return 0;
     if (m_pProfile == nullptr || ppItem == nullptr) return 0;
     // Decode mode '0' makes the tokenizer and the value splitter follow the
     // current model; without one the parse would read nothing.
     if (type != SYNC_ITEM_MEMO && m_pProfile->m_cDecodeMode == '0' && GetCurrentModel() == nullptr) return 0;
+    const CTakeLent lentCard(m_vCard, pTake), lentCalendar(m_vCal, pTake);
 
     switch (type) {
     case SYNC_ITEM_CONTACT:

@@ -37,7 +37,9 @@ public:
     int LoadDataFromOutlook(SYNC_ITEM_TYPE type, CPtrArray& arrItems, CString& strOut);
     // 0 before InitDeviceProfile, and for contacts, events and tasks when
     // the decode mode is '0' and there is no current model.
-    int ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem);
+    // With a take record, it holds afterwards what the parse and the reader
+    // made of each line of the text (see vobject/TakeRecord.h).
+    int ParseDataToOutlook(SYNC_ITEM_TYPE type, const CString& strText, void** ppItem, CTakeRecord* pTake = nullptr);
     // The schedule category a category text stands for (see
     // CDeviceProfile::FindScheduleCategory); null without a profile.
     CDevSchCategory* GetValidSchInfoFromCatg(CString strCategory, CString& strNameUsed);

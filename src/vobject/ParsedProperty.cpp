@@ -221,5 +221,6 @@ CParsedProperty& CParsedPropertyList::Next() {
     if (std::size_t(m_nCount) == m_pool.size()) m_pool.push_back(std::make_unique<CParsedProperty>());
     CParsedProperty& p = *m_pool[std::size_t(m_nCount)];
     p.ClearProperty();
+    p.SetIndex(m_nCount);
     return p;
 }

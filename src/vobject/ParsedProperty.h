@@ -121,8 +121,13 @@ public:
 
     CValueComponents m_arrValues;
 
+    // Its place in the list, from 0.
+    std::int32_t Index() const { return m_nIndex; }
+    void SetIndex(std::int32_t nIndex) { m_nIndex = nIndex; }
+
 private:
     std::string m_strPart;
+    std::int32_t m_nIndex = 0;
     std::vector<PARAM_ENTRY> m_entries;
     int m_nEntries = 0;
 };

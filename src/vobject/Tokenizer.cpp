@@ -249,6 +249,7 @@ int ValueChar(VOBJ_TOKENIZER* t, char c) {
 
 int EndValue(VOBJ_TOKENIZER* t) {
     int ok = 1;
+    if (t->nBadValue && t->pfnDrop) t->pfnDrop(t->pUserData, t->nNameAt);
     if (t->pfnValue && !t->nBadValue) {
         if (t->nEncoding == VOBJ_ENCODING_BASE64 && t->nGroupCount > 0) {
             while (t->nGroupCount < 4) t->groupBytes[t->nGroupCount++] = '=';
@@ -280,6 +281,8 @@ struct PrePass {
     std::size_t pos;
     char la[3];  // characters the fold pass has taken but not yet delivered
     int nla;
+    std::size_t lapos[3];  // where each of them stands in the text
+    std::size_t last;      // where the character delivered last stands
 };
 
 // Whether an "=" arriving now, after the undelivered characters, would be a
@@ -339,31 +342,31 @@ inline int SoftBreakPassNext(const VOBJ_TOKENIZER* t, PrePass& pp) {
 
 int PopLookahead(PrePass& pp) {
     int c = static_cast<unsigned char>(pp.la[0]);
+    pp.last = pp.lapos[0];
     pp.la[0] = pp.la[1];
     pp.la[1] = pp.la[2];
+    pp.lapos[0] = pp.lapos[1];
+    pp.lapos[1] = pp.lapos[2];
     --pp.nla;
     return c;
 }
 
+// Takes the next character of the soft-break pass into the lookahead.
+bool TakeLookahead(const VOBJ_TOKENIZER* t, PrePass& pp) {
+    const int c = SoftBreakPassNext(t, pp);
+    if (c < 0) return false;
+    pp.lapos[pp.nla] = pp.pos - 1;
+    pp.la[pp.nla++] = char(c);
+    return true;
+}
+
 int FoldPassNext(const VOBJ_TOKENIZER* t, PrePass& pp) {
     for (;;) {
-        if (pp.nla == 0) {
-            int c = SoftBreakPassNext(t, pp);
-            if (c < 0) return -1;
-            pp.la[pp.nla++] = char(c);
-        }
+        if (pp.nla == 0 && !TakeLookahead(t, pp)) return -1;
         if (pp.la[0] != '\r') return PopLookahead(pp);
-        if (pp.nla < 2) {
-            int c = SoftBreakPassNext(t, pp);
-            if (c < 0) return PopLookahead(pp);
-            pp.la[pp.nla++] = char(c);
-        }
+        if (pp.nla < 2 && !TakeLookahead(t, pp)) return PopLookahead(pp);
         if (pp.la[1] != '\n') return PopLookahead(pp);
-        if (pp.nla < 3) {
-            int c = SoftBreakPassNext(t, pp);
-            if (c < 0) return PopLookahead(pp);
-            pp.la[pp.nla++] = char(c);
-        }
+        if (pp.nla < 3 && !TakeLookahead(t, pp)) return PopLookahead(pp);
         if (pp.la[2] != ' ') return PopLookahead(pp);
         pp.nla = 0;
     }
@@ -474,6 +477,7 @@ int AppendNameRun(VOBJ_TOKENIZER* t, PrePass& pp) {
     if (run == 0) return 1;
     if (run > std::size_t(INT_MAX) - std::size_t(t->nLength)) return 0;
     if (std::int64_t(t->nLength) + std::int64_t(run) > t->nCapacity && !Reserve(t, std::int32_t(run))) return 0;
+    if (t->nLength == 0 && t->nState == VOBJ_STATE_NAME) t->nNameAt = pp.pos;
     std::memcpy(t->pBuffer + t->nLength, pStart, run);
     if (lower) {
         char* out = t->pBuffer + t->nLength;
@@ -606,6 +610,7 @@ void VObjTokenizerFree(VOBJ_TOKENIZER* pCtx) {
 void VObjSetUserData(VOBJ_TOKENIZER* pCtx, void* pUserData) { pCtx->pUserData = pUserData; }
 void VObjSetPropertyHandler(VOBJ_TOKENIZER* pCtx, VOBJ_PROPERTY_HANDLER pfn) { pCtx->pfnProperty = pfn; }
 void VObjSetValueHandler(VOBJ_TOKENIZER* pCtx, VOBJ_VALUE_HANDLER pfn) { pCtx->pfnValue = pfn; }
+void VObjSetDropHandler(VOBJ_TOKENIZER* pCtx, VOBJ_DROP_HANDLER pfn) { pCtx->pfnDrop = pfn; }
 
 char* VObjTakeValueBuffer(VOBJ_TOKENIZER* t) {
     char* p = t->pBuffer;
@@ -655,6 +660,7 @@ namespace {
 // A line whose name or parameter part is not closed by ":" ends at its line
 // end and is dropped on its own.
 int DropLine(VOBJ_TOKENIZER* t) {
+    if (t->pfnDrop) t->pfnDrop(t->pUserData, t->nNameAt);
     VObjTokenizerReset(t);
     return 1;
 }
@@ -666,18 +672,22 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
     case VOBJ_STATE_NAME:
         switch (c) {
         case '\n':
+            // A line without ":" is dropped; a blank one holds nothing.
+            if (t->nLength > 0) return DropLine(t);
             VObjTokenizerReset(t);
-            return 1;  // a line without ":" is dropped
+            return 1;
         case '\r':
         case ' ':
             return 1;
         case ':':
             return EndProperty(t);
         case ';':
+            if (t->nLength == 0) t->nNameAt = t->nCharAt;
             if (!Append(t, '\0')) return 0;
             t->nState = VOBJ_STATE_BEFORE_PARAM;
             return 1;
         default:
+            if (t->nLength == 0) t->nNameAt = t->nCharAt;
             return Append(t, UpperChar(c));
         }
     case VOBJ_STATE_BEFORE_PARAM:
@@ -757,7 +767,7 @@ int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
 int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int /*nLength*/, int bFinal) {
     if (!pCtx) return 0;
     if (pszText) {
-        PrePass pp{pszText, std::strlen(pszText), 0, {0, 0, 0}, 0};
+        PrePass pp{pszText, std::strlen(pszText), 0, {0, 0, 0}, 0, {0, 0, 0}, 0};
         // A byte-order mark before the first line is no part of it.
         if (pCtx->nLineStart && !pCtx->nFolding && pCtx->nState == VOBJ_STATE_NAME && pCtx->nLength == 0 && pp.n >= 3 &&
             std::memcmp(pszText, "\xEF\xBB\xBF", 3) == 0)
@@ -769,7 +779,7 @@ int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int /*nLength*/, int bF
                 // A byte inside a line that neither pass changes goes straight
                 // to the state machine (the separators of the name part).
                 if (c != '\r' && c != '\n' && c != '=') {
-                    ++pp.pos;
+                    pCtx->nCharAt = pp.pos++;
                     if (!VObjParseChar(pCtx, c)) return 0;
                     continue;
                 }
@@ -789,6 +799,7 @@ int VObjParse(VOBJ_TOKENIZER* pCtx, const char* pszText, int /*nLength*/, int bF
             }
             int c = FoldPassNext(pCtx, pp);
             if (c < 0) break;
+            pCtx->nCharAt = pp.last;
             if (!LineChar(pCtx, char(c))) return 0;
         }
     }

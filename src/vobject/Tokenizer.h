@@ -33,6 +33,10 @@ struct VOBJ_PARAM {
 
 using VOBJ_PROPERTY_HANDLER = void (*)(void* pUserData, const char* pszName, const VOBJ_PARAM* pParams);
 using VOBJ_VALUE_HANDLER = void (*)(void* pUserData, const char* pBytes, int nLength);
+// A line the tokenizer did not make a property of (no ":" before its line
+// end, or a Base64 value with a byte outside the alphabet), by the offset in
+// the text fed where it starts.
+using VOBJ_DROP_HANDLER = void (*)(void* pUserData, std::size_t nOffset);
 
 enum VOBJ_STATE : std::int32_t {
     VOBJ_STATE_NAME = 0,
@@ -76,6 +80,11 @@ struct VOBJ_TOKENIZER {
     void* pUserData;
     VOBJ_PROPERTY_HANDLER pfnProperty;
     VOBJ_VALUE_HANDLER pfnValue;
+    VOBJ_DROP_HANDLER pfnDrop;  // optional
+    // Where the current property's name starts, as an offset into the text
+    // of the running VObjParse, and the offset of the character being read.
+    std::size_t nNameAt;
+    std::size_t nCharAt;
 };
 
 // A new tokenizer in state 0 at a line start, or null when it cannot be
@@ -86,6 +95,7 @@ void VObjTokenizerFree(VOBJ_TOKENIZER* pCtx);
 void VObjSetUserData(VOBJ_TOKENIZER* pCtx, void* pUserData);
 void VObjSetPropertyHandler(VOBJ_TOKENIZER* pCtx, VOBJ_PROPERTY_HANDLER pfn);
 void VObjSetValueHandler(VOBJ_TOKENIZER* pCtx, VOBJ_VALUE_HANDLER pfn);
+void VObjSetDropHandler(VOBJ_TOKENIZER* pCtx, VOBJ_DROP_HANDLER pfn);
 
 // Feeds a text, read up to its terminating zero (nLength is not used). A
 // UTF-8 byte-order mark at the start of the text is skipped. With bFinal

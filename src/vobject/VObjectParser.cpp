@@ -10,6 +10,7 @@
 #include "capability/ContentsCap.h"
 #include "platform/CodePage.h"
 #include "vobject/DecodeMode.h"
+#include "vobject/TakeRecord.h"
 #include "vobject/Tokenizer.h"
 
 namespace {
@@ -18,14 +19,20 @@ namespace {
 // tokenizer hands over names and parameters in upper case, in one part that
 // the property copies whole; the entries are views into the copy.
 // "TYPE=WORK,VOICE" counts as TYPE=WORK and TYPE=VOICE.
+// A UTF-8 byte-order mark that starts a line (files joined into one keep
+// each one's mark) is no part of the name after it.
+std::size_t MarkLength(const char* pszName) { return std::strncmp(pszName, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0; }
+
 void SetNameAndParams(CParsedProperty& prop, const char* pszName, const VOBJ_PARAM* pParams) {
     int count = 1;
     const VOBJ_PARAM* pEnd = pParams;
     for (; pEnd->pszName; ++pEnd) ++count;
     prop.Reserve(count);
-    prop.SetPart(pszName, std::size_t(pEnd->nValue));
-    const auto at = [pszName](const char* p) { return std::size_t(p - pszName); };
-    prop.AddEntry(0, 0, 0, std::size_t(pEnd->nName), 1);
+    const std::size_t mark = MarkLength(pszName);
+    const char* const pszPart = pszName + mark;
+    prop.SetPart(pszPart, std::size_t(pEnd->nValue) - mark);
+    const auto at = [pszPart](const char* p) { return std::size_t(p - pszPart); };
+    prop.AddEntry(0, 0, 0, std::size_t(pEnd->nName) - mark, 1);
     for (const VOBJ_PARAM* p = pParams; p != pEnd; ++p) {
         const std::size_t nName = std::size_t(p->nName);
         if (!p->pszValue) {
@@ -75,6 +82,11 @@ void CVObjectParser::SetCapability(CContentsCap* pCap) {
 void CVObjectParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams) {
     m_bBegin = 0;
     m_bEnd = 0;
+    if (*pszName == '\xEF' && MarkLength(pszName) && pszName[3] != '\0') {
+        // BEGIN and END behind a mark are frame lines all the same.
+        if (std::strcmp(pszName + 3, "BEGIN") == 0 || std::strcmp(pszName + 3, "END") == 0)
+            return OnPropertyBegin(pszName + 3, pParams);
+    }
     // The tokenizer hands names over in upper case. Most names start with
     // neither letter; the comparison is skipped then.
     if (*pszName == 'B' && std::strcmp(pszName, "BEGIN") == 0) {
@@ -85,7 +97,13 @@ void CVObjectParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pPar
         m_bEnd = 1;
         return;
     }
-    if (m_bItemEnded) return;
+    if (m_bItemEnded || m_nNested > 0) {
+        // A line after the item's end, or of an item nested in it: nothing
+        // of the item's record.
+        if (m_pTake && m_pTokenizer)
+            m_pTake->Dropped(m_pTokenizer->nNameAt, m_nNested > 0 ? TAKE_NO_MEMBER : TAKE_DROPPED);
+        return;
+    }
     SetNameAndParams(m_listProperty.Next(), pszName, pParams);
     m_bPending = 1;
     m_nValueStored = 0;
@@ -96,6 +114,8 @@ void CVObjectParser::OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pPar
 void CVObjectParser::StoreValue(const char* pBytes, std::size_t nLength) {
     CParsedProperty& prop = m_bPending ? m_listProperty.Pending() : m_listProperty.Next();
     m_bPending = 0;
+    m_bLastEmpty = nLength == 0;
+    if (m_pTake) m_pTake->Property(m_pTokenizer ? m_pTokenizer->nNameAt : 0);
     const bool bByModel = GetDecodeMode() == '0';
     // A large value of components is held in the tokenizer's own block
     // rather than copied: its components are read from there on demand.
@@ -119,24 +139,47 @@ void CVObjectParser::OnPropertyValue(const char* pBytes, int nLength) {
     if (m_bBegin) {
         // BEGIN:VEVENT and BEGIN:VTODO inside a vCalendar leave no trace.
         if (n > 0 && IsFrame(pBytes, n, m_pszFrame)) {
+            // The value of an empty line before it ("AGENT:"): an item
+            // nested in this one, whose lines are not the item's own, and
+            // after whose end the item goes on.
+            if (m_nNested > 0 || (!m_bItemEnded && m_bLastEmpty && !m_listProperty.IsEmpty())) {
+                ++m_nNested;
+                return;
+            }
+            if (m_pTake) m_pTake->ListCleared();
             m_listProperty.ClearPropertyList();
             m_bPending = 0;
             m_bItemEnded = 0;
+            m_bLastEmpty = 0;
         }
         return;
     }
     if (m_bEnd) {
-        if (n > 0 && IsFrame(pBytes, n, m_pszFrame)) m_bItemEnded = 1;
+        if (n > 0 && IsFrame(pBytes, n, m_pszFrame)) {
+            if (m_nNested > 0)
+                --m_nNested;
+            else
+                m_bItemEnded = 1;
+        }
         return;
     }
-    if (m_bItemEnded) return;
+    if (m_bItemEnded || m_nNested > 0) return;
     if (n > 0) {
         StoreValue(pBytes, n);
         m_nValueStored = 1;
+        // A decoded zero byte cut the value: what came after it is lost.
+        if (m_pTake && n < std::size_t(nLength)) m_pTake->ValueCut(std::size_t(nLength));
     } else if (m_nValueStored == 0) {
         StoreValue(pBytes, 0);
         m_nValueStored = 2;
+        if (m_pTake && pBytes && nLength > 0) m_pTake->ValueCut(std::size_t(nLength));
     }
+}
+
+void CVObjectParser::OnLineDropped(std::size_t nOffset) {
+    if (m_pTake && !m_bItemEnded && m_nNested == 0) m_pTake->Dropped(nOffset);
+    // A property whose value could not be read is not stored.
+    m_bPending = 0;
 }
 
 int CVObjectParser::Parse(const CString& strText) {
@@ -146,6 +189,9 @@ int CVObjectParser::Parse(const CString& strText) {
     m_bEnd = 0;
     m_bItemEnded = 0;
     m_nValueStored = 0;
+    m_nNested = 0;
+    m_bLastEmpty = 0;
+    if (m_pTake) m_pTake->Begin(std::string_view(strText.GetString(), std::size_t(strText.GetLength())));
 
     // The tokenizer and its buffers serve item after item; the decode mode
     // is fixed for a tokenizer's life, so another mode takes a new one.
@@ -165,6 +211,9 @@ int CVObjectParser::Parse(const CString& strText) {
         });
         VObjSetValueHandler(m_pTokenizer, [](void* p, const char* pBytes, int nLength) {
             static_cast<CVObjectParser*>(p)->OnPropertyValue(pBytes, nLength);
+        });
+        VObjSetDropHandler(m_pTokenizer, [](void* p, std::size_t nOffset) {
+            static_cast<CVObjectParser*>(p)->OnLineDropped(nOffset);
         });
     }
     int ok = 1;

@@ -19,6 +19,7 @@
 
 class CContentsCap;
 class CDeviceProfile;
+class CTakeRecord;
 struct VOBJ_PARAM;
 struct VOBJ_TOKENIZER;
 
@@ -41,6 +42,11 @@ public:
     // The tokenizer's callbacks (user data = this parser object).
     void OnPropertyBegin(const char* pszName, const VOBJ_PARAM* pParams);
     void OnPropertyValue(const char* pBytes, int nLength);
+    void OnLineDropped(std::size_t nOffset);
+
+    // What the parse and the reader took, for the caller that asked (see
+    // TakeRecord.h); null for none. Set by the parse entries for one call.
+    CTakeRecord* m_pTake = nullptr;
 
     CContentsCap* m_pCap = nullptr;
     std::int32_t m_bBegin = 0;
@@ -56,6 +62,12 @@ public:
     // The property after the last of the list holds a name part waiting
     // for its value.
     std::int32_t m_bPending = 0;
+    // Inside the item, how deep in items nested in it (an "AGENT:" line's
+    // card): their lines are no part of the item's own.
+    std::int32_t m_nNested = 0;
+    // The last property stored had an empty value: a BEGIN of the frame
+    // after it is that property's nested item.
+    std::int32_t m_bLastEmpty = 0;
 
 protected:
     // pszFrame: the word of BEGIN and END that frames an item.

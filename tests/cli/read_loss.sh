@@ -11,7 +11,7 @@ cd "$ROOT/tests/fixtures/readloss" || exit 1
 
 # A card the family reads whole: bookkeeping lines (VERSION, REV) are no losses.
 expect 0 "" -- import --type contact --config "$CFG" --model Demo-F3 --report whole.vcf
-printf 'pimconv: whole.vcf: 0 lines not read (0 no member, 0 member taken, 0 undecodable, 0 rule, 0 dropped)\n' >"$TMP/want"
+printf 'pimconv: whole.vcf: 0 lines not read (0 no member, 0 member taken, 0 undecodable, 0 rule, 0 dropped, 0 outside, 0 item not read)\n' >"$TMP/want"
 same "report of a card read whole" "$TMP/want" "$TMP/err"
 
 # Six e-mail addresses: the rows are exactly the addresses that are in no
@@ -29,11 +29,11 @@ for i in range(1, 7):
     if address not in kept:
         taken += 1
         print('pimconv: losses.vcf: item 0 line %d: EMAIL;INTERNET "%s": not read: its member and the spare ones taken' % (4 + i, address))
-print('pimconv: losses.vcf: item 0 line 11: PHOTO;ENCODING=BASE64;TYPE=JPEG "(Base64, 20 characters)": not read: no member for it on this family or model')
+print('pimconv: losses.vcf: item 0 line 11: PHOTO;ENCODING=BASE64;TYPE=JPEG "(Base64, 13 bytes)": not read: no member for it on this family or model')
 print('pimconv: losses.vcf: item 0 line 14: X-FAVOURITE-COLOUR "green": not read: no member for it on this family or model')
 print('pimconv: losses.vcf: item 0 line 15: BDAY "the fifth of May": not read: a value that could not be decoded')
 print('pimconv: losses.vcf: item 0 line 16: this line has no colon: not read: a line the parser dropped')
-print('pimconv: losses.vcf: %d lines not read (2 no member, %d member taken, 1 undecodable, 0 rule, 1 dropped)' % (taken + 4, taken))
+print('pimconv: losses.vcf: %d lines not read (2 no member, %d member taken, 1 undecodable, 0 rule, 1 dropped, 0 outside, 0 item not read)' % (taken + 4, taken))
 PY
   same "report of losses.vcf ($model)" "$TMP/want" "$TMP/err"
 done
@@ -47,6 +47,7 @@ cat >"$TMP/want" <<'JSON'
     {
       "item": 0,
       "line": 6,
+      "lines": 1,
       "property": "DTSTART",
       "value": "20240603T080000Z",
       "reason": "member taken",
@@ -55,6 +56,7 @@ cat >"$TMP/want" <<'JSON'
     {
       "item": 0,
       "line": 9,
+      "lines": 1,
       "property": "X-MOOD",
       "value": "sunny",
       "reason": "no member",
@@ -63,6 +65,7 @@ cat >"$TMP/want" <<'JSON'
     {
       "item": 0,
       "line": 10,
+      "lines": 1,
       "property": "DTSTART",
       "value": "soon",
       "reason": "undecodable",
@@ -75,7 +78,9 @@ cat >"$TMP/want" <<'JSON'
     "member taken": 1,
     "undecodable": 0,
     "rule": 0,
-    "dropped": 0
+    "dropped": 0,
+    "outside": 0,
+    "item not read": 0
   }
 }
 JSON
@@ -111,7 +116,57 @@ PY
 # calendar's own lines: a row names the line of the input, not of the item.
 expect 0 "" -- import --type event --config "$CFG" --model Demo-F3 --report backup.vcs
 printf '%s\n' 'pimconv: backup.vcs: item 1 line 10: X-MOOD "sunny": not read: no member for it on this family or model' \
-  'pimconv: backup.vcs: 1 line not read (1 no member, 0 member taken, 0 undecodable, 0 rule, 0 dropped)' >"$TMP/want"
+  'pimconv: backup.vcs: 1 line not read (1 no member, 0 member taken, 0 undecodable, 0 rule, 0 dropped, 0 outside, 0 item not read)' >"$TMP/want"
 same "report of a calendar backup gives input lines" "$TMP/want" "$TMP/err"
+
+# The cases a report that guessed got wrong. why.vcf: a byte-order mark on a
+# line of its own before the first card; Shift_JIS N and NOTE and an FN
+# with ";" that arrive whole; an N that loses its last three components; a
+# folded Base64 PHOTO with the N after it on its own line, and a LOGO whose
+# Base64 is zero bytes only; a nested AGENT card, after which the parent's
+# TEL is read; a stray line, then a card behind a byte-order mark in the
+# middle of the file, which is read.
+expect 0 "" -- import --type contact --config "$CFG" --model Generic --report why.vcf
+printf '%s\n' \
+  'pimconv: why.vcf: line 1: "(byte-order mark)": not read: text outside any item' \
+  'pimconv: why.vcf: item 1 line 10: N "Roe;Ann;Marie;Dr;Jr": components 3-5 (middle name, prefix, suffix): no member' \
+  'pimconv: why.vcf: item 2 line 15: PHOTO;ENCODING=b;TYPE=JPEG "(Base64, 51 bytes)": not read: no member for it on this family or model' \
+  'pimconv: why.vcf: item 2 line 19: LOGO;ENCODING=BASE64 "(Base64, 4 bytes)": not read: no member for it on this family or model' \
+  'pimconv: why.vcf: item 3 line 28: N "Agent;Bob": not read: no member for it on this family or model' \
+  'pimconv: why.vcf: line 32: "stray text between items": not read: text outside any item' \
+  'pimconv: why.vcf: 6 lines not read (4 no member, 0 member taken, 0 undecodable, 0 rule, 0 dropped, 2 outside, 0 item not read)' >"$TMP/want"
+same "report of why.vcf" "$TMP/want" "$TMP/err"
+python3 - "$TMP/out" <<'PY' || fail=1
+import json, sys
+r = json.load(open(sys.argv[1]))
+got = [(c["lastName"], c["firstName"], c["fullName"], c["note"], c["mobilePhone"], c["homePhone"]) for c in r]
+want = [("山田", "太郎", "Smith; John", "メモです", "", ""), ("Roe", "Ann", "", "", "", ""),
+        ("Poe", "Edgar", "", "", "123", ""), ("Boss", "Big", "", "", "", "222"), ("Late", "Lena", "", "", "", "")]
+if got != want:
+    print("FAIL: records of why.vcf", got); sys.exit(1)
+PY
+# An address whose post-office box no member of the model holds.
+expect 0 "" -- import --type contact --config "$CFG" --model Sample-NoRegionAddress --report why.vcf
+grep -qxF 'pimconv: why.vcf: item 1 line 11: ADR;HOME "PO Box 7;;Main St 1;Springfield;;12345;U...": component 1 (post-office box): no member' "$TMP/err" ||
+  { echo "FAIL: partly read ADR"; cat "$TMP/err"; fail=1; }
+# A quoted-printable note with soft breaks in a file of LF line ends arrives whole.
+expect 0 "" -- import --type contact --config "$CFG" --model Generic --report lf-softbreak.vcf
+printf 'pimconv: lf-softbreak.vcf: 0 lines not read (0 no member, 0 member taken, 0 undecodable, 0 rule, 0 dropped, 0 outside, 0 item not read)\n' >"$TMP/want"
+same "report of LF soft breaks" "$TMP/want" "$TMP/err"
+# An item over the size limit counts all its lines.
+expect 1 "" -- import --type contact --config "$CFG" --model Generic --report --max-item-bytes 200 too-large.vcf
+printf '%s\n' 'pimconv: too-large.vcf: item 1 (line 4, BEGIN:VCARD): too large (367 bytes, the limit is 200; see --max-item-bytes)' \
+  'pimconv: too-large.vcf: item 1 line 4: BEGIN:VCARD: 6 lines not read: the item was not read' \
+  'pimconv: too-large.vcf: 6 lines not read (0 no member, 0 member taken, 0 undecodable, 0 rule, 0 dropped, 0 outside, 6 item not read)' >"$TMP/want"
+same "report of an item too large" "$TMP/want" "$TMP/err"
+# convert --report gives the same rows as import --report.
+expect 0 "" -- convert --type contact --config "$CFG" --from-model Generic --to-model Generic --report why.vcf
+grep -c 'not read\|no member' "$TMP/err" | grep -qx 7 || { echo "FAIL: convert --report"; cat "$TMP/err"; fail=1; }
+
+# A byte-order mark at the start of a line inside a card is skipped too.
+printf 'BEGIN:VCARD\r\nVERSION:2.1\r\n\xef\xbb\xbfN:Mark;Ann\r\n\xef\xbb\xbfTEL;CELL:5\r\nEND:VCARD\r\n' >"$TMP/mark.vcf"
+expect 0 "" -- import --type contact --config "$CFG" --model Generic --report "$TMP/mark.vcf"
+grep -q '"lastName": "Mark"' "$TMP/out" && grep -q '"mobilePhone": "5"' "$TMP/out" && grep -q ': 0 lines not read' "$TMP/err" ||
+  { echo "FAIL: a mark inside a card"; cat "$TMP/err"; fail=1; }
 
 exit $fail

@@ -43,8 +43,9 @@ ItemScanner::ItemScanner(std::string_view frame)
 void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vector<Range>& done) {
     std::string_view line = Trimmed(rawLine);
     ++m_lines;
-    // A UTF-8 byte-order mark before the first line is no part of it.
-    if (offset == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
+    // A UTF-8 byte-order mark is no part of the line it starts (files
+    // joined into one backup keep each one's mark).
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
     const bool begin = IsFrameLine(line, m_begin);
     const bool end = !begin && IsFrameLine(line, m_end);
     if (begin) {
@@ -53,7 +54,7 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
         // line before ("AGENT:" then "BEGIN:VCARD"); otherwise the open item
         // lost its END line and a new item starts here.
         if (m_depth > 0 && !m_previousOpen) {
-            done.push_back({m_itemBegin, offset, m_itemLine});
+            done.push_back({m_itemBegin, offset, m_itemLine, m_lines - m_itemLine});
             m_depth = 0;
         }
         if (m_depth == 0) {
@@ -62,14 +63,16 @@ void ItemScanner::Line(std::string_view rawLine, std::uint64_t offset, std::vect
         }
         ++m_depth;
     } else if (m_depth > 0 && end) {
-        if (--m_depth == 0) done.push_back({m_itemBegin, offset + rawLine.size(), m_itemLine});
+        if (--m_depth == 0)
+            done.push_back({m_itemBegin, offset + rawLine.size(), m_itemLine, m_lines - m_itemLine + 1});
     }
     // A frame line's stray ':' opens no value.
     if (!line.empty()) m_previousOpen = !begin && !end && line.back() == ':';
 }
 
 bool ItemScanner::TakePlainLine(std::string_view rawLine) {
-    const std::string_view line = Trimmed(rawLine);
+    std::string_view line = Trimmed(rawLine);
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
     if (IsFrameLine(line, m_begin) || IsFrameLine(line, m_end)) return false;
     ++m_lines;
     if (!line.empty()) m_previousOpen = line.back() == ':';
@@ -78,10 +81,10 @@ bool ItemScanner::TakePlainLine(std::string_view rawLine) {
 
 void ItemScanner::Finish(std::uint64_t offset, bool textIsBlank, std::vector<Range>& done) {
     if (m_depth > 0) {
-        done.push_back({m_itemBegin, offset, m_itemLine});
+        done.push_back({m_itemBegin, offset, m_itemLine, m_lines - m_itemLine + 1});
         m_depth = 0;
     } else if (!m_sawBegin && !textIsBlank) {
-        done.push_back({0, offset, 1});
+        done.push_back({0, offset, 1, m_lines});
     }
 }
 
@@ -203,130 +206,186 @@ void ItemReader::TakePlainLines() {
     m_blockPos = pos;
 }
 
-// Reads lines until at least one item is complete or the stream ends. While
-// not dropping, m_buffer holds the bytes from m_bufferBegin to m_offset.
-bool ItemReader::Fill() {
-    std::string_view line;
+// A line outside any item: a row of its own, or one more of the run it
+// continues. A blank line holds nothing; a byte-order mark alone does.
+void ItemReader::NoteOutside(std::string_view line) {
+    const std::uint64_t number = m_scanner.Lines();
+    std::string_view text = Trimmed(line);
+    if (text.empty()) return;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF" && Trimmed(text.substr(3)).empty()) text = "(byte-order mark)";
+    if (!m_outside.empty() && m_outsideEnd == number) {
+        ++m_outside.back().lines;
+    } else {
+        m_outside.push_back({number, 1, std::string(text.substr(0, 200))});
+    }
+    m_outsideEnd = number + 1;
+}
+
+// An item whose bytes were dropped on the way (it passed the limit): its
+// size and first line only. The line that ended it may start the next.
+ItemReader::Item ItemReader::DroppedItem(const ItemScanner::Range& r, const LineRead& l) {
+    Item item = RangeItem(r);
+    item.tooLarge = true;
+    item.firstLine = m_droppedFirstLine;
+    m_dropping = false;
+    if (r.end < m_offset && !l.longLine) {
+        m_buffer.assign(l.text);
+        m_bufferBegin = l.offset;
+    } else {
+        m_buffer.clear();
+        m_bufferBegin = m_offset;
+    }
+    return item;
+}
+
+// An item in the buffer: its text, or too large when it is over the limit.
+ItemReader::Item ItemReader::KeptItem(const ItemScanner::Range& r, bool last) {
+    Item item = RangeItem(r);
+    const std::string_view text = std::string_view(m_buffer).substr(size_t(r.begin - m_bufferBegin), size_t(item.size));
+    item.firstLine = FirstLine(text);
+    if (item.size > m_limit) {
+        item.tooLarge = true;
+    } else if (item.size > kReadBlock && last && r.begin == m_bufferBegin && r.end == m_offset) {
+        // A large item that is all the buffer holds is handed over rather
+        // than copied; the buffer then holds nothing up to where the
+        // reading stands.
+        item.text = std::move(m_buffer);
+        m_buffer = std::string();
+        m_bufferBegin = m_offset;
+    } else {
+        item.text.assign(text);
+    }
+    return item;
+}
+
+ItemReader::Item ItemReader::RangeItem(const ItemScanner::Range& r) const {
+    Item item;
+    item.size = r.end - r.begin;
+    item.line = r.line;
+    item.lineCount = r.lines;
+    return item;
+}
+
+// The items that ended with the line read, in the order they ended.
+void ItemReader::HandOverDone(const LineRead& l) {
+    for (const ItemScanner::Range& r : m_done) {
+        if (r.begin < m_bufferBegin) {
+            m_ready.push_back(DroppedItem(r, l));
+        } else if (l.longLine && r.end > l.offset) {
+            // It holds the line past the limit, which was not kept.
+            Item item = RangeItem(r);
+            item.tooLarge = true;
+            item.firstLine = FirstLine(std::string_view(m_buffer).substr(size_t(r.begin - m_bufferBegin)));
+            m_ready.push_back(std::move(item));
+        } else {
+            m_ready.push_back(KeptItem(r, &r == &m_done.back()));
+        }
+    }
+    m_done.clear();
+}
+
+// The line alone is past the limit: so is the item it is in, which is not
+// kept from here on.
+void ItemReader::DropItemOfLongLine(const LineRead& l) {
+    const std::uint64_t from = m_scanner.InsideItem() ? m_scanner.ItemBegin() : 0;
+    m_droppedFirstLine = from < l.offset && from >= m_bufferBegin
+                             ? FirstLine(std::string_view(m_buffer).substr(size_t(from - m_bufferBegin)))
+                             : FirstLine(l.text);
+    StartDropping();
+}
+
+void ItemReader::StartDropping() {
+    m_dropping = true;
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+    m_bufferBegin = m_offset;
+}
+
+// A stream that may not end (a device, a pipe) was cut at a long line:
+// the reading stops, and the item open there is too large.
+void ItemReader::StopAtCut() {
+    m_stopped = true;
+    m_finished = true;
+    m_scanner.Finish(m_offset, m_blank, m_done);
+    for (const ItemScanner::Range& r : m_done) {
+        Item item = RangeItem(r);
+        item.tooLarge = true;
+        item.firstLine = m_droppedFirstLine;
+        m_ready.push_back(std::move(item));
+    }
+    m_done.clear();
+}
+
+// Drops from the buffer what no item can still need; an item (or a text
+// without BEGIN) past the limit is not kept.
+void ItemReader::TrimBuffer() {
+    std::uint64_t keepFrom = m_offset;
+    if (m_scanner.InsideItem())
+        keepFrom = m_scanner.ItemBegin();
+    else if (!m_scanner.SawBegin())
+        keepFrom = 0;
+    if (keepFrom > m_bufferBegin) {
+        m_buffer.erase(0, size_t(std::min<std::uint64_t>(keepFrom - m_bufferBegin, m_buffer.size())));
+        m_bufferBegin = keepFrom;
+    }
+    if (m_buffer.size() > m_limit) {
+        m_droppedFirstLine = FirstLine(m_buffer);
+        StartDropping();
+    }
+}
+
+// Reads one line into the scanner (and the buffer, unless dropping); false
+// at the end of the stream, which ends the open item.
+bool ItemReader::ReadNextLine(LineRead& l) {
     // A line past the limit is cut, but its start must still show whether
     // it is a BEGIN or END line.
     const std::uint64_t keep = std::max<std::uint64_t>(m_limit, 256);
+    l.offset = m_offset;
+    std::uint64_t length = 0;
+    l.longLine = false;
+    l.cut = false;
+    const std::uint64_t stopAfter = m_stopAtLongLine ? m_limit : UINT64_MAX;
+    if (!ReadLine(keep, stopAfter, l.text, length, l.cut)) {
+        m_finished = true;
+        m_scanner.Finish(m_offset, m_blank, m_done);
+        return false;
+    }
+    if (m_blank && !IsBlank(l.text)) m_blank = false;
+    const bool sawBegin = m_scanner.SawBegin();
+    const bool wasInside = m_scanner.InsideItem();
+    const std::size_t done = m_done.size();
+    m_scanner.Line(l.text, l.offset, m_done);
+    if (!wasInside && !m_scanner.InsideItem() && m_done.size() == done) NoteOutside(l.text);
+    m_offset += length;
+    // A first BEGIN after an over-long preamble: the preamble was no item.
+    if (!sawBegin && m_scanner.SawBegin() && m_dropping) {
+        m_dropping = false;
+        m_buffer.clear();
+        m_bufferBegin = l.offset;
+    }
+    l.longLine = length > m_limit;
+    if (!m_dropping && !l.longLine) m_buffer += l.text;
+    return true;
+}
+
+// Reads lines until at least one item is complete or the stream ends. While
+// not dropping, m_buffer holds the bytes from m_bufferBegin to m_offset.
+bool ItemReader::Fill() {
+    LineRead l;
     while (m_ready.empty() && !m_finished) {
         if (!m_dropping && m_scanner.InsideItem()) TakePlainLines();
-        const std::uint64_t lineOffset = m_offset;
-        std::uint64_t length = 0;
-        bool longLine = false;
-        bool cut = false;
-        const std::uint64_t stopAfter = m_stopAtLongLine ? m_limit : UINT64_MAX;
-        if (!ReadLine(keep, stopAfter, line, length, cut)) {
-            m_finished = true;
-            m_scanner.Finish(m_offset, m_blank, m_done);
-        } else {
-            if (m_blank && !IsBlank(line)) m_blank = false;
-            const bool sawBegin = m_scanner.SawBegin();
-            m_scanner.Line(line, lineOffset, m_done);
-            m_offset += length;
-            // A first BEGIN after an over-long preamble: the preamble was no item.
-            if (!sawBegin && m_scanner.SawBegin() && m_dropping) {
-                m_dropping = false;
-                m_buffer.clear();
-                m_bufferBegin = lineOffset;
-            }
-            longLine = length > m_limit;
-            if (!m_dropping && !longLine) m_buffer += line;
-        }
-        for (const ItemScanner::Range& r : m_done) {
-            Item item;
-            item.size = r.end - r.begin;
-            item.line = r.line;
-            if (r.begin < m_bufferBegin) {
-                item.tooLarge = true;
-                item.firstLine = m_droppedFirstLine;
-                m_dropping = false;
-                // The line that ended the dropped item may start the next.
-                if (r.end < m_offset && !longLine) {
-                    m_buffer.assign(line);
-                    m_bufferBegin = lineOffset;
-                } else {
-                    m_buffer.clear();
-                    m_bufferBegin = m_offset;
-                }
-            } else if (longLine && r.end > lineOffset) {
-                // It holds the line past the limit, which was not kept.
-                item.tooLarge = true;
-                item.firstLine = FirstLine(std::string_view(m_buffer).substr(size_t(r.begin - m_bufferBegin)));
-            } else {
-                const std::string_view text =
-                    std::string_view(m_buffer).substr(size_t(r.begin - m_bufferBegin), size_t(item.size));
-                item.firstLine = FirstLine(text);
-                if (item.size > m_limit) {
-                    item.tooLarge = true;
-                } else if (item.size > kReadBlock && &r == &m_done.back() && r.begin == m_bufferBegin &&
-                           r.end == m_offset) {
-                    // A large item that is all the buffer holds is handed
-                    // over rather than copied; the buffer then holds nothing
-                    // up to where the reading stands.
-                    item.text = std::move(m_buffer);
-                    m_buffer = std::string();
-                    m_bufferBegin = m_offset;
-                } else {
-                    item.text.assign(text);
-                }
-            }
-            m_ready.push_back(std::move(item));
-        }
-        // The line alone is past the limit: so is the item it is in, which
-        // is not kept from here on.
-        if (longLine && !m_dropping && (m_scanner.InsideItem() || !m_scanner.SawBegin())) {
-            const std::uint64_t from = m_scanner.InsideItem() ? m_scanner.ItemBegin() : 0;
-            m_droppedFirstLine = from < lineOffset && from >= m_bufferBegin
-                                     ? FirstLine(std::string_view(m_buffer).substr(size_t(from - m_bufferBegin)))
-                                     : FirstLine(line);
-            m_dropping = true;
-            m_buffer.clear();
-            m_buffer.shrink_to_fit();
-            m_bufferBegin = m_offset;
-        }
-        m_done.clear();
-        if (cut) {
-            // A stream that may not end (a device, a pipe): stop here.
-            m_stopped = true;
-            m_finished = true;
-            m_scanner.Finish(m_offset, m_blank, m_done);
-            for (const ItemScanner::Range& r : m_done) {
-                Item item;
-                item.size = r.end - r.begin;
-                item.line = r.line;
-                item.tooLarge = true;
-                item.firstLine = m_droppedFirstLine;
-                m_ready.push_back(std::move(item));
-            }
-            m_done.clear();
+        ReadNextLine(l);
+        HandOverDone(l);
+        if (l.longLine && !m_dropping && (m_scanner.InsideItem() || !m_scanner.SawBegin())) DropItemOfLongLine(l);
+        if (l.cut) {
+            StopAtCut();
             break;
         }
-        // Drop what no item can still need.
-        if (!m_dropping) {
-            std::uint64_t keepFrom = m_offset;
-            if (m_scanner.InsideItem())
-                keepFrom = m_scanner.ItemBegin();
-            else if (!m_scanner.SawBegin())
-                keepFrom = 0;
-            if (keepFrom > m_bufferBegin) {
-                m_buffer.erase(0, size_t(std::min<std::uint64_t>(keepFrom - m_bufferBegin, m_buffer.size())));
-                m_bufferBegin = keepFrom;
-            }
-            // An item (or a text without BEGIN) past the limit is not kept.
-            if (m_buffer.size() > m_limit) {
-                m_dropping = true;
-                m_droppedFirstLine = FirstLine(m_buffer);
-                m_buffer.clear();
-                m_buffer.shrink_to_fit();
-                m_bufferBegin = m_offset;
-            }
-        }
+        if (!m_dropping) TrimBuffer();
         // A line over many blocks is in the item now (or dropped): its own
         // copy goes, so that a large item is not held once more while it is
         // converted.
-        if (line.data() == m_spill.data() && m_spill.capacity() > kReadBlock) std::string().swap(m_spill);
+        if (l.text.data() == m_spill.data() && m_spill.capacity() > kReadBlock) std::string().swap(m_spill);
     }
     return !m_ready.empty();
 }

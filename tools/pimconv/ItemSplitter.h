@@ -5,16 +5,18 @@
 // line, to the next top-level BEGIN of the same frame, or to the end of the
 // text. A nested BEGIN of the same frame (the value of the line before it,
 // as in "AGENT:" followed by "BEGIN:VCARD") stays in the item it is in;
-// text outside items is dropped. A text without any BEGIN line of the frame
-// comes back whole as one range (SawBegin() false), so a caller can still
-// show it; as a phone text it holds no item, and PhoneTextItems converts
-// none of it. A UTF-8 byte-order mark at the start of the text is skipped.
+// text outside items is no item (the reader tells where it was). A text
+// without any BEGIN line of the frame comes back whole as one range
+// (SawBegin() false), so a caller can still show it; as a phone text it
+// holds no item, and PhoneTextItems converts none of it. A UTF-8 byte-order
+// mark at the start of any line is skipped.
 #pragma once
 
 #include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pimconv {
@@ -26,7 +28,8 @@ public:
     struct Range {
         std::uint64_t begin;
         std::uint64_t end;
-        std::uint64_t line;  // of its first line, from 1
+        std::uint64_t line;   // of its first line, from 1
+        std::uint64_t lines;  // how many lines it holds
     };
 
     explicit ItemScanner(std::string_view frame);
@@ -44,6 +47,8 @@ public:
     bool TakePlainLine(std::string_view line);
 
     bool InsideItem() const { return m_depth > 0; }
+    // Lines seen so far.
+    std::uint64_t Lines() const { return m_lines; }
     std::uint64_t ItemBegin() const { return m_itemBegin; }
     bool SawBegin() const { return m_sawBegin; }
 
@@ -72,7 +77,16 @@ public:
         std::string firstLine;  // for messages
         std::uint64_t size = 0;
         std::uint64_t line = 1;  // of its first line in the input, from 1
+        std::uint64_t lineCount = 0;
         bool tooLarge = false;
+    };
+
+    // A run of lines outside any item that are not blank (a byte-order mark
+    // of its own, text before the first item or between two).
+    struct OutsideLine {
+        std::uint64_t line = 0;
+        std::uint64_t lines = 0;
+        std::string text;  // its first line, without the line end, up to 200 bytes
     };
 
     ItemReader(std::istream& in, std::string_view frame, std::uint64_t maxItemBytes);
@@ -86,9 +100,30 @@ public:
     void StopAtLongLine(bool stop) { m_stopAtLongLine = stop; }
     // Reading ended at such a line; the rest of the input was not read.
     bool Stopped() const { return m_stopped; }
+    // The text outside items read so far, handed over once.
+    std::vector<OutsideLine> TakeOutsideLines() { return std::exchange(m_outside, {}); }
 
 private:
+    // One line as Fill reads it: a view of its kept bytes, its offset, and
+    // whether it was past the limit or cut where the reading stops.
+    struct LineRead {
+        std::string_view text;
+        std::uint64_t offset = 0;
+        bool longLine = false;
+        bool cut = false;
+    };
+
     bool Fill();
+    bool ReadNextLine(LineRead& l);
+    void HandOverDone(const LineRead& l);
+    Item RangeItem(const ItemScanner::Range& r) const;
+    Item DroppedItem(const ItemScanner::Range& r, const LineRead& l);
+    Item KeptItem(const ItemScanner::Range& r, bool last);
+    void DropItemOfLongLine(const LineRead& l);
+    void StartDropping();
+    void StopAtCut();
+    void TrimBuffer();
+    void NoteOutside(std::string_view line);
     void TakePlainLines();
     bool ReadBlock(std::uint64_t most);
     bool ReadLine(std::uint64_t keep, std::uint64_t stopAfter, std::string_view& line, std::uint64_t& length,
@@ -110,6 +145,8 @@ private:
     bool m_stopAtLongLine = false;
     bool m_stopped = false;
     std::vector<ItemScanner::Range> m_done;
+    std::vector<OutsideLine> m_outside;
+    std::uint64_t m_outsideEnd = 0;  // the line after the last outside run
     std::vector<Item> m_ready;
     size_t m_readyNext = 0;
 };

@@ -19,17 +19,44 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// A read-loss row's line and property, and its reason, in a table.
+constexpr std::size_t kFieldWidth = 36;
+constexpr std::size_t kLossWidth = 44;
+
 // A value for the table: JSON text, clipped to a readable width.
 std::string Shown(const ordered_json& value) {
     constexpr std::size_t kWidth = 32;
-    std::string text = value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    std::string text;
+    if (value.is_string()) {
+        // Line breaks as \n, so that a row stays one line.
+        const std::string raw = value.get<std::string>();
+        text = "\"";
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+            text +=
+                raw[i] == '\r' || raw[i] == '\n' ? std::string("\\n") : std::string(1, raw[i] == '\t' ? ' ' : raw[i]);
+        }
+        text += "\"";
+    } else {
+        text = value.dump();
+    }
     if (Utf8Length(text) <= kWidth) return text;
     std::string out;
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > kWidth - 3) break;
+        out += text[i];
+    }
+    return out + "...";
+}
+
+// The text in at most width characters, "..." marking a cut.
+std::string Clipped(const std::string& text, std::size_t width) {
+    if (Utf8Length(text) <= width) return text;
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > (width > 3 ? width - 3 : 0)) break;
         out += text[i];
     }
     return out + "...";
@@ -234,18 +261,16 @@ std::vector<std::string> LinesNotIn(const std::string& text, const std::string& 
 
 // The lines that carry a member: those that change when the member is back
 // at its constructor value. false when the writer converts neither record.
-// written is the phone's text of sent when the caller has it already.
+// withText: the record's text as the phone writes it, when already known.
 bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const std::string& key,
                    const ordered_json& defaults, std::vector<std::string>& lines,
-                   const std::string* written = nullptr) {
+                   const std::string* withText = nullptr) {
     ordered_json without = sent;
     without[key] = defaults.at(key);
     std::string with, other, error;
-    if ((!written && !phone.Export(kind, nlohmann::json(sent), "", with, error)) ||
-        !phone.Export(kind, nlohmann::json(without), "", other, error))
-        return false;
-    if (written) with = *written;
-    lines = LinesNotIn(with, other);
+    if (!withText && !phone.Export(kind, nlohmann::json(sent), "", with, error)) return false;
+    if (!phone.Export(kind, nlohmann::json(without), "", other, error)) return false;
+    lines = LinesNotIn(withText ? *withText : with, other);
     return true;
 }
 
@@ -265,10 +290,15 @@ bool DeclaredSize(const CContentsCap& cap, const AskedProperty& h, UINT& size) {
 }
 
 // Why the text does not carry a member the full capability's text carries.
+// fullText: the record as the full phone writes it, written at the first
+// call (empty until then).
 void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json& sent, const ordered_json& defaults,
-                    FieldLoss& loss) {
+                    std::string& fullText, FieldLoss& loss) {
     std::vector<std::string> lines;
-    if (!CarryingLines(full, kind, sent, loss.field, defaults, lines)) return;  // no answer from the full phone
+    std::string error;
+    if (fullText.empty() && !full.Export(kind, nlohmann::json(sent), "", fullText, error)) return;
+    if (!CarryingLines(full, kind, sent, loss.field, defaults, lines, &fullText))
+        return;  // no answer from the full phone
     if (lines.empty()) {
         loss.reason = MissingReason::NotInLayout;
         return;
@@ -293,21 +323,30 @@ void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json
     }
 }
 
+// The smallest size declared for a line of the text whose value is longer
+// than it. A member no longer than that fits every line it can be in (its
+// received text stands in the value of a line, which is at least as long).
+UINT SmallestOverrunSize(const CContentsCap& cap, const std::string& text) {
+    UINT smallest = UINT_MAX;
+    for (const std::string& line : WrittenLines(text)) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        UINT size = 0;
+        if (DeclaredSize(cap, AskedPropertyOf(line), size) && line.size() - colon - 1 > size)
+            smallest = std::min(smallest, size);
+    }
+    return smallest;
+}
+
 // Text members the writer put whole (or cut to more than the phone keeps)
 // into a property whose declared size is smaller: the phone cuts them.
 void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, const ordered_json& received,
                      const ordered_json& defaults, const std::string& text, std::vector<FieldLoss>& losses) {
     const CContentsCap* cap = phone.Capability(kind);
     if (!cap) return;
-    // The carrying lines are lines of the text: a value no longer than the
-    // smallest size declared for any of them is cut by none, and needs no
-    // search for its lines (two more conversions each).
-    UINT smallest = UINT_MAX;
-    for (const std::string& line : WrittenLines(text)) {
-        UINT size = 0;
-        if (DeclaredSize(*cap, AskedPropertyOf(line), size)) smallest = std::min(smallest, size);
-    }
-    if (smallest == UINT_MAX) return;
+    // Writing the record again for a member that fits every line it can be
+    // in would tell nothing.
+    const UINT smallest = SmallestOverrunSize(*cap, text);
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
         if (IsStoreMember(key) || !it->is_string()) continue;
@@ -315,10 +354,10 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
         if (def == defaults.end() || *def == *it) continue;
         const auto got = received.find(key);
         if (got == received.end() || !got->is_string() || got->get<std::string>().empty()) continue;
-        auto row = std::find_if(losses.begin(), losses.end(), [&](const FieldLoss& f) { return f.field == key; });
-        if (row != losses.end() && row->fate != FieldFate::Cut) continue;
         const std::size_t length = Utf8Length(got->get<std::string>());
         if (length <= smallest) continue;
+        auto row = std::find_if(losses.begin(), losses.end(), [&](const FieldLoss& f) { return f.field == key; });
+        if (row != losses.end() && row->fate != FieldFate::Cut) continue;
         std::vector<std::string> lines;
         if (!CarryingLines(phone, kind, sent, key, defaults, lines, &text)) continue;
         for (const std::string& line : lines) {
@@ -382,12 +421,13 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
     item.fields = CompareRecords(kind, sent, received, item.text);
     if (kind == ItemKind::Memo) return item;
     const ordered_json& defaults = DefaultRecordJson(kind);
+    std::string fullText;
     for (FieldLoss& f : item.fields) {
         if (f.fate != FieldFate::NotReceived) continue;
         if (phone.UsesProfile())
             f.reason = MissingReason::NotInProfile;
         else if (full)
-            ExplainMissing(phone, *full, kind, sent, defaults, f);
+            ExplainMissing(phone, *full, kind, sent, defaults, fullText, f);
     }
     FindCutsByPhone(phone, kind, sent, received, defaults, item.text, item.fields);
     return item;
@@ -395,12 +435,14 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
 
 namespace {
 
-std::string TableRow(const std::vector<std::string>& row, const std::vector<std::size_t>& widths) {
+// clip: on a terminal a cell wider than its column is cut to it; elsewhere
+// (a row after the widths were set) it keeps two blanks before the next one.
+std::string TableRow(const std::vector<std::string>& row, const std::vector<std::size_t>& widths, bool clip) {
     std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c)
-        // A cell wider than its column (a row after the widths were set)
-        // still keeps two blanks before the next one.
-        line += c + 1 < row.size() ? Padded(row[c], std::max(widths[c], Utf8Length(row[c])) + 2) : row[c];
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const std::string cell = clip ? Clipped(row[c], widths[c]) : row[c];
+        line += c + 1 < row.size() ? Padded(cell, std::max(widths[c], Utf8Length(cell)) + 2) : cell;
+    }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     return line + "\n";
 }
@@ -444,7 +486,8 @@ void LossReportWriter::Totals::Count(const ItemLoss& item) {
     }
 }
 
-LossReportWriter::LossReportWriter(std::ostream& out, bool json) : m_out(out), m_json(json) {
+LossReportWriter::LossReportWriter(std::ostream& out, bool json, std::size_t terminalWidth)
+    : m_out(out), m_json(json), m_terminalWidth(terminalWidth) {
     if (!m_json) m_pending.push_back({"ITEM", "FIELD", "LOSS", "SENT", "RECEIVED"});
 }
 
@@ -462,9 +505,12 @@ void LossReportWriter::Add(const ItemLoss& item) {
     }
     // What the source phone's reader did not take comes first: whole
     // means whole from the old phone's text to the new phone's.
-    for (const ReadLoss& r : item.readLosses)
-        AddRow({index, "line " + std::to_string(r.line) + " " + r.property,
-                std::string("not read (") + ReadLossReasonName(r.reason) + ")", Shown(r.value), ""});
+    for (const ReadLoss& r : item.readLosses) {
+        const std::string why = r.components.empty() ? ReadLossReasonName(r.reason) : ComponentsText(r);
+        AddRow({index, Clipped("line " + std::to_string(r.line) + " " + r.property, kFieldWidth),
+                Clipped("not read (" + why + ")", kLossWidth),
+                r.fullValue.empty() && r.value.empty() ? "" : Shown(r.fullValue.empty() ? r.value : r.fullValue), ""});
+    }
     for (const FieldLoss& f : item.fields) {
         std::string fate = FieldFateName(f.fate);
         if (f.fate == FieldFate::Cut)
@@ -482,7 +528,7 @@ void LossReportWriter::Add(const ItemLoss& item) {
 
 void LossReportWriter::AddRow(std::vector<std::string> row) {
     if (!m_widths.empty()) {
-        m_out << TableRow(row, m_widths);
+        m_out << TableRow(row, m_widths, m_terminalWidth > 0);
         return;
     }
     m_pending.push_back(std::move(row));
@@ -493,7 +539,24 @@ void LossReportWriter::WritePending() {
     m_widths.assign(m_pending[0].size(), 0);
     for (const auto& row : m_pending)
         for (std::size_t c = 0; c < row.size(); ++c) m_widths[c] = std::max(m_widths[c], Utf8Length(row[c]));
-    for (const auto& row : m_pending) m_out << TableRow(row, m_widths);
+    // On a terminal the widest of the text columns gives way, a character at
+    // a time, until a row fits its width.
+    if (m_terminalWidth > 0) {
+        constexpr std::size_t kNarrowest = 12;
+        const auto total = [&] {
+            std::size_t n = 0;
+            for (std::size_t w : m_widths) n += w + 2;
+            return n - 2;
+        };
+        while (total() > m_terminalWidth) {
+            std::size_t widest = 1;
+            for (std::size_t c = 2; c < m_widths.size(); ++c)
+                if (m_widths[c] > m_widths[widest]) widest = c;
+            if (m_widths[widest] <= kNarrowest) break;
+            --m_widths[widest];
+        }
+    }
+    for (const auto& row : m_pending) m_out << TableRow(row, m_widths, m_terminalWidth > 0);
     m_pending.clear();
     m_pending.shrink_to_fit();
 }
@@ -563,9 +626,9 @@ ordered_json LossItemJson(const ItemLoss& item) {
     return j;
 }
 
-std::string LossTable(const std::vector<ItemLoss>& items) {
+std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWidth) {
     std::ostringstream out;
-    LossReportWriter writer(out, false);
+    LossReportWriter writer(out, false, terminalWidth);
     for (const ItemLoss& item : items) writer.Add(item);
     writer.Finish();
     return out.str();

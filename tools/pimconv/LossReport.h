@@ -76,6 +76,7 @@ struct ItemLoss {
     std::string error;                 // why not, when not converted
     std::string text;                  // the text the phone receives
     std::vector<ReadLoss> readLosses;  // a phone text: the lines the source phone's reader did not take
+    std::size_t firstLine = 0;         // a phone text: the item's first line in the input
     std::vector<FieldLoss> fields;
 };
 
@@ -113,13 +114,16 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
 // of the summary stay, so the memory does not grow with the number of
 // items. The table's columns are as wide as the header and the first
 // kAlignedRows rows need; a wider cell after them moves the rest of its row
-// right. The JSON is one object, "items" and then "summary", exactly as
-// nlohmann's dump(2) sets it out.
+// right. terminalWidth: the columns of the terminal the table goes to (0:
+// not a terminal; only long values and reasons are shortened then); on a
+// terminal the widest text columns give way until a row fits, and a later
+// cell is cut to its column. The JSON is one object, "items" and then
+// "summary", exactly as nlohmann's dump(2) sets it out.
 class LossReportWriter {
 public:
     static constexpr std::size_t kAlignedRows = 200;
 
-    LossReportWriter(std::ostream& out, bool json);
+    LossReportWriter(std::ostream& out, bool json, std::size_t terminalWidth = 0);
     LossReportWriter(const LossReportWriter&) = delete;
     LossReportWriter& operator=(const LossReportWriter&) = delete;
 
@@ -141,6 +145,7 @@ private:
 
     std::ostream& m_out;
     bool m_json;
+    std::size_t m_terminalWidth;
     Totals m_totals;
     std::vector<std::vector<std::string>> m_pending;  // table rows before the widths are set, header first
     std::vector<std::size_t> m_widths;                // empty until set
@@ -150,7 +155,7 @@ private:
 nlohmann::ordered_json LossItemJson(const ItemLoss& item);
 
 // The whole report of a list of items at once.
-std::string LossTable(const std::vector<ItemLoss>& items);
+std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWidth = 0);
 nlohmann::ordered_json LossJson(const std::vector<ItemLoss>& items);
 
 }  // namespace pimconv

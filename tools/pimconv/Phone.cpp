@@ -174,7 +174,7 @@ bool ExportRecord(Manager& manager, SYNC_ITEM_TYPE type, const nlohmann::json& v
 }
 
 template <class R, class Manager>
-std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, std::string& text) {
+std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, std::string& text, CTakeRecord* take) {
     // The text is lent to the library as the CString it reads and given back
     // unchanged afterwards, so a large item is not held twice.
     struct Lent {
@@ -182,13 +182,14 @@ std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, std::stri
         CString held;
         ~Lent() { text = std::move(held.str()); }
     } lent{text, CString(std::move(text))};
-    return ParseRecord<R>(manager, type, lent.held);
+    return ParseRecord<R>(manager, type, lent.held, take);
 }
 
 template <class R, class Manager>
-bool ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text, nlohmann::ordered_json& out) {
+bool ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, const std::string& text, nlohmann::ordered_json& out,
+                  CTakeRecord* take) {
     std::string copy = text;
-    std::unique_ptr<R> record = ImportRecord<R>(manager, type, copy);
+    std::unique_ptr<R> record = ImportRecord<R>(manager, type, copy, take);
     if (!record) return false;
     out = RecordToJson(*record);
     return true;
@@ -215,9 +216,10 @@ bool ExportWith(Manager& manager, ItemKind kind, const nlohmann::json& record, c
 }
 
 template <class Manager>
-bool ImportWith(Manager& manager, ItemKind kind, const std::string& text, nlohmann::ordered_json& record) {
+bool ImportWith(Manager& manager, ItemKind kind, const std::string& text, nlohmann::ordered_json& record,
+                CTakeRecord* take) {
     return VisitRecordKind(kind, [&](auto r) {
-        return ImportRecord<typename decltype(r)::type>(manager, SyncItemType(kind), text, record);
+        return ImportRecord<typename decltype(r)::type>(manager, SyncItemType(kind), text, record, take);
     });
 }
 
@@ -239,11 +241,11 @@ bool Phone::Export(ItemKind kind, const nlohmann::json& record, const std::strin
     return false;
 }
 
-bool Phone::Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record) {
+bool Phone::Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record, CTakeRecord* take) {
     Activate();
     try {
-        if (m_manager12) return ImportWith(*m_manager12, kind, text, record);
-        if (m_manager) return ImportWith(*m_manager, kind, text, record);
+        if (m_manager12) return ImportWith(*m_manager12, kind, text, record, take);
+        if (m_manager) return ImportWith(*m_manager, kind, text, record, take);
     } catch (const std::exception&) {
         return false;
     }
@@ -265,11 +267,11 @@ bool Phone::Export(const R& record, std::string& text, std::string& error) {
 }
 
 template <class R>
-std::unique_ptr<R> Phone::Import(std::string& text) {
+std::unique_ptr<R> Phone::Import(std::string& text, CTakeRecord* take) {
     Activate();
     try {
-        if (m_manager12) return ImportRecord<R>(*m_manager12, TypeOfRecord<R>(), text);
-        if (m_manager) return ImportRecord<R>(*m_manager, TypeOfRecord<R>(), text);
+        if (m_manager12) return ImportRecord<R>(*m_manager12, TypeOfRecord<R>(), text, take);
+        if (m_manager) return ImportRecord<R>(*m_manager, TypeOfRecord<R>(), text, take);
     } catch (const std::exception&) {}
     return nullptr;
 }
@@ -278,9 +280,9 @@ template bool Phone::Export(const CContactItem&, std::string&, std::string&);
 template bool Phone::Export(const CCalendarItem&, std::string&, std::string&);
 template bool Phone::Export(const CTaskItem&, std::string&, std::string&);
 template bool Phone::Export(const CMemoItem&, std::string&, std::string&);
-template std::unique_ptr<CContactItem> Phone::Import(std::string&);
-template std::unique_ptr<CCalendarItem> Phone::Import(std::string&);
-template std::unique_ptr<CTaskItem> Phone::Import(std::string&);
-template std::unique_ptr<CMemoItem> Phone::Import(std::string&);
+template std::unique_ptr<CContactItem> Phone::Import(std::string&, CTakeRecord*);
+template std::unique_ptr<CCalendarItem> Phone::Import(std::string&, CTakeRecord*);
+template std::unique_ptr<CTaskItem> Phone::Import(std::string&, CTakeRecord*);
+template std::unique_ptr<CMemoItem> Phone::Import(std::string&, CTakeRecord*);
 
 }  // namespace pimconv

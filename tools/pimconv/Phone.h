@@ -15,6 +15,7 @@
 #include "models/ConfigA.h"
 #include "pimconv/RecordJson.h"
 #include "platform/DeviceProfile.h"
+#include "vobject/TakeRecord.h"
 
 namespace pimconv {
 
@@ -69,14 +70,15 @@ public:
     bool Export(ItemKind kind, const nlohmann::json& record, const std::string& path, std::string& text,
                 std::string& error);
     // Phone text -> record JSON; false when the library did not convert it.
-    bool Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record);
+    // With a take record it holds what the reader made of each line.
+    bool Import(ItemKind kind, const std::string& text, nlohmann::ordered_json& record, CTakeRecord* take = nullptr);
     // The same for a record of its class (CContactItem ...), with no JSON
     // between; Import gives null when the library did not convert the text.
     // Import lends the text to the library: it is the same afterwards.
     template <class R>
     bool Export(const R& record, std::string& text, std::string& error);
     template <class R>
-    std::unique_ptr<R> Import(std::string& text);
+    std::unique_ptr<R> Import(std::string& text, CTakeRecord* take = nullptr);
 
     const CConfigA& Config() const { return m_config; }
     bool HasModel() const { return m_hasModel; }

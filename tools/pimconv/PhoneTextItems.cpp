@@ -1,5 +1,7 @@
 #include "pimconv/PhoneTextItems.h"
 
+#include <algorithm>
+
 namespace pimconv {
 
 KindWords WordsOf(ItemKind kind) {
@@ -48,9 +50,14 @@ bool PhoneTextItems::Next(Item& item) {
         // A text without a BEGIN line of the frame holds no item.
         if (!m_reader->SawBegin()) continue;
         if (whole.tooLarge || !WordsOf(m_kind).component) {
-            item =
-                Item{std::move(whole.text), std::move(whole.firstLine), whole.size, whole.line, whole.tooLarge, false,
-                     ItemLines{whole.line}};
+            item = Item{std::move(whole.text),
+                        std::move(whole.firstLine),
+                        whole.size,
+                        whole.line,
+                        whole.tooLarge,
+                        false,
+                        ItemLines{whole.line},
+                        whole.lineCount};
             return true;
         }
         for (CalendarPart& part : SplitCalendar(whole.text, whole.line)) {
@@ -58,6 +65,8 @@ bool PhoneTextItems::Next(Item& item) {
                 m_parts.push_back(Item{std::move(part.text), "", 0, part.line, false, false, part.lines});
                 m_parts.back().firstLine = FirstLine(m_parts.back().text);
                 m_parts.back().size = m_parts.back().text.size();
+                m_parts.back().lineCount =
+                    std::uint64_t(std::count(m_parts.back().text.begin(), m_parts.back().text.end(), '\n'));
             } else {
                 ++m_skipped[part.component.empty() ? "" : part.component];
             }

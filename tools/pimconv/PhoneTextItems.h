@@ -29,6 +29,8 @@ struct KindWords {
 
 KindWords WordsOf(ItemKind kind);
 
+using OutsideLine = ItemReader::OutsideLine;
+
 class PhoneTextItems {
 public:
     struct Item {
@@ -37,8 +39,9 @@ public:
         std::uint64_t size = 0;
         std::uint64_t line = 1;
         bool tooLarge = false;
-        bool cut = false;  // not read to its end: size is only what was read
-        ItemLines lines;   // where its lines stand in the input
+        bool cut = false;             // not read to its end: size is only what was read
+        ItemLines lines;              // where its lines stand in the input
+        std::uint64_t lineCount = 0;  // of the input it stands for
     };
 
     // Reads from an opened input, items of at most limit bytes; countFirst
@@ -50,6 +53,10 @@ public:
     const std::string& Name() const { return m_file->Name(); }
 
     bool Next(Item& item);
+    // The text outside any item that the reading passed so far, once.
+    std::vector<OutsideLine> TakeOutsideLines() {
+        return m_reader ? m_reader->TakeOutsideLines() : std::vector<OutsideLine>();
+    }
 
     // After the last item: one line about the components of another kind,
     // and the reasons the input was not read whole. false with a line when

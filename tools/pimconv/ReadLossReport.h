@@ -1,34 +1,31 @@
-// What a phone's reader did not take from a phone text: one row per
-// property line whose value is in no member of the record read from it.
-// The lines come from the library's own tokenizer, fed one logical line at
-// a time so that each property keeps its line number, under the decode mode
-// and model of the import that just ran. A value arrived when its decoded
-// text, or each component of a structured value, stands in some text member
-// of the record (line breaks and telephone numbers reduced as the readers
-// reduce them); dates, alarms, rules and codes arrived when their members
-// hold something. The reason of a loss comes from the reader too: the line
-// is read once more alone in an item of its own, and a value that arrives
-// then had its member taken in the full item.
+// What a phone's reader did not take from a phone text, from what the
+// reader itself recorded while it read (the library's take record): one
+// row per property line, or per component of a structured one, that went
+// to no member, and one per line the parser dropped. The tool adds the
+// text outside any item and the items not read at all, so that every line
+// of the input is part of a read item, blank, bookkeeping, or a row.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "pimconv/Phone.h"
-#include "pimconv/RecordJson.h"
+#include "vobject/TakeRecord.h"
 
 namespace pimconv {
 
 enum class ReadLossReason {
     NoMember,     // the family or model has no member for this property
-    MemberTaken,  // read alone it arrives: its member and the spare ones were taken
+    MemberTaken,  // its member and the spare ones were taken by earlier lines
     Undecodable,  // the value could not be decoded (encoding, charset, date form)
-    Rule,         // a recurrence rule the record's pattern cannot hold
-    Dropped,      // the parser dropped the line (no ":", after a broken line, after a zero byte)
+    Rule,         // a recurrence rule or alarm the record cannot hold
+    Dropped,      // the parser dropped the line (no ":", a bad Base64 value, after the item's end)
+    Outside,      // text outside any item
+    ItemNotRead,  // an item skipped as too large or not converted: all its lines
 };
 
 // Short key for tables and JSON ("no member", "member taken", ...).
@@ -42,38 +39,42 @@ bool IsBookkeepingProperty(std::string_view name);
 // The names of that list, in its order, for the documentation and tests.
 std::vector<std::string> BookkeepingProperties();
 
-// One logical line of an item as the tokenizer reads it.
-struct PropertyLine {
-    std::size_t line = 0;                 // 1-based line of the item where it starts
-    std::string raw;                      // the text as written, folded lines included
-    std::string name;                     // upper case, without a group prefix
-    std::string head;                     // name and parameters as written ("TEL;CELL")
-    std::vector<std::string> params;      // parameter texts as the readers see them ("CELL", "QUOTED-PRINTABLE")
-    std::vector<std::string> components;  // decoded components
-    bool dropped = false;                 // no property came of it
-};
-
-// The logical lines of an item. The decode mode and model of the import
-// that read the item must still be current.
-std::vector<PropertyLine> PropertyLinesOf(const std::string& itemText, bool profileDriven);
-
-struct ReadLoss {
-    std::size_t item = 0;
-    std::size_t line = 0;  // line of the item, 1 for its first line (the tool moves it to the input's)
-    std::string property;  // name with parameters
-    std::string value;     // shortened for reading
+// Components of a partly read line that did not arrive, for one reason.
+struct LostComponents {
+    int first = 0;  // from 0
+    int last = 0;
     ReadLossReason reason = ReadLossReason::NoMember;
 };
 
-// The lines of an item whose value did not arrive in its record. Call right
-// after phone.Import read `record` from `itemText`.
-std::vector<ReadLoss> FindReadLosses(Phone& phone, ItemKind kind, const std::string& itemText,
-                                     const nlohmann::ordered_json& record, std::size_t item);
+struct ReadLoss {
+    std::size_t item = 0;
+    bool inItem = true;     // false for text outside any item
+    std::size_t line = 0;   // line of the item, 1 for its first line (the tool moves it to the input's)
+    std::size_t lines = 1;  // input lines it stands for
+    std::string property;   // name with parameters as written
+    std::string value;      // shortened for reading; binary data by its size
+    std::string fullValue;  // not shortened (JSON)
+    ReadLossReason reason = ReadLossReason::NoMember;
+    std::vector<LostComponents> components;  // a partly read line: what did not arrive
+};
 
-// The report on standard error: one line per loss and a total per reason.
+// The rows of one item from the take record its import filled. Lines
+// count from the item's first.
+std::vector<ReadLoss> ReadLossesOf(const CTakeRecord& take, std::size_t item);
+
+// "components 3-5 (middle name, prefix, suffix): no member" for a partly
+// read line; empty for a whole one.
+std::string ComponentsText(const ReadLoss& loss);
+
+// A value as a row shows it: line breaks as \n, at most `width` characters.
+std::string ShortValue(std::string_view text, std::size_t width);
+
+// The report on standard error: one line per loss and the totals.
 std::string ReadLossText(const std::vector<ReadLoss>& losses, const std::string& input);
 nlohmann::ordered_json ReadLossJson(const std::vector<ReadLoss>& losses);
 // One loss as JSON (the rows of both reports).
 nlohmann::ordered_json ReadLossRow(const ReadLoss& loss);
+// Input lines not read, over all rows.
+std::size_t LinesNotRead(const std::vector<ReadLoss>& losses);
 
 }  // namespace pimconv

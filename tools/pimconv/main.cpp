@@ -172,6 +172,8 @@ int Run(int argc, char** argv, std::ostream& out) {
     AddPhoneOptions(*convertCmd, convertOptions.from, "from-", "the source phone", true);
     AddPhoneOptions(*convertCmd, convertOptions.to, "to-", "the target phone", true);
     AddRunOptions(*convertCmd, convertOptions.run, "text file of the source phone, - for standard input");
+    convertCmd->add_flag("--report", convertOptions.report,
+                         "list on standard error every line the source phone did not read, and why (as import)");
     convertCmd->footer(
         "Example:\n  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
         "--to-model Sample-ShortName examples/contact.vcf");

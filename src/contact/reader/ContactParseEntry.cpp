@@ -5,6 +5,7 @@
 #include "models/ConfigA.h"
 #include "platform/DeviceProfile.h"
 #include "vobject/DecodeMode.h"
+#include "vobject/TakeRecord.h"
 #include "vobject/VCardParser.h"
 
 int CVCardParser::ParseToContact(const CString& strText, CContactItem* pItem) {
@@ -12,13 +13,17 @@ int CVCardParser::ParseToContact(const CString& strText, CContactItem* pItem) {
     SetDecodeMode('0');
     if (Parse(strText) != 0) return 1;
     const CConfigA* pModel = GetCurrentModel();
-    if (pModel && pModel->m_nPhoneModel == PHONE_MODEL_HSP) return PostParseProcess_HSP(pItem);
-    return PostParseProcess(pItem);
+    const int result =
+        (pModel && pModel->m_nPhoneModel == PHONE_MODEL_HSP) ? PostParseProcess_HSP(pItem) : PostParseProcess(pItem);
+    if (m_pTake) m_pTake->Finish(m_listProperty);
+    return result;
 }
 
 int CVCardParser::ParseToContact12(const CString& strText, CContactItem* pItem) {
     if (!pItem || !m_pProfile) return 1;
     SetDecodeMode(m_pProfile->m_cDecodeMode);
     if (Parse(strText) != 0) return 1;
-    return PostParseProcess12(pItem);
+    const int result = PostParseProcess12(pItem);
+    if (m_pTake) m_pTake->Finish(m_listProperty);
+    return result;
 }

@@ -2,6 +2,7 @@
 // parsed property list of one vCard, following the current model's family,
 // model groups and ordered e-mail setting.
 #include <cstddef>
+#include <vector>
 
 #include "contact/reader/ContactReaderSupport_p.h"
 #include "models/ConfigA.h"
@@ -157,15 +158,29 @@ ModelView CurrentModelView() {
 
 class ContactReading {
 public:
-    ContactReading(CContactItem& item, const ModelView& model) : m_item(item), m_model(model) {}
+    ContactReading(CContactItem& item, const ModelView& model, CTakeRecord* pTake)
+        : m_item(item), m_model(model), m_pTake(pTake) {}
 
     void Read(const CParsedProperty& prop);
     void Finish();
 
 private:
-    bool TryInto(const Try& t, const CString& raw) { return TryStore(*m_params, t, raw, m_item); }
-    // Decodes raw without keys into member when the member is still empty.
-    void ReadFirst(const CString& raw, CString& member);
+    // One try of a rule table; a match is noted with where it went.
+    bool TryInto(const Try& t, const CString& raw) {
+        Placement placed;
+        if (!TryStore(*m_params, t, raw, m_item, &placed)) return false;
+        NoteStored(m_pTake, *m_prop, 0, true, placed);
+        return true;
+    }
+    // Decodes raw (component, -1 the whole value) without keys into field
+    // when the member is still empty.
+    void ReadFirst(const CString& raw, Field field, int component);
+    // Both parts of a name (N, SOUND) into two members, or none when the
+    // record holds a name already.
+    void ReadName(const CParsedProperty& prop, Field first, Field second);
+    void Note(int component, TAKE_OUTCOME outcome, const char* member = nullptr) {
+        NoteTake(m_pTake, *m_prop, component, outcome, member);
+    }
     void ReadTel(const CParsedProperty& prop);
     void ReadEmail(const CParsedProperty& prop);
     void ReadUrl(const CParsedProperty& prop);
@@ -173,30 +188,28 @@ private:
 
     CContactItem& m_item;
     const ModelView& m_model;
+    CTakeRecord* m_pTake;
     ParamTexts* m_params = nullptr;  // of the property being read
+    const CParsedProperty* m_prop = nullptr;
     bool m_slotTaken[3] = {false, false, false};
     CStringArray m_orderedEmail;
-    CString m_scratch;  // a whole value joined from its components
+    std::vector<const CParsedProperty*> m_orderedFrom;  // the line of each (with a take record)
+    CString m_scratch;                                  // a whole value joined from its components
 };
 
 void ContactReading::Read(const CParsedProperty& prop) {
     ParamTexts params(prop);
     m_params = &params;
+    m_prop = &prop;
     const std::string_view name = BaseNameView(prop);
     if (name == "N") {
         // A name is one unit: a second N line leaves the first name whole.
-        if (m_item.m_strLastName.IsEmpty() && m_item.m_strFirstName.IsEmpty()) {
-            TryDecode(*m_params, "", "", Component(prop, 0), m_item.m_strLastName);
-            TryDecode(*m_params, "", "", Component(prop, 1), m_item.m_strFirstName);
-        }
+        ReadName(prop, &CContactItem::m_strLastName, &CContactItem::m_strFirstName);
     } else if (name == "FN") {
-        if (m_model.family != PHONE_FAMILY_4 && m_item.m_strFullName.IsEmpty())
-            ReadFirst(WholeValueRef(prop, m_scratch), m_item.m_strFullName);
+        if (m_model.family != PHONE_FAMILY_4)
+            ReadFirst(WholeValueRef(prop, m_scratch), &CContactItem::m_strFullName, -1);
     } else if (name == "SOUND") {
-        if (m_model.phoneticName && m_item.m_strLastNameYomi.IsEmpty() && m_item.m_strFirstNameYomi.IsEmpty()) {
-            TryDecode(*m_params, "", "", Component(prop, 0), m_item.m_strLastNameYomi);
-            TryDecode(*m_params, "", "", Component(prop, 1), m_item.m_strFirstNameYomi);
-        }
+        if (m_model.phoneticName) ReadName(prop, &CContactItem::m_strLastNameYomi, &CContactItem::m_strFirstNameYomi);
     } else if (name == "TEL" || name == "EMAIL" || name == "URL") {
         // Phones send unused entries as empty lines ("EMAIL;INTERNET:"
         // after the one real address). They carry no number or address, so
@@ -209,15 +222,23 @@ void ContactReading::Read(const CParsedProperty& prop) {
         else
             ReadUrl(prop);
     } else if (name == "ORG") {
-        ReadFirst(Component(prop, 0), m_item.m_strCompany);
-        if (m_model.department && prop.m_arrValues.GetSize() > 1) ReadFirst(Component(prop, 1), m_item.m_strDepartment);
+        ReadFirst(Component(prop, 0), &CContactItem::m_strCompany, 0);
+        if (m_model.department && prop.m_arrValues.GetSize() > 1)
+            ReadFirst(Component(prop, 1), &CContactItem::m_strDepartment, 1);
     } else if (name == "BDAY") {
-        if (!HasBirthday(m_item)) m_item.m_dtBirthday = ReadBirthday(Component(prop, 0));
+        if (!HasBirthday(m_item)) {
+            m_item.m_dtBirthday = ReadBirthday(Component(prop, 0));
+            Note(-1, m_item.m_dtBirthday.IsValid() ? TAKE_TAKEN : TAKE_UNDECODABLE, "birthday");
+        } else {
+            Note(-1, TAKE_MEMBER_TAKEN);
+        }
     } else if (name == "X-CLASS") {
         CString value = Component(prop, 0);
         value.Trim();
         value.MakeUpper();
         if (value == "PRIVATE") m_item.m_nSensitivity = 1;
+        // Public is what a record without the flag is.
+        if (value == "PRIVATE" || value == "PUBLIC") Note(-1, TAKE_JOINED, "sensitivity");
     } else if (name == "ADR") {
         ReadAddress(prop);
     } else {
@@ -231,8 +252,9 @@ void ContactReading::Read(const CParsedProperty& prop) {
                         TryDecode(*m_params, "", "", WholeValueRef(prop, m_scratch), note);
                         AppendNote(m_item.m_strNote, note);
                     }
-                } else if ((m_item.*text.field).IsEmpty()) {
-                    ReadFirst(WholeValueRef(prop, m_scratch), m_item.*text.field);
+                    Note(-1, TAKE_JOINED, MemberName(text.field));
+                } else {
+                    ReadFirst(WholeValueRef(prop, m_scratch), text.field, -1);
                 }
                 break;
             }
@@ -240,10 +262,32 @@ void ContactReading::Read(const CParsedProperty& prop) {
     }
 }
 
-void ContactReading::ReadFirst(const CString& raw, CString& member) {
+void ContactReading::ReadFirst(const CString& raw, Field field, int component) {
     // A member already read keeps its value; a free one takes the decoded
     // value in place.
-    if (member.IsEmpty()) TryDecode(*m_params, "", "", raw, member);
+    CString& member = m_item.*field;
+    if (member.IsEmpty()) {
+        TryDecode(*m_params, "", "", raw, member);
+        Note(component, TAKE_TAKEN, MemberName(field));
+    } else if (m_pTake) {
+        CString value;
+        TryDecode(*m_params, "", "", raw, value);
+        if (value == member)
+            Note(component, TAKE_JOINED, MemberName(field));
+        else
+            Note(component, TAKE_MEMBER_TAKEN);
+    }
+}
+
+void ContactReading::ReadName(const CParsedProperty& prop, Field first, Field second) {
+    if (!(m_item.*first).IsEmpty() || !(m_item.*second).IsEmpty()) {
+        Note(-1, TAKE_MEMBER_TAKEN);
+        return;
+    }
+    TryDecode(*m_params, "", "", Component(prop, 0), m_item.*first);
+    TryDecode(*m_params, "", "", Component(prop, 1), m_item.*second);
+    Note(0, TAKE_TAKEN, MemberName(first));
+    Note(1, TAKE_TAKEN, MemberName(second));
 }
 
 void ContactReading::ReadTel(const CParsedProperty& prop) {
@@ -263,9 +307,14 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
         // A line of none of these kinds carries no address for the list; an
         // address already in it would only take the place of a later one.
         if (!any) return;
-        for (int i = 0; i < m_orderedEmail.GetSize(); ++i)
-            if (m_orderedEmail.GetAt(i) == address) return;
+        for (int i = 0; i < m_orderedEmail.GetSize(); ++i) {
+            if (m_orderedEmail.GetAt(i) == address) {
+                if (m_pTake) m_orderedFrom.push_back(&prop);
+                return;
+            }
+        }
         m_orderedEmail.Add(address);
+        if (m_pTake) m_orderedFrom.push_back(&prop);
         return;
     }
     if (row->rule == EmailRule::Cascade) {
@@ -277,22 +326,28 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
     // fitting slots are all taken goes to the first free e-mail member.
     CString address;
     bool fits = false;
+    Placement placed;
     for (int slot = 0; slot < 3; ++slot) {
         const Try& t = row->tries[slot];
         if (!TryDecode(*m_params, t.key1, t.key2, raw, address)) continue;
         fits = true;
         if (m_slotTaken[slot] || !(m_item.*t.field).IsEmpty()) continue;
-        if (StoreFirst(m_item, t.field, address)) m_slotTaken[slot] = true;
+        if (StoreFirst(m_item, t.field, address, &placed)) m_slotTaken[slot] = true;
+        NoteStored(m_pTake, prop, 0, true, placed);
         return;
     }
-    if (fits) StoreFirst(m_item, &CContactItem::m_strEmail1, address);
+    if (fits) StoreFirst(m_item, &CContactItem::m_strEmail1, address, &placed);
+    NoteStored(m_pTake, prop, 0, fits, placed);
 }
 
 void ContactReading::ReadUrl(const CParsedProperty& prop) {
     const CString& raw = WholeValueRef(prop, m_scratch);
-    if (TryStore(*m_params, "WORK", "", raw, m_item, &CContactItem::m_strBusinessUrl)) return;
-    if (TryStore(*m_params, "HOME", "", raw, m_item, &CContactItem::m_strHomeUrl)) return;
-    if (!m_model.typedUrl) TryStore(*m_params, "", "", raw, m_item, &CContactItem::m_strBusinessUrl);
+    Placement placed;
+    bool matched = TryStore(*m_params, "WORK", "", raw, m_item, &CContactItem::m_strBusinessUrl, &placed) ||
+                   TryStore(*m_params, "HOME", "", raw, m_item, &CContactItem::m_strHomeUrl, &placed);
+    if (!matched && !m_model.typedUrl)
+        matched = TryStore(*m_params, "", "", raw, m_item, &CContactItem::m_strBusinessUrl, &placed);
+    NoteStored(m_pTake, prop, -1, matched, placed);
 }
 
 void ContactReading::ReadAddress(const CParsedProperty& prop) {
@@ -313,13 +368,19 @@ void ContactReading::ReadAddress(const CParsedProperty& prop) {
     // An address is one unit: one whose parts are already read keeps them
     // all, and a later address of that kind is dropped.
     const bool home = HasParam(*m_params, "HOME");
-    for (const auto& part : parts)
-        if (part.component >= 0 && !(m_item.*(home ? part.home : part.business)).IsEmpty()) return;
+    for (const auto& part : parts) {
+        if (part.component >= 0 && !(m_item.*(home ? part.home : part.business)).IsEmpty()) {
+            Note(-1, TAKE_MEMBER_TAKEN);
+            return;
+        }
+    }
     for (const auto& part : parts) {
         if (part.component < 0) continue;
         const CString& raw = Component(prop, part.component);
-        if (!TryDecode(*m_params, "HOME", "", raw, m_item.*part.home))
-            TryDecode(*m_params, "WORK", "", raw, m_item.*part.business);
+        if (TryDecode(*m_params, "HOME", "", raw, m_item.*part.home))
+            NoteInto(m_pTake, prop, part.component, part.home);
+        else if (TryDecode(*m_params, "WORK", "", raw, m_item.*part.business))
+            NoteInto(m_pTake, prop, part.component, part.business);
     }
 }
 
@@ -327,8 +388,24 @@ void ContactReading::Finish() {
     if (!m_model.ordered) return;
     // The list fills the e-mail members in text order, each into the first
     // free one.
+    std::vector<Placement> placed(std::size_t(m_orderedEmail.GetSize()));
     for (int i = 0; i < m_orderedEmail.GetSize(); ++i)
-        StoreFirst(m_item, &CContactItem::m_strEmail1, m_orderedEmail.GetAt(i));
+        StoreFirst(m_item, &CContactItem::m_strEmail1, m_orderedEmail.GetAt(i), &placed[std::size_t(i)]);
+    // Each line's address went where the list's entry of it went.
+    for (const CParsedProperty* prop : m_orderedFrom) {
+        ParamTexts params(*prop);
+        CString address;
+        for (const auto& keys : kOrderedKeys) TryDecode(params, keys[0], keys[1], Component(*prop, 0), address);
+        for (int i = 0; i < m_orderedEmail.GetSize(); ++i) {
+            if (m_orderedEmail.GetAt(i) != address) continue;
+            // A later line of the same address finds it there already.
+            Placement& p = placed[std::size_t(i)];
+            NoteStored(m_pTake, *prop, 0, true, p);
+            p.already = true;
+            break;
+        }
+    }
+    m_orderedFrom.clear();
     m_orderedEmail.RemoveAll();
 }
 
@@ -338,7 +415,7 @@ int CVCardParser::PostParseProcess(CContactItem* pItem) {
     OutputDebugStringA("Tessaly : PostParseProcess(Vcard)");
     if (pItem) {
         const ModelView model = CurrentModelView();
-        ContactReading reading(*pItem, model);
+        ContactReading reading(*pItem, model, m_pTake);
         for (POSITION pos = m_listProperty.GetHeadPosition(); pos;)
             reading.Read(*static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos)));
         reading.Finish();

@@ -8,6 +8,7 @@
 #include "contact/reader/ContactReaderSupport_p.h"
 #include "platform/DeviceProfile.h"
 #include "records/ItemRecords.h"
+#include "records/RecordMembers.h"
 #include "vobject/VCardParser.h"
 #include "vobject/ValueDecoder.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 class ProfileContactReader {
 public:
-    ProfileContactReader(const CDeviceProfile& profile, CContactItem& record) : m_profile(profile), m_record(record) {}
+    ProfileContactReader(const CDeviceProfile& profile, CContactItem& record, CTakeRecord* pTake)
+        : m_profile(profile), m_record(record), m_pTake(pTake) {}
 
     void Read(const CParsedProperty& property);
 
@@ -33,21 +35,47 @@ private:
     // Decodes into a scratch text and stores it as the other readers do: a
     // member already read keeps its value, a later one spills over to the
     // next free member of its kind.
-    bool TryStore(DEV_CONTACT_FIELD f, const CString& raw, contact_reader::Field out) {
+    bool TryStore(DEV_CONTACT_FIELD f, const CString& raw, contact_reader::Field out, int component) {
         CString value;
         if (!MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, raw, value)) return false;
-        contact_reader::StoreFirst(m_record, out, value);
+        Store(out, value, component);
         return true;
     }
+    void Store(contact_reader::Field out, const CString& value, int component) {
+        contact_reader::Placement placed;
+        contact_reader::StoreFirst(m_record, out, value, &placed);
+        contact_reader::NoteStored(m_pTake, *m_pProperty, component, true, placed);
+    }
     // A single text: the first value read stays.
-    void TryFirst(DEV_CONTACT_FIELD f, const CString& raw, CString& out) {
+    void TryFirst(DEV_CONTACT_FIELD f, const CString& raw, contact_reader::Field out, int component) {
         CString value;
         if (MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, raw, value))
-            contact_reader::KeepFirst(out, value);
+            Keep(out, value, component);
+    }
+    void Keep(contact_reader::Field out, const CString& value, int component) {
+        CString& member = m_record.*out;
+        if (member.IsEmpty()) {
+            member = value;
+            contact_reader::NoteInto(m_pTake, *m_pProperty, component, out);
+        } else {
+            NoteTake(m_pTake, *m_pProperty, component, member == value ? TAKE_JOINED : TAKE_MEMBER_TAKEN,
+                     contact_reader::MemberName(out));
+        }
+    }
+    void Note(int component, TAKE_OUTCOME outcome, const char* member = nullptr) {
+        NoteTake(m_pTake, *m_pProperty, component, outcome, member);
     }
     CString Whole() const { return contact_reader::WholeValue(*m_pProperty); }
 
     const CString& Component(int i) const { return m_pProperty->m_arrValues.Ref(i); }
+    // The record name of the address part a pointer into the record points at.
+    const char* PartName(const CString* part) const {
+        for (const RecordMember<CContactItem>& m : kContactMembers) {
+            const auto* text = std::get_if<CString CContactItem::*>(&m.member);
+            if (text && &(m_record.**text) == part) return m.name;
+        }
+        return nullptr;
+    }
 
     void ReadTelephone();
     void ReadEmail();
@@ -59,6 +87,7 @@ private:
 
     const CDeviceProfile& m_profile;
     CContactItem& m_record;
+    CTakeRecord* m_pTake;
     const CParsedProperty* m_pProperty = nullptr;
     CStringArray m_params;
     // Each e-mail slot keeps the first address that fits it.
@@ -73,15 +102,24 @@ void ProfileContactReader::Read(const CParsedProperty& property) {
     const DEV_CONTACT_CAPACITIES& caps = m_profile.m_contactCapacities;
 
     if (name == "N") {
-        if (!m_record.m_strLastName.IsEmpty() || !m_record.m_strFirstName.IsEmpty()) return;
-        if (caps.m_nFamilyName > 0) MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strLastName);
-        if (caps.m_nGivenName > 0) MatchParamsAndDecode12(m_params, "", "", Component(1), m_record.m_strFirstName);
+        if (!m_record.m_strLastName.IsEmpty() || !m_record.m_strFirstName.IsEmpty()) {
+            Note(-1, TAKE_MEMBER_TAKEN);
+            return;
+        }
+        if (caps.m_nFamilyName > 0) {
+            MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strLastName);
+            contact_reader::NoteInto(m_pTake, property, 0, &CContactItem::m_strLastName);
+        }
+        if (caps.m_nGivenName > 0) {
+            MatchParamsAndDecode12(m_params, "", "", Component(1), m_record.m_strFirstName);
+            contact_reader::NoteInto(m_pTake, property, 1, &CContactItem::m_strFirstName);
+        }
         return;
     }
     if (name == "FN" && caps.m_nFullName > 0) {
         CString value;
         MatchParamsAndDecode12(m_params, "", "", Whole(), value);
-        contact_reader::KeepFirst(m_record.m_strFullName, value);
+        Keep(&CContactItem::m_strFullName, value, -1);
         return;
     }
     if (name == "TEL") return ReadTelephone();
@@ -90,20 +128,22 @@ void ProfileContactReader::Read(const CParsedProperty& property) {
     if (name == "NOTE" && Enabled(DEV_FIELD_NOTE)) {
         CString value;
         if (MatchParamsAndDecode12(m_params, Field(DEV_FIELD_NOTE).m_strParam1, Field(DEV_FIELD_NOTE).m_strParam2,
-                                   Whole(), value))
+                                   Whole(), value)) {
             contact_reader::AppendNote(m_record.m_strNote, value);
+            Note(-1, TAKE_JOINED, "note");
+        }
         return;
     }
     if (name == "TITLE" && Enabled(DEV_FIELD_JOB_TITLE)) {
-        TryFirst(DEV_FIELD_JOB_TITLE, Whole(), m_record.m_strJobTitle);
+        TryFirst(DEV_FIELD_JOB_TITLE, Whole(), &CContactItem::m_strJobTitle, -1);
         return;
     }
     if (Enabled(DEV_FIELD_NICKNAME) && Field(DEV_FIELD_NICKNAME).m_strName.EqualsNoCase(name)) {
-        TryFirst(DEV_FIELD_NICKNAME, Whole(), m_record.m_strNickname);
+        TryFirst(DEV_FIELD_NICKNAME, Whole(), &CContactItem::m_strNickname, -1);
         return;
     }
     if (Enabled(DEV_FIELD_COMPANY) && Field(DEV_FIELD_COMPANY).m_strName.EqualsNoCase(name)) {
-        TryFirst(DEV_FIELD_COMPANY, Component(0), m_record.m_strCompany);
+        TryFirst(DEV_FIELD_COMPANY, Component(0), &CContactItem::m_strCompany, 0);
         return;
     }
     if (Enabled(DEV_FIELD_BIRTHDAY) && Field(DEV_FIELD_BIRTHDAY).m_strName.EqualsNoCase(name)) return ReadBirthday();
@@ -146,15 +186,15 @@ void ProfileContactReader::ReadTelephone() {
         // The work phone is known by its first parameter text alone.
         const CString key2 = t.field == DEV_FIELD_WORK_PHONE ? CString() : Field(t.field).m_strParam2;
         if (MatchParamsAndDecode12(m_params, Field(t.field).m_strParam1, key2, raw, value)) {
-            contact_reader::StoreFirst(m_record, t.out, value);
+            Store(t.out, value, 0);
             return;
         }
     }
     if (m_profile.m_contactCapacities.m_nPager > 0 && MatchParamsAndDecode12(m_params, "PAGER", "", raw, value)) {
-        contact_reader::StoreFirst(m_record, &CContactItem::m_strPager, value);
+        Store(&CContactItem::m_strPager, value, 0);
         return;
     }
-    if (Enabled(DEV_FIELD_OTHER_PHONE)) TryStore(DEV_FIELD_OTHER_PHONE, raw, &CContactItem::m_strPrimaryPhone);
+    if (Enabled(DEV_FIELD_OTHER_PHONE)) TryStore(DEV_FIELD_OTHER_PHONE, raw, &CContactItem::m_strPrimaryPhone, 0);
 }
 
 void ProfileContactReader::ReadEmail() {
@@ -179,30 +219,33 @@ void ProfileContactReader::ReadEmail() {
         if (!Try(s.field, 0, value)) continue;
         fits = true;
         if (m_bEmailTaken[s.slot] || !(m_record.*s.out).IsEmpty()) continue;
-        contact_reader::StoreFirst(m_record, s.out, value);
+        Store(s.out, value, 0);
         m_bEmailTaken[s.slot] = true;
         return;
     }
-    if (fits) contact_reader::StoreFirst(m_record, &CContactItem::m_strEmail1, value);
+    if (fits) Store(&CContactItem::m_strEmail1, value, 0);
 }
 
 void ProfileContactReader::ReadUrl() {
     const CString first = m_params.GetSize() > 1 ? m_params.GetAt(1) : CString();
     if (Enabled(DEV_FIELD_WORK_WEB_PAGE) && Field(DEV_FIELD_WORK_WEB_PAGE).m_strParam1.EqualsNoCase(first)) {
-        TryStore(DEV_FIELD_WORK_WEB_PAGE, Whole(), &CContactItem::m_strBusinessUrl);
+        TryStore(DEV_FIELD_WORK_WEB_PAGE, Whole(), &CContactItem::m_strBusinessUrl, -1);
     } else if (Enabled(DEV_FIELD_HOME_WEB_PAGE) && Field(DEV_FIELD_HOME_WEB_PAGE).m_strParam1.EqualsNoCase(first)) {
-        TryStore(DEV_FIELD_HOME_WEB_PAGE, Whole(), &CContactItem::m_strHomeUrl);
+        TryStore(DEV_FIELD_HOME_WEB_PAGE, Whole(), &CContactItem::m_strHomeUrl, -1);
     } else {
         CString value;
         MatchParamsAndDecode12(m_params, "", "", Whole(), value);
-        contact_reader::StoreFirst(m_record, &CContactItem::m_strBusinessUrl, value);
+        Store(&CContactItem::m_strBusinessUrl, value, -1);
     }
 }
 
 void ProfileContactReader::ReadBirthday() {
     // "1980-05-17" and "19800517" both give 17 May 1980. A birthday already
     // read stays.
-    if (contact_reader::HasBirthday(m_record)) return;
+    if (contact_reader::HasBirthday(m_record)) {
+        Note(-1, TAKE_MEMBER_TAKEN);
+        return;
+    }
     CString text = Component(0);
     text.Remove('-');
     int year = 0, month = 0, day = 0;
@@ -211,8 +254,10 @@ void ProfileContactReader::ReadBirthday() {
         month >= 0 && month <= 0xFFFF && day >= 0 && day <= 0xFFFF &&
         birthday.SetDateTime(std::uint16_t(year), std::uint16_t(month), std::uint16_t(day), 0, 0, 0) == 0) {
         m_record.m_dtBirthday = birthday;
+        Note(-1, TAKE_TAKEN, "birthday");
     } else {
         m_record.m_dtBirthday = DateTimeValue(0.0, DateTimeValue::invalid);
+        Note(-1, TAKE_UNDECODABLE, "birthday");
     }
 }
 
@@ -223,10 +268,17 @@ bool ProfileContactReader::ReadAddress(DEV_CONTACT_FIELD f, CString* const (&par
     for (CString* part : parts) taken = taken || !part->IsEmpty();
     if (taken) {
         CString probe;
-        return MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, CString(), probe) != 0;
+        const bool matched =
+            MatchParamsAndDecode12(m_params, Field(f).m_strParam1, Field(f).m_strParam2, CString(), probe) != 0;
+        if (matched) Note(-1, TAKE_MEMBER_TAKEN);
+        return matched;
     }
     bool matched = false;
-    for (int i = 0; i < DEV_ADR_PART_COUNT; ++i) matched = Try(f, i + 1, *parts[i]) || matched;
+    for (int i = 0; i < DEV_ADR_PART_COUNT; ++i) {
+        if (!Try(f, i + 1, *parts[i])) continue;
+        matched = true;
+        if (m_pTake) Note(i + 1, TAKE_TAKEN, PartName(parts[i]));
+    }
     return matched;
 }
 
@@ -234,7 +286,7 @@ bool ProfileContactReader::ReadAddress(DEV_CONTACT_FIELD f, CString* const (&par
 
 int CVCardParser::PostParseProcess12(CContactItem* pItem) {
     if (m_pProfile == nullptr || pItem == nullptr) return 1;
-    ProfileContactReader reader(*m_pProfile, *pItem);
+    ProfileContactReader reader(*m_pProfile, *pItem, m_pTake);
     POSITION pos = m_listProperty.GetHeadPosition();
     while (pos != nullptr) {
         const auto* pProperty = static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos));

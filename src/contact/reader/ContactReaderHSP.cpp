@@ -43,12 +43,18 @@ const TextProperty kHSPTextProperties[] = {
 // Offers the value to the tries in order; the first that matches takes it,
 // into its field or, when that is taken, the next free one of its kind.
 template <size_t N>
-void FirstMatch(const ParamTexts& params, const Try (&tries)[N], const CString& raw, CContactItem& item) {
-    for (const Try& t : tries)
-        if (TryStore(params, t, raw, item)) return;
+void FirstMatch(const ParamTexts& params, const Try (&tries)[N], const CString& raw, CContactItem& item,
+                CTakeRecord* pTake, const CParsedProperty& prop, int component) {
+    Placement placed;
+    for (const Try& t : tries) {
+        if (TryStore(params, t, raw, item, &placed)) {
+            NoteStored(pTake, prop, component, true, placed);
+            return;
+        }
+    }
 }
 
-void ReadHSPAddress(const CParsedProperty& prop, ParamTexts& params, CContactItem& item) {
+void ReadHSPAddress(const CParsedProperty& prop, ParamTexts& params, CContactItem& item, CTakeRecord* pTake) {
     AddDefaultAdrType(params);
     const struct {
         int component;
@@ -64,37 +70,54 @@ void ReadHSPAddress(const CParsedProperty& prop, ParamTexts& params, CContactIte
     };
     // An address already read keeps all its parts.
     const bool home = HasParam(params, "HOME");
-    for (const auto& part : parts)
-        if (!(item.*(home ? part.home : part.business)).IsEmpty()) return;
+    for (const auto& part : parts) {
+        if (!(item.*(home ? part.home : part.business)).IsEmpty()) {
+            NoteTake(pTake, prop, -1, TAKE_MEMBER_TAKEN);
+            return;
+        }
+    }
     for (const auto& part : parts) {
         const CString& raw = Component(prop, part.component);
-        if (!TryDecode(params, "HOME", "", raw, item.*part.home))
-            TryDecode(params, "WORK", "", raw, item.*part.business);
+        if (TryDecode(params, "HOME", "", raw, item.*part.home))
+            NoteInto(pTake, prop, part.component, part.home);
+        else if (TryDecode(params, "WORK", "", raw, item.*part.business))
+            NoteInto(pTake, prop, part.component, part.business);
     }
 }
 
-void ReadHSPProperty(const CParsedProperty& prop, CContactItem& item) {
+void ReadHSPProperty(const CParsedProperty& prop, CContactItem& item, CTakeRecord* pTake) {
     ParamTexts params(prop);
     const CString name = BaseName(prop);
     if (name == "N") {
-        if (!item.m_strLastName.IsEmpty() || !item.m_strFirstName.IsEmpty()) return;
+        if (!item.m_strLastName.IsEmpty() || !item.m_strFirstName.IsEmpty()) {
+            NoteTake(pTake, prop, -1, TAKE_MEMBER_TAKEN);
+            return;
+        }
         TryDecode(params, "", "", Component(prop, 0), item.m_strLastName);
         TryDecode(params, "", "", Component(prop, 1), item.m_strFirstName);
+        NoteInto(pTake, prop, 0, &CContactItem::m_strLastName);
+        NoteInto(pTake, prop, 1, &CContactItem::m_strFirstName);
     } else if (name == "TEL" || name == "EMAIL" || name == "URL") {
         // An empty entry ("EMAIL;HOME;INTERNET:") carries nothing and does
         // not overwrite an earlier number or address of its kind.
         const CString raw = name == "URL" ? WholeValue(prop) : Component(prop, 0);
         if (raw.IsEmpty()) return;
+        const int component = name == "URL" ? -1 : 0;
         if (name == "TEL") {
             AddDefaultTelType(params);
-            FirstMatch(params, kHSPTelTries, raw, item);
+            FirstMatch(params, kHSPTelTries, raw, item, pTake, prop, component);
         } else {
-            FirstMatch(params, name == "EMAIL" ? kHSPEmailTries : kHSPUrlTries, raw, item);
+            FirstMatch(params, name == "EMAIL" ? kHSPEmailTries : kHSPUrlTries, raw, item, pTake, prop, component);
         }
     } else if (name == "BDAY") {
-        if (!HasBirthday(item)) item.m_dtBirthday = ReadBirthday(Component(prop, 0));
+        if (!HasBirthday(item)) {
+            item.m_dtBirthday = ReadBirthday(Component(prop, 0));
+            NoteTake(pTake, prop, -1, item.m_dtBirthday.IsValid() ? TAKE_TAKEN : TAKE_UNDECODABLE, "birthday");
+        } else {
+            NoteTake(pTake, prop, -1, TAKE_MEMBER_TAKEN);
+        }
     } else if (name == "ADR") {
-        ReadHSPAddress(prop, params, item);
+        ReadHSPAddress(prop, params, item, pTake);
     } else {
         for (const TextProperty& text : kHSPTextProperties) {
             if (name == text.name) {
@@ -102,10 +125,17 @@ void ReadHSPProperty(const CParsedProperty& prop, CContactItem& item) {
                 // one text each.
                 CString value;
                 TryDecode(params, "", "", name == "ORG" ? Component(prop, 0) : WholeValue(prop), value);
-                if (text.field == &CContactItem::m_strNote)
+                const int component = name == "ORG" ? 0 : -1;
+                if (text.field == &CContactItem::m_strNote) {
                     AppendNote(item.m_strNote, value);
-                else
-                    KeepFirst(item.*text.field, value);
+                    NoteTake(pTake, prop, component, TAKE_JOINED, MemberName(text.field));
+                } else if ((item.*text.field).IsEmpty()) {
+                    item.*text.field = value;
+                    NoteInto(pTake, prop, component, text.field);
+                } else {
+                    NoteTake(pTake, prop, component, item.*text.field == value ? TAKE_JOINED : TAKE_MEMBER_TAKEN,
+                             MemberName(text.field));
+                }
                 break;
             }
         }
@@ -118,7 +148,7 @@ int CVCardParser::PostParseProcess_HSP(CContactItem* pItem) {
     OutputDebugStringA("Tessaly : PostParseProcess_HSP(Vcard)");
     if (pItem) {
         for (POSITION pos = m_listProperty.GetHeadPosition(); pos;)
-            ReadHSPProperty(*static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos)), *pItem);
+            ReadHSPProperty(*static_cast<const CParsedProperty*>(m_listProperty.GetNext(pos)), *pItem, m_pTake);
     }
     OutputDebugStringA("Tessaly : ~PostParseProcess_HSP(Vcard)");
     return 0;

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "records/RecordMembers.h"
 #include "vobject/ParsedProperty.h"
 #include "vobject/ValueDecoder.h"
 
@@ -106,20 +108,59 @@ const std::string_view kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX", 
 
 }  // namespace
 
-bool StoreFirst(CContactItem& item, Field target, const CString& value) {
+const char* MemberName(Field field) {
+    // The text members once, without the variant of the table.
+    struct Named {
+        Field field;
+        const char* name;
+    };
+    static const std::vector<Named> kTexts = [] {
+        std::vector<Named> texts;
+        for (const RecordMember<CContactItem>& m : kContactMembers)
+            if (const auto* text = std::get_if<CString CContactItem::*>(&m.member)) texts.push_back({*text, m.name});
+        return texts;
+    }();
+    for (const Named& n : kTexts)
+        if (n.field == field) return n.name;
+    return nullptr;
+}
+
+void NoteStored(CTakeRecord* pTake, const CParsedProperty& prop, int component, bool matched, const Placement& placed) {
+    if (!pTake || !matched) return;
+    if (!placed.member)
+        pTake->Note(prop, component, TAKE_MEMBER_TAKEN);
+    else
+        pTake->Note(prop, component, placed.already ? TAKE_JOINED : TAKE_TAKEN, MemberName(placed.member));
+}
+
+bool StoreFirst(CContactItem& item, Field target, const CString& value, Placement* pPlaced) {
+    Placement scratch;
+    Placement& placed = pPlaced ? *pPlaced : scratch;
+    placed = Placement{};
     CString& member = item.*target;
     if (member.IsEmpty()) {
         member = value;
+        placed.member = target;
         return true;
     }
-    if (member == value) return true;
+    placed.already = true;
+    if (member == value) {
+        placed.member = target;
+        return true;
+    }
     const SpillKind* kind = KindOf(target);
     if (kind == nullptr || value.IsEmpty()) return false;
-    for (Field held : kind->members)
-        if (held && item.*held == value) return true;
+    for (Field held : kind->members) {
+        if (held && item.*held == value) {
+            placed.member = held;
+            return true;
+        }
+    }
+    placed.already = false;
     for (Field free : kind->spill) {
         if (free && (item.*free).IsEmpty()) {
             item.*free = value;
+            placed.member = free;
             return true;
         }
     }
@@ -137,13 +178,17 @@ void AppendNote(CString& note, const CString& value) {
 }
 
 bool TryStore(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw,
-              CContactItem& item, Field target) {
+              CContactItem& item, Field target, Placement* pPlaced) {
     // A free member takes the value as StoreFirst would: decoded in place.
     CString& member = item.*target;
-    if (member.IsEmpty()) return TryDecode(params, key1, key2, raw, member);
+    if (member.IsEmpty()) {
+        if (!TryDecode(params, key1, key2, raw, member)) return false;
+        if (pPlaced) *pPlaced = Placement{target, false};
+        return true;
+    }
     CString value;
     if (!TryDecode(params, key1, key2, raw, value)) return false;
-    StoreFirst(item, target, value);
+    StoreFirst(item, target, value, pPlaced);
     return true;
 }
 

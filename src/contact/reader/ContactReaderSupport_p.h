@@ -7,10 +7,11 @@
 #include <span>
 #include <string_view>
 
-#include "platform/DateTimeValue.h"
 #include "platform/CString.h"
 #include "platform/Collections.h"
+#include "platform/DateTimeValue.h"
 #include "records/ItemRecords.h"
+#include "vobject/TakeRecord.h"
 #include "vobject/ValueDecoder.h"
 
 class CParsedProperty;
@@ -79,6 +80,25 @@ inline bool TryDecode(const ParamTexts& params, const Try& t, const CString& raw
     return TryDecode(params, t.key1, t.key2, raw, item.*t.field);
 }
 
+// Where StoreFirst put a value: the member (null when it found none free),
+// and whether that member held the same value already.
+struct Placement {
+    Field member = nullptr;
+    bool already = false;
+};
+
+// The record JSON name of a member ("mobilePhone"), for the take record.
+const char* MemberName(Field field);
+
+// Notes in the take record (when there is one) what became of component
+// (-1: the whole value) of a property offered to a try: nothing when no
+// try matched, else the member it went to or that its member was taken.
+void NoteStored(CTakeRecord* pTake, const CParsedProperty& prop, int component, bool matched, const Placement& placed);
+// A value decoded straight into a member: taken there.
+inline void NoteInto(CTakeRecord* pTake, const CParsedProperty& prop, int component, Field field) {
+    if (pTake) pTake->Note(prop, component, TAKE_TAKEN, MemberName(field));
+}
+
 // Stores a value read for target without replacing one read before. A free
 // target takes it. A taken one keeps its value, and the later value goes to
 // the first free member of the spill list of target's kind (mobile numbers,
@@ -86,7 +106,7 @@ inline bool TryDecode(const ParamTexts& params, const Try& t, const CString& raw
 // kind has none free or no list. A value equal to one already held by a
 // member of the kind is not stored twice. Returns true when the value is in
 // the record afterwards.
-bool StoreFirst(CContactItem& item, Field target, const CString& value);
+bool StoreFirst(CContactItem& item, Field target, const CString& value, Placement* pPlaced = nullptr);
 // The same for a member of no kind: the first value read stays.
 inline void KeepFirst(CString& member, const CString& value) {
     if (member.IsEmpty()) member = value;
@@ -97,9 +117,10 @@ void AppendNote(CString& note, const CString& value);
 // One try as TryDecode, decoding into a scratch text that StoreFirst then
 // places. Returns true when the keys matched, stored or not.
 bool TryStore(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw,
-              CContactItem& item, Field target);
-inline bool TryStore(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item) {
-    return TryStore(params, t.key1, t.key2, raw, item, t.field);
+              CContactItem& item, Field target, Placement* pPlaced = nullptr);
+inline bool TryStore(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item,
+                     Placement* pPlaced = nullptr) {
+    return TryStore(params, t.key1, t.key2, raw, item, t.field, pPlaced);
 }
 
 // The whole value of a single-text property (NOTE, TITLE, FN, ...): the

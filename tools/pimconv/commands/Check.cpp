@@ -1,7 +1,12 @@
 // check: per item, the fields a target phone would not receive, or
 // receive cut or changed.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "pimconv/InputFile.h"
@@ -17,6 +22,19 @@ namespace {
 
 // A record file starts with an object or an array; anything else is a text.
 bool LooksLikeRecords(int firstByte) { return firstByte == '{' || firstByte == '['; }
+
+// The width of the terminal standard output goes to, $COLUMNS when set;
+// 0 for a file or a pipe.
+std::size_t TerminalWidth() {
+    if (const char* columns = std::getenv("COLUMNS")) {
+        const long n = std::strtol(columns, nullptr, 10);
+        if (n > 0) return std::size_t(n);
+    }
+    winsize size{};
+    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return std::size_t(size.ws_col);
+    return 0;
+}
 
 }  // namespace
 
@@ -43,7 +61,7 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
     Phone* const fullPhone = SetupFullCapabilityPhone(o.to, kind, full) ? &full : nullptr;
     // Each item is written as soon as it is checked; the writer keeps the
     // counts only.
-    LossReportWriter report(out, o.json);
+    LossReportWriter report(out, o.json, o.json ? 0 : TerminalWidth());
     int status = kExitOk, failures = 0;
     const std::string name = file.Name();
     const auto add = [&](Progress& progress, const ItemLoss& item) {
@@ -77,23 +95,46 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         OpenText(textItems, file, o.run, kind);
         Progress progress(std::cerr, ProgressWanted(o.run), textItems.Total());
         PhoneTextItems::Item text;
+        CTakeRecord take;
+        // Text outside any item goes with the item after it, and what follows
+        // the last item with the last: so one item waits for the next before
+        // it is written.
+        std::vector<ReadLoss> outside;
+        std::optional<ItemLoss> held;
+        const auto attach = [&](ItemLoss& item, bool last) {
+            std::vector<ReadLoss> later;
+            for (ReadLoss& loss : outside)
+                (last || loss.line < item.firstLine ? item.readLosses : later).push_back(std::move(loss));
+            outside = std::move(later);
+            std::stable_sort(item.readLosses.begin(), item.readLosses.end(),
+                             [](const ReadLoss& a, const ReadLoss& b) { return a.line < b.line; });
+        };
         size_t i = 0;
         for (; textItems.Next(text); ++i) {
             nlohmann::ordered_json record;
             ItemLoss item;
+            AddOutsideLines(textItems, outside);
             if (text.tooLarge) {
                 item.error = TooLarge(text, o.run.maxItemBytes);
-            } else if (from.Import(kind, text.text, record)) {
-                std::vector<ReadLoss> notRead = FindReadLosses(from, kind, text.text, record, i);
-                InInput(notRead, text);
+            } else if (from.Import(kind, text.text, record, &take)) {
+                std::vector<ReadLoss> notRead;
+                if (kind != ItemKind::Memo) notRead = ItemReadLosses(take, text, i);
                 item = CheckRecord(to, kind, nlohmann::json(record), JsonChild("", i), fullPhone);
                 item.readLosses = std::move(notRead);
             } else {
                 item.error = "not read by the source phone";
             }
             item.index = i;
+            item.firstLine = std::size_t(text.line);
             item.where = "line " + std::to_string(text.line) + ", " + text.firstLine;
-            add(progress, item);
+            attach(item, false);
+            if (held) add(progress, *held);
+            held = std::move(item);
+        }
+        AddOutsideLines(textItems, outside);
+        if (held) {
+            attach(*held, true);
+            add(progress, *held);
         }
         progress.Finish();
         status = FinishText(textItems, kind, i, kExitOk);

@@ -143,6 +143,36 @@ void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item) {
     for (ReadLoss& loss : losses) loss.line = std::size_t(item.lines.InputLine(loss.line));
 }
 
+std::vector<ReadLoss> ItemReadLosses(const CTakeRecord& take, const PhoneTextItems::Item& item, size_t index) {
+    std::vector<ReadLoss> losses = ReadLossesOf(take, index);
+    InInput(losses, item);
+    return losses;
+}
+
+ReadLoss ItemNotRead(const PhoneTextItems::Item& item, size_t index) {
+    ReadLoss loss;
+    loss.item = index;
+    loss.line = std::size_t(item.line);
+    loss.lines = std::size_t(std::max<std::uint64_t>(item.lineCount, 1));
+    loss.property = item.firstLine;
+    loss.reason = ReadLossReason::ItemNotRead;
+    return loss;
+}
+
+void AddOutsideLines(PhoneTextItems& items, std::vector<ReadLoss>& losses) {
+    for (const OutsideLine& text : items.TakeOutsideLines()) {
+        ReadLoss loss;
+        loss.inItem = false;
+        loss.line = std::size_t(text.line);
+        loss.lines = std::size_t(text.lines);
+        loss.property = "";
+        loss.value = ShortValue(text.text, 40);
+        loss.fullValue = text.text;
+        loss.reason = ReadLossReason::Outside;
+        losses.push_back(std::move(loss));
+    }
+}
+
 std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item) {
     return name + ": item " + std::to_string(index) + " (line " + std::to_string(item.line) +
            (item.firstLine.empty() ? "" : ", " + item.firstLine) + ")";

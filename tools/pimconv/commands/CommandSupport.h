@@ -50,6 +50,12 @@ int FinishText(const PhoneTextItems& items, ItemKind kind, size_t found, int sta
 // Read losses count lines from the item's first; the report gives them in
 // the input.
 void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item);
+// The rows of one imported item, lines in the input.
+std::vector<ReadLoss> ItemReadLosses(const CTakeRecord& take, const PhoneTextItems::Item& item, size_t index);
+// The row of an item not read at all (too large, not converted): all its lines.
+ReadLoss ItemNotRead(const PhoneTextItems::Item& item, size_t index);
+// The rows of the text outside items that the reading has passed.
+void AddOutsideLines(PhoneTextItems& items, std::vector<ReadLoss>& losses);
 // The reason a read item failed, with its place: "FILE: item 3 (line 41): ...".
 std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item);
 std::string TooLarge(const PhoneTextItems::Item& item, std::uint64_t limit);

@@ -48,6 +48,8 @@ struct TwoPhoneOptions {
     RunOptions run;
     bool json = false;
     bool text = false;
+    // convert: the lines of the text the source phone's reader did not take
+    bool report = false;
 };
 
 // models: the configuration's catalogue, or (rank) every model tried on

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "pimconv/InputFile.h"
 #include "pimconv/ReadLossReport.h"
@@ -22,19 +23,26 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
     Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
     RecordOutput result(out, o.run.jsonl);
     int failures = 0;
+    const bool report = o.report || !o.reportJson.empty();
     std::vector<ReadLoss> readLosses;
+    CTakeRecord take;
     PhoneTextItems::Item item;
     size_t i = 0;
     for (; out && items.Next(item); ++i) {
-        std::unique_ptr<R> record = item.tooLarge ? nullptr : phone.Import<R>(item.text);
+        std::unique_ptr<R> record = item.tooLarge ? nullptr : phone.Import<R>(item.text, report ? &take : nullptr);
         const bool ok = record != nullptr;
         progress.Step(ok);
-        if (ok) {
-            if (o.report || !o.reportJson.empty()) {
-                std::vector<ReadLoss> losses = FindReadLosses(phone, kind, item.text, RecordToJson(*record), i);
-                InInput(losses, item);
-                readLosses.insert(readLosses.end(), losses.begin(), losses.end());
+        if (report) {
+            AddOutsideLines(items, readLosses);
+            if (ok && kind != ItemKind::Memo) {
+                std::vector<ReadLoss> losses = ItemReadLosses(take, item, i);
+                readLosses.insert(readLosses.end(), std::make_move_iterator(losses.begin()),
+                                  std::make_move_iterator(losses.end()));
+            } else if (!ok) {
+                readLosses.push_back(ItemNotRead(item, i));
             }
+        }
+        if (ok) {
             result.Add(*record);
         } else {
             ++failures;
@@ -45,6 +53,7 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
     }
     progress.Finish();
     result.Finish();
+    if (report) AddOutsideLines(items, readLosses);
     if (o.report) std::cerr << ReadLossText(readLosses, items.Name());
     if (!o.reportJson.empty()) {
         std::ofstream file(o.reportJson, std::ios::binary);
