@@ -79,6 +79,7 @@ const char* const kPredicateKeys[] = {
 static_assert(sizeof(kPredicateKeys) / sizeof(kPredicateKeys[0]) == size_t(ModelPredicate::Count));
 
 CConfigA* g_pCurrentModel = nullptr;
+thread_local ThreadModelState* t_modelState = nullptr;
 
 std::shared_ptr<const ModelConfiguration>& ConfigSlot() {
     static std::shared_ptr<const ModelConfiguration> slot = std::make_shared<ModelConfiguration>();
@@ -164,8 +165,21 @@ ModelQueryLog* SetModelQueryLog(ModelQueryLog* log) {
     return before;
 }
 
-CConfigA* GetCurrentModel() { return g_pCurrentModel; }
-void SetCurrentModel(CConfigA* config) { g_pCurrentModel = config; }
+CConfigA* GetCurrentModel() { return t_modelState ? t_modelState->model : g_pCurrentModel; }
+void SetCurrentModel(CConfigA* config) {
+    if (t_modelState)
+        t_modelState->model = config;
+    else
+        g_pCurrentModel = config;
+}
+
+ThreadModelState* SetThreadModelState(ThreadModelState* state) {
+    ThreadModelState* old = t_modelState;
+    t_modelState = state;
+    return old;
+}
+
+ThreadModelState* GetThreadModelState() { return t_modelState; }
 
 const ModelConfiguration::Model* ModelConfiguration::FindModel(const std::string& name) const {
     for (const Model& m : models)
@@ -177,4 +191,7 @@ void SetModelConfiguration(std::shared_ptr<const ModelConfiguration> config) {
     ConfigSlot() = config ? std::move(config) : std::make_shared<ModelConfiguration>();
 }
 
-const ModelConfiguration& GetModelConfiguration() { return *ConfigSlot(); }
+const ModelConfiguration& GetModelConfiguration() {
+    if (t_modelState && t_modelState->configuration) return *t_modelState->configuration;
+    return *ConfigSlot();
+}

@@ -8,6 +8,15 @@
 // copy; the host keeps it alive while conversions run and clears it
 // (SetCurrentModel(nullptr)) before it goes. The predicates return non-zero
 // for yes and 0 for no; a group answers true for a member.
+//
+// Threads: the current model and the configuration are process-wide, and a
+// thread may install its own (SetThreadModelState), which then win on that
+// thread: GetCurrentModel, SetCurrentModel (and so SetModelInfo) and
+// GetModelConfiguration act on the thread's. A thread without one reads and
+// sets the process-wide ones, exactly as a single-threaded host does. The
+// process-wide setters are not synchronised with conversions on other
+// threads: set them while no other thread converts. A CConfigA is read,
+// never changed, by the conversions; several threads may share one.
 #pragma once
 
 #include <array>
@@ -78,6 +87,21 @@ inline bool IsPlatformBased(const CConfigA& config) {
 CConfigA* GetCurrentModel();
 void SetCurrentModel(CConfigA* config);
 
+struct ModelConfiguration;
+
+// The model state of one thread: its current model (null: none) and its
+// configuration (null: the process-wide one). Installed, it is the caller's
+// and must outlive its installation; SetCurrentModel on that thread changes
+// its model member.
+struct ThreadModelState {
+    CConfigA* model = nullptr;
+    std::shared_ptr<const ModelConfiguration> configuration;
+};
+// Installs the calling thread's model state (null: the process-wide ones)
+// and returns the one it replaces.
+ThreadModelState* SetThreadModelState(ThreadModelState* state);
+ThreadModelState* GetThreadModelState();
+
 // Configuration data of the model library: for each predicate and each group
 // the model names it holds for, and an optional catalogue of models.
 struct ModelConfiguration {
@@ -108,4 +132,5 @@ ModelQueryLog* SetModelQueryLog(ModelQueryLog* log);
 
 // Replaces the process-wide configuration (an empty one holds for no model).
 void SetModelConfiguration(std::shared_ptr<const ModelConfiguration> config);
+// The calling thread's configuration, else the process-wide one.
 const ModelConfiguration& GetModelConfiguration();

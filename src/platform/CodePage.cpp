@@ -2,9 +2,12 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,9 +110,23 @@ struct RememberedName {
     UINT codePage;     // 0: the C library does not know it
 };
 
-std::vector<RememberedName>& Remembered() {
-    static std::vector<RememberedName> names;
-    return names;
+// Shared by every thread: names are added under the lock and published by
+// the count, and an entry never changes once counted, so a lookup reads the
+// counted entries without the lock.
+struct RememberedNames {
+    RememberedName names[kMaxRemembered];
+    std::atomic<std::size_t> count{0};
+    std::mutex mutex;
+};
+
+RememberedNames& TheRemembered() {
+    static RememberedNames r;
+    return r;
+}
+
+std::span<const RememberedName> Remembered() {
+    RememberedNames& r = TheRemembered();
+    return {r.names, r.count.load(std::memory_order_acquire)};
 }
 
 std::string Upper(std::string_view name) {
@@ -397,19 +414,24 @@ UINT CodePageFromCharsetName(std::string_view name) {
     if (const UINT codePage = TableCodePage(name)) return codePage;
     if (name.empty()) return 0;
     if (const RememberedName* r = FindRemembered(name)) return r->codePage;
-    std::vector<RememberedName>& names = Remembered();
+    RememberedNames& names = TheRemembered();
+    std::lock_guard<std::mutex> lock(names.mutex);
+    // Another thread may have added it since.
+    if (const RememberedName* r = FindRemembered(name)) return r->codePage;
+    const std::size_t count = names.count.load(std::memory_order_relaxed);
     // A text with hundreds of invented names asks the C library about the
     // first ones only.
-    if (names.size() >= kMaxRemembered) return 0;
+    if (count >= kMaxRemembered) return 0;
     std::string upper = Upper(name);
     UINT codePage = 0;
     if (upper.find('\0') == std::string::npos) {
         iconv_t cd = iconv_open("UTF-8", upper.c_str());
         if (cd != iconv_t(-1)) {
             iconv_close(cd);
-            codePage = kDynamicCodePage + UINT(names.size());
+            codePage = kDynamicCodePage + UINT(count);
         }
     }
-    names.push_back({std::move(upper), codePage});
+    names.names[count] = {std::move(upper), codePage};
+    names.count.store(count + 1, std::memory_order_release);
     return codePage;
 }

@@ -17,6 +17,11 @@
 // - Any other code page that CodePageFromCharsetName gave decodes; a byte
 //   sequence invalid in it becomes U+FFFD per byte. Encoding to it, and any
 //   code page never given, fails with 0.
+//
+// Threads: every call may be made from any thread at once. The code pages
+// given for the C library's names are shared by all threads (a number one
+// thread was given decodes on every other); the conversion descriptors are
+// kept per thread.
 #pragma once
 
 #include <bit>

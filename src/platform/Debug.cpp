@@ -17,12 +17,15 @@ TraceSink& Sink() {
     static TraceSink sink;
     return sink;
 }
+
+thread_local const TraceSink* t_sink = nullptr;
 }  // namespace
 
 void OutputDebugStringA(const char* psz) {
     if (!psz) return;
-    if (Sink())
-        Sink()(psz);
+    const TraceSink& sink = t_sink ? *t_sink : Sink();
+    if (sink)
+        sink(psz);
     else
         DefaultSink(psz);
 }
@@ -32,3 +35,11 @@ TraceSink SetTraceSink(TraceSink sink) {
     Sink() = std::move(sink);
     return old;
 }
+
+const TraceSink* SetThreadTraceSink(const TraceSink* sink) {
+    const TraceSink* old = t_sink;
+    t_sink = sink;
+    return old;
+}
+
+const TraceSink* GetThreadTraceSink() { return t_sink; }

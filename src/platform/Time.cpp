@@ -1,5 +1,6 @@
 #include "platform/Time.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -52,12 +54,21 @@ constexpr std::int64_t kEpochDays1899 = -25569;  // 1899-12-30 relative to 1970-
 constexpr std::int64_t kFirstDay = -683003;
 constexpr std::int64_t kLastDay = 2932896;
 
+// The process-wide source. Each setter changes the generation, and each
+// thread keeps a copy of the source of the generation it last saw, so that
+// a conversion reads the zone and the clock without taking the lock.
 struct Source {
     std::mutex mutex;
     std::optional<TIME_ZONE_INFORMATION> fixedZone;
     std::optional<__time64_t> fixedNow;
-    int cachedYear = -1;
-    TIME_ZONE_INFORMATION cachedSystem{};
+    std::atomic<unsigned> generation{1};
+    // The system zone's rules of the years asked for, until the zone changes.
+    std::vector<std::pair<int, TIME_ZONE_INFORMATION>> systemYears;
+
+    void Changed() {
+        systemYears.clear();
+        generation.fetch_add(1, std::memory_order_release);
+    }
 };
 
 Source& TheSource() {
@@ -65,28 +76,60 @@ Source& TheSource() {
     return s;
 }
 
-__time64_t NowUtc() {
+struct Snapshot {
+    unsigned generation = 0;
+    std::optional<TIME_ZONE_INFORMATION> fixedZone;
+    std::optional<__time64_t> fixedNow;
+    int systemYear = -1;
+    TIME_ZONE_INFORMATION system{};
+};
+
+thread_local Snapshot t_snapshot;
+thread_local const ThreadClock* t_clock = nullptr;
+
+Snapshot& Process() {
     Source& s = TheSource();
-    {
+    if (t_snapshot.generation != s.generation.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.fixedNow) return *s.fixedNow;
+        t_snapshot.generation = s.generation.load(std::memory_order_relaxed);
+        t_snapshot.fixedZone = s.fixedZone;
+        t_snapshot.fixedNow = s.fixedNow;
+        t_snapshot.systemYear = -1;
     }
-    return __time64_t(std::time(nullptr));
+    return t_snapshot;
 }
 
-TIME_ZONE_INFORMATION CurrentZone() {
+__time64_t NowUtc() {
+    if (t_clock && t_clock->now) return *t_clock->now;
+    const Snapshot& p = Process();
+    return p.fixedNow ? *p.fixedNow : __time64_t(std::time(nullptr));
+}
+
+// The system zone's rules of a year, derived under the lock (the C
+// library's zone is read through TZ, which SetSystemZoneName changes).
+TIME_ZONE_INFORMATION SystemZoneOfYear(int year) {
     Source& s = TheSource();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.fixedZone) return *s.fixedZone;
-    __time64_t now = s.fixedNow ? *s.fixedNow : __time64_t(std::time(nullptr));
+    for (const auto& [y, tzi] : s.systemYears)
+        if (y == year) return tzi;
+    TIME_ZONE_INFORMATION tzi = DeriveZoneFromSystem(year);
+    s.systemYears.emplace_back(year, tzi);
+    return tzi;
+}
+
+const TIME_ZONE_INFORMATION& CurrentZone() {
+    if (t_clock && t_clock->zone) return *t_clock->zone;
+    Snapshot& p = Process();
+    if (p.fixedZone) return *p.fixedZone;
+    const __time64_t now = NowUtc();
     std::int64_t y;
     unsigned m, d;
     CivilFromDays(now / 86400 - (now % 86400 < 0), y, m, d);
-    if (s.cachedYear != int(y)) {
-        s.cachedSystem = DeriveZoneFromSystem(int(y));
-        s.cachedYear = int(y);
+    if (p.systemYear != int(y)) {
+        p.system = SystemZoneOfYear(int(y));
+        p.systemYear = int(y);
     }
-    return s.cachedSystem;
+    return p.system;
 }
 
 // Local seconds (from 1970) at which a yearly rule takes effect in a year.
@@ -166,7 +209,16 @@ SYSTEMTIME ZoneRule(WORD month, WORD occurrence, WORD dayOfWeek, WORD hour, WORD
 void SetFixedZone(const TIME_ZONE_INFORMATION& tzi) {
     std::lock_guard<std::mutex> lock(TheSource().mutex);
     TheSource().fixedZone = tzi;
+    TheSource().Changed();
 }
+
+const ThreadClock* SetThreadClock(const ThreadClock* clock) {
+    const ThreadClock* old = t_clock;
+    t_clock = clock;
+    return old;
+}
+
+const ThreadClock* GetThreadClock() { return t_clock; }
 
 bool SetSystemZoneName(const char* name) {
     if (!name || !*name) return false;
@@ -184,27 +236,27 @@ bool SetSystemZoneName(const char* name) {
     std::lock_guard<std::mutex> lock(TheSource().mutex);
     setenv("TZ", name, 1);
     tzset();
-    TheSource().cachedYear = -1;
     TheSource().fixedZone.reset();
+    TheSource().Changed();
     return true;
 }
 
 void UseSystemZone() {
     std::lock_guard<std::mutex> lock(TheSource().mutex);
     TheSource().fixedZone.reset();
-    TheSource().cachedYear = -1;
+    TheSource().Changed();
 }
 
 void SetFixedNow(__time64_t utcSeconds) {
     std::lock_guard<std::mutex> lock(TheSource().mutex);
     TheSource().fixedNow = utcSeconds;
-    TheSource().cachedYear = -1;
+    TheSource().Changed();
 }
 
 void UseSystemClock() {
     std::lock_guard<std::mutex> lock(TheSource().mutex);
     TheSource().fixedNow.reset();
-    TheSource().cachedYear = -1;
+    TheSource().Changed();
 }
 
 TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {

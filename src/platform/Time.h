@@ -8,10 +8,19 @@
 // standard start in local daylight time; occurrence 1-4, or 5 for the last
 // weekday of the month). The host applies these rules to every year, and so
 // does the local-time arithmetic here.
+//
+// Threads: the source is process-wide, and each thread may fix a zone and a
+// "now" of its own (SetThreadClock), which then win on that thread; a thread
+// without them reads the process-wide source, exactly as a single-threaded
+// host does. The process-wide setters are safe to call at any time, but a
+// conversion running on another thread meanwhile may see the old or the new
+// source for any of its calls: set them before the threads convert. The
+// system zone's rules, derived once per year, are shared by all threads.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 #include "platform/CodePage.h"
 
@@ -81,6 +90,19 @@ void UseSystemZone();
 // Fixes "now" (seconds since 1970 UTC), or returns to the system clock.
 void SetFixedNow(__time64_t utcSeconds);
 void UseSystemClock();
+
+// A zone and a clock for one thread: a member left empty falls back to the
+// process-wide source (a fixed "now" with the process-wide system zone takes
+// that zone's rules of the year of "now").
+struct ThreadClock {
+    std::optional<TIME_ZONE_INFORMATION> zone;
+    std::optional<__time64_t> now;  // seconds since 1970 UTC
+};
+// Installs a zone and clock for the calling thread (null: none) and returns
+// the one it replaces. The object stays the caller's and must outlive its
+// installation; it is read, never changed, by the calls of that thread.
+const ThreadClock* SetThreadClock(const ThreadClock* clock);
+const ThreadClock* GetThreadClock();
 
 // The quantities the system zone reports for the given year, derived from the
 // C library's zone (TZ) by locating the year's transitions.

@@ -1,8 +1,9 @@
 #include "vobject/DecodeMode.h"
 
 namespace {
-char g_cDecodeMode = '0';
-}
+// The running parse is the calling thread's: each thread has its own.
+thread_local char g_cDecodeMode = '0';
+}  // namespace
 
 char GetDecodeMode() { return g_cDecodeMode; }
 

@@ -3,9 +3,10 @@
 // profile's character for the profile-driven ones). It selects where
 // quoted-printable is decoded and which component splitter is used, and the
 // value decoders of the profile-driven readers read it after the parse.
-// Process-wide, like the current model: one conversion at a time.
+// One per thread: the parse running on the calling thread sets and reads
+// its own, so parses on several threads do not meet here.
 #pragma once
 
-// '0' until a parse entry sets another.
+// '0' until a parse entry of the calling thread sets another.
 char GetDecodeMode();
 void SetDecodeMode(char cMode);

@@ -45,6 +45,7 @@ Phone::Phone() : m_modelConfiguration(std::make_shared<ModelConfiguration>()) {}
 
 Phone::~Phone() {
     // The current model must not outlive the configuration it points to.
+    if (GetThreadModelState() == &m_threadState) SetThreadModelState(nullptr);
     if (GetCurrentModel() == &m_config) SetCurrentModel(nullptr);
 }
 
@@ -143,7 +144,8 @@ const CContentsCap* Phone::Capability(ItemKind kind) const {
 }
 
 void Phone::Activate() {
-    SetModelConfiguration(m_modelConfiguration);
+    if (m_threadState.configuration != m_modelConfiguration) m_threadState.configuration = m_modelConfiguration;
+    SetThreadModelState(&m_threadState);
     if (m_manager)
         m_manager->SetModelInfo(&m_config);
     else

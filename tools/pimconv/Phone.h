@@ -60,8 +60,10 @@ public:
     // mode reads it is not converted.
     bool Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error);
 
-    // Makes this phone's configuration and model the process-wide current
-    // ones (several phones may live in one run, as in convert).
+    // Makes this phone's configuration and model the current ones of the
+    // calling thread (several phones may live in one run, as in convert, and
+    // one thread's phone leaves the others' alone). A Phone is used by one
+    // thread at a time.
     void Activate();
 
     // Record JSON -> text; false with a reason when the library did not
@@ -90,6 +92,7 @@ public:
 private:
     std::shared_ptr<const ModelConfiguration> m_modelConfiguration;
     CConfigA m_config;
+    ThreadModelState m_threadState;  // installed on the thread that converts
     bool m_hasModel = false;
     std::unique_ptr<CSMLParseManager> m_manager;
     const CContentsCap* m_vcardCap = nullptr;  // handed to m_manager, which owns them

@@ -139,13 +139,20 @@ public:
     // The same straight from the record's members.
     template <class R>
     void Add(const R& record) {
-        if (m_lines) {
-            AppendRecordJson(record, false, m_text);
-            m_text += '\n';
-        } else {
-            m_array.AppendSeparator(m_text);
-            AppendRecordJson(record, true, m_text);
-        }
+        if (!m_lines) m_array.AppendSeparator(m_text);
+        AppendText(record, m_lines, m_text);
+        if (m_text.size() >= kBatch) Flush();
+    }
+    // The text Add writes for a record, without what stands between
+    // records: made on any thread, written in order by AddText.
+    template <class R>
+    static void AppendText(const R& record, bool jsonLines, std::string& text) {
+        AppendRecordJson(record, !jsonLines, text);
+        if (jsonLines) text += '\n';
+    }
+    void AddText(const std::string& recordText) {
+        if (!m_lines) m_array.AppendSeparator(m_text);
+        m_text += recordText;
         if (m_text.size() >= kBatch) Flush();
     }
     void Finish() {

@@ -34,6 +34,9 @@ void AddRunOptions(CLI::App& cmd, RunOptions& o, const char* inputHelp) {
     cmd.add_option("--tz", o.tz, "host time zone, a tzdata name such as Europe/Berlin (default: the system zone)");
     cmd.add_option("--now", o.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS, for reproducible output");
     cmd.add_flag("-q,--quiet", o.quiet, "no progress line on standard error");
+    cmd.add_option("-j,--jobs", o.jobs,
+                   "items converted on N threads, the output as with one (default: the cores the process may use)")
+        ->check(CLI::Range(1u, 1024u));
     AddVerboseOption(cmd, o);
     cmd.add_option("--max-item-bytes", o.maxItemBytes,
                    "largest phone item read (default 64 MB); a larger one is reported and skipped")

@@ -17,6 +17,33 @@ run() {
   if grep -qE 'Sanitizer|runtime error:' "$TMP/err"; then
     echo "FAIL: sanitizer report: pimconv $*"; cat "$TMP/err"; fail=1
   fi
+  [ -n "${PIMCONV_REPLAY_JOBS:-}" ] && replay_jobs "$@"
+  return 0
+}
+
+# With PIMCONV_REPLAY_JOBS set (a list such as "1 2 8"), each converting
+# command run() runs is run again with each -j, and its output, errors and
+# status must be those of the first run. A command fed from a pipe or a
+# terminal is not replayed (its input cannot be read twice), nor one that
+# names its own -j.
+replay_jobs() {
+  case "${1:-}" in import | export | convert | check) ;; *) return 0 ;; esac
+  local a j input
+  for a in "$@"; do
+    case "$a" in -j | -j* | --jobs | --jobs=*) return 0 ;; esac
+  done
+  input=$(readlink -f /proc/self/fd/0)
+  [ "$input" = /dev/null ] || [ -f "$input" ] || return 0
+  for j in $PIMCONV_REPLAY_JOBS; do
+    timeout 120 "$PIMCONV" "$1" -j "$j" "${@:2}" <"$input" >"$TMP/out.j" 2>"$TMP/err.j"
+    local jrc=$?
+    if [ "$jrc" != "$rc" ] || ! cmp -s "$TMP/out" "$TMP/out.j" || ! cmp -s "$TMP/err" "$TMP/err.j"; then
+      echo "FAIL: pimconv $1 -j $j ${*:2}: status $jrc (first run $rc), or its output differs:"
+      diff "$TMP/out" "$TMP/out.j" | head -10
+      diff "$TMP/err" "$TMP/err.j" | head -10
+      fail=1
+    fi
+  done
 }
 
 # expect STATUS STDERR-SUBSTRING -- ARGS...

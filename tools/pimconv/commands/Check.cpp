@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "pimconv/InputFile.h"
@@ -59,8 +62,8 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
     }
     Phone full;  // tells why a field does not arrive
     Phone* const fullPhone = SetupFullCapabilityPhone(o.to, kind, full) ? &full : nullptr;
-    // Each item is written as soon as it is checked; the writer keeps the
-    // counts only.
+    // Each item is written as soon as it is checked, in input order; the
+    // writer keeps the counts only.
     LossReportWriter report(out, o.json, o.json ? 0 : TerminalWidth());
     int status = kExitOk, failures = 0;
     const std::string name = file.Name();
@@ -72,16 +75,48 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         }
         report.Add(item);
     };
+    // Items are checked on the run's threads, each with its own phones, and
+    // reported in input order.
+    const unsigned jobs = Jobs(o.run);
+    struct Phones {
+        std::shared_ptr<Phone> from, to, full;
+        Phone *f, *t, *fullPhone;
+    };
+    auto phonesOfWorker = [&]() {
+        Phones p{nullptr, nullptr, nullptr, &from, &to, fullPhone};
+        if (jobs <= 1) return p;
+        if (!records) p.f = (p.from = WorkerPhone(o.from, kind)).get();
+        p.t = (p.to = WorkerPhone(o.to, kind)).get();
+        if (fullPhone) {
+            p.full = std::make_shared<Phone>();
+            if (!SetupFullCapabilityPhone(o.to, kind, *p.full))
+                throw std::runtime_error("the full phone is not set up");
+            p.fullPhone = p.full.get();
+        }
+        return p;
+    };
     if (records) {
         RecordInput recordInput(file, o.run.jsonl, o.run.maxItemBytes);
         Progress progress(std::cerr, ProgressWanted(o.run), 0);
+        struct Task {
+            size_t index;
+            nlohmann::json record;
+            std::string path;
+        };
+        OrderedWork<Task, ItemLoss> work(
+            jobs,
+            [&]() -> std::function<ItemLoss(Task&)> {
+                return [p = phonesOfWorker(), kind](Task& task) {
+                    ItemLoss item = CheckRecord(*p.t, kind, task.record, task.path, p.fullPhone);
+                    item.index = task.index;
+                    return item;
+                };
+            },
+            [&](Task&, ItemLoss& item) { add(progress, item); });
         nlohmann::json record;
         std::string path;
-        for (size_t i = 0; recordInput.Next(kind, record, path, error); ++i) {
-            ItemLoss item = CheckRecord(to, kind, record, path, fullPhone);
-            item.index = i;
-            add(progress, item);
-        }
+        for (size_t i = 0; recordInput.Next(kind, record, path, error); ++i) work.Add(Task{i, std::move(record), path});
+        work.Finish();
         progress.Finish();
         if (!error.empty()) {
             // The items before the bad record are written already: the
@@ -94,8 +129,6 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         PhoneTextItems textItems;
         OpenText(textItems, file, o.run, kind);
         Progress progress(std::cerr, ProgressWanted(o.run), textItems.Total());
-        PhoneTextItems::Item text;
-        CTakeRecord take;
         // Text outside any item goes with the item after it, and what follows
         // the last item with the last: so one item waits for the next before
         // it is written.
@@ -109,28 +142,46 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
             std::stable_sort(item.readLosses.begin(), item.readLosses.end(),
                              [](const ReadLoss& a, const ReadLoss& b) { return a.line < b.line; });
         };
+        struct Task {
+            size_t index;
+            PhoneTextItems::Item text;
+        };
+        OrderedWork<Task, ItemLoss> work(
+            jobs,
+            [&]() -> std::function<ItemLoss(Task&)> {
+                return [p = phonesOfWorker(), kind, limit = o.run.maxItemBytes](Task& task) {
+                    const PhoneTextItems::Item& text = task.text;
+                    nlohmann::ordered_json record;
+                    ItemLoss item;
+                    CTakeRecord take;
+                    if (text.tooLarge) {
+                        item.error = TooLarge(text, limit);
+                    } else if (p.f->Import(kind, text.text, record, &take)) {
+                        std::vector<ReadLoss> notRead;
+                        if (kind != ItemKind::Memo) notRead = ItemReadLosses(take, text, task.index);
+                        item = CheckRecord(*p.t, kind, nlohmann::json(record), JsonChild("", task.index), p.fullPhone);
+                        item.readLosses = std::move(notRead);
+                    } else {
+                        item.error = "not read by the source phone";
+                    }
+                    item.index = task.index;
+                    item.firstLine = std::size_t(text.line);
+                    item.where = "line " + std::to_string(text.line) + ", " + text.firstLine;
+                    return item;
+                };
+            },
+            [&](Task&, ItemLoss& item) {
+                attach(item, false);
+                if (held) add(progress, *held);
+                held = std::move(item);
+            });
         size_t i = 0;
-        for (; textItems.Next(text); ++i) {
-            nlohmann::ordered_json record;
-            ItemLoss item;
+        for (PhoneTextItems::Item text; textItems.Next(text); ++i) {
             AddOutsideLines(textItems, outside);
-            if (text.tooLarge) {
-                item.error = TooLarge(text, o.run.maxItemBytes);
-            } else if (from.Import(kind, text.text, record, &take)) {
-                std::vector<ReadLoss> notRead;
-                if (kind != ItemKind::Memo) notRead = ItemReadLosses(take, text, i);
-                item = CheckRecord(to, kind, nlohmann::json(record), JsonChild("", i), fullPhone);
-                item.readLosses = std::move(notRead);
-            } else {
-                item.error = "not read by the source phone";
-            }
-            item.index = i;
-            item.firstLine = std::size_t(text.line);
-            item.where = "line " + std::to_string(text.line) + ", " + text.firstLine;
-            attach(item, false);
-            if (held) add(progress, *held);
-            held = std::move(item);
+            const std::size_t bytes = std::size_t(text.size);
+            work.Add(Task{i, std::move(text)}, bytes);
         }
+        work.Finish();
         AddOutsideLines(textItems, outside);
         if (held) {
             attach(*held, true);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include <set>
+#include <stdexcept>
 
 #include "platform/Time.h"
 
@@ -66,17 +67,25 @@ std::string ConfigurationToUse(const std::string& given, const std::string& pref
     return path;
 }
 
-bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error,
-                bool verbose) {
-    options.configPath = ConfigurationToUse(options.configPath, prefix, verbose);
-    std::vector<std::string> warnings;
+namespace {
+
+PhoneOptions ForKind(PhoneOptions options, ItemKind kind) {
     options.needsCapabilities = kind != ItemKind::Memo;
     if (kind == ItemKind::Contact)
         options.contentType = "text/x-vcard";
     else if (kind != ItemKind::Memo)
         options.contentType = "text/x-vcalendar";
+    return options;
+}
+
+}  // namespace
+
+bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::string& prefix, std::string& error,
+                bool verbose) {
+    options.configPath = ConfigurationToUse(options.configPath, prefix, verbose);
+    std::vector<std::string> warnings;
     PhoneSetupError why;
-    const bool ok = phone.Setup(options, warnings, why);
+    const bool ok = phone.Setup(ForKind(std::move(options), kind), warnings, why);
     // The two phones of convert and check often share their configuration
     // or their model: a warning is said once.
     static std::set<std::string> said;
@@ -107,6 +116,18 @@ bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std:
     if (to && !SetupPhone(*to, o.to, kind, "to-", error)) return false;
     return true;
 }
+
+std::shared_ptr<Phone> WorkerPhone(const PhoneOptions& options, ItemKind kind) {
+    auto phone = std::make_shared<Phone>();
+    PhoneOptions own = ForKind(options, kind);
+    own.configPath = ConfigurationToUse(own.configPath, "", false);
+    std::vector<std::string> warnings;  // shown once, for the run's own phone
+    PhoneSetupError why;
+    if (!phone->Setup(own, warnings, why)) throw std::runtime_error(PhoneErrorLine(why, ""));
+    return phone;
+}
+
+unsigned Jobs(const RunOptions& o) { return o.jobs ? o.jobs : DefaultJobs(); }
 
 bool ProgressWanted(const RunOptions& o) { return !o.quiet && StderrIsTerminal(); }
 

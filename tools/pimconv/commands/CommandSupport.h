@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "pimconv/OrderedWork.h"
 #include "pimconv/Phone.h"
 #include "pimconv/PhoneTextItems.h"
 #include "pimconv/Progress.h"
@@ -28,6 +30,12 @@ bool SetupPhone(Phone& phone, PhoneOptions options, ItemKind kind, const std::st
                 bool verbose = false);
 // The configuration given, or the default one; verbose says which.
 std::string ConfigurationToUse(const std::string& given, const std::string& prefix, bool verbose);
+// A phone set up as SetupPhone sets it up, for a worker: made on the
+// thread that converts with it, its warnings not shown again; throws when it
+// cannot be set up.
+std::shared_ptr<Phone> WorkerPhone(const PhoneOptions& options, ItemKind kind);
+// The threads of a run: -j, else the cores the process may use.
+unsigned Jobs(const RunOptions& o);
 // export and import: the type, the clock, the one phone and the input
 // opened; false after the error line.
 bool Prepare(const CommonOptions& o, ItemKind& kind, Phone& phone, InputFile& file);

@@ -28,6 +28,7 @@ struct RunOptions {
     bool quiet = false;
     bool jsonl = false;    // JSON Lines: one record per line
     bool verbose = false;  // say which files the phones come from
+    unsigned jobs = 0;     // items converted on this many threads; 0: the cores the process may use
     std::uint64_t maxItemBytes = std::uint64_t(64) << 20;
 };
 

@@ -1,6 +1,7 @@
 // convert: texts of one phone to texts for another, through the records.
+#include <functional>
 #include <iostream>
-#include <iterator>
+#include <memory>
 
 #include "pimconv/InputFile.h"
 #include "pimconv/JsonPath.h"
@@ -23,41 +24,75 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out) {
     Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
     int failures = 0;
     std::vector<ReadLoss> readLosses;
-    CTakeRecord take;
-    PhoneTextItems::Item item;
+    struct Task {
+        size_t index;
+        PhoneTextItems::Item item;
+        std::vector<ReadLoss> outside;  // text before the item that is in none
+    };
+    enum class Stage { Converted, NotRead, NotWritten };
+    struct Converted {
+        Stage stage = Stage::NotRead;
+        std::string text;  // the target's text, or why it was not written
+        std::vector<ReadLoss> losses;
+    };
+    // Each item read by the source phone and written by the target phone of
+    // its thread; the texts and messages come out in input order.
+    const unsigned jobs = Jobs(o.run);
+    const bool report = o.report;
+    auto makeConvert = [&]() -> std::function<Converted(Task&)> {
+        std::shared_ptr<Phone> ownFrom, ownTo;
+        if (jobs > 1) {
+            ownFrom = WorkerPhone(o.from, kind);
+            ownTo = WorkerPhone(o.to, kind);
+        }
+        Phone* f = ownFrom ? ownFrom.get() : &from;
+        Phone* t = ownTo ? ownTo.get() : &to;
+        return [ownFrom, ownTo, f, t, kind, report](Task& task) {
+            Converted done;
+            nlohmann::ordered_json record;
+            CTakeRecord take;
+            if (task.item.tooLarge || !f->Import(kind, task.item.text, record, report ? &take : nullptr)) return done;
+            if (report && kind != ItemKind::Memo) done.losses = ItemReadLosses(take, task.item, task.index);
+            std::string why;
+            const bool ok = t->Export(kind, nlohmann::json(record), JsonChild("", task.index), done.text, why);
+            done.stage = ok ? Stage::Converted : Stage::NotWritten;
+            if (!ok) done.text = std::move(why);
+            return done;
+        };
+    };
+    auto emit = [&](Task& task, Converted& done) {
+        if (!out) return;  // as on one thread: nothing after a failed write
+        if (report) {
+            readLosses.insert(readLosses.end(), task.outside.begin(), task.outside.end());
+            if (done.stage == Stage::NotRead)
+                readLosses.push_back(ItemNotRead(task.item, task.index));
+            else
+                readLosses.insert(readLosses.end(), done.losses.begin(), done.losses.end());
+        }
+        const std::string where = ItemPlace(items.Name(), task.index, task.item);
+        progress.Step(done.stage == Stage::Converted);
+        if (done.stage == Stage::Converted) {
+            WriteText(out, kind, done.text);
+            return;
+        }
+        ++failures;
+        if (done.stage == Stage::NotRead)
+            ItemError(progress,
+                      where + ": " +
+                          (task.item.tooLarge ? TooLarge(task.item, o.run.maxItemBytes)
+                                              : "not read by the source phone" + NotConvertedHint(from, kind)));
+        else
+            ItemError(progress, where + ": " + done.text + " for the target phone" + NotConvertedHint(to, kind));
+    };
+    OrderedWork<Task, Converted> work(jobs, makeConvert, emit);
     size_t i = 0;
-    for (; out && items.Next(item); ++i) {
-        const std::string where = ItemPlace(items.Name(), i, item);
-        nlohmann::ordered_json record;
-        const bool read = !item.tooLarge && from.Import(kind, item.text, record, o.report ? &take : nullptr);
-        if (o.report) {
-            AddOutsideLines(items, readLosses);
-            if (!read) {
-                readLosses.push_back(ItemNotRead(item, i));
-            } else if (kind != ItemKind::Memo) {
-                std::vector<ReadLoss> losses = ItemReadLosses(take, item, i);
-                readLosses.insert(readLosses.end(), std::make_move_iterator(losses.begin()),
-                                  std::make_move_iterator(losses.end()));
-            }
-        }
-        if (!read) {
-            ++failures;
-            progress.Step(false);
-            ItemError(progress, where + ": " +
-                                    (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
-                                                   : "not read by the source phone" + NotConvertedHint(from, kind)));
-            continue;
-        }
-        std::string itemText, why;
-        const bool ok = to.Export(kind, nlohmann::json(record), JsonChild("", i), itemText, why);
-        progress.Step(ok);
-        if (ok) {
-            WriteText(out, kind, itemText);
-        } else {
-            ++failures;
-            ItemError(progress, where + ": " + why + " for the target phone" + NotConvertedHint(to, kind));
-        }
+    for (PhoneTextItems::Item item; out && items.Next(item); ++i) {
+        const std::size_t bytes = std::size_t(item.size);
+        Task task{i, std::move(item), {}};
+        if (report) AddOutsideLines(items, task.outside);
+        work.Add(std::move(task), bytes);
     }
+    work.Finish();
     progress.Finish();
     if (o.report) {
         AddOutsideLines(items, readLosses);

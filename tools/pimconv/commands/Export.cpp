@@ -1,5 +1,7 @@
 // export: records (JSON) to phone text, one item per record.
+#include <functional>
 #include <iostream>
+#include <memory>
 
 #include "pimconv/InputFile.h"
 #include "pimconv/RecordStream.h"
@@ -23,19 +25,47 @@ int ExportRecords(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile
     const std::string name = file.Name();
     Progress progress(std::cerr, ProgressWanted(o.run), total);
     int failures = 0;
-    std::string path, error, itemText, why;
-    for (size_t i = 0; out; ++i) {
-        R record;
-        if (!input.Next(record, path, error)) break;
-        const bool ok = phone.Export(record, itemText, why);
-        progress.Step(ok);
-        if (ok) {
-            WriteText(out, kind, itemText);
+    std::string path, error;
+    struct Task {
+        size_t index;
+        std::unique_ptr<R> record;  // records do not move
+    };
+    struct Written {
+        bool ok = false;
+        std::string text;  // or why not
+    };
+    // The records are read here and written by the run's threads, each with
+    // its own phone; the texts come out in input order.
+    const unsigned jobs = Jobs(o.run);
+    auto makeConvert = [&]() -> std::function<Written(Task&)> {
+        std::shared_ptr<Phone> own = jobs > 1 ? WorkerPhone(o.phone, kind) : nullptr;
+        Phone* p = own ? own.get() : &phone;
+        return [own, p](Task& task) {
+            Written done;
+            std::string why;
+            done.ok = p->Export(*task.record, done.text, why);
+            if (!done.ok) done.text = std::move(why);
+            return done;
+        };
+    };
+    auto emit = [&](Task& task, Written& done) {
+        if (!out) return;  // as on one thread: nothing after a failed write
+        progress.Step(done.ok);
+        if (done.ok) {
+            WriteText(out, kind, done.text);
         } else {
             ++failures;
-            ItemError(progress, name + ": item " + std::to_string(i) + ": " + why + NotConvertedHint(phone, kind));
+            ItemError(progress,
+                      name + ": item " + std::to_string(task.index) + ": " + done.text + NotConvertedHint(phone, kind));
         }
+    };
+    OrderedWork<Task, Written> work(jobs, makeConvert, emit);
+    for (size_t i = 0; out; ++i) {
+        Task task{i, std::make_unique<R>()};
+        if (!input.Next(*task.record, path, error)) break;
+        work.Add(std::move(task));
     }
+    work.Finish();
     progress.Finish();
     if (!error.empty()) {
         std::cerr << "pimconv: " << error << "\n";

@@ -2,8 +2,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
-#include <iterator>
+#include <memory>
 
 #include "pimconv/InputFile.h"
 #include "pimconv/ReadLossReport.h"
@@ -14,8 +15,18 @@ namespace pimconv {
 
 namespace {
 
+// One item read: its record's JSON text, or not converted, and what the
+// report says of it.
+struct ImportedItem {
+    bool ok = false;
+    std::string json;
+    std::vector<ReadLoss> losses;
+};
+
 // Each record straight from the library's record into the JSON text, with
 // no tree between (the read-loss report alone looks at the record as JSON).
+// Items are converted on the run's threads, each with its own phone, and
+// written in input order.
 template <class R>
 int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& file, std::ostream& out) {
     PhoneTextItems items;
@@ -25,32 +36,58 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
     int failures = 0;
     const bool report = o.report || !o.reportJson.empty();
     std::vector<ReadLoss> readLosses;
-    CTakeRecord take;
-    PhoneTextItems::Item item;
-    size_t i = 0;
-    for (; out && items.Next(item); ++i) {
-        std::unique_ptr<R> record = item.tooLarge ? nullptr : phone.Import<R>(item.text, report ? &take : nullptr);
-        const bool ok = record != nullptr;
-        progress.Step(ok);
+    struct Task {
+        size_t index;
+        PhoneTextItems::Item item;
+        std::vector<ReadLoss> outside;  // text before the item that is in none
+    };
+    const unsigned jobs = Jobs(o.run);
+    auto makeConvert = [&]() -> std::function<ImportedItem(Task&)> {
+        std::shared_ptr<Phone> own = jobs > 1 ? WorkerPhone(o.phone, kind) : nullptr;
+        Phone* p = own ? own.get() : &phone;
+        return [own, p, kind, report, jsonl = o.run.jsonl](Task& task) {
+            ImportedItem done;
+            PhoneTextItems::Item& item = task.item;
+            CTakeRecord take;
+            std::unique_ptr<R> record = item.tooLarge ? nullptr : p->Import<R>(item.text, report ? &take : nullptr);
+            if (!record) return done;
+            done.ok = true;
+            if (report && kind != ItemKind::Memo) done.losses = ItemReadLosses(take, item, task.index);
+            RecordOutput::AppendText(*record, jsonl, done.json);
+            return done;
+        };
+    };
+    // After a failed write the items still in flight are dropped, as the
+    // reading stops: the run ends where it does on one thread.
+    auto emit = [&](Task& task, ImportedItem& done) {
+        if (!out) return;
+        progress.Step(done.ok);
+        const PhoneTextItems::Item& item = task.item;
         if (report) {
-            AddOutsideLines(items, readLosses);
-            if (ok && kind != ItemKind::Memo) {
-                std::vector<ReadLoss> losses = ItemReadLosses(take, item, i);
-                readLosses.insert(readLosses.end(), std::make_move_iterator(losses.begin()),
-                                  std::make_move_iterator(losses.end()));
-            } else if (!ok) {
-                readLosses.push_back(ItemNotRead(item, i));
-            }
+            readLosses.insert(readLosses.end(), task.outside.begin(), task.outside.end());
+            if (done.ok)
+                readLosses.insert(readLosses.end(), done.losses.begin(), done.losses.end());
+            else
+                readLosses.push_back(ItemNotRead(item, task.index));
         }
-        if (ok) {
-            result.Add(*record);
-        } else {
-            ++failures;
-            ItemError(progress, ItemPlace(items.Name(), i, item) + ": " +
-                                    (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
-                                                   : "not converted" + NotConvertedHint(phone, kind)));
+        if (done.ok) {
+            result.AddText(done.json);
+            return;
         }
+        ++failures;
+        ItemError(progress, ItemPlace(items.Name(), task.index, item) + ": " +
+                                (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
+                                               : "not converted" + NotConvertedHint(phone, kind)));
+    };
+    OrderedWork<Task, ImportedItem> work(jobs, makeConvert, emit);
+    size_t i = 0;
+    for (PhoneTextItems::Item item; out && items.Next(item); ++i) {
+        const std::size_t bytes = std::size_t(item.size);
+        Task task{i, std::move(item), {}};
+        if (report) AddOutsideLines(items, task.outside);
+        work.Add(std::move(task), bytes);
     }
+    work.Finish();
     progress.Finish();
     result.Finish();
     if (report) AddOutsideLines(items, readLosses);
