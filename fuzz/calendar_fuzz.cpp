@@ -1,12 +1,14 @@
 // Phone vCalendar text into a calendar item or task through the exported
-// entry, and the record read back out to text again. Byte 0 picks the family
-// and the item type (2 or 3), byte 1 the model name (its groups and
-// predicates); the rest is the text. Every record handed back is deleted, so
+// entry, and the record read back out to text again. A hash of the input
+// (TextSelector.h) gives the setting: its byte 0 picks the family and the
+// item type (2 or 3), byte 1 the model name (its groups and predicates); the
+// whole input is the text. Every record handed back is deleted, so
 // a leak shows up in the sanitizer build.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "TextSelector.h"
 #include "capability/ContentsCap.h"
 #include "manager/SMLParseManager.h"
 #include "models/ConfigA.h"
@@ -98,17 +100,17 @@ CContentsCap* CalendarCapability() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    if (size < 2) return 0;
     InstallModels();
-    const PHONE_MODEL_ family = kFamilies[data[0] % 7];
-    const SYNC_ITEM_TYPE type = (data[0] / 7) % 2 ? SYNC_ITEM_TASK : SYNC_ITEM_CALENDAR;
-    const FuzzModel& model = kModels[data[1] % kModelCount];
+    const fuzzsetup::TextSelector pick = fuzzsetup::SelectorOf(data, size);
+    const PHONE_MODEL_ family = kFamilies[pick[0] % 7];
+    const SYNC_ITEM_TYPE type = (pick[0] / 7) % 2 ? SYNC_ITEM_TASK : SYNC_ITEM_CALENDAR;
+    const FuzzModel& model = kModels[pick[1] % kModelCount];
 
     CConfigA config(family, model.name);
     CSMLParseManager manager;
     manager.SetModelInfo(&config);
     manager.SetContentsCapablity(CalendarCapability());
-    const CString text(reinterpret_cast<const char*>(data + 2), int(size - 2));
+    const CString text(reinterpret_cast<const char*>(data), int(size));
     void* record = nullptr;
     if (manager.ParseDataToOutlook(type, text, &record) == 1) {
         CPtrArray records;

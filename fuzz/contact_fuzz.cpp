@@ -1,12 +1,14 @@
 // Phone vCard text into a contact record through the exported entry.
-// Byte 0 picks the family (and item type 1 or 5), byte 1 the model name and
-// the ordered e-mail setting; the rest is the text. Every record handed back
+// A hash of the input (TextSelector.h) gives the setting: its byte 0 picks
+// the family (and item type 1 or 5), byte 1 the model name and the ordered
+// e-mail setting; the whole input is the text. Every record handed back
 // is deleted, so a leak shows up in the sanitizer build.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "TextSelector.h"
 #include "manager/SMLParseManager.h"
 #include "models/ConfigA.h"
 #include "records/ItemRecords.h"
@@ -51,15 +53,16 @@ void InstallModels() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size < 2) return 0;
     InstallModels();
-    const PHONE_MODEL_ family = kFamilies[data[0] % 7];
-    const SYNC_ITEM_TYPE type = (data[0] / 7) % 2 ? SYNC_ITEM_CONTACT2 : SYNC_ITEM_CONTACT;
-    const FuzzModel& model = kModels[data[1] % kModelCount];
-    const std::int32_t ordered = (data[1] / kModelCount) % 2;
+    const fuzzsetup::TextSelector pick = fuzzsetup::SelectorOf(data, size);
+    const PHONE_MODEL_ family = kFamilies[pick[0] % 7];
+    const SYNC_ITEM_TYPE type = (pick[0] / 7) % 2 ? SYNC_ITEM_CONTACT2 : SYNC_ITEM_CONTACT;
+    const FuzzModel& model = kModels[pick[1] % kModelCount];
+    const std::int32_t ordered = (pick[1] / kModelCount) % 2;
 
     CConfigA config(family, model.name, ordered);
     CSMLParseManager manager;
     manager.SetModelInfo(&config);
-    const CString text(reinterpret_cast<const char*>(data + 2), int(size - 2));
+    const CString text(reinterpret_cast<const char*>(data), int(size));
     void* record = nullptr;
     if (manager.ParseDataToOutlook(type, text, &record) == 1) delete static_cast<CContactItem*>(record);
     SetCurrentModel(nullptr);

@@ -1,12 +1,14 @@
 // XML text through the DevInf loader of pimconv, and the capabilities it
 // builds handed to a manager that writes a full contact and a full event
-// with them and reads the texts back. Byte 0 picks the family; the rest is
-// the document.
+// with them and reads the texts back. A hash of the input (TextSelector.h)
+// picks the family and the model with its byte 0; the whole input is the
+// document.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "FuzzSetup.h"
+#include "TextSelector.h"
 #include "pimconv/DevInfLoader.h"
 
 namespace {
@@ -24,14 +26,14 @@ void WriteAndRead(CSMLParseManager& manager, SYNC_ITEM_TYPE type, R& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1) return 0;
     fuzzsetup::InstallModelConfiguration();
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const fuzzsetup::TextSelector pick = fuzzsetup::SelectorOf(data, size);
+    const std::string text(reinterpret_cast<const char*>(data), size);
     pimconv::DevInfCapabilities caps;
     std::string error;
     if (!pimconv::ParseDevInfText(text, "devinf.xml", caps, error)) return 0;
 
-    CConfigA config(fuzzsetup::kFamilies[data[0] % fuzzsetup::kFamilyCount], fuzzsetup::ModelName(data[0] >> 4));
+    CConfigA config(fuzzsetup::kFamilies[pick[0] % fuzzsetup::kFamilyCount], fuzzsetup::ModelName(pick[0] >> 4));
     CSMLParseManager manager;
     manager.SetModelInfo(&config);
     if (caps.vcard) manager.SetContentsCapablity(caps.vcard.release());

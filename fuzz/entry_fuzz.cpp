@@ -2,18 +2,20 @@
 // class, and every record handed back written out again for the same phone
 // and then deleted (a leak shows up in the sanitizer build).
 //
-// Byte 0: the entry class (bit 0) and the item type (1 to 5, and the
-// unknown types 0 and 6). Byte 1: the family. Byte 2: the model name (low
-// four bits), the ordered e-mail setting (bit 4) and, for the
-// profile-driven class, whether there is a current model at all (bit 5).
-// Byte 3, profile-driven class only: the profile (config/profiles/
-// example-0.json, example-p.json, or one with defaults only), a decode mode
-// that replaces the profile's, and the two UTC flags. The rest is the text.
+// The setting comes from a hash of the input (TextSelector.h). Its byte 0:
+// the entry class (bit 0) and the item type (1 to 5, and the unknown types 0
+// and 6). Byte 1: the family. Byte 2: the model name (low four bits), the
+// ordered e-mail setting (bit 4) and, for the profile-driven class, whether
+// there is a current model at all (bit 5). Byte 3, profile-driven class
+// only: the profile (config/profiles/example-0.json, example-p.json, or one
+// with defaults only), a decode mode that replaces the profile's, and the
+// two UTC flags. The whole input is the text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "FuzzSetup.h"
+#include "TextSelector.h"
 #include "manager/SMLParseManager12.h"
 #include "pimconv/ProfileLoader.h"
 #include "platform/DeviceProfile.h"
@@ -63,13 +65,13 @@ void ParseAndWriteBack(CSMLParseManager12& manager, int type, const CString& tex
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 4) return 0;
     fuzzsetup::InstallModelConfiguration();
-    const bool profileDriven = data[0] & 1;
-    const int type = kTypes[(data[0] >> 1) % kTypeCount];
-    const PHONE_MODEL_ family = fuzzsetup::kFamilies[data[1] % fuzzsetup::kFamilyCount];
-    CConfigA config(family, fuzzsetup::ModelName(data[2] & 15), (data[2] >> 4) & 1);
-    const CString text(reinterpret_cast<const char*>(data + 4), int(size - 4));
+    const fuzzsetup::TextSelector pick = fuzzsetup::SelectorOf(data, size);
+    const bool profileDriven = pick[0] & 1;
+    const int type = kTypes[(pick[0] >> 1) % kTypeCount];
+    const PHONE_MODEL_ family = fuzzsetup::kFamilies[pick[1] % fuzzsetup::kFamilyCount];
+    CConfigA config(family, fuzzsetup::ModelName(pick[2] & 15), (pick[2] >> 4) & 1);
+    const CString text(reinterpret_cast<const char*>(data), int(size));
 
     if (!profileDriven) {
         CSMLParseManager manager;
@@ -78,17 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ParseAndWriteBack(manager, type, text);
     } else {
         CDeviceProfile profile;
-        const unsigned which = data[3] % 3;
+        const unsigned which = pick[3] % 3;
         std::string error;
         if (which < 2) pimconv::ParseDeviceProfileJson(ProfileText(which), "profile", profile, error);
-        if (const char mode = kModes[(data[3] >> 2) % sizeof(kModes)]) profile.m_cDecodeMode = mode;
-        if (data[3] & 0x20) profile.m_bCalendarUtc = !profile.m_bCalendarUtc;
-        if (data[3] & 0x40) profile.m_bTaskUtc = !profile.m_bTaskUtc;
+        if (const char mode = kModes[(pick[3] >> 2) % sizeof(kModes)]) profile.m_cDecodeMode = mode;
+        if (pick[3] & 0x20) profile.m_bCalendarUtc = !profile.m_bCalendarUtc;
+        if (pick[3] & 0x40) profile.m_bTaskUtc = !profile.m_bTaskUtc;
         CSMLParseManager12 manager;
         manager.InitDeviceProfile(&profile);
         manager.SetContentsCapablity(CString("text/x-vcard"));
         manager.SetContentsCapablity(CString("text/x-vcalendar"));
-        SetCurrentModel((data[2] & 0x20) ? nullptr : &config);
+        SetCurrentModel((pick[2] & 0x20) ? nullptr : &config);
         ParseAndWriteBack(manager, type, text);
         CString nameUsed;
         manager.GetValidSchInfoFromCatg(text.Left(16), nameUsed);

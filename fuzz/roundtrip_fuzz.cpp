@@ -11,9 +11,10 @@
 // has no line for). From then on the phone's text must carry everything its
 // reader took from it.
 //
-// Byte 0: the family and the item type (contact, event or task). Byte 1:
-// the model name (low four bits) and the ordered e-mail setting (bit 4).
-// The rest is the text.
+// The setting comes from a hash of the input (TextSelector.h). Its byte 0:
+// the family and the item type (contact, event or task); byte 1: the model
+// name (low four bits) and the ordered e-mail setting (bit 4). The whole
+// input is the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSetup.h"
+#include "TextSelector.h"
 #include "pimconv/RecordJson.h"
 
 namespace {
@@ -56,9 +58,7 @@ nlohmann::ordered_json Parse(CSMLParseManager& manager, SYNC_ITEM_TYPE type, con
 // the model's tasks carry DESCRIPTION, so without ISTaskHaveDesc the body
 // read back on one trip is gone on the next. A task on family 4 (but for the
 // extended-card models) travels the same way: its summary as DESCRIPTION and
-// no body at all. The slot e-mail rules of the contact reader hold on every family, while
-// family 4 writes its own two EMAIL lines: a slot model on family 4 reads an
-// address into a slot that family 4 does not write. The reader makes every
+// no body at all. The reader makes every
 // event of a platform model (IsTarn3OfQuillBased, IsTarn25OfQuillBased) an
 // appointment, so an anniversary whose summary went out as DESCRIPTION comes
 // back with it as the body, which the next trip, again an anniversary for
@@ -89,14 +89,6 @@ const KnownLoss kKnownLosses[] = {
     {ItemKind::Task, "body",
      [](const CConfigA& c, const nlohmann::ordered_json&) {
          return c.m_nPhoneModel == PHONE_FAMILY_4 && !IsInModelGroup(ModelGroup::ExtendedCardModels, c.m_strModelName);
-     }},
-    {ItemKind::Contact, "email*",
-     [](const CConfigA& c, const nlohmann::ordered_json&) {
-         return c.m_nPhoneModel == PHONE_FAMILY_4 &&
-                (IsInModelGroup(ModelGroup::SlotEmailModels, c.m_strModelName) ||
-                 IsInModelGroup(ModelGroup::CellSlotEmailModels, c.m_strModelName) ||
-                 IsInModelGroup(ModelGroup::HomeSlotEmailModels, c.m_strModelName) ||
-                 IsInModelGroup(ModelGroup::InternetSlotEmailModels, c.m_strModelName));
      }},
     {ItemKind::Contact, "otherFax",
      [](const CConfigA& c, const nlohmann::ordered_json&) {
@@ -177,15 +169,15 @@ void RoundTrip(CSMLParseManager& manager, const CConfigA& config, const Kind& ki
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) return 0;
     fuzzsetup::InstallModelConfiguration();
-    const Kind& kind = kKinds[data[0] % 3];
-    const PHONE_MODEL_ family = fuzzsetup::kFamilies[(data[0] / 3) % fuzzsetup::kFamilyCount];
-    CConfigA config(family, fuzzsetup::ModelName(data[1] & 15), (data[1] >> 4) & 1);
+    const fuzzsetup::TextSelector pick = fuzzsetup::SelectorOf(data, size);
+    const Kind& kind = kKinds[pick[0] % 3];
+    const PHONE_MODEL_ family = fuzzsetup::kFamilies[(pick[0] / 3) % fuzzsetup::kFamilyCount];
+    CConfigA config(family, fuzzsetup::ModelName(pick[1] & 15), (pick[1] >> 4) & 1);
     CSMLParseManager manager;
     manager.SetModelInfo(&config);
     fuzzsetup::GiveFullCapabilities(manager);
-    const CString text(reinterpret_cast<const char*>(data + 2), int(size - 2));
+    const CString text(reinterpret_cast<const char*>(data), int(size));
     switch (kind.kind) {
     case ItemKind::Contact:
         RoundTrip<CContactItem>(manager, config, kind, text);

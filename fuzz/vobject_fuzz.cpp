@@ -1,12 +1,14 @@
-// Arbitrary bytes through the vObject text layer. Byte 0 picks the decode
-// mode and the phone family (or no current model); byte 1 where the text is
-// cut into two tokenizer feeds. The rest is the text, given to both parser
+// Arbitrary bytes through the vObject text layer. A hash of the input
+// (TextSelector.h) gives the setting: its byte 0 picks the decode mode and
+// the phone family (or no current model), byte 1 where the text is cut into
+// two tokenizer feeds. The whole input is the text, given to both parser
 // objects, to the tokenizer in two pieces, and to the value decoders.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "TextSelector.h"
 #include "capability/QuotedPrintable.h"
 #include "models/ConfigA.h"
 #include "vobject/DecodeMode.h"
@@ -62,11 +64,11 @@ struct Counter {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) return 0;
-    const std::size_t setting = data[0] % (kModeCount * kFamilyCount);
+    const fuzzsetup::TextSelector pick = fuzzsetup::SelectorOf(data, size);
+    const std::size_t setting = pick[0] % (kModeCount * kFamilyCount);
     const char mode = kModes[setting % kModeCount];
     const int family = kFamilies[setting / kModeCount];
-    const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::string text(reinterpret_cast<const char*>(data), size);
 
     std::unique_ptr<CConfigA> model;
     if (family) model = std::make_unique<CConfigA>(PHONE_MODEL_(family), CString("Fuzz"));
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DecodeEveryValue(cal.m_listProperty);
 
     // The tokenizer fed in two pieces, each up to its own terminating zero.
-    const std::size_t cut = text.empty() ? 0 : data[1] % (text.size() + 1);
+    const std::size_t cut = text.empty() ? 0 : pick[1] % (text.size() + 1);
     const std::string first = text.substr(0, cut), second = text.substr(cut);
     if (VOBJ_TOKENIZER* t = VObjTokenizerNew(mode)) {
         Counter counter;

@@ -60,6 +60,10 @@ public:
         : m_nPhoneModel(model), m_strModelName(name), m_nOrderedEmail(orderedEmail) {}
 
     void SetMemoSupport(int support) { m_nMemoSupport = support; }
+    // The code page of text from this phone that declares no charset and is
+    // no valid UTF-8 (a code page CodePageFromCharsetName gives); 0, the
+    // default, reads such text as Windows-1252.
+    void SetUndeclaredCodePage(std::uint32_t codePage) { m_nUndeclaredCodePage = codePage; }
 
     static int IsUseUTCA(PHONE_MODEL_ model, CString name);
     static int IsUseTimeZoneProperty(PHONE_MODEL_ model, CString name);
@@ -73,6 +77,7 @@ public:
     CString m_strModelName;
     std::int32_t m_nOrderedEmail = 0;
     std::int32_t m_nMemoSupport = 0;
+    std::uint32_t m_nUndeclaredCodePage = 0;
 };
 
 // A model built on the Tarn 3 or Tarn 2.5 platform (either predicate): it

@@ -12,6 +12,7 @@
 #include "vobject/DecodeMode.h"
 #include "vobject/TakeRecord.h"
 #include "vobject/Tokenizer.h"
+#include "vobject/ValueDecoder.h"
 
 namespace {
 
@@ -117,6 +118,12 @@ void CVObjectParser::StoreValue(const char* pBytes, std::size_t nLength) {
     m_bLastEmpty = nLength == 0;
     if (m_pTake) m_pTake->Property(m_pTokenizer ? m_pTokenizer->nNameAt : 0);
     const bool bByModel = GetDecodeMode() == '0';
+    CString converted;
+    if (DecodeBeforeSplit(prop, pBytes, nLength, bByModel, converted)) {
+        prop.m_arrValues.Assign(converted.GetString(), std::size_t(converted.GetLength()), bByModel);
+        m_listProperty.Append();
+        return;
+    }
     // A large value of components is held in the tokenizer's own block
     // rather than copied: its components are read from there on demand.
     if (nLength >= kAdoptedValueSize && m_pTokenizer && std::memchr(pBytes, ';', nLength)) {

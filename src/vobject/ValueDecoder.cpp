@@ -186,6 +186,22 @@ std::size_t NextLineBreak(const std::string& s, std::size_t from) {
     return from;
 }
 
+// The code page a text that names no charset is read in when it is no valid
+// UTF-8: the current phone's setting; 0 (Windows-1252 where a byte is no
+// UTF-8) when there is none.
+UINT UndeclaredCodePage() {
+    const CConfigA* pModel = GetCurrentModel();
+    if (!pModel || pModel->m_nUndeclaredCodePage == CP_WINDOWS_1252) return 0;
+    return pModel->m_nUndeclaredCodePage;
+}
+
+// The text as UTF-8, in the code page named, or for none in the phone's
+// code page of undeclared text.
+CString TextToUtf8(UINT codePage, CString strText) {
+    if (codePage == 0) codePage = UndeclaredCodePage();
+    return ToUtf8(codePage, std::move(strText));
+}
+
 // The tokenizer decoded the value already; only its line breaks are made
 // CR LF: every CR is removed, then every LF becomes CR LF.
 CString NormaliseLineBreaks(const CString& strText) {
@@ -237,14 +253,14 @@ void DecodeInto(const ScanResult& r, const CString& strValue, QPWork work, CStri
         if (readAsUtf8 && IsValidUtf8(strValue.str()))
             strOut = strValue;
         else
-            strOut = ToUtf8(r.nCodePage, strValue);
+            strOut = TextToUtf8(r.nCodePage, strValue);
         return;
     }
     CString strDecoded = work == QPWork::Normalise ? NormaliseLineBreaks(strValue) : DecodeQP(strValue);
     if (readAsUtf8 && IsValidUtf8(strDecoded.str()))
         strOut = std::move(strDecoded);
     else
-        strOut = ToUtf8(r.nCodePage, std::move(strDecoded));
+        strOut = TextToUtf8(r.nCodePage, std::move(strDecoded));
 }
 
 int MatchAndDecode(const CStringArray& arrParams, const CString& strKey1, const CString& strKey2,
@@ -283,6 +299,34 @@ VALUE_CODING ScanValueCoding(const CParsedProperty& prop) {
     ScanResult r;
     for (int i = 1; i < prop.GetSize(); ++i) ReadCodingText(prop.GetEntry(i)->m_strValue, r);
     return VALUE_CODING{r.nEncoding, r.nCodePage};
+}
+
+bool DecodeBeforeSplit(CParsedProperty& prop, const char* pBytes, std::size_t nLength, bool bModelDriven,
+                       CString& strOut) {
+    ScanResult r;
+    for (int i = 1; i < prop.GetSize(); ++i) ReadCodingText(prop.GetEntry(i)->m_strValue, r);
+    switch (r.nCodePage) {
+    case 932:    // Shift_JIS
+    case 936:    // GBK, GB2312
+    case 950:    // Big5
+    case 54936:  // GB18030
+        break;
+    default:
+        return false;
+    }
+    const QPWork work = bModelDriven ? QPWorkForCurrentModel() : QPWorkForDecodeMode();
+    DecodeInto(r, CString(pBytes, int(nLength)), work, strOut);
+    // Every text of the kinds the scan read now says what the value is.
+    for (int i = 1; i < prop.GetSize(); ++i) {
+        PARAM_ENTRY& entry = *prop.GetEntry(i);
+        ScanResult one;
+        if (!ReadCodingText(entry.m_strValue, one)) continue;
+        if (one.nCodePage != 0)
+            entry.m_strValue = "UTF-8";
+        else if (one.nEncoding == kEncodingQP && work != QPWork::Keep)
+            entry.m_strValue = "8BIT";
+    }
+    return true;
 }
 
 bool IsCodingText(std::string_view text) {

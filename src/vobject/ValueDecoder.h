@@ -4,11 +4,13 @@
 // and hands one value component to one of these operations, which reads the
 // ENCODING and CHARSET texts, undoes quoted-printable where the tokenizer
 // has not, and turns the text of the charset named into UTF-8. A value that
-// names no charset (or one nobody knows) and is no valid UTF-8 is read as
-// Windows-1252 byte by byte where it is invalid; the result is always valid
-// UTF-8.
+// names no charset (or one nobody knows) and is no valid UTF-8 is read in
+// the current phone's code page of undeclared text (CConfigA), by default
+// as Windows-1252 byte by byte where it is invalid; the result is always
+// valid UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/CString.h"
@@ -46,6 +48,18 @@ bool IsCodingText(std::string_view text);
 // Decodes as MatchParamsAndDecode and DecodeCalendarValue do once the keys
 // matched, for the current model's family.
 void DecodeCodedValue(const VALUE_CODING& coding, const CString& strValue, CString& strOut);
+
+// A value whose charset can give a character a backslash as its second byte
+// (Shift_JIS, Big5, GBK, GB18030: 0x94 0x5C is a Shift_JIS letter) is
+// decoded whole before its escapes and components are read, or the splitter
+// would take that byte for an escape: into strOut as UTF-8, quoted-printable
+// undone as the readers would undo it (bModelDriven: the model-driven
+// readers' way, else the profile-driven ones'). The property's charset text
+// then reads UTF-8 and its encoding text no longer names quoted-printable
+// where that is undone, so the readers take the text as it stands. False,
+// with nothing changed, for any other charset.
+bool DecodeBeforeSplit(CParsedProperty& prop, const char* pBytes, std::size_t nLength, bool bModelDriven,
+                       CString& strOut);
 
 // Reads the text as Windows code page 1252 and writes it as UTF-8 (the euro
 // sign 0x80 becomes E2 82 AC). An empty text is returned as it is.

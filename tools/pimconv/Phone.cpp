@@ -9,6 +9,7 @@
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/ProfileLoader.h"
+#include "platform/CodePage.h"
 #include "records/ItemRecords.h"
 
 namespace pimconv {
@@ -97,6 +98,16 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     std::int32_t ordered = listed ? listed->orderedEmail : 0;
     if (options.orderedEmail >= 0) ordered = options.orderedEmail;
     m_config = CConfigA(family, CString(options.model.c_str()), ordered);
+    if (!options.charset.empty()) {
+        const UINT codePage = CodePageFromCharsetName(options.charset);
+        if (codePage == 0) {
+            error.option = "charset";
+            error.message =
+                "unknown charset \"" + options.charset + "\" (a name such as ISO-8859-7, KOI8-R, Shift_JIS)";
+            return false;
+        }
+        m_config.SetUndeclaredCodePage(codePage);
+    }
 
     if (profileDriven) {
         auto profile = std::make_unique<CDeviceProfile>();

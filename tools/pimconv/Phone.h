@@ -28,6 +28,7 @@ struct PhoneOptions {
     std::string profilePath;        // device profile: the profile-driven entry class
     bool needsCapabilities = true;  // memos travel without any
     std::string contentType;        // the capability the items need ("text/x-vcard" ...), checked when set
+    std::string charset;            // of text that declares none and is not UTF-8; empty: Windows-1252
 };
 
 // Why a phone was not set up. An option at fault is named without "--"

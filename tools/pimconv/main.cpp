@@ -68,6 +68,9 @@ void AddPhoneOptions(CLI::App& cmd, PhoneOptions& p, const std::string& prefix, 
     cmd.add_option("--" + prefix + "profile", p.profilePath,
                    "device profile JSON of " + who + " (the profile-driven converters)")
         ->excludes(devinf);
+    cmd.add_option("--" + prefix + "charset", p.charset,
+                   "charset of text from " + who +
+                       " that declares none and is not UTF-8, such as ISO-8859-7 or KOI8-R (default Windows-1252)");
 }
 
 void AddJsonLinesOption(CLI::App& cmd, RunOptions& o, const char* what) { cmd.add_flag("--jsonl", o.jsonl, what); }
@@ -172,6 +175,7 @@ int Run(int argc, char** argv, std::ostream& out) {
     TwoPhoneOptions convertOptions, checkOptions;
     auto* convertCmd = app.add_subcommand("convert", "texts of one phone to texts for another, through the records");
     convertCmd->add_option("--config", convertOptions.config, "model configuration JSON of both phones");
+    convertCmd->add_option("--charset", convertOptions.charset, "--from-charset and --to-charset at once");
     AddPhoneOptions(*convertCmd, convertOptions.from, "from-", "the source phone", true);
     AddPhoneOptions(*convertCmd, convertOptions.to, "to-", "the target phone", true);
     AddRunOptions(*convertCmd, convertOptions.run, "text file of the source phone, - for standard input");
@@ -184,6 +188,7 @@ int Run(int argc, char** argv, std::ostream& out) {
     auto* checkCmd =
         app.add_subcommand("check", "per item, the fields a target phone would not receive, or receive cut or changed");
     checkCmd->add_option("--config", checkOptions.config, "model configuration JSON of both phones");
+    checkCmd->add_option("--charset", checkOptions.charset, "--from-charset and --to-charset at once");
     AddPhoneOptions(*checkCmd, checkOptions.to, "to-", "the target phone", true);
     AddPhoneOptions(*checkCmd, checkOptions.from, "from-", "the phone a text input comes from", true);
     AddRunOptions(*checkCmd, checkOptions.run, "record JSON, or a text of the --from- phone, - for standard input");

@@ -2,6 +2,7 @@
 // parsed property list of one vCard, following the current model's family,
 // model groups and ordered e-mail setting.
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "contact/reader/ContactReaderSupport_p.h"
@@ -24,6 +25,28 @@ const Try kTelTries[] = {
     {"PREF", "", &CContactItem::m_strPrimaryPhone},   {"VOICE", "", &CContactItem::m_strPrimaryPhone},
     {"ETC", "", &CContactItem::m_strPrimaryPhone},    {"VIDEO", "", &CContactItem::m_strPager},
 };
+// The types these tries know; a TEL with none of them is a voice number.
+const std::string_view kTelTypes[] = {"WORK", "FAX", "CELL", "HOME", "VOICE", "PAGER", "PREF", "VIDEO", "ETC"};
+
+// Lines a layout writes for a member the tries above would give another:
+// tried first on that layout, so the phone's own text reads back into the
+// members it was written from. The general layout writes the home fax as
+// TEL;TYPE=HOME;FAX; the extended-card layout of family 4 the home fax as
+// TEL;HOME;FAX, the other fax as TEL;VOICE;FAX and the home mobile as
+// TEL;HOME;CELL (its mobile phone is TEL;PREF;CELL).
+const Try kGeneralTelTries[] = {
+    {"HOME", "FAX", &CContactItem::m_strHomeFax},
+};
+const Try kExtendedCardTelTries[] = {
+    {"HOME", "FAX", &CContactItem::m_strHomeFax},
+    {"VOICE", "FAX", &CContactItem::m_strOtherFax},
+    {"HOME", "CELL", &CContactItem::m_strHomeMobile},
+};
+
+// The writer's layouts, chosen as the writer chooses them: a phone's own
+// text is read by the rules of the layout that wrote it.
+enum class Layout { Family4, Basic, General };
+enum LayoutMask : unsigned { kFamily4 = 1, kBasic = 2, kGeneral = 4, kEveryLayout = 7 };
 
 // How a model reads EMAIL lines. Slot rules keep the first address of each
 // kind in e-mail 1 to 3; cascade rules put an address into the first free
@@ -35,47 +58,60 @@ enum class EmailRule { Slot, SlotOrOrdered, Cascade };
 struct EmailRow {
     ModelGroup group;
     EmailRule rule;
-    Try tries[3];
+    unsigned layouts;  // where the group's writing rules hold
+    Try tries[4];      // a try without a field ends the list
 };
 
+// A group reads by its own row only on the layouts whose writer writes its
+// addresses in its forms; elsewhere its model reads by the layout's default
+// row, the way its writer wrote them.
 const EmailRow kEmailRows[] = {
     {ModelGroup::SlotEmailModels,
      EmailRule::Slot,
+     kGeneral,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
-      {"CELL", "", &CContactItem::m_strEmail3}}},
+      {"CELL", "", &CContactItem::m_strEmail3},
+      {"INTERNET", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::CellSlotEmailModels,
      EmailRule::SlotOrOrdered,
+     kGeneral,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"CELL", "", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::HomeSlotEmailModels,
      EmailRule::SlotOrOrdered,
+     kGeneral,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
       {"CELL", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::InternetSlotEmailModels,
      EmailRule::SlotOrOrdered,
+     kGeneral,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::TypedInternetEmailModels,
      EmailRule::Cascade,
+     kBasic,
      {{"WORK", "INTERNET", &CContactItem::m_strEmail1},
       {"HOME", "INTERNET", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::MailServiceEmailModels,
      EmailRule::Cascade,
+     kBasic,
      {{"INTERNET", "", &CContactItem::m_strEmail1},
       {"IBMMAIL", "", &CContactItem::m_strEmail2},
       {"MCIMAIL", "", &CContactItem::m_strEmail3}}},
     {ModelGroup::HomeFirstEmailModels,
      EmailRule::Cascade,
+     kGeneral,
      {{"HOME", "", &CContactItem::m_strEmail1},
       {"WORK", "", &CContactItem::m_strEmail2},
       {"", "", &CContactItem::m_strEmail1}}},
     {ModelGroup::ExtendedCardModels,
      EmailRule::Cascade,
+     kFamily4 | kGeneral,
      {{"WORK", "", &CContactItem::m_strEmail1},
       {"HOME", "", &CContactItem::m_strEmail2},
       {"INTERNET", "", &CContactItem::m_strEmail3}}},
@@ -83,7 +119,16 @@ const EmailRow kEmailRows[] = {
 
 const EmailRow kDefaultEmailRow = {ModelGroup::Count,
                                    EmailRule::Cascade,
+                                   kEveryLayout,
                                    {{"WORK", "", &CContactItem::m_strEmail1},
+                                    {"HOME", "", &CContactItem::m_strEmail2},
+                                    {"", "", &CContactItem::m_strEmail1}}};
+// Family 4 writes e-mail 2 as EMAIL;PREF;WORK.
+const EmailRow kFamily4EmailRow = {ModelGroup::Count,
+                                   EmailRule::Cascade,
+                                   kFamily4,
+                                   {{"PREF", "WORK", &CContactItem::m_strEmail2},
+                                    {"WORK", "", &CContactItem::m_strEmail1},
                                     {"HOME", "", &CContactItem::m_strEmail2},
                                     {"", "", &CContactItem::m_strEmail1}}};
 
@@ -91,17 +136,36 @@ const EmailRow kDefaultEmailRow = {ModelGroup::Count,
 const std::string_view kOrderedKeys[][2] = {{"WORK", "INTERNET"}, {"HOME", "INTERNET"}, {"CELL", ""}, {"INTERNET", ""}};
 
 // Which ADR component feeds each address part; -1: the part is not read.
+// The extended address comes from extendedIfEmpty when its own component is
+// empty.
 struct AddressLayout {
     ModelGroup group;
     int extended, street, city, region, postalCode, country;
+    int extendedIfEmpty = -1;
 };
 
+// For the layouts that write no address: where the phones of these groups
+// put the parts.
 const AddressLayout kAddressLayouts[] = {
     {ModelGroup::SlotEmailModels, -1, 1, -1, -1, 5, -1},
     {ModelGroup::NoRegionAddressModels, 1, 2, 3, -1, 5, 6},
     {ModelGroup::SecondLineAddressModels, 1, 2, 3, 4, 5, 6},
 };
 const AddressLayout kDefaultAddressLayout = {ModelGroup::Count, 0, 2, 3, 4, 5, 6};
+// The standard order (post-office box first) and the general layout's
+// groups that write it; its other models write the extended address first.
+// The record has no post-office box: a text that gives one and no extended
+// address has it read as the extended address, as the models reading the
+// first component always did.
+const AddressLayout kStandardAddressLayout = {ModelGroup::Count, 1, 2, 3, 4, 5, 6, 0};
+// A second-line model whose layout writes the extended address first reads
+// it there, and from the second component of a text in the standard order.
+const AddressLayout kExtendedFirstSecondLineLayout = {ModelGroup::Count, 0, 2, 3, 4, 5, 6, 1};
+const ModelGroup kStandardOrderGroups[] = {
+    ModelGroup::AddressLimitClass1Models, ModelGroup::AddressLimitClass2Models, ModelGroup::AddressLimitClass3Models,
+    ModelGroup::AddressLimitClass4Models, ModelGroup::AddressLimitClass5Models, ModelGroup::InternetSlotEmailModels,
+    ModelGroup::CellSlotEmailModels,      ModelGroup::HomeSlotEmailModels,
+};
 
 // Simple text properties: the whole value into one field, no keys.
 struct TextProperty {
@@ -125,9 +189,20 @@ struct ModelView {
     bool phoneticName = false;
     bool department = false;
     bool typedUrl = false;
+    // The general layout with the ordered e-mail setting on writes e-mail 4
+    // as EMAIL;WORK;INTERNET, a line no other member of a cascade row has.
+    bool fourthEmailLine = false;
+    std::span<const Try> layoutTelTries;
     const EmailRow* emailRow = &kDefaultEmailRow;
-    const AddressLayout* addressLayout = &kDefaultAddressLayout;
+    const AddressLayout* homeAddress = &kDefaultAddressLayout;
+    const AddressLayout* businessAddress = &kDefaultAddressLayout;
 };
+
+const AddressLayout* GroupAddressLayout(const CString& name) {
+    for (const AddressLayout& candidate : kAddressLayouts)
+        if (IsInModelGroup(candidate.group, name)) return &candidate;
+    return &kDefaultAddressLayout;
+}
 
 ModelView CurrentModelView() {
     ModelView view;
@@ -138,20 +213,49 @@ ModelView CurrentModelView() {
     view.ordered = model->m_nOrderedEmail == 1;
     // A model of no family is in no group.
     if (view.family == -1) return view;
+    const Layout layout = view.family == PHONE_FAMILY_4 ? Layout::Family4
+                          : (view.family == PHONE_FAMILY_0 || view.family == PHONE_FAMILY_1) &&
+                                  !IsPlatformBased(model->m_nPhoneModel, name)
+                              ? Layout::Basic
+                              : Layout::General;
+    const unsigned mask = layout == Layout::Family4 ? kFamily4 : layout == Layout::Basic ? kBasic : kGeneral;
+    const bool extendedCard = IsInModelGroup(ModelGroup::ExtendedCardModels, name);
     view.phoneticName = IsInModelGroup(ModelGroup::PhoneticNameModels, name);
-    view.department = IsInModelGroup(ModelGroup::DepartmentModels, name);
+    // The department is read where the model's layout writes it too.
+    view.department = IsInModelGroup(ModelGroup::DepartmentModels, name) ||
+                      (layout == Layout::General && IsInModelGroup(ModelGroup::DepartmentWritingModels, name)) ||
+                      (layout == Layout::Family4 && extendedCard);
     view.typedUrl = IsInModelGroup(ModelGroup::TypedUrlModels, name);
+    if (layout == Layout::General) view.layoutTelTries = kGeneralTelTries;
+    view.fourthEmailLine = layout == Layout::General && view.ordered;
+    if (layout == Layout::Family4 && extendedCard) view.layoutTelTries = kExtendedCardTelTries;
+    if (layout == Layout::Family4) view.emailRow = &kFamily4EmailRow;
     for (const EmailRow& candidate : kEmailRows) {
-        if (IsInModelGroup(candidate.group, name)) {
+        if ((candidate.layouts & mask) && IsInModelGroup(candidate.group, name)) {
             view.emailRow = &candidate;
             break;
         }
     }
-    for (const AddressLayout& candidate : kAddressLayouts) {
-        if (IsInModelGroup(candidate.group, name)) {
-            view.addressLayout = &candidate;
-            break;
-        }
+    // Where the layout writes the address, its parts are read from the
+    // components the writer put them in; elsewhere by the groups' table.
+    const AddressLayout* groupLayout = GroupAddressLayout(name);
+    const AddressLayout* extendedFirst = groupLayout->group == ModelGroup::SecondLineAddressModels
+                                             ? &kExtendedFirstSecondLineLayout
+                                             : &kDefaultAddressLayout;
+    view.homeAddress = view.businessAddress = groupLayout;
+    if (layout == Layout::Family4 && extendedCard) {
+        view.homeAddress = view.businessAddress = &kStandardAddressLayout;
+    } else if (layout == Layout::Basic && IsInModelGroup(ModelGroup::EarlyBirthdayModels, name)) {
+        view.homeAddress =
+            IsInModelGroup(ModelGroup::StandardLayoutHomeAddressModels, name) ? &kStandardAddressLayout : extendedFirst;
+        view.businessAddress = IsInModelGroup(ModelGroup::StandardLayoutBusinessAddressModels, name)
+                                   ? &kStandardAddressLayout
+                                   : extendedFirst;
+    } else if (layout == Layout::General && groupLayout->group != ModelGroup::SlotEmailModels &&
+               groupLayout->group != ModelGroup::NoRegionAddressModels) {
+        bool standard = false;
+        for (ModelGroup g : kStandardOrderGroups) standard = standard || IsInModelGroup(g, name);
+        view.homeAddress = view.businessAddress = standard ? &kStandardAddressLayout : extendedFirst;
     }
     return view;
 }
@@ -165,10 +269,13 @@ public:
     void Finish();
 
 private:
-    // One try of a rule table; a match is noted with where it went.
-    bool TryInto(const Try& t, const CString& raw) {
+    // One try of a rule table; a match is noted with where it went. A
+    // telephone number (number) spills by its own kind.
+    bool TryInto(const Try& t, const CString& raw, bool number = false) {
         Placement placed;
-        if (!TryStore(*m_params, t, raw, m_item, &placed)) return false;
+        const bool matched = number ? TryStoreNumber(*m_params, t, raw, m_item, &placed)
+                                    : TryStore(*m_params, t, raw, m_item, &placed);
+        if (!matched) return false;
         NoteStored(m_pTake, *m_prop, 0, true, placed);
         return true;
     }
@@ -191,7 +298,6 @@ private:
     CTakeRecord* m_pTake;
     ParamTexts* m_params = nullptr;  // of the property being read
     const CParsedProperty* m_prop = nullptr;
-    bool m_slotTaken[3] = {false, false, false};
     CStringArray m_orderedEmail;
     std::vector<const CParsedProperty*> m_orderedFrom;  // the line of each (with a take record)
     CString m_scratch;                                  // a whole value joined from its components
@@ -291,10 +397,12 @@ void ContactReading::ReadName(const CParsedProperty& prop, Field first, Field se
 }
 
 void ContactReading::ReadTel(const CParsedProperty& prop) {
-    AddDefaultTelType(*m_params);
+    AddDefaultTelType(*m_params, kTelTypes);
     const CString& raw = Component(prop, 0);
+    for (const Try& t : m_model.layoutTelTries)
+        if (TryInto(t, raw, true)) return;
     for (const Try& t : kTelTries)
-        if (TryInto(t, raw)) return;
+        if (TryInto(t, raw, true)) return;
 }
 
 void ContactReading::ReadEmail(const CParsedProperty& prop) {
@@ -318,26 +426,29 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
         return;
     }
     if (row->rule == EmailRule::Cascade) {
+        if (m_model.fourthEmailLine && TryInto(Try{"WORK", "INTERNET", &CContactItem::m_strEmail4}, raw)) return;
         for (const Try& t : row->tries)
-            if (TryInto(t, raw)) return;
+            if (t.field && TryInto(t, raw)) return;
         return;
     }
-    // Each slot keeps the first address of its kind; an address whose
-    // fitting slots are all taken goes to the first free e-mail member.
+    // The first try that fits names the address's slot; a slot keeps the
+    // first address of its kind, and a later one goes to the first free
+    // e-mail member (in text order, so a phone that writes several slots
+    // as one form reads them back in order).
     CString address;
-    bool fits = false;
     Placement placed;
-    for (int slot = 0; slot < 3; ++slot) {
-        const Try& t = row->tries[slot];
+    for (const Try& t : row->tries) {
+        if (!t.field) break;
         if (!TryDecode(*m_params, t.key1, t.key2, raw, address)) continue;
-        fits = true;
-        if (m_slotTaken[slot] || !(m_item.*t.field).IsEmpty()) continue;
-        if (StoreFirst(m_item, t.field, address, &placed)) m_slotTaken[slot] = true;
+        if ((m_item.*t.field).IsEmpty()) {
+            m_item.*t.field = address;
+            placed = Placement{t.field, false};
+        } else {
+            Spill(m_item, &CContactItem::m_strEmail1, address, &placed);
+        }
         NoteStored(m_pTake, prop, 0, true, placed);
         return;
     }
-    if (fits) StoreFirst(m_item, &CContactItem::m_strEmail1, address, &placed);
-    NoteStored(m_pTake, prop, 0, fits, placed);
 }
 
 void ContactReading::ReadUrl(const CParsedProperty& prop) {
@@ -352,7 +463,8 @@ void ContactReading::ReadUrl(const CParsedProperty& prop) {
 
 void ContactReading::ReadAddress(const CParsedProperty& prop) {
     AddDefaultAdrType(*m_params);
-    const AddressLayout* layout = m_model.addressLayout;
+    const bool home = HasParam(*m_params, "HOME");
+    const AddressLayout* layout = home ? m_model.homeAddress : m_model.businessAddress;
     const struct {
         int component;
         Field home;
@@ -367,7 +479,6 @@ void ContactReading::ReadAddress(const CParsedProperty& prop) {
     };
     // An address is one unit: one whose parts are already read keeps them
     // all, and a later address of that kind is dropped.
-    const bool home = HasParam(*m_params, "HOME");
     for (const auto& part : parts) {
         if (part.component >= 0 && !(m_item.*(home ? part.home : part.business)).IsEmpty()) {
             Note(-1, TAKE_MEMBER_TAKEN);
@@ -376,11 +487,14 @@ void ContactReading::ReadAddress(const CParsedProperty& prop) {
     }
     for (const auto& part : parts) {
         if (part.component < 0) continue;
-        const CString& raw = Component(prop, part.component);
+        const bool otherLine = part.home == &CContactItem::m_strHomeExtended && layout->extendedIfEmpty >= 0 &&
+                               Component(prop, part.component).IsEmpty();
+        const int component = otherLine ? layout->extendedIfEmpty : part.component;
+        const CString& raw = Component(prop, component);
         if (TryDecode(*m_params, "HOME", "", raw, m_item.*part.home))
-            NoteInto(m_pTake, prop, part.component, part.home);
+            NoteInto(m_pTake, prop, component, part.home);
         else if (TryDecode(*m_params, "WORK", "", raw, m_item.*part.business))
-            NoteInto(m_pTake, prop, part.component, part.business);
+            NoteInto(m_pTake, prop, component, part.business);
     }
 }
 

@@ -1,6 +1,7 @@
 // The contact reader of the HSP family (0x50006): a smaller set of
 // properties, no model groups, and its own telephone and e-mail rules.
 #include <cstddef>
+#include <span>
 
 #include "contact/reader/ContactReaderSupport_p.h"
 #include "platform/Debug.h"
@@ -10,14 +11,17 @@ using namespace contact_reader;
 
 namespace {
 
-// A TEL with only HOME or only WORK matches none of these and is dropped;
-// so is one with only VOICE, the type an untyped TEL has.
+// A TEL with only HOME, only WORK or only VOICE (the type an untyped TEL
+// has) matches none of these: it is a voice number the tries leave over.
 const Try kHSPTelTries[] = {
     {"HOME", "VOICE", &CContactItem::m_strHomePhone},  {"WORK", "VOICE", &CContactItem::m_strBusinessPhone},
     {"FAX", "", &CContactItem::m_strBusinessFax},      {"WORK", "CELL", &CContactItem::m_strBusinessMobile},
     {"HOME", "CELL", &CContactItem::m_strMobilePhone}, {"CELL", "", &CContactItem::m_strMobilePhone},
     {"PREF", "", &CContactItem::m_strPrimaryPhone},
 };
+
+// The types these tries know; a TEL with none of them is a voice number.
+const std::string_view kHSPTelTypes[] = {"HOME", "VOICE", "WORK", "FAX", "CELL", "PREF"};
 
 const Try kHSPEmailTries[] = {
     {"HOME", "INTERNET", &CContactItem::m_strEmail1},
@@ -42,16 +46,75 @@ const TextProperty kHSPTextProperties[] = {
 
 // Offers the value to the tries in order; the first that matches takes it,
 // into its field or, when that is taken, the next free one of its kind.
+// False when none matched.
 template <size_t N>
-void FirstMatch(const ParamTexts& params, const Try (&tries)[N], const CString& raw, CContactItem& item,
+bool FirstMatch(const ParamTexts& params, const Try (&tries)[N], const CString& raw, CContactItem& item,
                 CTakeRecord* pTake, const CParsedProperty& prop, int component) {
     Placement placed;
     for (const Try& t : tries) {
         if (TryStore(params, t, raw, item, &placed)) {
             NoteStored(pTake, prop, component, true, placed);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value into the first of members that is free, unless one of them
+// holds it already; the take record learns where it is.
+void FirstFree(std::span<const Field> members, const CString& value, CContactItem& item, CTakeRecord* pTake,
+               const CParsedProperty& prop, int component) {
+    if (value.IsEmpty()) return;
+    Placement placed;
+    for (Field m : members) {
+        if (item.*m == value) {
+            placed = Placement{m, true};
+            break;
+        }
+    }
+    for (Field m : members) {
+        if (!placed.member && (item.*m).IsEmpty()) {
+            item.*m = value;
+            placed = Placement{m, false};
+        }
+    }
+    NoteStored(pTake, prop, component, true, placed);
+}
+
+// A voice number no try takes goes to the member of its HOME or WORK type
+// when that is free, else to the first free of the primary, home and
+// business phone.
+void ReadHSPTel(ParamTexts& params, const CString& raw, CContactItem& item, CTakeRecord* pTake,
+                const CParsedProperty& prop) {
+    AddDefaultTelType(params, kHSPTelTypes);
+    Placement placed;
+    for (const Try& t : kHSPTelTries) {
+        if (TryStoreNumber(params, t, raw, item, &placed)) {
+            NoteStored(pTake, prop, 0, true, placed);
             return;
         }
     }
+    // Only voice numbers are left over: every CELL and FAX line matches a
+    // try.
+    const Field own = HasParam(params, "HOME")   ? &CContactItem::m_strHomePhone
+                      : HasParam(params, "WORK") ? &CContactItem::m_strBusinessPhone
+                                                 : &CContactItem::m_strPrimaryPhone;
+    const Field order[] = {own, &CContactItem::m_strPrimaryPhone, &CContactItem::m_strHomePhone,
+                           &CContactItem::m_strBusinessPhone};
+    CString value;
+    TryDecode(params, "", "", raw, value);
+    FirstFree(order, value, item, pTake, prop, 0);
+}
+
+// An address none of the tries takes goes to the first free of e-mail 1
+// and 2, the members this family writes.
+void ReadHSPEmail(const ParamTexts& params, const CString& raw, CContactItem& item, CTakeRecord* pTake,
+                  const CParsedProperty& prop) {
+    if (FirstMatch(params, kHSPEmailTries, raw, item, pTake, prop, 0)) return;
+    CString value;
+    TryDecode(params, "", "", raw, value);
+    const Field members[] = {&CContactItem::m_strEmail1, &CContactItem::m_strEmail2};
+    FirstFree(members, value, item, pTake, prop, 0);
 }
 
 void ReadHSPAddress(const CParsedProperty& prop, ParamTexts& params, CContactItem& item, CTakeRecord* pTake) {
@@ -102,13 +165,12 @@ void ReadHSPProperty(const CParsedProperty& prop, CContactItem& item, CTakeRecor
         // not overwrite an earlier number or address of its kind.
         const CString raw = name == "URL" ? WholeValue(prop) : Component(prop, 0);
         if (raw.IsEmpty()) return;
-        const int component = name == "URL" ? -1 : 0;
-        if (name == "TEL") {
-            AddDefaultTelType(params);
-            FirstMatch(params, kHSPTelTries, raw, item, pTake, prop, component);
-        } else {
-            FirstMatch(params, name == "EMAIL" ? kHSPEmailTries : kHSPUrlTries, raw, item, pTake, prop, component);
-        }
+        if (name == "TEL")
+            ReadHSPTel(params, raw, item, pTake, prop);
+        else if (name == "EMAIL")
+            ReadHSPEmail(params, raw, item, pTake, prop);
+        else
+            FirstMatch(params, kHSPUrlTries, raw, item, pTake, prop, -1);
     } else if (name == "BDAY") {
         if (!HasBirthday(item)) {
             item.m_dtBirthday = ReadBirthday(Component(prop, 0));

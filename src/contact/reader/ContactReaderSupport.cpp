@@ -103,8 +103,46 @@ const SpillKind* KindOf(Field target) {
 }
 
 const std::string_view kAdrTypes[] = {"HOME", "WORK"};
+// The types of the profile-driven reader's default: those of vCard 2.1.
 const std::string_view kTelTypes[] = {"PREF",  "WORK", "HOME",  "VOICE", "FAX",  "MSG",   "CELL",
                                       "PAGER", "BBS",  "MODEM", "CAR",   "ISDN", "VIDEO", "ETC"};
+
+const SpillKind& NumberSpillKind(NumberKind kind) {
+    return kSpillKinds[kind == NumberKind::Mobile ? 0 : kind == NumberKind::Voice ? 1 : 2];
+}
+
+// The value into the first free member of the kind's spill list, unless a
+// member of the kind (or target itself) holds it already; placed tells where
+// it is (no member when none was free).
+bool SpillInto(CContactItem& item, Field target, const SpillKind* kind, const CString& value, Placement& placed) {
+    placed = Placement{};
+    if (item.*target == value) {
+        placed = Placement{target, true};
+        return true;
+    }
+    if (kind == nullptr || value.IsEmpty()) return false;
+    for (Field held : kind->members) {
+        if (held && item.*held == value) {
+            placed = Placement{held, true};
+            return true;
+        }
+    }
+    for (Field free : kind->spill) {
+        if (free && (item.*free).IsEmpty()) {
+            item.*free = value;
+            placed = Placement{free, false};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The placement to fill: the caller's, or a scratch one.
+struct PlacementOut {
+    Placement scratch;
+    Placement& placed;
+    explicit PlacementOut(Placement* pPlaced) : placed(pPlaced ? *pPlaced : scratch) { placed = Placement{}; }
+};
 
 }  // namespace
 
@@ -134,37 +172,50 @@ void NoteStored(CTakeRecord* pTake, const CParsedProperty& prop, int component, 
 }
 
 bool StoreFirst(CContactItem& item, Field target, const CString& value, Placement* pPlaced) {
-    Placement scratch;
-    Placement& placed = pPlaced ? *pPlaced : scratch;
-    placed = Placement{};
+    PlacementOut out(pPlaced);
     CString& member = item.*target;
     if (member.IsEmpty()) {
         member = value;
-        placed.member = target;
+        out.placed.member = target;
         return true;
     }
-    placed.already = true;
-    if (member == value) {
-        placed.member = target;
+    return SpillInto(item, target, KindOf(target), value, out.placed);
+}
+
+bool Spill(CContactItem& item, Field target, const CString& value, Placement* pPlaced) {
+    PlacementOut out(pPlaced);
+    return SpillInto(item, target, KindOf(target), value, out.placed);
+}
+
+NumberKind NumberKindOf(const ParamTexts& params) {
+    if (params.HasKey("CELL", {})) return NumberKind::Mobile;
+    if (params.HasKey("FAX", {})) return NumberKind::Fax;
+    return NumberKind::Voice;
+}
+
+bool StoreNumber(CContactItem& item, Field target, NumberKind kind, const CString& value, Placement* pPlaced) {
+    PlacementOut out(pPlaced);
+    CString& member = item.*target;
+    if (member.IsEmpty()) {
+        member = value;
+        out.placed.member = target;
         return true;
     }
-    const SpillKind* kind = KindOf(target);
-    if (kind == nullptr || value.IsEmpty()) return false;
-    for (Field held : kind->members) {
-        if (held && item.*held == value) {
-            placed.member = held;
-            return true;
-        }
+    return SpillInto(item, target, &NumberSpillKind(kind), value, out.placed);
+}
+
+bool TryStoreNumber(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item,
+                    Placement* pPlaced) {
+    CString& member = item.*t.field;
+    if (member.IsEmpty()) {
+        if (!TryDecode(params, t.key1, t.key2, raw, member)) return false;
+        if (pPlaced) *pPlaced = Placement{t.field, false};
+        return true;
     }
-    placed.already = false;
-    for (Field free : kind->spill) {
-        if (free && (item.*free).IsEmpty()) {
-            item.*free = value;
-            placed.member = free;
-            return true;
-        }
-    }
-    return false;
+    CString value;
+    if (!TryDecode(params, t.key1, t.key2, raw, value)) return false;
+    StoreNumber(item, t.field, NumberKindOf(params), value, pPlaced);
+    return true;
 }
 
 void AppendNote(CString& note, const CString& value) {
@@ -209,8 +260,8 @@ CString WholeValue(const CParsedProperty& prop) {
     return raw;
 }
 
-void AddDefaultTelType(ParamTexts& params) {
-    if (!params.HasAnyTextNoCase(kTelTypes)) params.AddDefault("VOICE");
+void AddDefaultTelType(ParamTexts& params, std::span<const std::string_view> knownTypes) {
+    if (!params.HasAnyTextNoCase(knownTypes)) params.AddDefault("VOICE");
 }
 
 void AddDefaultAdrType(ParamTexts& params) {

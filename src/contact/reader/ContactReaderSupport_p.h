@@ -107,6 +107,23 @@ inline void NoteInto(CTakeRecord* pTake, const CParsedProperty& prop, int compon
 // member of the kind is not stored twice. Returns true when the value is in
 // the record afterwards.
 bool StoreFirst(CContactItem& item, Field target, const CString& value, Placement* pPlaced = nullptr);
+// The spill alone: the value into the first free member of the spill list
+// of target's kind, unless a member of the kind already holds it.
+bool Spill(CContactItem& item, Field target, const CString& value, Placement* pPlaced = nullptr);
+
+// The kind of a telephone number by its own parameters, whatever try took
+// it: CELL a mobile, FAX a fax, anything else a voice number. A number whose
+// member is taken spills into the free members of this kind.
+enum class NumberKind { Mobile, Fax, Voice };
+NumberKind NumberKindOf(const ParamTexts& params);
+// StoreFirst for a number: a taken target sends it to the spill list of the
+// number's kind (home mobile, then business mobile; other fax, then home
+// fax; the primary phone).
+bool StoreNumber(CContactItem& item, Field target, NumberKind kind, const CString& value,
+                 Placement* pPlaced = nullptr);
+// One try of a telephone rule table as TryStore, placed by StoreNumber.
+bool TryStoreNumber(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item,
+                    Placement* pPlaced = nullptr);
 // The same for a member of no kind: the first value read stays.
 inline void KeepFirst(CString& member, const CString& value) {
     if (member.IsEmpty()) member = value;
@@ -133,8 +150,10 @@ const CString& WholeValueRef(const CParsedProperty& prop, CString& scratch);
 
 // vCard 2.1 gives a TEL with no type the type VOICE and an ADR with neither
 // HOME nor WORK the type WORK (part of its default INTL,POSTAL,PARCEL,WORK);
-// these add the default to the parameter texts of such a line.
-void AddDefaultTelType(ParamTexts& params);
+// these add the default to the parameter texts of such a line. A TEL whose
+// types are all ones the reader's tries do not know (ISDN, CAR, MODEM,
+// X-CUSTOM, ...) is such a line too: the known types are given.
+void AddDefaultTelType(ParamTexts& params, std::span<const std::string_view> knownTypes);
 void AddDefaultAdrType(ParamTexts& params);
 // The same for the profile-driven reader's array of texts.
 void AddDefaultTelType(CStringArray& params);

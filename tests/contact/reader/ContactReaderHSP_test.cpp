@@ -31,17 +31,31 @@ const HSPCase kHSPCases[] = {
     {"n_one_part_clears_given_name", kPlain, "N:Doe", {{"LastName", "Doe"}}},
     {"n_second_name_keeps_first", kPlain, "N:Doe;John\nN:Roe", {{"LastName", "Doe"}, {"FirstName", "John"}}},
     {"tel_home_voice", kPlain, "TEL;HOME;VOICE:1", {{"HomePhone", "1"}}},
-    {"tel_home_alone_sets_nothing", kPlain, "TEL;HOME:1", {}},
-    {"tel_work_alone_sets_nothing", kPlain, "TEL;WORK:1", {}},
-    {"tel_voice_alone_sets_nothing", kPlain, "TEL;VOICE:1", {}},
+    // A voice number no try takes goes to the member of its HOME or WORK
+    // type, else to the first free of the primary, home and business phone.
+    {"tel_home_alone_is_home_phone", kPlain, "TEL;HOME:1", {{"HomePhone", "1"}}},
+    {"tel_work_alone_is_business_phone", kPlain, "TEL;WORK:1", {{"BusinessPhone", "1"}}},
+    {"tel_voice_alone_is_primary_phone", kPlain, "TEL;VOICE:1", {{"PrimaryPhone", "1"}}},
+    {"tel_voice_left_over_to_first_free",
+     kPlain,
+     "TEL;HOME;VOICE:1\nTEL;HOME:2\nTEL;VOICE:3\nTEL;WORK:4\nTEL:5\nTEL;VOICE:1",
+     {{"HomePhone", "1"}, {"PrimaryPhone", "2"}, {"BusinessPhone", "3"}}},
     {"tel_cell_home_is_mobile", kPlain, "TEL;CELL;HOME:2", {{"MobilePhone", "2"}}},
     {"tel_work_fax", kPlain, "TEL;WORK;FAX:3", {{"BusinessFax", "3"}}},
     {"tel_work_voice", kPlain, "TEL;WORK;VOICE:4", {{"BusinessPhone", "4"}}},
     {"tel_work_cell", kPlain, "TEL;WORK;CELL:5", {{"BusinessMobile", "5"}}},
     {"tel_cell_and_pref", kPlain, "TEL;CELL:6\nTEL;PREF:7", {{"MobilePhone", "6"}, {"PrimaryPhone", "7"}}},
     {"tel_work_voice_fax_is_business_phone", kPlain, "TEL;WORK;VOICE;FAX:8", {{"BusinessPhone", "8"}}},
-    {"tel_pager_and_video_dropped", kPlain, "TEL;PAGER:1\nTEL;VIDEO:2\nTEL:3", {}},
-    {"email_internet_alone_sets_nothing", kPlain, "EMAIL;INTERNET:i", {}},
+    // Types this reader's tries do not know make a voice number.
+    {"tel_pager_video_and_untyped_are_voice",
+     kPlain,
+     "TEL;PAGER:1\nTEL;VIDEO:2\nTEL:3",
+     {{"PrimaryPhone", "1"}, {"HomePhone", "2"}, {"BusinessPhone", "3"}}},
+    // An address no try takes goes to the first free of e-mail 1 and 2.
+    {"email_untyped_to_first_free",
+     kPlain,
+     "EMAIL;INTERNET:i\nEMAIL;PREF;INTERNET:p\nEMAIL;HOME;INTERNET:h\nEMAIL:x",
+     {{"Email1", "i"}, {"Email2", "p"}, {"Email3", "h"}}},
     {"email_home_and_work_later_to_next_free",
      kPlain,
      "EMAIL;HOME;INTERNET:h1\nEMAIL;WORK;INTERNET:w\nEMAIL;HOME;INTERNET:h2",
@@ -114,7 +128,7 @@ namespace {
 // The HSP reader keeps what the record has room for, by its own tries.
 const HSPCase kHSPKeepCases[] = {
     // An untyped TEL is TEL;VOICE, which none of this family's tries takes.
-    {"untyped_tel_is_voice_which_hsp_drops", kPlain, "TEL:1\nTEL;VOICE:2", {}},
+    {"untyped_tel_is_voice", kPlain, "TEL:1\nTEL;VOICE:2", {{"PrimaryPhone", "1"}, {"HomePhone", "2"}}},
     {"untyped_adr_is_work", kPlain, "ADR:;;S;C", {{"BusinessStreet", "S"}, {"BusinessCity", "C"}}},
     {"three_component_adr", kPlain, "ADR;HOME:;;Main St 1", {{"HomeStreet", "Main St 1"}}},
     {"two_cell", kPlain, "TEL;CELL:1\nTEL;CELL:2", {{"MobilePhone", "1"}, {"HomeMobile", "2"}}},

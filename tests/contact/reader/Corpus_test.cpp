@@ -169,11 +169,11 @@ TEST(ContactCorpus, QuotedPrintableUtf8Name) {
 namespace {
 
 // A KDE address-book card on the HSP family: typed parameters in lower
-// case ("TYPE=work") read as upper case, a TEL with only HOME or WORK sets
-// nothing there, and the three FAX numbers fill the business, other and home
-// fax in text order. The KEY value ends in "==" right before the N line; it
-// is no quoted-printable value, so N is a line of its own and the card has
-// its name.
+// case ("TYPE=work") read as upper case, a TEL with only HOME or WORK is the
+// home or business phone, the first number of a type the tries do not know
+// (MSG) the primary phone, the untyped addresses e-mail 1 and 2, and the
+// three FAX numbers fill the business, other and home fax in text order. The KEY value ends in "==" right before the N
+// line; it is no quoted-printable value, so N is a line of its own and the card has its name.
 TEST(ContactCorpus, DesktopCardOnHSP) {
     const std::string stored = Corpus("os-kdepim-umlaute-2.1.vcf");
     if (stored.empty()) GTEST_SKIP() << "no corpus";
@@ -184,6 +184,11 @@ TEST(ContactCorpus, DesktopCardOnHSP) {
     EXPECT_EQ((Fields{{"BusinessCity", "locale2"},
                       {"BusinessCountry", "Germany"},
                       {"BusinessFax", "work fax"},
+                      {"BusinessPhone", "workphone"},
+                      {"Email1", "email1"},
+                      {"Email2", "email2@test.com"},
+                      {"HomePhone", "homephone"},
+                      {"PrimaryPhone", "messenger"},
                       {"BusinessPostalCode", "postalcode2"},
                       {"BusinessRegion", "region2"},
                       {"BusinessStreet", "Street1 work"},
@@ -278,39 +283,58 @@ std::vector<std::string> Cards(const std::string& text) {
     return cards;
 }
 
+// Over every card of the corpus and every family: no number or e-mail
+// address is lost while the record has a free member of its kind (of those
+// the family's reader fills).
 TEST(ContactCorpus, EveryNumberAndAddressTheRecordHasRoomFor) {
     auto files = CorpusCards();
     if (files.empty()) GTEST_SKIP() << "no corpus at " << kCorpus;
-    const std::map<std::string, size_t> room = {{"mobile", 3}, {"voice", 3}, {"fax", 3}, {"pager", 1}};
-    const Field tel[] = {&CContactItem::m_strMobilePhone,    &CContactItem::m_strHomeMobile,
-                         &CContactItem::m_strBusinessMobile, &CContactItem::m_strHomePhone,
-                         &CContactItem::m_strBusinessPhone,  &CContactItem::m_strPrimaryPhone,
-                         &CContactItem::m_strBusinessFax,    &CContactItem::m_strOtherFax,
-                         &CContactItem::m_strHomeFax,        &CContactItem::m_strPager};
-    const Field email[] = {&CContactItem::m_strEmail1, &CContactItem::m_strEmail2, &CContactItem::m_strEmail3,
-                           &CContactItem::m_strEmail4};
+    using C = CContactItem;
+    const std::vector<Field> mobile = {&C::m_strMobilePhone, &C::m_strHomeMobile, &C::m_strBusinessMobile};
+    const std::vector<Field> voice = {&C::m_strHomePhone, &C::m_strBusinessPhone, &C::m_strPrimaryPhone};
+    const std::vector<Field> fax = {&C::m_strBusinessFax, &C::m_strOtherFax, &C::m_strHomeFax};
+    const std::vector<Field> pager = {&C::m_strPager};
+    const std::vector<Field> tel = {&C::m_strMobilePhone, &C::m_strHomeMobile,    &C::m_strBusinessMobile,
+                                    &C::m_strHomePhone,   &C::m_strBusinessPhone, &C::m_strPrimaryPhone,
+                                    &C::m_strBusinessFax, &C::m_strOtherFax,      &C::m_strHomeFax,
+                                    &C::m_strPager};
+    const std::vector<Field> email = {&C::m_strEmail1, &C::m_strEmail2, &C::m_strEmail3, &C::m_strEmail4};
+    // HSP has no pager (a pager or video number is a voice number there) and
+    // fills e-mail 1 and 2 with the addresses of no type it knows.
+    const std::vector<Field> hspEmail = {&C::m_strEmail1, &C::m_strEmail2};
+    const PHONE_MODEL_ families[] = {PHONE_FAMILY_0, PHONE_FAMILY_1, PHONE_FAMILY_2, PHONE_FAMILY_3,
+                                     PHONE_FAMILY_4, PHONE_FAMILY_5, PHONE_MODEL_HSP};
     std::set<std::string> losing;
     for (const auto& file : files) {
         const std::vector<std::string> cards = Cards(WithCrLf(ReadFile(file)));
         for (size_t i = 0; i < cards.size(); ++i) {
             const CardValues values = CountValues(cards[i]);
-            auto item = Import(PHONE_FAMILY_2, kPlain, 0, cards[i]);
-            if (!item) continue;
-            const std::string key = file.filename().string() + "#" + std::to_string(i);
-            // vCard 2.1 keeps the white space of a folded line, vCard 3.0
-            // drops it; numbers and addresses mean the same without it.
-            auto held = [&](const auto& members, const std::string& value) {
-                for (Field f : members)
-                    if (WithoutSpaces((item.get()->*f).str()) == WithoutSpaces(value)) return true;
-                return false;
-            };
-            bool lost = false;
-            if (values.emails.size() <= 4)
-                for (const auto& address : values.emails) lost = lost || !held(email, address);
-            for (const auto& [kind, numbers] : values.numbers)
-                if (numbers.size() <= room.at(kind))
-                    for (const auto& number : numbers) lost = lost || !held(tel, number);
-            if (lost) losing.insert(key);
+            for (PHONE_MODEL_ family : families) {
+                auto item = Import(family, kPlain, 0, cards[i]);
+                if (!item) continue;
+                const bool hsp = family == PHONE_MODEL_HSP;
+                const std::map<std::string, const std::vector<Field>*> room = {
+                    {"mobile", &mobile}, {"voice", &voice}, {"fax", &fax}, {"pager", hsp ? &voice : &pager}};
+                // vCard 2.1 keeps the white space of a folded line, vCard
+                // 3.0 drops it; numbers and addresses mean the same without.
+                const auto held = [&](const std::vector<Field>& members, const std::string& value) {
+                    for (Field f : members)
+                        if (WithoutSpaces((item.get()->*f).str()) == WithoutSpaces(value)) return true;
+                    return false;
+                };
+                const auto anyFree = [&](const std::vector<Field>& members) {
+                    for (Field f : members)
+                        if ((item.get()->*f).IsEmpty()) return true;
+                    return false;
+                };
+                const std::string key = file.filename().string() + "#" + std::to_string(i) + " family 0x" +
+                                        std::to_string(family - PHONE_FAMILY_0);
+                for (const auto& address : values.emails)
+                    if (!held(email, address) && anyFree(hsp ? hspEmail : email)) losing.insert(key + " " + address);
+                for (const auto& [kind, numbers] : values.numbers)
+                    for (const auto& number : numbers)
+                        if (!held(tel, number) && anyFree(*room.at(kind))) losing.insert(key + " " + number);
+            }
         }
     }
     EXPECT_EQ(std::set<std::string>{}, losing);

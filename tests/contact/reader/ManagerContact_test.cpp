@@ -50,7 +50,9 @@ TEST(ManagerContact, HSPFamilyRunsItsOwnReader) {
     int result = 0;
     auto item = Import(manager, SYNC_ITEM_CONTACT, Card("N:Doe\nFN:Jane Doe\nTEL;HOME:1\nTEL;HOME;VOICE:2"), &result);
     ASSERT_EQ(1, result);
-    EXPECT_EQ((Fields{{"LastName", "Doe"}, {"HomePhone", "2"}}), NonEmptyFields(*item));
+    // No FN; TEL;HOME, which the tries leave over, takes the home phone
+    // first, and the later home phone spills into the primary phone.
+    EXPECT_EQ((Fields{{"LastName", "Doe"}, {"HomePhone", "1"}, {"PrimaryPhone", "2"}}), NonEmptyFields(*item));
     EXPECT_EQ((std::vector<std::string>{"Tessaly : ParseDataToOutlook", "Tessaly : PostParseProcess_HSP(Vcard)",
                                         "Tessaly : ~PostParseProcess_HSP(Vcard)", "Tessaly : ~ParseDataToOutlook"}),
               trace.Lines());

@@ -108,6 +108,8 @@ bool PrepareTwo(TwoPhoneOptions& o, ItemKind& kind, Phone* from, Phone* to, std:
     if (!ParseKind(o.run, kind, error) || !ApplyClock(o.run, error)) return false;
     if (o.from.configPath.empty()) o.from.configPath = o.config;
     if (o.to.configPath.empty()) o.to.configPath = o.config;
+    if (o.from.charset.empty()) o.from.charset = o.charset;
+    if (o.to.charset.empty()) o.to.charset = o.charset;
     // The phones' own options keep the default too: check sets up one more
     // phone from them.
     if (from) o.from.configPath = ConfigurationToUse(o.from.configPath, "from-", o.run.verbose);

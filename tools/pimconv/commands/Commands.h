@@ -44,6 +44,7 @@ struct CommonOptions {
 // convert and check: the phone the texts come from and the phone they go to.
 struct TwoPhoneOptions {
     std::string config;
+    std::string charset;  // the default of each phone's own
     PhoneOptions from;
     PhoneOptions to;
     RunOptions run;
