@@ -1,13 +1,37 @@
 // The way a host uses the library: one entry class, the phone's model and
-// capabilities, then one call per item. Writes a contact for a phone, reads
-// the text back into a new record, and cuts a memo to the model's limit.
+// capabilities, then one call per item. The capabilities come from the
+// phone's DevInf, read with the conversion core's loader (pimconv::core);
+// the conversions themselves are the library's (pimconv::pimconv). Writes a
+// contact for the phone, reads the text back into a new record, and cuts a
+// memo to the model's limit.
 #include <cstdio>
 #include <memory>
+#include <string>
 
-#include "capability/BuiltInCapability.h"
+#include "manager/HostWrappers.h"
 #include "manager/SMLParseManager.h"
 #include "models/ConfigA.h"
+#include "pimconv/DevInfLoader.h"
 #include "records/ItemRecords.h"
+
+namespace {
+
+// The device information a phone sends when the host asks for it (here a
+// bare DevInf; a whole SyncML message with the DevInf inside reads alike).
+const char kPhoneDevInf[] = R"(<DevInf xmlns="syncml:devinf">
+  <VerDTD>1.2</VerDTD><Man>Host</Man><Mod>Host-Phone</Mod>
+  <DataStore>
+    <SourceRef>./contacts</SourceRef>
+    <CTCap>
+      <CTType>text/x-vcard</CTType><VerCT>2.1</VerCT>
+      <Property><PropName>N</PropName><MaxSize>30</MaxSize></Property>
+      <Property><PropName>TEL</PropName><MaxSize>20</MaxSize>
+        <PropParam><ParamName>TYPE</ParamName><ValEnum>CELL</ValEnum></PropParam></Property>
+    </CTCap>
+  </DataStore>
+</DevInf>)";
+
+}  // namespace
 
 int main() {
     // The model configuration the host loads: this model takes 200-character memos.
@@ -15,13 +39,19 @@ int main() {
     configuration->groups[size_t(ModelGroup::Memo200Models)].insert("Host-Phone");
     SetModelConfiguration(configuration);
 
+    pimconv::DevInfCapabilities capabilities;
+    std::string error;
+    if (!pimconv::ParseDevInfText(kPhoneDevInf, "phone DevInf", capabilities, error) || !capabilities.vcard) {
+        std::fprintf(stderr, "%s\n", error.empty() ? "the DevInf declares no vCard" : error.c_str());
+        return 1;
+    }
+    std::printf("devinf: %d vCard properties\n", int(capabilities.vcard->m_listProperty.GetCount()));
+
     CConfigA model(PHONE_FAMILY_0, CString("Host-Phone"));
     CSMLParseManager manager;
     manager.SetModelInfo(&model);
-    // The parser object owns the capability from now on.
-    CContentsCap* capability = CreateBuiltInVCardCapability();
-    capability->m_strContentType = "text/x-vcard";
-    manager.SetContentsCapablity(capability);
+    // The parser object owns the capability once the manager took it.
+    if (HandCapabilityTo(manager, capabilities.vcard) != 1) return 1;
 
     CContactItem contact;
     contact.m_strFirstName = "Anna";
@@ -36,12 +66,12 @@ int main() {
     }
     std::printf("%s", text.GetString());
 
-    void* parsed = nullptr;
-    if (manager.ParseDataToOutlook(SYNC_ITEM_CONTACT, text, &parsed) != 1 || parsed == nullptr) {
+    // The new record is ours.
+    const std::unique_ptr<CContactItem> back = ParseRecord<CContactItem>(manager, text);
+    if (!back) {
         std::fprintf(stderr, "text not read back\n");
         return 1;
     }
-    std::unique_ptr<CContactItem> back(static_cast<CContactItem*>(parsed));
     std::printf("read back: %s %s, %s\n", back->m_strFirstName.GetString(), back->m_strLastName.GetString(),
                 back->m_strMobilePhone.GetString());
 

@@ -124,13 +124,6 @@ EscapeSet SetForCurrentModel() {
     return EscapeSet::None;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 CString EncodeQP(const CString& strText) { return Encode(strText, SetForCurrentModel()); }
@@ -155,8 +148,8 @@ CString DecodeQP(CString strText) {
         char c = in[i];
         int hi = -1, lo = -1;
         if (c == '=' && i + 2 < in.size()) {
-            hi = HexDigit(in[i + 1]);
-            lo = HexDigit(in[i + 2]);
+            hi = HexDigitValue(in[i + 1]);
+            lo = HexDigitValue(in[i + 2]);
         }
         if (hi < 0 || lo < 0) {
             // Not an escape ("?a=b", a trailing "="): the "=" is text.

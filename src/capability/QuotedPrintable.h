@@ -2,7 +2,7 @@
 // of bytes chosen by the phone: EncodeQP asks the current model, and
 // EncodeQPByMode follows the decode-mode character of the profile-driven
 // path. Both write one line: no soft breaks, no length limit. The decoder is
-// shared by every reader.
+// shared by every reader. Each call returns a new text; nothing is kept.
 #pragma once
 
 #include <string>
@@ -25,6 +25,16 @@ void AppendQPByMode(std::string& out, std::string_view text, char cMode);
 // The bytes AppendQP writes as "=XX" for the current model, one flag per
 // byte value; null when the model's family writes nothing at all.
 const bool* CurrentModelQPEscapes();
+
+// The value of a hexadecimal digit (0-9, A-F, a-f), -1 for any other byte:
+// the one reading of the digits of an "=XX" escape, for this decoder, the
+// tokenizer's own decoding while it reads, and the tool.
+inline int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
 
 // Undoes quoted-printable: "=" LF soft breaks are removed; "=" and two
 // hexadecimal digits give one byte (an escaped LF becomes CR LF, an escaped

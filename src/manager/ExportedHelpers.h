@@ -2,6 +2,7 @@
 // library. None of them takes part in a conversion; this library defines
 // only their layout and copying. The filter classes' FilterApply is
 // implemented by the item store library, which links against this one.
+// Copies are deep: a list owns the elements it holds and deletes them.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,10 @@
 // Ownership: a capability handed to SetContentsCapablity belongs to the
 // parser object that takes it; the CConfigA passed to SetModelInfo stays the
 // host's and must outlive the conversions; a record returned by
-// ParseDataToOutlook is the caller's.
+// ParseDataToOutlook is the caller's. The capability passes only when
+// SetContentsCapablity returns 1 (on 0 it is still the caller's), and a
+// record only when ParseDataToOutlook returns 1 (on 0 *ppItem is left as it
+// was). manager/HostWrappers.h holds both in owners.
 #pragma once
 
 #include "models/ConfigA.h"

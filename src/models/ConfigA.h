@@ -4,6 +4,11 @@
 // model groups answer from the process-wide ModelConfiguration that the host
 // (or pimconv) loads.
 //
+// Ownership: the current model is a pointer to the host's CConfigA, never a
+// copy; the host keeps it alive while conversions run and clears it
+// (SetCurrentModel(nullptr)) before it goes. The predicates return non-zero
+// for yes and 0 for no; a group answers true for a member.
+//
 // Threads: the current model and the configuration are process-wide, and a
 // thread may install its own (SetThreadModelState), which then win on that
 // thread: GetCurrentModel, SetCurrentModel (and so SetModelInfo) and

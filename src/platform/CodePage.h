@@ -24,9 +24,10 @@
 // kept per thread.
 #pragma once
 
+#include <bit>
 #include <cstddef>
-
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 using WCHAR = char16_t;
@@ -72,6 +73,42 @@ inline std::size_t ValidUtf8Length(const unsigned char* s, std::size_t n, std::s
     static constexpr unsigned kMin[] = {0, 0x80, 0x800, 0x10000};
     if (cp < kMin[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return need + 1;
+}
+
+// Whether the whole text is valid UTF-8 by the rules above; ASCII runs are passed eight bytes at a
+// time, as most values are ASCII or nearly so.
+inline bool IsValidUtf8(std::string_view s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        } else if (n >= 8) {
+            // The last bytes: the word ending at the end, shifted past the
+            // bytes already read.
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + n - 8, 8);
+            if constexpr (std::endian::native == std::endian::little)
+                word >>= 8 * (i - (n - 8));
+            else
+                word <<= 8 * (i - (n - 8));
+            if (!(word & 0x8080808080808080ull)) return true;
+        }
+        const unsigned c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = ValidUtf8Length(reinterpret_cast<const unsigned char*>(s.data()), s.size(), i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
 }
 
 // The code page of a charset name as a CHARSET parameter gives it, in any

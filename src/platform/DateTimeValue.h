@@ -5,6 +5,10 @@
 // Arithmetic works on the linear day number: an OLE date before the epoch
 // (-1.25 = 1899-12-29 06:00) counts its whole days backwards but its time of
 // day forwards, so adding half a day to -1.25 gives -1.75, not -0.75.
+//
+// Status: 0 (valid) is the good value, as in the parser objects and unlike
+// the entry classes' 1 for done; 1 invalid, 2 null. Values are copied; they
+// own nothing.
 #pragma once
 
 #include <cstdint>

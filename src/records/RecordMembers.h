@@ -6,9 +6,22 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <variant>
 
 #include "records/ItemRecords.h"
+
+// Whether a record JSON name is one of the item store's own members: the
+// common head (itemKey, itemTime) and the unnamed store-only members
+// (store1, store2, ...). They stay on the computer and never travel in a
+// phone's text.
+inline bool IsStoreMember(std::string_view name) {
+    if (name == "itemKey" || name == "itemTime") return true;
+    if (name.size() <= 5 || name.substr(0, 5) != "store") return false;
+    for (char c : name.substr(5))
+        if (c < '0' || c > '9') return false;
+    return true;
+}
 
 // One member: its name and a pointer to it, of one of the four member
 // types the records use.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "capability/QuotedPrintable.h"
 #include "models/ConfigA.h"
 
 namespace {
@@ -73,13 +74,6 @@ bool AddParam(VOBJ_TOKENIZER* t) {
     t->pParamOffsets[t->nParamCount * 2 + 1] = 0;
     ++t->nParamCount;
     return true;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 // The Base64 alphabet as a table: the value of each byte, -1 outside it.
@@ -199,13 +193,13 @@ int EndProperty(VOBJ_TOKENIZER* t) {
 
 int DecodedQPChar(VOBJ_TOKENIZER* t, char c) {
     if (t->nQPPending) {
-        if (HexDigit(c) >= 0) {
+        if (HexDigitValue(c) >= 0) {
             if (t->nGroupCount == 0) {
                 t->groupBytes[0] = c;
                 t->nGroupCount = 1;
                 return 1;
             }
-            char b = char(HexDigit(t->groupBytes[0]) * 16 + HexDigit(c));
+            char b = char(HexDigitValue(t->groupBytes[0]) * 16 + HexDigitValue(c));
             t->nQPPending = 0;
             t->nGroupCount = 0;
             return Append(t, b);
@@ -582,7 +576,7 @@ int AppendPlainRun(VOBJ_TOKENIZER* t, PrePass& pp) {
         }
         if (decodeQP) {
             if (pp.pos + 2 >= pp.n) return 1;
-            const int high = HexDigit(pp.s[pp.pos + 1]), low = HexDigit(pp.s[pp.pos + 2]);
+            const int high = HexDigitValue(pp.s[pp.pos + 1]), low = HexDigitValue(pp.s[pp.pos + 2]);
             if (high < 0 || low < 0) return 1;
             if (!Append(t, char(high * 16 + low))) return 0;
             pp.pos += 3;

@@ -23,7 +23,8 @@ public:
 
     // Parse entries (0 success, non-zero failure). The model-driven entry
     // parses with decode mode '0'; the profile-driven one with the device
-    // profile's character and fails without a profile.
+    // profile's character and fails without a profile. Defined beside the
+    // readers (contact/reader/ContactParseEntry.cpp), which they choose from.
     int ParseToContact(const CString& strText, CContactItem* pItem);
     int ParseToContact12(const CString& strText, CContactItem* pItem);
 

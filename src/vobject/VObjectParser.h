@@ -3,6 +3,12 @@
 // last item and the per-parse state, with Parse and the two tokenizer
 // handlers. The parsers differ only in their frame word ("VCARD" or
 // "VCALENDAR") and in the converters they carry.
+//
+// Results: the parse entries, Parse and the writers and readers return 0 for
+// success and non-zero for failure, the opposite sense of the entry classes
+// (1 done), which translate. Ownership: the parser object owns the
+// capability it is given and deletes it; the device profile stays the
+// host's.
 #pragma once
 
 #include <cstddef>

@@ -76,42 +76,6 @@ ScanResult ScanParams(const CStringArray& arrParams, const CString& strKey1, con
     return r;
 }
 
-// Whether the text is valid UTF-8; ASCII runs are passed eight bytes at a
-// time, as most values are ASCII or nearly so.
-inline bool IsValidUtf8(const std::string& s) {
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    while (i < n) {
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, s.data() + i, 8);
-            if (!(word & 0x8080808080808080ull)) {
-                i += 8;
-                continue;
-            }
-        } else if (n >= 8) {
-            // The last bytes: the word ending at the end, shifted past the
-            // bytes already read.
-            std::uint64_t word;
-            std::memcpy(&word, s.data() + n - 8, 8);
-            if constexpr (std::endian::native == std::endian::little)
-                word >>= 8 * (i - (n - 8));
-            else
-                word <<= 8 * (i - (n - 8));
-            if (!(word & 0x8080808080808080ull)) return true;
-        }
-        const unsigned c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = ValidUtf8Length(reinterpret_cast<const unsigned char*>(s.data()), s.size(), i);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
-
 // Windows-1252 bytes as UTF-8.
 void Append1252(const char* p, std::size_t n, std::string& out) {
     CString one = Latin1ToUtf8(CString(p, int(n)));

@@ -9,6 +9,7 @@
 
 #include "CalendarTestSupport.h"
 #include "datetime/KeywordTables.h"
+#include "support/CalendarItems.h"
 #include "vobject/VCalParser.h"
 
 using namespace caltest;
@@ -40,22 +41,14 @@ void Event(CVCalItem& item) {
     item.m_calendar.m_strLocation = "a;b";
 }
 
-std::function<void(CVCalItem&)> With(std::function<void(CVCalItem&)> more) {
-    return [more](CVCalItem& item) {
-        Event(item);
-        more(item);
-    };
-}
+testsupport::ItemSetup With(testsupport::ItemSetup more) { return testsupport::Then(Event, std::move(more)); }
 
 std::function<void(CVCalItem&)> Rule(int type, std::function<void(CCalendarItem&)> more = {}) {
     return With([type, more](CVCalItem& item) {
         item.m_calendar.m_strSubject.Empty();
         item.m_calendar.m_strBody.Empty();
         item.m_calendar.m_strLocation.Empty();
-        item.m_calendar.m_bIsRecurring = 1;
-        item.m_calendar.m_nRecurrenceType = type;
-        item.m_calendar.m_nInterval = 1;
-        item.m_calendar.m_nOccurrences = 0;
+        testsupport::SetRule(item.m_calendar, type);
         if (more) more(item.m_calendar);
     });
 }
@@ -69,12 +62,7 @@ void Task(CVCalItem& item) {
     item.m_task.m_nPriority = 1;
 }
 
-std::function<void(CVCalItem&)> TaskWith(std::function<void(CVCalItem&)> more) {
-    return [more](CVCalItem& item) {
-        Task(item);
-        more(item);
-    };
-}
+testsupport::ItemSetup TaskWith(testsupport::ItemSetup more) { return testsupport::Then(Task, std::move(more)); }
 
 const std::string k40 = Repeat("abcdefghij", 4);
 const std::string kQp = ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";

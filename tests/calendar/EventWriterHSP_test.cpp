@@ -9,6 +9,7 @@
 
 #include "CalendarTestSupport.h"
 #include "datetime/KeywordTables.h"
+#include "support/CalendarItems.h"
 #include "support/TraceCapture.h"
 #include "vobject/VCalParser.h"
 
@@ -41,20 +42,16 @@ void Event(CVCalItem& item) {
     item.m_calendar.m_strLocation = "a;b";
 }
 
-std::function<void(CVCalItem&)> With(std::function<void(CCalendarItem&)> more, int category = CATEGORY_APPOINTMENT) {
-    return [more, category](CVCalItem& item) {
-        Event(item);
+testsupport::ItemSetup With(std::function<void(CCalendarItem&)> more, int category = CATEGORY_APPOINTMENT) {
+    return testsupport::Then(Event, [more, category](CVCalItem& item) {
         item.m_nCategory = category;
         more(item.m_calendar);
-    };
+    });
 }
 
 std::function<void(CVCalItem&)> Rule(int type, std::function<void(CCalendarItem&)> more = {}) {
     return With([type, more](CCalendarItem& c) {
-        c.m_bIsRecurring = 1;
-        c.m_nRecurrenceType = type;
-        c.m_nInterval = 1;
-        c.m_nOccurrences = 0;
+        testsupport::SetRule(c, type);
         if (more) more(c);
     });
 }

@@ -9,6 +9,7 @@
 
 #include "CalendarTestSupport.h"
 #include "datetime/KeywordTables.h"
+#include "support/CalendarItems.h"
 #include "support/TraceCapture.h"
 #include "vobject/VCalParser.h"
 
@@ -41,12 +42,7 @@ void Appointment(CVCalItem& item) {
     item.m_calendar.m_strLocation = "Room 1";
 }
 
-std::function<void(CVCalItem&)> With(std::function<void(CVCalItem&)> more) {
-    return [more](CVCalItem& item) {
-        Appointment(item);
-        more(item);
-    };
-}
+testsupport::ItemSetup With(testsupport::ItemSetup more) { return testsupport::Then(Appointment, std::move(more)); }
 
 // A task due 2008-07-05, started 2008-07-02 08:30.
 void Task(CVCalItem& item) {
@@ -58,12 +54,7 @@ void Task(CVCalItem& item) {
     item.m_task.m_nPriority = 2;
 }
 
-std::function<void(CVCalItem&)> TaskWith(std::function<void(CVCalItem&)> more) {
-    return [more](CVCalItem& item) {
-        Task(item);
-        more(item);
-    };
-}
+testsupport::ItemSetup TaskWith(testsupport::ItemSetup more) { return testsupport::Then(Task, std::move(more)); }
 
 const std::string k200 = Repeat("abcdefghij", 20);
 

@@ -169,10 +169,15 @@ printf '{not json' >"$TMP/brace.txt"
 expect 0 "" -- check --type memo --config "$CFG" --from-model Demo-F4 --to-model Sample-Memo200 --text "$TMP/brace.txt"
 grep -qF '1 item: 1 received whole' "$TMP/out" || { echo "FAIL: --text memo"; cat "$TMP/out"; fail=1; }
 
-# Bad records: nothing is checked, the path is named.
+# Bad records: the run stops at the bad one with its path named; the report
+# is written as it goes, so it holds the records before it and is closed.
 printf '[{"firstName": "A"}, {"firstName": 7}]' >"$TMP/bad.json"
 expect 2 "bad.json: /1/firstName: expected a string" -- check --type contact --config "$CFG" --to-model Demo-F4 "$TMP/bad.json"
-[ -s "$TMP/out" ] && { echo "FAIL: bad records still reported"; fail=1; }
+[ "$(cat "$TMP/out")" = "1 item: 1 received whole, 0 with losses, 0 not converted; lines not read: 0; fields: 0 not received, 0 not read back, 0 cut, 0 cut by the phone, 0 changed" ] ||
+  { echo "FAIL: bad records: the report of the records before"; cat "$TMP/out"; fail=1; }
+expect 2 "bad.json: /1/firstName: expected a string" -- check --type contact --config "$CFG" --to-model Demo-F4 --json "$TMP/bad.json"
+python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); sys.exit(not (len(r["items"]) == 1 and r["summary"]["items"] == 1))' "$TMP/out" ||
+  { echo "FAIL: bad records: --json closed over the records before"; cat "$TMP/out"; fail=1; }
 expect 2 "no to phone given" -- check --type contact --config "$CFG" "$TMP/bad.json"
 expect 2 "no from phone given" -- check --type contact --config "$CFG" --to-model Demo-F4 "$E/contact.vcf"
 exit $fail

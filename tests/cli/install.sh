@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # ./run install of the build this pimconv belongs to (cmake --install into a
-# prefix), then the host example (examples/host, its own CMake project) built
-# with find_package against the installed package, the same program built
-# with pkg-config, and the README tutorial's commands run as typed with the
+# prefix), then the host example (examples/host, its own CMake project, which
+# loads a DevInf with the conversion core) built with find_package against
+# the installed package (pimconv::core), the same program built with
+# pkg-config (pimconv-core), and the README tutorial's commands run as typed with the
 # installed pimconv on the PATH.
 set -u
 PIMCONV=$1
@@ -18,7 +19,9 @@ if ! PIMCONV_BUILD_DIR=$BUILD bash "$ROOT/run" install "$PREFIX" >"$TMP/install.
 fi
 grep -qxF "installed pimconv in $PREFIX/bin, the library in $PREFIX/lib" "$TMP/install.log" ||
   { echo "FAIL: ./run install says where"; cat "$TMP/install.log"; fail=1; }
-for f in lib/libpimconv.a lib/cmake/pimconv/pimconvConfig.cmake lib/cmake/pimconv/pimconvConfigVersion.cmake \
+for f in lib/libpimconv.a lib/libpimconv-core.a lib/cmake/pimconv/pimconvCoreTargets.cmake lib/pkgconfig/pimconv-core.pc \
+         include/pimconv/pimconv/DevInfLoader.h include/pimconv/pimconv/ProfileLoader.h include/pimconv/pimconv/ConfigLoader.h \
+         lib/cmake/pimconv/pimconvConfig.cmake lib/cmake/pimconv/pimconvConfigVersion.cmake \
          lib/cmake/pimconv/pimconvTargets.cmake lib/pkgconfig/pimconv.pc include/pimconv/manager/SMLParseManager.h \
          include/pimconv/manager/SMLParseManager12.h include/pimconv/platform/CString.h bin/pimconv \
          share/pimconv/config/capability-full.xml share/pimconv/config/schema/contact.schema.json; do
@@ -33,7 +36,10 @@ grep -rhoE '#include "[^"]+"' "$PREFIX/include/pimconv" | sort -u | sed 's/#incl
 done >"$TMP/missing"
 [ -s "$TMP/missing" ] && { cat "$TMP/missing"; fail=1; }
 
+[ -e "$PREFIX/include/pimconv/pimconv/commands" ] && { echo "FAIL: the tool's command headers installed"; fail=1; }
+
 cat >"$TMP/want" <<'OUT'
+devinf: 2 vCard properties
 BEGIN:VCARD
 VERSION:2.1
 N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Berg;Anna;;;
@@ -43,7 +49,7 @@ read back: Anna Berg, +46701234567
 memo: 200 characters
 OUT
 
-# find_package(pimconv) and the imported target.
+# find_package(pimconv COMPONENTS core) and the imported target pimconv::core.
 if cmake -S "$ROOT/examples/host" -B "$TMP/host" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_CXX_COMPILER="$CXX" \
      >"$TMP/host.log" 2>&1 && cmake --build "$TMP/host" >>"$TMP/host.log" 2>&1; then
   "$TMP/host/pimconv_host" | tr -d '\r' >"$TMP/got"
@@ -55,10 +61,11 @@ fi
 # pkg-config, from any prefix (the .pc file finds its own).
 if command -v pkg-config >/dev/null; then
   export PKG_CONFIG_PATH=$PREFIX/lib/pkgconfig
-  [ "$(pkg-config --modversion pimconv)" = "$(sed -n 's/^project(pimconv VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")" ] ||
+  version=$(sed -n 's/^project(pimconv VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+  [ "$(pkg-config --modversion pimconv)" = "$version" ] && [ "$(pkg-config --modversion pimconv-core)" = "$version" ] ||
     { echo "FAIL: pkg-config version"; fail=1; }
   # shellcheck disable=SC2046
-  if "$CXX" $(pkg-config --cflags pimconv) "$ROOT/examples/host/main.cpp" -o "$TMP/host-pc" $(pkg-config --libs pimconv) \
+  if "$CXX" $(pkg-config --cflags pimconv-core) "$ROOT/examples/host/main.cpp" -o "$TMP/host-pc" $(pkg-config --libs pimconv-core) \
        2>"$TMP/pc.log"; then
     "$TMP/host-pc" | tr -d '\r' >"$TMP/got"
     same "host program built with pkg-config" "$TMP/want" "$TMP/got"
@@ -71,7 +78,8 @@ fi
 
 # The entry headers stand on their own.
 for h in manager/SMLParseManager.h manager/SMLParseManager12.h records/ItemRecords.h models/ConfigA.h \
-         capability/ContentsCap.h; do
+         capability/ContentsCap.h pimconv/DevInfLoader.h pimconv/ProfileLoader.h pimconv/ConfigLoader.h \
+         pimconv/ItemSplitter.h pimconv/RecordJson.h pimconv/Phone.h manager/HostWrappers.h; do
   echo "#include \"$h\"" | "$CXX" -std=c++20 -fsyntax-only -I"$PREFIX/include/pimconv" -x c++ - 2>"$TMP/h.log" ||
     { echo "FAIL: installed $h does not compile alone"; cat "$TMP/h.log"; fail=1; }
 done

@@ -44,13 +44,13 @@ inline const char* const kPlainDevInf = R"(<DevInf><CTCap>
 </CTCap></DevInf>)";
 
 // The phone, the zone and the clock for one test; all put back after it.
-class PhoneScope {
+class HostilePhone {
 public:
     // The model is in the given groups only. With plainCapability the phone
     // declares the common properties without any encoding or charset, so
     // the writers fall back to plain lines.
-    explicit PhoneScope(PHONE_MODEL_ family, std::initializer_list<ModelGroup> groups = {},
-                        bool plainCapability = false, const char* model = "Plain")
+    explicit HostilePhone(PHONE_MODEL_ family, std::initializer_list<ModelGroup> groups = {},
+                          bool plainCapability = false, const char* model = "Plain")
         : m_phone(testsupport::Phone(family, groups, {}, 0, model)),
           m_zone(testsupport::UtcZone()),
           m_now(1214678400) {  // 2008-06-28 18:40 UTC
@@ -65,8 +65,8 @@ public:
         if (caps.vcard) m_manager.SetContentsCapablity(caps.vcard.release());
         if (caps.vcalendar) m_manager.SetContentsCapablity(caps.vcalendar.release());
     }
-    PhoneScope(const PhoneScope&) = delete;
-    PhoneScope& operator=(const PhoneScope&) = delete;
+    HostilePhone(const HostilePhone&) = delete;
+    HostilePhone& operator=(const HostilePhone&) = delete;
 
     CSMLParseManager& Manager() { return m_manager; }
 

@@ -100,7 +100,7 @@ TEST(HostileRecordJson, ZeroByteInAStringIsKept) {
     CContactItem contact;
     ASSERT_TRUE(pimconv::RecordFromJson(nlohmann::json::parse(R"({"note": "x\u0000y"})"), "/", contact, error))
         << error;
-    hostile::PhoneScope phone(PHONE_FAMILY_2);
+    hostile::HostilePhone phone(PHONE_FAMILY_2);
     const std::optional<std::string> text =
         hostile::Write<CContactItem>(phone.Manager(), hostile::ItemKind::Contact, pimconv::RecordToJson(contact));
     ASSERT_TRUE(text.has_value());

@@ -46,7 +46,7 @@ class HostileProfileRead : public ::testing::TestWithParam<ProfileRow> {};
 
 TEST_P(HostileProfileRead, GivesTheRecord) {
     const ProfileRow& row = GetParam();
-    PhoneScope phone(PHONE_FAMILY_2);  // zone, clock and configuration
+    HostilePhone phone(PHONE_FAMILY_2);  // zone, clock and configuration
     if (!row.currentModel) SetCurrentModel(nullptr);
     CDeviceProfile profile;
     std::string error;

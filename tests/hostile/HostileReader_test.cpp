@@ -77,7 +77,7 @@ class HostileRead : public ::testing::TestWithParam<ReadRow> {};
 
 TEST_P(HostileRead, GivesTheRecord) {
     const ReadRow& row = GetParam();
-    PhoneScope phone(row.family);
+    HostilePhone phone(row.family);
     const std::optional<ordered_json> actual = Read(phone.Manager(), row.kind, row.text());
     if (std::getenv("HOSTILE_PRINT")) std::cout << "ROW " << row.name << " " << AsCode(actual) << "\n";
     const std::optional<ordered_json> expected =
@@ -351,7 +351,7 @@ TEST(SlowSplit, HundredThousandItems) {
     ASSERT_EQ(items.size(), 100000u);
     EXPECT_EQ(items.front(), card);
     EXPECT_EQ(items.back(), Card("N:Last\n"));
-    PhoneScope phone(PHONE_FAMILY_2);
+    HostilePhone phone(PHONE_FAMILY_2);
     const std::optional<ordered_json> last = Read(phone.Manager(), ItemKind::Contact, std::string(items.back()));
     EXPECT_TRUE(last == std::optional<ordered_json>(J{{"lastName", "Last"}})) << Show(last);
 }

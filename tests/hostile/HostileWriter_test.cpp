@@ -125,7 +125,7 @@ class HostileWrite : public ::testing::TestWithParam<WriteRow> {};
 
 TEST_P(HostileWrite, StaysOneLineOfOneItem) {
     const WriteRow& row = GetParam();
-    PhoneScope phone(row.family, {}, row.plainCapability);
+    HostilePhone phone(row.family, {}, row.plainCapability);
     auto configuration = std::make_shared<ModelConfiguration>();
     for (ModelGroup g : row.groups) configuration->groups[size_t(g)].insert("Plain");
     for (ModelPredicate p : row.predicates) configuration->predicates[size_t(p)].insert("Plain");

@@ -25,6 +25,35 @@ TEST(CodePage, Utf8BothWays) {
     EXPECT_EQ("a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", ToBytes(CP_UTF8, u"a\u00E4\u20AC\U0001F600"));
 }
 
+// The one test of UTF-8 validity, for the decoders, the record JSON and the
+// reports alike: the forms the UTF-8 code page refuses are refused, the
+// overlong C0 80 among them (a lead-byte count alone would take it).
+TEST(CodePage, ValidUtf8FollowsTheCodePage) {
+    struct Row {
+        const char* name;
+        std::string text;
+        bool valid;
+    } rows[] = {
+        {"ASCII", "plain text, longer than eight bytes", true},
+        {"two, three and four bytes", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+        {"after an ASCII run", "0123456789\xC3\xA4", true},
+        {"overlong NUL", std::string("a\xC0\x80", 3), false},
+        {"overlong three bytes", "\xE0\x80\x80", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"cut at the end", "0123456789\xE2\x82", false},
+        {"stray continuation byte", "a\x80", false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.valid, IsValidUtf8(row.text)) << row.name;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(row.text.data());
+        std::size_t i = 0;
+        while (i < row.text.size() && ValidUtf8Length(bytes, row.text.size(), i))
+            i += ValidUtf8Length(bytes, row.text.size(), i);
+        EXPECT_EQ(row.valid, i == row.text.size()) << row.name;
+    }
+}
+
 TEST(CodePage, InvalidSequencesBecomeReplacementCharacters) {
     EXPECT_EQ(u"a\uFFFDb", ToWide(CP_UTF8,
                                   "a\x80"

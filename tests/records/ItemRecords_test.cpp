@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "manager/ExportedHelpers.h"
+#include "records/RecordMembers.h"
 
 namespace {
 
@@ -57,6 +58,23 @@ TEST(ItemRecords, VCalItemCopiesThePartOfItsCode) {
         CVCalItem none(code, nullptr);
         EXPECT_EQ(code, none.m_nCategory);
     }
+}
+
+// Every member the table names store-like is the item store's, and no
+// other: the head, then storeN of every record.
+TEST(RecordMembers, StoreMembersAreTheHeadAndTheStoreN) {
+    const auto check = [](const auto& members) {
+        for (const auto& m : members) {
+            const std::string_view name = m.name;
+            const bool store = name == "itemKey" || name == "itemTime" || name.substr(0, 5) == "store";
+            EXPECT_EQ(store, IsStoreMember(name)) << name;
+        }
+    };
+    check(kContactMembers);
+    check(kCalendarMembers);
+    check(kTaskMembers);
+    check(kMemoMembers);
+    for (const char* name : {"store", "storeX", "store1a", "Store1", "item"}) EXPECT_FALSE(IsStoreMember(name)) << name;
 }
 
 TEST(ExportedHelpers, EMailFolderCopiesAndInit) {

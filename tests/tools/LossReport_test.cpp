@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ToolTestSupport.h"
 
 namespace {
@@ -144,6 +146,12 @@ TEST(TextValueComponents, UnfoldsDecodesAndSplits) {
         {"a plain line ending in = does not continue",
          "URL:http://x/?a=\r\nN:B\r\n",
          {"http://x/?a=", "http://x/?a=", "B", "B"}},
+        // Read as the library's tokenizer reads it: only a space folds, so a
+        // line starting with a tab is a line of its own (without ":" it holds
+        // no value), and the blanks before a value are not part of it.
+        {"a tab does not fold", "NOTE:long\r\n\ttext\r\n", {"long", "long"}},
+        {"blanks before the value", "NOTE:  lead\r\n", {"lead", "lead"}},
+        {"a bare QUOTED-PRINTABLE in any case", "note;quoted-printable:x=41\r\n", {"xA", "xA"}},
     };
     for (const Row& row : rows) EXPECT_EQ(row.components, pimconv::TextValueComponents(row.text)) << row.name;
 }
@@ -346,6 +354,52 @@ TEST(LossJson, ItemsFieldsAndSummary) {
     EXPECT_EQ(
         R"({"items":3,"receivedWhole":1,"withLosses":1,"notConverted":1,"linesNotRead":0,"fieldsNotReceived":2,"fieldsNotReadBack":0,"fieldsCut":1,"fieldsCutByPhone":1,"fieldsChanged":0})",
         j["summary"].dump());
+}
+
+// The writer's JSON is the text nlohmann's dump(2) gives the whole object,
+// though each item leaves as it is added.
+TEST(LossReportWriter, StreamedJsonIsTheWholeObjectsDump) {
+    for (const auto& items : {SampleReport(), std::vector<pimconv::ItemLoss>{}}) {
+        std::ostringstream out;
+        pimconv::LossReportWriter writer(out, true);
+        ordered_json whole = {{"items", ordered_json::array()}};
+        for (const auto& item : items) {
+            writer.Add(item);
+            whole["items"].push_back(pimconv::LossItemJson(item));
+        }
+        writer.Finish();
+        whole["summary"] = pimconv::LossJson(items)["summary"];
+        EXPECT_EQ(whole.dump(2) + "\n", out.str());
+    }
+}
+
+// Past the first rows the widths hold: rows are written as they come, and a
+// wider cell moves only the rest of its own row.
+TEST(LossReportWriter, TableRowsLeaveOnceTheWidthsAreSet) {
+    std::ostringstream out;
+    pimconv::LossReportWriter writer(out, false);
+    pimconv::ItemLoss item;
+    item.converted = true;
+    pimconv::FieldLoss changed;
+    changed.field = "note";
+    changed.sent = "a";
+    changed.received = "b";
+    item.fields = {changed};
+    for (std::size_t i = 1; i < pimconv::LossReportWriter::kAlignedRows; ++i) writer.Add(item);
+    EXPECT_EQ("", out.str());  // still setting the widths
+    writer.Add(item);
+    const std::string aligned = "0     note   changed  \"a\"   \"b\"\n";
+    std::string want = "ITEM  FIELD  LOSS     SENT  RECEIVED\n";
+    for (std::size_t i = 0; i < pimconv::LossReportWriter::kAlignedRows; ++i) want += aligned;
+    EXPECT_EQ(want, out.str());
+    item.fields[0].field = "categories";
+    writer.Add(item);
+    writer.Add(item);
+    EXPECT_EQ(want + "0     categories  changed  \"a\"   \"b\"\n0     categories  changed  \"a\"   \"b\"\n", out.str());
+    writer.Finish();
+    EXPECT_NE(std::string::npos,
+              out.str().find("202 items: 0 received whole, 202 with losses, 0 not converted; lines not read: 0; "
+                             "fields: 0 not received, 0 not read back, 0 cut, 0 cut by the phone, 202 changed\n"));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "vobject/VCalParser.h"
 #include "vobject/VCardParser.h"
 
-using vobject_test::PhoneScope;
+using vobject_test::ModeScope;
 using vobject_test::Render;
 
 namespace {
@@ -50,7 +50,7 @@ TEST(Corpus, EveryTextParsesInEverySetting) {
         for (const std::string& text : {stored, WithCrLf(stored)}) {
             for (const Setting& s : kSettings) {
                 SCOPED_TRACE(file.filename().string() + " family " + std::to_string(s.family) + " mode " + s.mode);
-                PhoneScope scope(s.family, s.mode);
+                ModeScope scope(s.family, s.mode);
                 CVCardParser card;
                 CVCalParser cal;
                 int r1 = card.Parse(CString(text));
@@ -76,7 +76,7 @@ TEST(Corpus, EveryTextParsesInEverySetting) {
 TEST(Corpus, PhotoCardDecodesItsFoldedBase64) {
     const fs::path file = fs::path(PIMCONV_CORPUS_DIR) / "vcard21" / "gammu-vcards-photo.vcf";
     if (!fs::exists(file)) GTEST_SKIP() << "no corpus file " << file;
-    PhoneScope scope(PHONE_FAMILY_2, '0');
+    ModeScope scope(PHONE_FAMILY_2, '0');
     for (const std::string& text : {ReadFile(file), WithCrLf(ReadFile(file))}) {
         CVCardParser card;
         ASSERT_EQ(card.Parse(CString(text)), 0);

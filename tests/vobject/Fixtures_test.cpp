@@ -14,7 +14,7 @@
 #include "vobject/VCalParser.h"
 #include "vobject/VCardParser.h"
 
-using vobject_test::PhoneScope;
+using vobject_test::ModeScope;
 using vobject_test::Render;
 
 namespace {
@@ -44,7 +44,7 @@ TEST(Fixtures, PropertyListsMatchTheirExpectedFiles) {
         std::vector<std::string> properties;
         for (std::string line; std::getline(expected, line);) properties.push_back(line);
 
-        PhoneScope scope(int(std::strtol(family, nullptr, 16)), mode);
+        ModeScope scope(int(std::strtol(family, nullptr, 16)), mode);
         if (text.extension() == ".vcs") {
             CVCalParser parser;
             EXPECT_EQ(parser.Parse(CString(ReadFile(text))), result);

@@ -59,19 +59,19 @@ inline std::vector<std::string> Render(const CParsedPropertyList& list) {
     return out;
 }
 
-// Fixes the current model (family 0: none) and the decode mode; puts both
-// back.
-class PhoneScope {
+// Fixes the current model (family 0: none) and the decode mode of a parse;
+// puts both back. (The phone of the other tests is testsupport::PhoneScope.)
+class ModeScope {
 public:
-    PhoneScope(int family, char mode, const char* name = "Test-Phone")
+    ModeScope(int family, char mode, const char* name = "Test-Phone")
         : m_model(family ? std::make_unique<testsupport::CurrentModelScope>(PHONE_MODEL_(family), name)
                          : std::make_unique<testsupport::CurrentModelScope>()),
           m_previousMode(GetDecodeMode()) {
         SetDecodeMode(mode);
     }
-    ~PhoneScope() { SetDecodeMode(m_previousMode); }
-    PhoneScope(const PhoneScope&) = delete;
-    PhoneScope& operator=(const PhoneScope&) = delete;
+    ~ModeScope() { SetDecodeMode(m_previousMode); }
+    ModeScope(const ModeScope&) = delete;
+    ModeScope& operator=(const ModeScope&) = delete;
 
 private:
     std::unique_ptr<testsupport::CurrentModelScope> m_model;

@@ -9,7 +9,7 @@
 
 #include "PropertyDump.h"
 
-using vobject_test::PhoneScope;
+using vobject_test::ModeScope;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(SplitValueByModel, BackslashesByFamily) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.family) + " " + row.value);
-        PhoneScope scope(row.family, '0');
+        ModeScope scope(row.family, '0');
         EXPECT_EQ(Split(&SplitValueByModel, row.value), row.parts);
     }
 }

@@ -12,7 +12,7 @@
 #include "vobject/VCardParser.h"
 
 using vobject_test::Escape;
-using vobject_test::PhoneScope;
+using vobject_test::ModeScope;
 
 namespace {
 
@@ -114,7 +114,7 @@ void* FailingRealloc(void* p, std::size_t n) {
 }
 
 TEST(Tokenizer, AllocationFailureFailsTheParseCleanly) {
-    PhoneScope scope(PHONE_FAMILY_2, '0');
+    ModeScope scope(PHONE_FAMILY_2, '0');
     std::string text = "BEGIN:VCARD\r\nN:Doe;John\r\nNOTE:" + std::string(3000, 'n') + "\r\nX";
     for (int i = 0; i < 100; ++i) text += ";P" + std::to_string(i);
     text += ":v\r\nPHOTO;BASE64:" + std::string(400, 'Q') + "\r\nEND:VCARD\r\n";

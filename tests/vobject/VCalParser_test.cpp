@@ -17,7 +17,7 @@
 #include "vobject/Tokenizer.h"
 #include "vobject/VCardParser.h"
 
-using vobject_test::PhoneScope;
+using vobject_test::ModeScope;
 using vobject_test::Render;
 
 namespace {
@@ -70,7 +70,7 @@ TEST(VCalParser, PropertyLists) {
          0,
          {"SUMMARY:[0]", "SUMMARY;Y:[1]"}},
     };
-    PhoneScope scope(PHONE_FAMILY_2, '0');
+    ModeScope scope(PHONE_FAMILY_2, '0');
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CVCalParser parser;
@@ -121,7 +121,7 @@ TEST(ParseEntries, ContactReaderByFamily) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        PhoneScope scope(row.family, 'P');
+        ModeScope scope(row.family, 'P');
         CVCardParser parser;
         CContactItem item;
         TraceCapture trace;
@@ -136,7 +136,7 @@ TEST(ParseEntries, ContactReaderByFamily) {
 }
 
 TEST(ParseEntries, ContactListUnderModelDrivenMode) {
-    PhoneScope scope(PHONE_FAMILY_2, 'P');
+    ModeScope scope(PHONE_FAMILY_2, 'P');
     CVCardParser parser;
     CContactItem item;
     ASSERT_EQ(parser.ParseToContact(kCard, &item), 0);
@@ -145,7 +145,7 @@ TEST(ParseEntries, ContactListUnderModelDrivenMode) {
 }
 
 TEST(ParseEntries, ProfileDrivenEntriesNeedAProfile) {
-    PhoneScope scope(PHONE_FAMILY_2, '0');
+    ModeScope scope(PHONE_FAMILY_2, '0');
     CVCardParser card;
     CContactItem contact;
     CVCalParser cal;
@@ -159,7 +159,7 @@ TEST(ParseEntries, ProfileDrivenEntriesNeedAProfile) {
 }
 
 TEST(ParseEntries, ProfileDrivenEntriesParseUnderTheProfileMode) {
-    PhoneScope scope(PHONE_FAMILY_2, '0');
+    ModeScope scope(PHONE_FAMILY_2, '0');
     CDeviceProfile profile;
     profile.m_cDecodeMode = 'P';
     CVCardParser card;
@@ -181,7 +181,7 @@ TEST(ParseEntries, ProfileDrivenEntriesParseUnderTheProfileMode) {
 TEST(ParseEntries, CalendarReaderRunsOnlyAfterAParse) {
     for (int family : {int(PHONE_FAMILY_2), int(PHONE_MODEL_HSP)}) {
         SCOPED_TRACE(family);
-        PhoneScope scope(family, 'P');
+        ModeScope scope(family, 'P');
         CVCalParser parser;
         CVCalItem item;
         {

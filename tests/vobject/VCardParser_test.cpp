@@ -10,7 +10,7 @@
 
 #include "PropertyDump.h"
 
-using vobject_test::PhoneScope;
+using vobject_test::ModeScope;
 using vobject_test::Render;
 
 namespace {
@@ -237,7 +237,7 @@ class VCardParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(VCardParseTest, PropertyList) {
     const ParseCase& c = GetParam();
-    PhoneScope scope(c.family, c.mode);
+    ModeScope scope(c.family, c.mode);
     CVCardParser parser;
     EXPECT_EQ(parser.Parse(CString(c.text)), c.result);
     EXPECT_EQ(Render(parser.m_listProperty), c.properties);
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, VCardParseTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VCardParser, EachParseStartsAfresh) {
-    PhoneScope scope(F2, '0');
+    ModeScope scope(F2, '0');
     CVCardParser parser;
     ASSERT_EQ(parser.Parse(B + "FN:a\r\n" + E), 0);
     // The previous text ended its item; the next one is read on its own.
@@ -258,7 +258,7 @@ TEST(VCardParser, EachParseStartsAfresh) {
 }
 
 TEST(VCardParser, HundredThousandParameters) {
-    PhoneScope scope(F2, '0');
+    ModeScope scope(F2, '0');
     std::string text = "X";
     for (int i = 0; i < 100000; ++i) text += ";P" + std::to_string(i);
     text += ":v\r\n";
@@ -273,7 +273,7 @@ TEST(VCardParser, HundredThousandParameters) {
 }
 
 TEST(VCardParser, TenMegabyteValuesKeptWhole) {
-    PhoneScope scope(F2, '0');
+    ModeScope scope(F2, '0');
     const std::string plain(10 * 1024 * 1024, 'x');
     // 7.5 MB of "AAAA" decodes to zero bytes, so use a group without one.
     std::string base64;
@@ -293,7 +293,7 @@ TEST(VCardParser, TenMegabyteValuesKeptWhole) {
 // and split on demand; the components are those of the ordinary split,
 // read in any order, and the next item reuses the property list.
 TEST(VCardParser, LargeValueOfComponentsSplitOnDemand) {
-    PhoneScope scope(F2, '0');
+    ModeScope scope(F2, '0');
     const std::string filler(2 * 1024 * 1024, 'x');
     CVCardParser parser;
     ASSERT_EQ(

@@ -10,7 +10,7 @@
 
 #include "PropertyDump.h"
 
-using vobject_test::PhoneScope;
+using vobject_test::ModeScope;
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST(MatchParamsAndDecode, KeysAndDecodingByFamily) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        PhoneScope scope(row.family, 'P');  // the mode does not count here
+        ModeScope scope(row.family, 'P');  // the mode does not count here
         CString out = "unchanged";
         EXPECT_EQ(MatchParamsAndDecode(row.params, row.key1, row.key2, CString(row.raw), out), row.result);
         EXPECT_EQ(out.str(), row.out);
@@ -90,7 +90,7 @@ TEST(MatchParamsAndDecode12, DecodingByMode) {
     const CStringArray params = Params({"NOTE", "CELL", "ENCODING=QUOTED-PRINTABLE"});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
-        PhoneScope scope(PHONE_FAMILY_4, row.mode);  // the family does not count here
+        ModeScope scope(PHONE_FAMILY_4, row.mode);  // the family does not count here
         CString out;
         EXPECT_EQ(MatchParamsAndDecode12(params, "CELL", "", "a=3Db\nc\r", out), 1);
         EXPECT_EQ(out.str(), row.out);
@@ -113,7 +113,7 @@ TEST(MatchParamsAndDecode12, EveryPositionOfABreakOrANonUtf8Byte) {
         {"Latin1", "\xE9", "\xC3\xA9"},
     };
     const CStringArray params = Params({"NOTE", "ENCODING=QUOTED-PRINTABLE"});
-    PhoneScope scope(PHONE_FAMILY_4, 'P');
+    ModeScope scope(PHONE_FAMILY_4, 'P');
     for (const Row& row : rows) {
         for (std::size_t length = 0; length <= 19; ++length) {
             for (std::size_t at = 0; at <= length; ++at) {
@@ -147,7 +147,7 @@ TEST(DecodeCalendarValue, DecodesWithoutKeys) {
     const CStringArray params = Params({"SUMMARY", "CELL", "QUOTED-PRINTABLE", "CHARSET=ISO-8859-1"});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        PhoneScope scope(row.family, row.mode);
+        ModeScope scope(row.family, row.mode);
         CString out = "old";
         int result = row.profile ? DecodeCalendarValue12(params, CString(raw), out)
                                  : DecodeCalendarValue(params, CString(raw), out);

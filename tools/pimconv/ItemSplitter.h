@@ -5,9 +5,11 @@
 // line, to the next top-level BEGIN of the same frame, or to the end of the
 // text. A nested BEGIN of the same frame (the value of the line before it,
 // as in "AGENT:" followed by "BEGIN:VCARD") stays in the item it is in;
-// text outside items is no item (the reader tells where it was); a text
-// without any BEGIN line of the frame is one item. A UTF-8 byte-order mark
-// at the start of any line is skipped.
+// text outside items is no item (the reader tells where it was). A text
+// without any BEGIN line of the frame comes back whole as one range
+// (SawBegin() false), so a caller can still show it; as a phone text it
+// holds no item, and PhoneTextItems converts none of it. A UTF-8 byte-order
+// mark at the start of any line is skipped.
 #pragma once
 
 #include <cstdint>

@@ -5,10 +5,14 @@
 #include <climits>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "capability/ContentsCap.h"
 #include "pimconv/JsonPath.h"
+#include "records/RecordMembers.h"
+#include "vobject/SplitValue.h"
+#include "vobject/Tokenizer.h"
 
 namespace pimconv {
 namespace {
@@ -18,13 +22,6 @@ using nlohmann::ordered_json;
 // A read-loss row's line and property, and its reason, in a table.
 constexpr std::size_t kFieldWidth = 36;
 constexpr std::size_t kLossWidth = 44;
-
-// The item store's own members: they stay on the computer and never travel.
-bool IsStoreOnly(const std::string& key) {
-    if (key == "itemKey" || key == "itemTime") return true;
-    if (key.rfind("store", 0) != 0 || key.size() == 5) return false;
-    return std::all_of(key.begin() + 5, key.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
 
 // A value for the table: JSON text, clipped to a readable width.
 std::string Shown(const ordered_json& value) {
@@ -113,87 +110,42 @@ std::size_t Utf8Length(const std::string& text) {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// The values of a text as the library's tokenizer hands them over, lines
+// unfolded; decode mode 'P' decodes quoted-printable while it reads,
+// whatever the family.
+struct TextValues {
+    std::vector<std::string> values;
+    std::string value;
 
-std::string DecodeQuotedPrintable(const std::string& value) {
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '=' && i + 2 < value.size() && HexDigit(value[i + 1]) >= 0 && HexDigit(value[i + 2]) >= 0) {
-            out += char(HexDigit(value[i + 1]) * 16 + HexDigit(value[i + 2]));
-            i += 2;
-        } else {
-            out += value[i];
+    static void OnProperty(void*, const char*, const VOBJ_PARAM*) {}
+    static void OnValue(void* user, const char* bytes, int length) {
+        auto& self = *static_cast<TextValues*>(user);
+        if (bytes) {
+            self.value.append(bytes, std::size_t(length));
+            return;
         }
+        self.values.push_back(std::move(self.value));  // the end of a value
+        self.value.clear();
     }
-    return out;
-}
-
-// A value split at unescaped ";", each component unescaped.
-void AddComponents(const std::string& value, std::vector<std::string>& out) {
-    std::string current;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\\' && i + 1 < value.size()) {
-            const char n = value[++i];
-            current += (n == 'n' || n == 'N') ? '\n' : n;
-        } else if (c == ';') {
-            out.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    out.push_back(current);
-    out.push_back(value);  // a value that holds ";" unescaped stands whole too
-}
-
-// A quoted-printable line ending in "=" goes on in the next line.
-bool SoftBreakAtEnd(const std::string& line) {
-    if (line.empty() || line.back() != '=') return false;
-    std::string head = line.substr(0, line.find(':'));
-    for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return head.find("QUOTED-PRINTABLE") != std::string::npos;
-}
-
-// Logical lines: a line starting with a space or tab continues the one
-// before; a quoted-printable line ending in "=" continues on the next.
-std::vector<std::string> LogicalLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        pos = end + 1;
-        const bool continues = !line.empty() && (line[0] == ' ' || line[0] == '\t');
-        if (!lines.empty() && (continues || SoftBreakAtEnd(lines.back()))) {
-            if (!continues) lines.back().pop_back();  // the soft line break
-            lines.back() += continues ? line.substr(1) : line;
-        } else {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
+};
 
 }  // namespace
 
 std::vector<std::string> TextValueComponents(const std::string& text) {
-    const std::vector<std::string> lines = LogicalLines(text);
+    TextValues read;
+    VOBJ_TOKENIZER* t = VObjTokenizerNew('P');
+    if (!t) return {};
+    VObjSetUserData(t, &read);
+    VObjSetPropertyHandler(t, TextValues::OnProperty);
+    VObjSetValueHandler(t, TextValues::OnValue);
+    if (VObjParse(t, text.c_str(), int(text.size()), 1) == 0) read.values.clear();
+    VObjTokenizerFree(t);
     std::vector<std::string> out;
-    for (const std::string& line : lines) {
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        std::string head = line.substr(0, colon);
-        for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
-        const std::string value = line.substr(colon + 1);
-        AddComponents(head.find("QUOTED-PRINTABLE") != std::string::npos ? DecodeQuotedPrintable(value) : value, out);
+    for (const std::string& value : read.values) {
+        CStringArray parts;
+        SplitValue(CString(value.data(), int(value.size())), parts);
+        for (int i = 0; i < parts.GetSize(); ++i) out.push_back(parts.ElementAt(i).str());
+        out.push_back(value);  // a value that holds ";" unescaped stands whole too
     }
     return out;
 }
@@ -211,7 +163,7 @@ std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, c
     std::vector<FieldLoss> losses;
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
-        if (IsStoreOnly(key)) continue;
+        if (IsStoreMember(key)) continue;
         const ordered_json& value = *it;
         const auto def = defaults.find(key);
         if (def != defaults.end() && *def == value) continue;  // nothing to lose
@@ -247,13 +199,13 @@ namespace {
 // A property line as the writer asked the capability for it:
 // "TEL;HOME;VOICE:0401" is TEL with HOME and VOICE. The charset and encoding
 // parameters are the line builder's, not part of the question.
-struct LineHead {
+struct AskedProperty {
     std::string name, param1, param2;
     std::string shown;  // name and the asked parameters, as the line has them
 };
 
-LineHead HeadOf(const std::string& line) {
-    LineHead h;
+AskedProperty AskedPropertyOf(const std::string& line) {
+    AskedProperty h;
     const std::string head = line.substr(0, line.find(':'));
     std::vector<std::string> params;
     std::size_t start = 0;
@@ -277,12 +229,27 @@ LineHead HeadOf(const std::string& line) {
     return h;
 }
 
+// The lines of a text the writers wrote: they fold no line, so a line is
+// what lies between two line ends.
+std::vector<std::string> WrittenLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        pos = end + 1;
+    }
+    return lines;
+}
+
 // The lines of text that other does not have (each as often as it is missing).
 std::vector<std::string> LinesNotIn(const std::string& text, const std::string& other) {
-    const std::vector<std::string> theirs = LogicalLines(other);
+    const std::vector<std::string> theirs = WrittenLines(other);
     std::multiset<std::string> rest(theirs.begin(), theirs.end());
     std::vector<std::string> out;
-    for (const std::string& line : LogicalLines(text)) {
+    for (const std::string& line : WrittenLines(text)) {
         const auto it = rest.find(line);
         if (it != rest.end())
             rest.erase(it);
@@ -307,7 +274,7 @@ bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const 
     return true;
 }
 
-bool IsDeclared(const CContentsCap& cap, const LineHead& h, UINT& size) {
+bool IsDeclared(const CContentsCap& cap, const AskedProperty& h, UINT& size) {
     CString dataType;
     CONTENTS_ENCODING_TYPE encoding;
     CONTENTS_CHARSET_TYPE charset;
@@ -316,7 +283,7 @@ bool IsDeclared(const CContentsCap& cap, const LineHead& h, UINT& size) {
 }
 
 // The size a declaration sets for the property, when one does.
-bool DeclaredSize(const CContentsCap& cap, const LineHead& h, UINT& size) {
+bool DeclaredSize(const CContentsCap& cap, const AskedProperty& h, UINT& size) {
     const CString name(h.name.c_str()), p1(h.param1.c_str()), p2(h.param2.c_str());
     size = cap.GetFieldSize(name, p1, p2, 0);
     return size == cap.GetFieldSize(name, p1, p2, UINT_MAX);
@@ -341,7 +308,7 @@ void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json
     // The first carrying line the phone cannot take names the reason; a
     // member whose lines are all declared with a size stays unexplained.
     for (const std::string& line : lines) {
-        const LineHead h = HeadOf(line);
+        const AskedProperty h = AskedPropertyOf(line);
         UINT found = 0, declared = 0;
         if (!IsDeclared(*cap, h, found)) {
             loss.reason = MissingReason::NotDeclared;
@@ -361,11 +328,11 @@ void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json
 // received text stands in the value of a line, which is at least as long).
 UINT SmallestOverrunSize(const CContentsCap& cap, const std::string& text) {
     UINT smallest = UINT_MAX;
-    for (const std::string& line : LogicalLines(text)) {
+    for (const std::string& line : WrittenLines(text)) {
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
         UINT size = 0;
-        if (DeclaredSize(cap, HeadOf(line), size) && line.size() - colon - 1 > size)
+        if (DeclaredSize(cap, AskedPropertyOf(line), size) && line.size() - colon - 1 > size)
             smallest = std::min(smallest, size);
     }
     return smallest;
@@ -382,7 +349,7 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
     const UINT smallest = SmallestOverrunSize(*cap, text);
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
-        if (IsStoreOnly(key) || !it->is_string()) continue;
+        if (IsStoreMember(key) || !it->is_string()) continue;
         const auto def = defaults.find(key);
         if (def == defaults.end() || *def == *it) continue;
         const auto got = received.find(key);
@@ -394,7 +361,7 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
         std::vector<std::string> lines;
         if (!CarryingLines(phone, kind, sent, key, defaults, lines, &text)) continue;
         for (const std::string& line : lines) {
-            const LineHead h = HeadOf(line);
+            const AskedProperty h = AskedPropertyOf(line);
             UINT size = 0;
             if (!DeclaredSize(*cap, h, size) || length <= size) continue;
             if (row == losses.end()) {
@@ -468,153 +435,150 @@ ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, 
 
 namespace {
 
-struct Totals {
-    std::size_t linesNotRead = 0;
-    std::size_t whole = 0, withLosses = 0, notConverted = 0, notReceived = 0, notReadBack = 0, cut = 0, cutByPhone = 0,
-                changed = 0;
-};
-
-Totals Count(const std::vector<ItemLoss>& items) {
-    Totals t;
-    for (const ItemLoss& item : items) {
-        t.linesNotRead += LinesNotRead(item.readLosses);
-        if (!item.converted)
-            ++t.notConverted;
-        else if (item.fields.empty() && item.readLosses.empty())
-            ++t.whole;
-        else
-            ++t.withLosses;
-        for (const FieldLoss& f : item.fields) {
-            if (f.fate == FieldFate::NotReceived)
-                ++t.notReceived;
-            else if (f.fate == FieldFate::NotReadBack)
-                ++t.notReadBack;
-            else if (f.fate == FieldFate::Cut)
-                ++t.cut;
-            else if (f.fate == FieldFate::CutByPhone)
-                ++t.cutByPhone;
-            else
-                ++t.changed;
-        }
+// clip: on a terminal a cell wider than its column is cut to it; elsewhere
+// (a row after the widths were set) it keeps two blanks before the next one.
+std::string TableRow(const std::vector<std::string>& row, const std::vector<std::size_t>& widths, bool clip) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const std::string cell = clip ? Clipped(row[c], widths[c]) : row[c];
+        line += c + 1 < row.size() ? Padded(cell, std::max(widths[c], Utf8Length(cell)) + 2) : cell;
     }
-    return t;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line + "\n";
 }
 
-}  // namespace
-
-std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWidth) {
-    std::vector<std::vector<std::string>> rows;
-    rows.push_back({"ITEM", "FIELD", "LOSS", "SENT", "RECEIVED"});
-    for (const ItemLoss& item : items) {
-        const std::string index = std::to_string(item.index);
-        if (!item.converted) {
-            rows.push_back({index, "-", "not converted", item.error, ""});
-            continue;
-        }
-        // What the source phone's reader did not take comes first: whole
-        // means whole from the old phone's text to the new phone's.
-        for (const ReadLoss& r : item.readLosses) {
-            const std::string why = r.components.empty() ? ReadLossReasonName(r.reason) : ComponentsText(r);
-            rows.push_back(
-                {index, Clipped("line " + std::to_string(r.line) + " " + r.property, kFieldWidth),
-                 Clipped("not read (" + why + ")", kLossWidth),
-                 r.fullValue.empty() && r.value.empty() ? "" : Shown(r.fullValue.empty() ? r.value : r.fullValue), ""});
-        }
-        for (const FieldLoss& f : item.fields) {
-            std::string fate = FieldFateName(f.fate);
-            if (f.fate == FieldFate::Cut)
-                fate += " (" + std::to_string(f.sentLength) + " -> " + std::to_string(f.receivedLength) + ")";
-            else if (f.fate == FieldFate::CutByPhone)
-                fate += " (" + f.property + " " + std::to_string(f.receivedLength) + " -> " +
-                        std::to_string(f.declaredSize) + ")";
-            else if (f.reason == MissingReason::NotDeclared || f.reason == MissingReason::SizeZero)
-                fate += std::string(" (") + f.property + " " + MissingReasonName(f.reason) + ")";
-            else if (f.reason != MissingReason::Unknown)
-                fate += std::string(" (") + MissingReasonName(f.reason) + ")";
-            rows.push_back({index, f.field, fate, Shown(f.sent), Shown(f.received)});
-        }
-    }
+// A JSON text from dump(2) set in at a depth: its line ends are its own
+// (strings hold theirs escaped).
+std::string Indented(const std::string& text, const std::string& indent) {
     std::string out;
-    if (rows.size() > 1) {
-        std::vector<std::size_t> widths(rows[0].size(), 0);
-        for (const auto& row : rows)
-            for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Utf8Length(row[c]));
-        // On a terminal the widest of the text columns gives way, a
-        // character at a time, until a row fits its width.
-        if (terminalWidth > 0) {
-            constexpr std::size_t kNarrowest = 12;
-            const auto total = [&] {
-                std::size_t n = 0;
-                for (std::size_t w : widths) n += w + 2;
-                return n - 2;
-            };
-            while (total() > terminalWidth) {
-                std::size_t widest = 1;
-                for (std::size_t c = 2; c < widths.size(); ++c)
-                    if (widths[c] > widths[widest]) widest = c;
-                if (widths[widest] <= kNarrowest) break;
-                --widths[widest];
-            }
-        }
-        for (const auto& row : rows) {
-            std::string line;
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                const std::string cell = Clipped(row[c], widths[c]);
-                line += c + 1 < row.size() ? Padded(cell, widths[c] + 2) : cell;
-            }
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            out += line + "\n";
-        }
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '\n') out += indent;
     }
-    const Totals t = Count(items);
-    out += std::to_string(items.size()) + (items.size() == 1 ? " item: " : " items: ") + std::to_string(t.whole) +
-           " received whole, " + std::to_string(t.withLosses) + " with losses, " + std::to_string(t.notConverted) +
-           " not converted; lines not read: " + std::to_string(t.linesNotRead) +
-           "; fields: " + std::to_string(t.notReceived) + " not received, " + std::to_string(t.notReadBack) +
-           " not read back, " + std::to_string(t.cut) + " cut, " + std::to_string(t.cutByPhone) +
-           " cut by the phone, " + std::to_string(t.changed) + " changed\n";
     return out;
 }
 
-ordered_json LossJson(const std::vector<ItemLoss>& items) {
-    ordered_json list = ordered_json::array();
-    for (const ItemLoss& item : items) {
-        ordered_json j;
-        j["index"] = item.index;
-        j["where"] = item.where;
-        j["converted"] = item.converted;
-        if (!item.converted) j["error"] = item.error;
-        ordered_json read = ordered_json::array();
-        for (const ReadLoss& r : item.readLosses) read.push_back(ReadLossRow(r));
-        j["readLosses"] = std::move(read);
-        ordered_json fields = ordered_json::array();
-        for (const FieldLoss& f : item.fields) {
-            ordered_json jf;
-            jf["field"] = f.field;
-            jf["loss"] = FieldFateName(f.fate);
-            jf["sent"] = f.sent;
-            jf["received"] = f.received;
-            if (f.sent.is_string()) {
-                jf["sentLength"] = f.sentLength;
-                jf["receivedLength"] = f.receivedLength;
-                jf["inText"] = f.inText;
-            }
-            if (f.fate == FieldFate::NotReceived) {
-                jf["reason"] = MissingReasonName(f.reason);
-                if (!f.property.empty()) jf["property"] = f.property;
-            }
-            if (f.fate == FieldFate::CutByPhone) {
-                jf["property"] = f.property;
-                jf["declaredSize"] = f.declaredSize;
-            }
-            fields.push_back(std::move(jf));
-        }
-        j["fields"] = std::move(fields);
-        list.push_back(std::move(j));
+std::string Dumped(const ordered_json& j) { return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace); }
+
+}  // namespace
+
+void LossReportWriter::Totals::Count(const ItemLoss& item) {
+    ++items;
+    linesNotRead += item.readLosses.size();
+    if (!item.converted)
+        ++notConverted;
+    else if (item.fields.empty() && item.readLosses.empty())
+        ++whole;
+    else
+        ++withLosses;
+    for (const FieldLoss& f : item.fields) {
+        if (f.fate == FieldFate::NotReceived)
+            ++notReceived;
+        else if (f.fate == FieldFate::NotReadBack)
+            ++notReadBack;
+        else if (f.fate == FieldFate::Cut)
+            ++cut;
+        else if (f.fate == FieldFate::CutByPhone)
+            ++cutByPhone;
+        else
+            ++changed;
     }
-    const Totals t = Count(items);
+}
+
+LossReportWriter::LossReportWriter(std::ostream& out, bool json, std::size_t terminalWidth)
+    : m_out(out), m_json(json), m_terminalWidth(terminalWidth) {
+    if (!m_json) m_pending.push_back({"ITEM", "FIELD", "LOSS", "SENT", "RECEIVED"});
+}
+
+void LossReportWriter::Add(const ItemLoss& item) {
+    m_totals.Count(item);
+    if (m_json) {
+        m_out << (m_totals.items == 1 ? "{\n  \"items\": [\n    " : ",\n    ")
+              << Indented(Dumped(LossItemJson(item)), "    ");
+        return;
+    }
+    const std::string index = std::to_string(item.index);
+    if (!item.converted) {
+        AddRow({index, "-", "not converted", item.error, ""});
+        return;
+    }
+    // What the source phone's reader did not take comes first: whole
+    // means whole from the old phone's text to the new phone's.
+    for (const ReadLoss& r : item.readLosses) {
+        const std::string why = r.components.empty() ? ReadLossReasonName(r.reason) : ComponentsText(r);
+        AddRow({index, Clipped("line " + std::to_string(r.line) + " " + r.property, kFieldWidth),
+                Clipped("not read (" + why + ")", kLossWidth),
+                r.fullValue.empty() && r.value.empty() ? "" : Shown(r.fullValue.empty() ? r.value : r.fullValue), ""});
+    }
+    for (const FieldLoss& f : item.fields) {
+        std::string fate = FieldFateName(f.fate);
+        if (f.fate == FieldFate::Cut)
+            fate += " (" + std::to_string(f.sentLength) + " -> " + std::to_string(f.receivedLength) + ")";
+        else if (f.fate == FieldFate::CutByPhone)
+            fate += " (" + f.property + " " + std::to_string(f.receivedLength) + " -> " +
+                    std::to_string(f.declaredSize) + ")";
+        else if (f.reason == MissingReason::NotDeclared || f.reason == MissingReason::SizeZero)
+            fate += std::string(" (") + f.property + " " + MissingReasonName(f.reason) + ")";
+        else if (f.reason != MissingReason::Unknown)
+            fate += std::string(" (") + MissingReasonName(f.reason) + ")";
+        AddRow({index, f.field, fate, Shown(f.sent), Shown(f.received)});
+    }
+}
+
+void LossReportWriter::AddRow(std::vector<std::string> row) {
+    if (!m_widths.empty()) {
+        m_out << TableRow(row, m_widths, m_terminalWidth > 0);
+        return;
+    }
+    m_pending.push_back(std::move(row));
+    if (m_pending.size() == kAlignedRows + 1) WritePending();  // the header and the rows that set the widths
+}
+
+void LossReportWriter::WritePending() {
+    m_widths.assign(m_pending[0].size(), 0);
+    for (const auto& row : m_pending)
+        for (std::size_t c = 0; c < row.size(); ++c) m_widths[c] = std::max(m_widths[c], Utf8Length(row[c]));
+    // On a terminal the widest of the text columns gives way, a character at
+    // a time, until a row fits its width.
+    if (m_terminalWidth > 0) {
+        constexpr std::size_t kNarrowest = 12;
+        const auto total = [&] {
+            std::size_t n = 0;
+            for (std::size_t w : m_widths) n += w + 2;
+            return n - 2;
+        };
+        while (total() > m_terminalWidth) {
+            std::size_t widest = 1;
+            for (std::size_t c = 2; c < m_widths.size(); ++c)
+                if (m_widths[c] > m_widths[widest]) widest = c;
+            if (m_widths[widest] <= kNarrowest) break;
+            --m_widths[widest];
+        }
+    }
+    for (const auto& row : m_pending) m_out << TableRow(row, m_widths, m_terminalWidth > 0);
+    m_pending.clear();
+    m_pending.shrink_to_fit();
+}
+
+void LossReportWriter::Finish() {
+    const Totals& t = m_totals;
+    if (m_json) {
+        m_out << (t.items == 0 ? "{\n  \"items\": [],\n" : "\n  ],\n")
+              << "  \"summary\": " << Indented(Dumped(SummaryJson()), "  ") << "\n}\n";
+        return;
+    }
+    if (m_pending.size() > 1) WritePending();  // the header alone is not written
+    m_out << std::to_string(t.items) << (t.items == 1 ? " item: " : " items: ") << t.whole << " received whole, "
+          << t.withLosses << " with losses, " << t.notConverted << " not converted; lines not read: " << t.linesNotRead
+          << "; fields: " << t.notReceived << " not received, " << t.notReadBack << " not read back, " << t.cut
+          << " cut, " << t.cutByPhone << " cut by the phone, " << t.changed << " changed\n";
+}
+
+ordered_json LossReportWriter::SummaryJson() const {
+    const Totals& t = m_totals;
     ordered_json summary;
-    summary["items"] = items.size();
+    summary["items"] = t.items;
     summary["receivedWhole"] = t.whole;
     summary["withLosses"] = t.withLosses;
     summary["notConverted"] = t.notConverted;
@@ -624,10 +588,58 @@ ordered_json LossJson(const std::vector<ItemLoss>& items) {
     summary["fieldsCut"] = t.cut;
     summary["fieldsCutByPhone"] = t.cutByPhone;
     summary["fieldsChanged"] = t.changed;
-    ordered_json out;
-    out["items"] = std::move(list);
-    out["summary"] = std::move(summary);
-    return out;
+    return summary;
+}
+
+ordered_json LossItemJson(const ItemLoss& item) {
+    ordered_json j;
+    j["index"] = item.index;
+    j["where"] = item.where;
+    j["converted"] = item.converted;
+    if (!item.converted) j["error"] = item.error;
+    ordered_json read = ordered_json::array();
+    for (const ReadLoss& r : item.readLosses) read.push_back(ReadLossRow(r));
+    j["readLosses"] = std::move(read);
+    ordered_json fields = ordered_json::array();
+    for (const FieldLoss& f : item.fields) {
+        ordered_json jf;
+        jf["field"] = f.field;
+        jf["loss"] = FieldFateName(f.fate);
+        jf["sent"] = f.sent;
+        jf["received"] = f.received;
+        if (f.sent.is_string()) {
+            jf["sentLength"] = f.sentLength;
+            jf["receivedLength"] = f.receivedLength;
+            jf["inText"] = f.inText;
+        }
+        if (f.fate == FieldFate::NotReceived) {
+            jf["reason"] = MissingReasonName(f.reason);
+            if (!f.property.empty()) jf["property"] = f.property;
+        }
+        if (f.fate == FieldFate::CutByPhone) {
+            jf["property"] = f.property;
+            jf["declaredSize"] = f.declaredSize;
+        }
+        fields.push_back(std::move(jf));
+    }
+    j["fields"] = std::move(fields);
+    return j;
+}
+
+std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWidth) {
+    std::ostringstream out;
+    LossReportWriter writer(out, false, terminalWidth);
+    for (const ItemLoss& item : items) writer.Add(item);
+    writer.Finish();
+    return out.str();
+}
+
+ordered_json LossJson(const std::vector<ItemLoss>& items) {
+    std::ostringstream out;
+    LossReportWriter writer(out, true);
+    for (const ItemLoss& item : items) writer.Add(item);
+    writer.Finish();
+    return ordered_json::parse(out.str());
 }
 
 }  // namespace pimconv

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,10 @@ std::vector<FieldLoss> CompareRecords(ItemKind kind, const nlohmann::ordered_jso
                                       const nlohmann::ordered_json& received, const std::string& text = "");
 
 // The value components of a vCard / vCalendar text, to tell a value the
-// writer left out from one the reader does not read back: lines unfolded,
-// quoted-printable decoded where the line says so, split at unescaped ";"
-// and unescaped. Only a hint for the report; the fates come from the
-// reader.
+// writer left out from one the reader does not read back: each value as the
+// library's tokenizer reads it (lines unfolded, quoted-printable decoded),
+// then its components as SplitValue gives them, then the value whole. Only a
+// hint for the report; the fates come from the reader.
 std::vector<std::string> TextValueComponents(const std::string& text);
 
 // The target's family and model with the full capability, to learn which
@@ -109,9 +110,52 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
 ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path,
                      Phone* full = nullptr, const nlohmann::ordered_json* complete = nullptr);
 
-// The report: a table for people, JSON for programs.
-// terminalWidth: the columns of the terminal the table goes to (0: not a
-// terminal; only long values and reasons are shortened then).
+// The report written as it goes, for a table (people) or JSON (programs):
+// each item's rows leave as soon as the item is added, and only the counts
+// of the summary stay, so the memory does not grow with the number of
+// items. The table's columns are as wide as the header and the first
+// kAlignedRows rows need; a wider cell after them moves the rest of its row
+// right. terminalWidth: the columns of the terminal the table goes to (0:
+// not a terminal; only long values and reasons are shortened then); on a
+// terminal the widest text columns give way until a row fits, and a later
+// cell is cut to its column. The JSON is one object, "items" and then
+// "summary", exactly as nlohmann's dump(2) sets it out.
+class LossReportWriter {
+public:
+    static constexpr std::size_t kAlignedRows = 200;
+
+    LossReportWriter(std::ostream& out, bool json, std::size_t terminalWidth = 0);
+    LossReportWriter(const LossReportWriter&) = delete;
+    LossReportWriter& operator=(const LossReportWriter&) = delete;
+
+    void Add(const ItemLoss& item);
+    // The rows still held and the summary; call once, after the last Add.
+    void Finish();
+
+private:
+    struct Totals {
+        std::size_t items = 0, linesNotRead = 0;
+        std::size_t whole = 0, withLosses = 0, notConverted = 0, notReceived = 0, notReadBack = 0, cut = 0,
+                    cutByPhone = 0, changed = 0;
+        void Count(const ItemLoss& item);
+    };
+
+    void AddRow(std::vector<std::string> row);
+    void WritePending();
+    nlohmann::ordered_json SummaryJson() const;
+
+    std::ostream& m_out;
+    bool m_json;
+    std::size_t m_terminalWidth;
+    Totals m_totals;
+    std::vector<std::vector<std::string>> m_pending;  // table rows before the widths are set, header first
+    std::vector<std::size_t> m_widths;                // empty until set
+};
+
+// One item of the JSON report.
+nlohmann::ordered_json LossItemJson(const ItemLoss& item);
+
+// The whole report of a list of items at once.
 std::string LossTable(const std::vector<ItemLoss>& items, std::size_t terminalWidth = 0);
 nlohmann::ordered_json LossJson(const std::vector<ItemLoss>& items);
 

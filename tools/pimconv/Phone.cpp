@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "datetime/DateTimeForms.h"
+#include "manager/HostWrappers.h"
 #include "pimconv/ConfigLoader.h"
 #include "pimconv/DevInfLoader.h"
 #include "pimconv/ProfileLoader.h"
@@ -151,8 +152,8 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     m_devinfPath = devinf;
     m_vcardCap = caps.vcard.get();
     m_vcalendarCap = caps.vcalendar.get();
-    if (caps.vcard) m_manager->SetContentsCapablity(caps.vcard.release());
-    if (caps.vcalendar) m_manager->SetContentsCapablity(caps.vcalendar.release());
+    if (caps.vcard) HandCapabilityTo(*m_manager, caps.vcard);
+    if (caps.vcalendar) HandCapabilityTo(*m_manager, caps.vcalendar);
     // A phone that declares nothing for the items would fail each one alike.
     return Declares(options.contentType, error.message);
 }
@@ -219,9 +220,7 @@ std::unique_ptr<R> ImportRecord(Manager& manager, SYNC_ITEM_TYPE type, std::stri
         CString held;
         ~Lent() { text = std::move(held.str()); }
     } lent{text, CString(std::move(text))};
-    void* item = nullptr;
-    if (manager.ParseDataToOutlook(type, lent.held, &item, take) != 1 || item == nullptr) return nullptr;
-    return std::unique_ptr<R>(static_cast<R*>(item));
+    return ParseRecord<R>(manager, type, lent.held, take);
 }
 
 template <class R, class Manager>

@@ -14,7 +14,9 @@
 #include <variant>
 #include <vector>
 
+#include "capability/QuotedPrintable.h"
 #include "pimconv/JsonPath.h"
+#include "platform/CodePage.h"
 #include "platform/Time.h"
 #include "records/RecordMembers.h"
 
@@ -339,24 +341,6 @@ const ordered_json& DefaultRecordJson(ItemKind kind) {
 namespace pimconv {
 namespace {
 
-// The length of the well-formed UTF-8 sequence at p (RFC 3629: no
-// overlong forms, no surrogates, nothing past U+10FFFF), 0 when there is
-// none.
-size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
-    const unsigned char c = p[0];
-    auto tail = [&](size_t i, unsigned char lo, unsigned char hi) { return p + i < end && p[i] >= lo && p[i] <= hi; };
-    if (c >= 0xC2 && c <= 0xDF) return tail(1, 0x80, 0xBF) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-        return tail(1, lo, hi) && tail(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-        return tail(1, lo, hi) && tail(2, 0x80, 0xBF) && tail(3, 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
-}
-
 // Some byte of the eight is not plain ASCII (below 0x20, '"', '\\' or from
 // 0x80 on); may answer true for plain bytes too, never false for one that
 // is not. Lets the scan below step over runs of plain text eight at a time.
@@ -375,7 +359,7 @@ size_t StringSize(const std::string& s) {
     while (q < end) {
         const unsigned char c = *q;
         if (c >= 0x80) {
-            const size_t k = Utf8Length(q, end);
+            const size_t k = ValidUtf8Length(q, size_t(end - q), 0);
             if (k == 0) return json(s).dump(-1, ' ', false, json::error_handler_t::replace).size();
             q += k;
             continue;
@@ -435,7 +419,7 @@ char* WriteString(const std::string& s, char* p) {
             continue;
         }
         if (c >= 0x80) {
-            const size_t n = Utf8Length(q, end);
+            const size_t n = ValidUtf8Length(q, size_t(end - q), 0);
             if (n == 0) {
                 const std::string dumped = json(s).dump(-1, ' ', false, json::error_handler_t::replace);
                 std::memcpy(start, dumped.data(), dumped.size());
@@ -526,18 +510,11 @@ private:
     std::array<Bucket, kLengths * 26> m_buckets{};
 };
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The four hex digits at p as a number, -1 when they are not.
 long Hex4(const char* p) {
     long value = 0;
     for (int i = 0; i < 4; ++i) {
-        const int d = HexDigit(p[i]);
+        const int d = HexDigitValue(p[i]);
         if (d < 0) return -1;
         value = value * 16 + d;
     }
@@ -729,8 +706,7 @@ private:
                 return RecordRead::Filled;
             }
             if (c >= 0x80) {
-                const size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(m_p),
-                                            reinterpret_cast<const unsigned char*>(m_end));
+                const size_t n = ValidUtf8Length(reinterpret_cast<const unsigned char*>(m_p), size_t(m_end - m_p), 0);
                 if (n == 0) return m_end - m_p < 4 ? RecordRead::Incomplete : RecordRead::Refused;
                 m_p += n;
                 continue;

@@ -49,8 +49,9 @@ enum class Layout { Family4, Basic, General };
 enum LayoutMask : unsigned { kFamily4 = 1, kBasic = 2, kGeneral = 4, kEveryLayout = 7 };
 
 // How a model reads EMAIL lines. Slot rules keep the first address of each
-// kind in e-mail 1 to 3; cascade rules let a later address of a kind
-// overwrite the earlier one. The slot rows other than the first read into
+// kind in e-mail 1 to 3; cascade rules put an address into the first free
+// member of the first kind it matches, and never overwrite an earlier
+// address (StoreFirst). The slot rows other than the first read into
 // the ordered e-mail list instead when the model's ordered setting is on.
 enum class EmailRule { Slot, SlotOrOrdered, Cascade };
 

@@ -8,7 +8,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "pimconv/InputFile.h"
 #include "pimconv/JsonPath.h"
@@ -60,9 +62,19 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
     }
     Phone full;  // tells why a field does not arrive
     Phone* const fullPhone = SetupFullCapabilityPhone(o.to, kind, full) ? &full : nullptr;
-    std::vector<ItemLoss> report;
-    int status = kExitOk;
+    // Each item is written as soon as it is checked, in input order; the
+    // writer keeps the counts only.
+    LossReportWriter report(out, o.json, o.json ? 0 : TerminalWidth());
+    int status = kExitOk, failures = 0;
     const std::string name = file.Name();
+    const auto add = [&](Progress& progress, const ItemLoss& item) {
+        progress.Step(item.converted);
+        if (!item.converted) {
+            ++failures;
+            ItemError(progress, name + ": item " + std::to_string(item.index) + " (" + item.where + "): " + item.error);
+        }
+        report.Add(item);
+    };
     // Items are checked on the run's threads, each with its own phones, and
     // reported in input order.
     const unsigned jobs = Jobs(o.run);
@@ -100,16 +112,16 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
                     return item;
                 };
             },
-            [&](Task&, ItemLoss& item) {
-                progress.Step(item.converted);
-                report.push_back(std::move(item));
-            });
+            [&](Task&, ItemLoss& item) { add(progress, item); });
         nlohmann::json record;
         std::string path;
         for (size_t i = 0; recordInput.Next(kind, record, path, error); ++i) work.Add(Task{i, std::move(record), path});
         work.Finish();
         progress.Finish();
         if (!error.empty()) {
+            // The items before the bad record are written already: the
+            // report is closed over them, and the run stops with status 2.
+            report.Finish();
             std::cerr << "pimconv: " << error << "\n";
             return kExitUsage;
         }
@@ -117,6 +129,19 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         PhoneTextItems textItems;
         OpenText(textItems, file, o.run, kind);
         Progress progress(std::cerr, ProgressWanted(o.run), textItems.Total());
+        // Text outside any item goes with the item after it, and what follows
+        // the last item with the last: so one item waits for the next before
+        // it is written.
+        std::vector<ReadLoss> outside;
+        std::optional<ItemLoss> held;
+        const auto attach = [&](ItemLoss& item, bool last) {
+            std::vector<ReadLoss> later;
+            for (ReadLoss& loss : outside)
+                (last || loss.line < item.firstLine ? item.readLosses : later).push_back(std::move(loss));
+            outside = std::move(later);
+            std::stable_sort(item.readLosses.begin(), item.readLosses.end(),
+                             [](const ReadLoss& a, const ReadLoss& b) { return a.line < b.line; });
+        };
         struct Task {
             size_t index;
             PhoneTextItems::Item text;
@@ -146,10 +171,10 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
                 };
             },
             [&](Task&, ItemLoss& item) {
-                progress.Step(item.converted);
-                report.push_back(std::move(item));
+                attach(item, false);
+                if (held) add(progress, *held);
+                held = std::move(item);
             });
-        std::vector<ReadLoss> outside;
         size_t i = 0;
         for (PhoneTextItems::Item text; textItems.Next(text); ++i) {
             AddOutsideLines(textItems, outside);
@@ -157,37 +182,15 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
             work.Add(Task{i, std::move(text)}, bytes);
         }
         work.Finish();
-        progress.Finish();
         AddOutsideLines(textItems, outside);
-        // Text outside any item goes with the item after it (the last
-        // item takes what follows it).
-        for (ReadLoss& loss : outside) {
-            ItemLoss* holder = report.empty() ? nullptr : &report.back();
-            for (ItemLoss& item : report) {
-                if (item.firstLine > loss.line) {
-                    holder = &item;
-                    break;
-                }
-            }
-            if (!holder) continue;
-            holder->readLosses.push_back(std::move(loss));
-            std::stable_sort(holder->readLosses.begin(), holder->readLosses.end(),
-                             [](const ReadLoss& a, const ReadLoss& b) { return a.line < b.line; });
+        if (held) {
+            attach(*held, true);
+            add(progress, *held);
         }
+        progress.Finish();
         status = FinishText(textItems, kind, i, kExitOk);
-        if (status == kExitUsage) return status;
     }
-    int failures = 0;
-    for (const ItemLoss& item : report) {
-        if (item.converted) continue;
-        ++failures;
-        std::cerr << "pimconv: " << name << ": item " << item.index << " (" << item.where << "): " << item.error
-                  << "\n";
-    }
-    if (o.json)
-        out << LossJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    else
-        out << LossTable(report, TerminalWidth());
+    report.Finish();
     return std::max(status, failures ? kExitItemFailed : kExitOk);
 }
 
