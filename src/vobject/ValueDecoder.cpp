@@ -352,18 +352,6 @@ CString Latin1ToUtf8(CString strText) {
     CString strOut;
     std::string& out = strOut.str();
     out.reserve(size_t(nChars) * 2);
-    for (int i = 0; i < nChars; ++i) {
-        unsigned cp = wide[size_t(i)];
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
+    for (int i = 0; i < nChars; ++i) AppendUtf8(wide[size_t(i)], out);
     return strOut;
 }

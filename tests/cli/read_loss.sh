@@ -14,28 +14,27 @@ expect 0 "" -- import --type contact --config "$CFG" --model Demo-F3 --report wh
 printf 'pimconv: whole.vcf: 0 lines not read (0 no member, 0 member taken, 0 undecodable, 0 rule, 0 dropped, 0 outside, 0 item not read)\n' >"$TMP/want"
 same "report of a card read whole" "$TMP/want" "$TMP/err"
 
-# Six e-mail addresses: the rows are exactly the addresses that are in no
-# e-mail member of the record, whichever the reader kept, each with its
-# member taken (read alone it arrives).
+# Six e-mail addresses: the record keeps the first four, and the rows are
+# the two left over, each with its member taken (read alone it arrives).
+cat >"$TMP/want" <<'TEXT'
+pimconv: losses.vcf: item 0 line 9: EMAIL;INTERNET "a5@example.org": not read: its member and the spare ones taken
+pimconv: losses.vcf: item 0 line 10: EMAIL;INTERNET "a6@example.org": not read: its member and the spare ones taken
+pimconv: losses.vcf: item 0 line 11: PHOTO;ENCODING=BASE64;TYPE=JPEG "(Base64, 13 bytes)": not read: no member for it on this family or model
+pimconv: losses.vcf: item 0 line 14: X-FAVOURITE-COLOUR "green": not read: no member for it on this family or model
+pimconv: losses.vcf: item 0 line 15: BDAY "the fifth of May": not read: a value that could not be decoded
+pimconv: losses.vcf: item 0 line 16: this line has no colon: not read: a line the parser dropped
+pimconv: losses.vcf: 6 lines not read (2 no member, 2 member taken, 1 undecodable, 0 rule, 1 dropped, 0 outside, 0 item not read)
+TEXT
 for model in Demo-F3 Demo-F4; do
   expect 0 "" -- import --type contact --config "$CFG" --model "$model" --report losses.vcf
-  python3 - "$TMP/out" >"$TMP/want" <<'PY'
+  same "report of losses.vcf ($model)" "$TMP/want" "$TMP/err"
+  python3 - "$TMP/out" <<'PY' || fail=1
 import json, sys
 record = json.load(open(sys.argv[1]))[0]
-kept = {record["email%d" % i] for i in range(1, 5)}
-taken = 0
-for i in range(1, 7):
-    address = "a%d@example.org" % i
-    if address not in kept:
-        taken += 1
-        print('pimconv: losses.vcf: item 0 line %d: EMAIL;INTERNET "%s": not read: its member and the spare ones taken' % (4 + i, address))
-print('pimconv: losses.vcf: item 0 line 11: PHOTO;ENCODING=BASE64;TYPE=JPEG "(Base64, 13 bytes)": not read: no member for it on this family or model')
-print('pimconv: losses.vcf: item 0 line 14: X-FAVOURITE-COLOUR "green": not read: no member for it on this family or model')
-print('pimconv: losses.vcf: item 0 line 15: BDAY "the fifth of May": not read: a value that could not be decoded')
-print('pimconv: losses.vcf: item 0 line 16: this line has no colon: not read: a line the parser dropped')
-print('pimconv: losses.vcf: %d lines not read (2 no member, %d member taken, 1 undecodable, 0 rule, 1 dropped, 0 outside, 0 item not read)' % (taken + 4, taken))
+kept = [record["email%d" % i] for i in range(1, 5)]
+if kept != ["a1@example.org", "a2@example.org", "a3@example.org", "a4@example.org"]:
+    print("FAIL: the e-mail members of losses.vcf", kept); sys.exit(1)
 PY
-  same "report of losses.vcf ($model)" "$TMP/want" "$TMP/err"
 done
 
 # An event: a start time overwritten by a later one, a start that is no date,

@@ -54,6 +54,25 @@ TEST(CodePage, ValidUtf8FollowsTheCodePage) {
     }
 }
 
+// The one UTF-8 encoder: each length at its first and last code point.
+TEST(CodePage, AppendUtf8AtEachLength) {
+    const std::pair<std::uint32_t, std::string> rows[] = {
+        {0x00, std::string(1, '\0')},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& [cp, bytes] : rows) {
+        std::string out = "x";
+        AppendUtf8(cp, out);
+        EXPECT_EQ("x" + bytes, out) << cp;
+    }
+}
+
 TEST(CodePage, InvalidSequencesBecomeReplacementCharacters) {
     EXPECT_EQ(u"a\uFFFDb", ToWide(CP_UTF8,
                                   "a\x80"

@@ -64,6 +64,44 @@ Phone::~Phone() {
     if (GetCurrentModel() == &m_config) SetCurrentModel(nullptr);
 }
 
+namespace {
+
+// The family a phone's options name: --family, else the listed model's,
+// else none where a profile describes the phone (hasModel false); an error
+// for an unknown family, a model not listed, or no phone at all.
+bool ChooseFamily(const PhoneOptions& options, const ModelConfiguration& configuration,
+                  const ModelConfiguration::Model* listed, PHONE_MODEL_& family, bool& hasModel,
+                  PhoneSetupError& error) {
+    if (!options.family.empty()) {
+        if (!ParseFamily(options.family, family)) {
+            error.option = "family";
+            error.message = "unknown family \"" + options.family +
+                            "\" (PHONE_FAMILY_0 ... PHONE_FAMILY_5, PHONE_MODEL_HSP or a number such as 0x50004)";
+            return false;
+        }
+    } else if (listed) {
+        family = listed->family;
+    } else if (options.model.empty()) {
+        if (options.profilePath.empty()) {
+            error.noPhone = true;
+            error.message = "no phone given: a family, or a model of the configuration's \"models\"";
+            return false;
+        }
+        // The profile describes the phone; the model is only read by the
+        // decode mode that follows it.
+        hasModel = false;
+    } else {
+        error.option = "model";
+        error.message = "\"" + options.model + "\" is not in the configuration's \"models\"";
+        const std::string similar = SimilarModelName(configuration, options.model);
+        error.message += similar.empty() ? "; give --family" : "; did you mean \"" + similar + "\"?";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
     error = PhoneSetupError();
     auto configuration = std::make_shared<ModelConfiguration>();
@@ -76,31 +114,7 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     const bool profileDriven = !options.profilePath.empty();
     PHONE_MODEL_ family = PHONE_FAMILY_0;
     m_hasModel = true;
-    if (!options.family.empty()) {
-        if (!ParseFamily(options.family, family)) {
-            error.option = "family";
-            error.message = "unknown family \"" + options.family +
-                            "\" (PHONE_FAMILY_0 ... PHONE_FAMILY_5, PHONE_MODEL_HSP or a number such as 0x50004)";
-            return false;
-        }
-    } else if (listed) {
-        family = listed->family;
-    } else if (options.model.empty()) {
-        if (!profileDriven) {
-            error.noPhone = true;
-            error.message = "no phone given: a family, or a model of the configuration's \"models\"";
-            return false;
-        }
-        // The profile describes the phone; the model is only read by the
-        // decode mode that follows it.
-        m_hasModel = false;
-    } else {
-        error.option = "model";
-        error.message = "\"" + options.model + "\" is not in the configuration's \"models\"";
-        const std::string similar = SimilarModelName(*configuration, options.model);
-        error.message += similar.empty() ? "; give --family" : "; did you mean \"" + similar + "\"?";
-        return false;
-    }
+    if (!ChooseFamily(options, *configuration, listed, family, m_hasModel, error)) return false;
     // A family with a mistyped model name sets up a phone that no group
     // holds for; worth a word when a listed model is that near.
     if (!listed && !options.model.empty() && !options.configPath.empty()) {

@@ -156,6 +156,15 @@ ReadLoss ItemNotRead(const PhoneTextItems::Item& item, size_t index) {
     return loss;
 }
 
+void AddItemRows(std::vector<ReadLoss>& losses, const std::vector<ReadLoss>& outside, bool read,
+                 const std::vector<ReadLoss>& rows, const PhoneTextItems::Item& item, size_t index) {
+    losses.insert(losses.end(), outside.begin(), outside.end());
+    if (read)
+        losses.insert(losses.end(), rows.begin(), rows.end());
+    else
+        losses.push_back(ItemNotRead(item, index));
+}
+
 void AddOutsideLines(PhoneTextItems& items, std::vector<ReadLoss>& losses) {
     for (const OutsideLine& text : items.TakeOutsideLines()) {
         ReadLoss loss;

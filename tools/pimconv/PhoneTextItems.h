@@ -87,6 +87,11 @@ void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item);
 std::vector<ReadLoss> ItemReadLosses(const CTakeRecord& take, const PhoneTextItems::Item& item, size_t index);
 // The row of an item not read at all (too large, not converted): all its lines.
 ReadLoss ItemNotRead(const PhoneTextItems::Item& item, size_t index);
+// The rows of one item in input order, appended to losses: the text before
+// it that is in no item, then its own rows when it was read, or the whole
+// item when it was not.
+void AddItemRows(std::vector<ReadLoss>& losses, const std::vector<ReadLoss>& outside, bool read,
+                 const std::vector<ReadLoss>& rows, const PhoneTextItems::Item& item, size_t index);
 // The rows of the text outside items that the reading has passed.
 void AddOutsideLines(PhoneTextItems& items, std::vector<ReadLoss>& losses);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/CodePage.h"
+
 namespace pimconv {
 namespace {
 
@@ -57,18 +59,6 @@ const char* ComponentName(std::string_view property, int i) {
     if (property == "ADR") return n < std::size(kAddress) ? kAddress[n] : nullptr;
     if (property == "ORG") return kOrganisation[std::min<std::size_t>(n, 1)];
     return nullptr;
-}
-
-bool ValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
 }
 
 std::size_t CountOf(const std::vector<ReadLoss>& losses, ReadLossReason reason) {
@@ -139,7 +129,7 @@ std::string ShortValue(std::string_view text, std::size_t width) {
             shown += c;
         }
     }
-    if (!ValidUtf8(shown))
+    if (!IsValidUtf8(shown))
         for (char& c : shown)
             if (static_cast<unsigned char>(c) >= 0x80) c = '?';
     std::string out;

@@ -16,7 +16,7 @@ namespace {
 
 // TEL;WORK;FAX:... and the rest: the first try that matches takes the number.
 // VOICE is tried before VIDEO, so TEL;VIDEO;VOICE is a primary phone.
-const Try kTelTries[] = {
+const TryRule kTelTries[] = {
     {"WORK", "FAX", &CContactItem::m_strBusinessFax}, {"WORK", "CELL", &CContactItem::m_strBusinessMobile},
     {"WORK", "", &CContactItem::m_strBusinessPhone},  {"FAX", "", &CContactItem::m_strBusinessFax},
     {"HOME", "VOICE", &CContactItem::m_strHomePhone}, {"HOME", "CELL", &CContactItem::m_strMobilePhone},
@@ -34,10 +34,10 @@ const std::string_view kTelTypes[] = {"WORK", "FAX", "CELL", "HOME", "VOICE", "P
 // TEL;TYPE=HOME;FAX; the extended-card layout of family 4 the home fax as
 // TEL;HOME;FAX, the other fax as TEL;VOICE;FAX and the home mobile as
 // TEL;HOME;CELL (its mobile phone is TEL;PREF;CELL).
-const Try kGeneralTelTries[] = {
+const TryRule kGeneralTelTries[] = {
     {"HOME", "FAX", &CContactItem::m_strHomeFax},
 };
-const Try kExtendedCardTelTries[] = {
+const TryRule kExtendedCardTelTries[] = {
     {"HOME", "FAX", &CContactItem::m_strHomeFax},
     {"VOICE", "FAX", &CContactItem::m_strOtherFax},
     {"HOME", "CELL", &CContactItem::m_strHomeMobile},
@@ -59,7 +59,7 @@ struct EmailRow {
     ModelGroup group;
     EmailRule rule;
     unsigned layouts;  // where the group's writing rules hold
-    Try tries[4];      // a try without a field ends the list
+    TryRule tries[4];  // a try without a field ends the list
 };
 
 // A group reads by its own row only on the layouts whose writer writes its
@@ -192,7 +192,7 @@ struct ModelView {
     // The general layout with the ordered e-mail setting on writes e-mail 4
     // as EMAIL;WORK;INTERNET, a line no other member of a cascade row has.
     bool fourthEmailLine = false;
-    std::span<const Try> layoutTelTries;
+    std::span<const TryRule> layoutTelTries;
     const EmailRow* emailRow = &kDefaultEmailRow;
     const AddressLayout* homeAddress = &kDefaultAddressLayout;
     const AddressLayout* businessAddress = &kDefaultAddressLayout;
@@ -271,10 +271,10 @@ public:
 private:
     // One try of a rule table; a match is noted with where it went. A
     // telephone number (number) spills by its own kind.
-    bool TryInto(const Try& t, const CString& raw, bool number = false) {
+    bool TryInto(const TryRule& t, const CString& raw, bool number = false) {
         Placement placed;
-        const bool matched = number ? TryStoreNumber(*m_params, t, raw, m_item, &placed)
-                                    : TryStore(*m_params, t, raw, m_item, &placed);
+        const bool matched =
+            number ? TryStoreNumber(*m_params, t, raw, m_item, &placed) : TryStore(*m_params, t, raw, m_item, &placed);
         if (!matched) return false;
         NoteStored(m_pTake, *m_prop, 0, true, placed);
         return true;
@@ -399,9 +399,9 @@ void ContactReading::ReadName(const CParsedProperty& prop, Field first, Field se
 void ContactReading::ReadTel(const CParsedProperty& prop) {
     AddDefaultTelType(*m_params, kTelTypes);
     const CString& raw = Component(prop, 0);
-    for (const Try& t : m_model.layoutTelTries)
+    for (const TryRule& t : m_model.layoutTelTries)
         if (TryInto(t, raw, true)) return;
-    for (const Try& t : kTelTries)
+    for (const TryRule& t : kTelTries)
         if (TryInto(t, raw, true)) return;
 }
 
@@ -426,8 +426,8 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
         return;
     }
     if (row->rule == EmailRule::Cascade) {
-        if (m_model.fourthEmailLine && TryInto(Try{"WORK", "INTERNET", &CContactItem::m_strEmail4}, raw)) return;
-        for (const Try& t : row->tries)
+        if (m_model.fourthEmailLine && TryInto(TryRule{"WORK", "INTERNET", &CContactItem::m_strEmail4}, raw)) return;
+        for (const TryRule& t : row->tries)
             if (t.field && TryInto(t, raw)) return;
         return;
     }
@@ -437,7 +437,7 @@ void ContactReading::ReadEmail(const CParsedProperty& prop) {
     // as one form reads them back in order).
     CString address;
     Placement placed;
-    for (const Try& t : row->tries) {
+    for (const TryRule& t : row->tries) {
         if (!t.field) break;
         if (!TryDecode(*m_params, t.key1, t.key2, raw, address)) continue;
         if ((m_item.*t.field).IsEmpty()) {

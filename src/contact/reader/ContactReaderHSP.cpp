@@ -13,7 +13,7 @@ namespace {
 
 // A TEL with only HOME, only WORK or only VOICE (the type an untyped TEL
 // has) matches none of these: it is a voice number the tries leave over.
-const Try kHSPTelTries[] = {
+const TryRule kHSPTelTries[] = {
     {"HOME", "VOICE", &CContactItem::m_strHomePhone},  {"WORK", "VOICE", &CContactItem::m_strBusinessPhone},
     {"FAX", "", &CContactItem::m_strBusinessFax},      {"WORK", "CELL", &CContactItem::m_strBusinessMobile},
     {"HOME", "CELL", &CContactItem::m_strMobilePhone}, {"CELL", "", &CContactItem::m_strMobilePhone},
@@ -23,12 +23,12 @@ const Try kHSPTelTries[] = {
 // The types these tries know; a TEL with none of them is a voice number.
 const std::string_view kHSPTelTypes[] = {"HOME", "VOICE", "WORK", "FAX", "CELL", "PREF"};
 
-const Try kHSPEmailTries[] = {
+const TryRule kHSPEmailTries[] = {
     {"HOME", "INTERNET", &CContactItem::m_strEmail1},
     {"WORK", "INTERNET", &CContactItem::m_strEmail2},
 };
 
-const Try kHSPUrlTries[] = {
+const TryRule kHSPUrlTries[] = {
     {"WORK", "", &CContactItem::m_strBusinessUrl},
     {"HOME", "", &CContactItem::m_strHomeUrl},
 };
@@ -48,10 +48,10 @@ const TextProperty kHSPTextProperties[] = {
 // into its field or, when that is taken, the next free one of its kind.
 // False when none matched.
 template <size_t N>
-bool FirstMatch(const ParamTexts& params, const Try (&tries)[N], const CString& raw, CContactItem& item,
+bool FirstMatch(const ParamTexts& params, const TryRule (&tries)[N], const CString& raw, CContactItem& item,
                 CTakeRecord* pTake, const CParsedProperty& prop, int component) {
     Placement placed;
-    for (const Try& t : tries) {
+    for (const TryRule& t : tries) {
         if (TryStore(params, t, raw, item, &placed)) {
             NoteStored(pTake, prop, component, true, placed);
             return true;
@@ -88,7 +88,7 @@ void ReadHSPTel(ParamTexts& params, const CString& raw, CContactItem& item, CTak
                 const CParsedProperty& prop) {
     AddDefaultTelType(params, kHSPTelTypes);
     Placement placed;
-    for (const Try& t : kHSPTelTries) {
+    for (const TryRule& t : kHSPTelTries) {
         if (TryStoreNumber(params, t, raw, item, &placed)) {
             NoteStored(pTake, prop, 0, true, placed);
             return;

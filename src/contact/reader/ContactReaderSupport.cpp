@@ -204,7 +204,7 @@ bool StoreNumber(CContactItem& item, Field target, NumberKind kind, const CStrin
     return SpillInto(item, target, &NumberSpillKind(kind), value, out.placed);
 }
 
-bool TryStoreNumber(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item,
+bool TryStoreNumber(const ParamTexts& params, const TryRule& t, const CString& raw, CContactItem& item,
                     Placement* pPlaced) {
     CString& member = item.*t.field;
     if (member.IsEmpty()) {

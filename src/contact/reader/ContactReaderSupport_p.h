@@ -20,9 +20,9 @@ namespace contact_reader {
 
 using Field = CString CContactItem::*;
 
-// One try of a reader's rule table: the two parameter texts a property must
+// One rule of a reader's tries: the two parameter texts a property must
 // carry (an empty key always matches) and the record field it then fills.
-struct Try {
+struct TryRule {
     std::string_view key1;
     std::string_view key2;
     Field field;
@@ -76,7 +76,7 @@ bool HasParam(const ParamTexts& params, std::string_view key);
 // (an empty key always matches). Returns true when out was written.
 bool TryDecode(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw,
                CString& out);
-inline bool TryDecode(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item) {
+inline bool TryDecode(const ParamTexts& params, const TryRule& t, const CString& raw, CContactItem& item) {
     return TryDecode(params, t.key1, t.key2, raw, item.*t.field);
 }
 
@@ -119,10 +119,9 @@ NumberKind NumberKindOf(const ParamTexts& params);
 // StoreFirst for a number: a taken target sends it to the spill list of the
 // number's kind (home mobile, then business mobile; other fax, then home
 // fax; the primary phone).
-bool StoreNumber(CContactItem& item, Field target, NumberKind kind, const CString& value,
-                 Placement* pPlaced = nullptr);
+bool StoreNumber(CContactItem& item, Field target, NumberKind kind, const CString& value, Placement* pPlaced = nullptr);
 // One try of a telephone rule table as TryStore, placed by StoreNumber.
-bool TryStoreNumber(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item,
+bool TryStoreNumber(const ParamTexts& params, const TryRule& t, const CString& raw, CContactItem& item,
                     Placement* pPlaced = nullptr);
 // The same for a member of no kind: the first value read stays.
 inline void KeepFirst(CString& member, const CString& value) {
@@ -135,7 +134,7 @@ void AppendNote(CString& note, const CString& value);
 // places. Returns true when the keys matched, stored or not.
 bool TryStore(const ParamTexts& params, std::string_view key1, std::string_view key2, const CString& raw,
               CContactItem& item, Field target, Placement* pPlaced = nullptr);
-inline bool TryStore(const ParamTexts& params, const Try& t, const CString& raw, CContactItem& item,
+inline bool TryStore(const ParamTexts& params, const TryRule& t, const CString& raw, CContactItem& item,
                      Placement* pPlaced = nullptr) {
     return TryStore(params, t.key1, t.key2, raw, item, t.field, pPlaced);
 }

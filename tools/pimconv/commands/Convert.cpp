@@ -9,6 +9,36 @@
 #include "pimconv/commands/CommandSupport.h"
 
 namespace pimconv {
+namespace {
+
+struct Task {
+    size_t index;
+    PhoneTextItems::Item item;
+    std::vector<ReadLoss> outside;  // text before the item that is in none
+};
+enum class Stage { Converted, NotRead, NotWritten };
+struct Converted {
+    Stage stage = Stage::NotRead;
+    std::string text;  // the target's text, or why it was not written
+    std::vector<ReadLoss> losses;
+};
+
+// One item read by the source phone and written by the target phone; with
+// report, what the reader did not take.
+Converted ConvertItem(Phone& from, Phone& to, ItemKind kind, bool report, const Task& task) {
+    Converted done;
+    nlohmann::ordered_json record;
+    CTakeRecord take;
+    if (task.item.tooLarge || !from.Import(kind, task.item.text, record, report ? &take : nullptr)) return done;
+    if (report && kind != ItemKind::Memo) done.losses = ItemReadLosses(take, task.item, task.index);
+    std::string why;
+    const bool ok = to.Export(kind, nlohmann::json(record), JsonChild("", task.index), done.text, why);
+    done.stage = ok ? Stage::Converted : Stage::NotWritten;
+    if (!ok) done.text = std::move(why);
+    return done;
+}
+
+}  // namespace
 
 int RunConvert(TwoPhoneOptions o, std::ostream& out) {
     ItemKind kind;
@@ -24,17 +54,6 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out) {
     Progress progress(std::cerr, ProgressWanted(o.run), items.Total());
     int failures = 0;
     std::vector<ReadLoss> readLosses;
-    struct Task {
-        size_t index;
-        PhoneTextItems::Item item;
-        std::vector<ReadLoss> outside;  // text before the item that is in none
-    };
-    enum class Stage { Converted, NotRead, NotWritten };
-    struct Converted {
-        Stage stage = Stage::NotRead;
-        std::string text;  // the target's text, or why it was not written
-        std::vector<ReadLoss> losses;
-    };
     // Each item read by the source phone and written by the target phone of
     // its thread; the texts and messages come out in input order.
     const unsigned jobs = Jobs(o.run);
@@ -47,28 +66,12 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out) {
         }
         Phone* f = ownFrom ? ownFrom.get() : &from;
         Phone* t = ownTo ? ownTo.get() : &to;
-        return [ownFrom, ownTo, f, t, kind, report](Task& task) {
-            Converted done;
-            nlohmann::ordered_json record;
-            CTakeRecord take;
-            if (task.item.tooLarge || !f->Import(kind, task.item.text, record, report ? &take : nullptr)) return done;
-            if (report && kind != ItemKind::Memo) done.losses = ItemReadLosses(take, task.item, task.index);
-            std::string why;
-            const bool ok = t->Export(kind, nlohmann::json(record), JsonChild("", task.index), done.text, why);
-            done.stage = ok ? Stage::Converted : Stage::NotWritten;
-            if (!ok) done.text = std::move(why);
-            return done;
-        };
+        return [ownFrom, ownTo, f, t, kind, report](Task& task) { return ConvertItem(*f, *t, kind, report, task); };
     };
     auto emit = [&](Task& task, Converted& done) {
         if (!out) return;  // as on one thread: nothing after a failed write
-        if (report) {
-            readLosses.insert(readLosses.end(), task.outside.begin(), task.outside.end());
-            if (done.stage == Stage::NotRead)
-                readLosses.push_back(ItemNotRead(task.item, task.index));
-            else
-                readLosses.insert(readLosses.end(), done.losses.begin(), done.losses.end());
-        }
+        if (report)
+            AddItemRows(readLosses, task.outside, done.stage != Stage::NotRead, done.losses, task.item, task.index);
         const std::string where = ItemPlace(items.Name(), task.index, task.item);
         progress.Step(done.stage == Stage::Converted);
         if (done.stage == Stage::Converted) {

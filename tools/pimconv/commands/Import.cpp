@@ -23,6 +23,16 @@ struct ImportedItem {
     std::vector<ReadLoss> losses;
 };
 
+// The read-loss report as JSON into its file; false, said on standard
+// error, when the file cannot be written.
+bool WriteReportJson(const std::string& path, const std::vector<ReadLoss>& readLosses) {
+    std::ofstream file(path, std::ios::binary);
+    file << ReadLossJson(readLosses).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    if (file.flush()) return true;
+    std::cerr << "pimconv: " << path << ": cannot write the report (" << std::strerror(errno) << ")\n";
+    return false;
+}
+
 // Each record straight from the library's record into the JSON text, with
 // no tree between (the read-loss report alone looks at the record as JSON).
 // Items are converted on the run's threads, each with its own phone, and
@@ -63,13 +73,7 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
         if (!out) return;
         progress.Step(done.ok);
         const PhoneTextItems::Item& item = task.item;
-        if (report) {
-            readLosses.insert(readLosses.end(), task.outside.begin(), task.outside.end());
-            if (done.ok)
-                readLosses.insert(readLosses.end(), done.losses.begin(), done.losses.end());
-            else
-                readLosses.push_back(ItemNotRead(item, task.index));
-        }
+        if (report) AddItemRows(readLosses, task.outside, done.ok, done.losses, item, task.index);
         if (done.ok) {
             result.AddText(done.json);
             return;
@@ -92,14 +96,7 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
     result.Finish();
     if (report) AddOutsideLines(items, readLosses);
     if (o.report) std::cerr << ReadLossText(readLosses, items.Name());
-    if (!o.reportJson.empty()) {
-        std::ofstream file(o.reportJson, std::ios::binary);
-        file << ReadLossJson(readLosses).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        if (!file.flush()) {
-            std::cerr << "pimconv: " << o.reportJson << ": cannot write the report (" << std::strerror(errno) << ")\n";
-            return kExitUsage;
-        }
-    }
+    if (!o.reportJson.empty() && !WriteReportJson(o.reportJson, readLosses)) return kExitUsage;
     return FinishText(items, kind, i, failures ? kExitItemFailed : kExitOk);
 }
 
