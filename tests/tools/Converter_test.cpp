@@ -149,6 +149,9 @@ TEST_F(ConverterTest, ScopesSetEachConvertersZoneAndClock) {
     EXPECT_EQ(t, write(tokyo));
     write(plain);
     EXPECT_EQ(saved, std::getenv("TZ") ? std::getenv("TZ") : "");
+    // The scopes set the thread's state only, and put back what it had.
+    EXPECT_EQ(nullptr, platform::GetThreadClock());
+    EXPECT_EQ(nullptr, GetThreadModelState());
 
     pimconv::Converter bad;
     pimconv::ConverterOptions o;
