@@ -210,25 +210,30 @@ public:
             Kept kept;
             std::string element;
             std::vector<ReadLoss> losses;
+            // The rows of import's report for this item: the text before it
+            // that is in no item, then what its reading left.
+            if (m_withLosses) AddOutsideLines(m_text, losses);
             if (item.tooLarge) {
                 kept.error = ItemPlace(m_name, index, item) + ": " + TooLarge(item, kMaxItemBytes);
             } else {
                 Phone& phone = m_from->Get();
+                CTakeRecord take;
                 const bool ok = VisitRecordKind(m_kind, [&](auto r) {
                     std::unique_ptr<typename decltype(r)::type> record =
-                        phone.Import<typename decltype(r)::type>(item.text);
+                        phone.Import<typename decltype(r)::type>(item.text, m_withLosses ? &take : nullptr);
                     if (!record) return false;
                     kept.record = RecordToJson(*record);
                     AppendRecordJson(*record, true, element);
                     return true;
                 });
-                if (ok && m_withLosses) {
-                    losses = FindReadLosses(phone, m_kind, item.text, kept.record, index);
-                    InInput(losses, item);
+                if (ok && m_withLosses && m_kind != ItemKind::Memo) {
+                    std::vector<ReadLoss> taken = ItemReadLosses(take, item, index);
+                    losses.insert(losses.end(), taken.begin(), taken.end());
                 }
                 if (!ok)
                     kept.error = ItemPlace(m_name, index, item) + ": not converted" + NotConvertedHint(phone, m_kind);
             }
+            if (m_withLosses && !kept.error.empty()) losses.push_back(ItemNotRead(item, index));
             item.text.clear();
             ordered_json row{{"index", index},
                              {"line", item.line},

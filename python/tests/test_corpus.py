@@ -12,11 +12,15 @@ from conftest import CONFIG, CORPUS, ROOT, as_json, run_tool
 
 PROFILE_0 = ROOT / "config" / "profiles" / "example-0.json"
 # (tool options, Phone arguments)
+# Each phone with a fixed zone and clock: a task without a date is written
+# with today's, and the tool and the module run at different moments.
+CLOCK = ["--tz", "Europe/Berlin", "--now", "2024-06-01T12:00:00"]
+CLOCK_ARGS = dict(tz="Europe/Berlin", now="2024-06-01T12:00:00")
 PHONES = [
-    (["--model", "Demo-F4"], dict(model="Demo-F4")),
-    (["--family", "PHONE_MODEL_HSP", "--model", "Hsp"], dict(family="PHONE_MODEL_HSP", model="Hsp")),
-    (["--family", "PHONE_FAMILY_0", "--model", "Profile-0", "--profile", PROFILE_0],
-     dict(family="PHONE_FAMILY_0", model="Profile-0", profile=PROFILE_0)),
+    (["--model", "Demo-F4"] + CLOCK, dict(model="Demo-F4", **CLOCK_ARGS)),
+    (["--family", "PHONE_MODEL_HSP", "--model", "Hsp"] + CLOCK, dict(family="PHONE_MODEL_HSP", model="Hsp", **CLOCK_ARGS)),
+    (["--family", "PHONE_FAMILY_0", "--model", "Profile-0", "--profile", PROFILE_0] + CLOCK,
+     dict(family="PHONE_FAMILY_0", model="Profile-0", profile=PROFILE_0, **CLOCK_ARGS)),
 ]
 TARGET = "Sample-ShortName"
 
@@ -74,7 +78,7 @@ def test_same_as_the_tool(tmp_path, path, kind, phone):
         assert p.write(converted, kind=kind, strict=False, binary=True) == text
         if checked is None:
             status, out, err = run_tool("check", "--type", kind, "--config", CONFIG, "--to-model", TARGET,
-                                        "--json", "-q", records_file)
+                                        *CLOCK, "--json", "-q", records_file)
             assert status in (0, 1), err
-            checked = pimconv.Phone(model=TARGET).check(converted, kind=kind)
+            checked = pimconv.Phone(model=TARGET, **CLOCK_ARGS).check(converted, kind=kind)
             assert checked == json.loads(out)["items"]
