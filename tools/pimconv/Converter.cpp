@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "pimconv/JsonPath.h"
 #include "manager/PhoneScope.h"
+#include "pimconv/JsonPath.h"
 #include "platform/Time.h"
 
 namespace pimconv {
