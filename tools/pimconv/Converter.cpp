@@ -69,24 +69,21 @@ bool Converter::Setup(const ConverterOptions& options, std::vector<std::string>&
         return false;
     }
     if (!options.now.empty()) {
-        // The clock is read in the converter's zone, by the rules of its
-        // year; a "now" near the turn of a year may take the other's.
+        // The clock is read in the converter's zone as the tool reads
+        // --now: by the rules of the year it is; the conversions take those
+        // of the year of "now".
+        platform::ThreadClock clock{m_zone, std::nullopt};
+        const platform::ThreadClock* previous = platform::SetThreadClock(&clock);
         __time64_t now = 0;
-        bool parsed = false;
-        for (int pass = 0; pass < 2; ++pass) {
-            platform::ThreadClock clock{m_zone, std::nullopt};
-            const platform::ThreadClock* previous = platform::SetThreadClock(&clock);
-            parsed = ParseFixedNow(options.now, now);
-            platform::SetThreadClock(previous);
-            if (!parsed || options.tz.empty() || YearOf(now) == m_zoneYear) break;
-            ZoneFor(now);
-        }
+        const bool parsed = ParseFixedNow(options.now, now);
+        platform::SetThreadClock(previous);
         if (!parsed) {
             error.option = "now";
             error.message = "expected a local time as YYYY-MM-DDTHH:MM:SS";
             return false;
         }
         m_now = now;
+        if (!options.tz.empty()) ZoneFor(now);
     }
     // Setting up makes the phone's model current on this thread: the scope
     // puts back what the thread had.
