@@ -40,6 +40,12 @@ class Items(Iterator[Any]):
     def __next__(self) -> Any: ...
 
 class Phone:
+    """A phone: its model configuration, model or family, and capabilities or
+    profile; tz (a tzdata name) and now (a fixed local clock) are its own.
+
+    Threads: phones on different threads convert at once, each in its own
+    model, zone and clock, and the GIL is released meanwhile. One phone is
+    used by one thread at a time: threads that share one take turns."""
     def __init__(
         self,
         *,

@@ -3,7 +3,10 @@
 // read goes straight from the library's record into its dict, a record
 // written goes through the record JSON's own checks (RecordFromJson), so
 // the keys, types and messages are the tool's. The GIL is released while
-// the library converts.
+// the library converts, and each phone's state is set for the converting
+// thread only, so phones on different threads convert at once. A scope is
+// opened only with the GIL released: a thread holding a phone's lock may
+// wait for the GIL (reading a file object).
 #include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -965,6 +968,9 @@ PYBIND11_MODULE(pimconv, m) {
                         "now: a fixed clock, a datetime or YYYY-MM-DDTHH:MM:SS local time.\n"
                         "ordered_email: 0 or 1, over the catalogue's.\n"
                         "max_item_bytes: the largest item read (default 64 MB).\n\n"
+                        "Threads: phones on different threads convert at once, each in its own model,\n"
+                        "zone and clock (the GIL is released meanwhile). One phone is used by one\n"
+                        "thread at a time: threads that share one take turns.\n\n"
                         "Raises SetupError with the option at fault.")
         .def(py::init<const py::object&, const py::object&, const py::object&, const py::object&, const py::object&,
                       const py::object&, const py::object&, const py::object&, std::uint64_t>(),

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -220,7 +221,10 @@ const ThreadClock* SetThreadClock(const ThreadClock* clock) {
 
 const ThreadClock* GetThreadClock() { return t_clock; }
 
-bool SetSystemZoneName(const char* name) {
+namespace {
+
+// Whether tzdata has a zone of that name.
+bool IsZoneName(const char* name) {
     if (!name || !*name) return false;
     // tzdata names only; a relative path into the zone folder is all TZ takes.
     if (name[0] == '/' || std::strstr(name, "..")) return false;
@@ -233,6 +237,13 @@ bool SetSystemZoneName(const char* name) {
     } else {
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool SetSystemZoneName(const char* name) {
+    if (!IsZoneName(name)) return false;
     std::lock_guard<std::mutex> lock(TheSource().mutex);
     setenv("TZ", name, 1);
     tzset();
@@ -257,6 +268,23 @@ void UseSystemClock() {
     std::lock_guard<std::mutex> lock(TheSource().mutex);
     TheSource().fixedNow.reset();
     TheSource().Changed();
+}
+
+bool ZoneOfName(const char* name, int year, TIME_ZONE_INFORMATION& tzi) {
+    if (!IsZoneName(name)) return false;
+    // The C library reads a zone through TZ only: set it for the derivation
+    // and put it back, under the lock the system zone's derivations take.
+    std::lock_guard<std::mutex> lock(TheSource().mutex);
+    const char* env = std::getenv("TZ");
+    const std::optional<std::string> saved = env ? std::optional<std::string>(env) : std::nullopt;
+    setenv("TZ", name, 1);
+    tzi = DeriveZoneFromSystem(year);
+    if (saved)
+        setenv("TZ", saved->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    return true;
 }
 
 TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {

@@ -104,6 +104,13 @@ struct ThreadClock {
 const ThreadClock* SetThreadClock(const ThreadClock* clock);
 const ThreadClock* GetThreadClock();
 
+// The quantities a tzdata zone reports for the given year, as the system
+// zone's would be with TZ set to its name, the process-wide zone left as it
+// is: a zone for one thread (ThreadClock). false when tzdata has no such
+// zone. It sets TZ for a moment: call it while no other code of the process
+// reads the C library's zone.
+bool ZoneOfName(const char* name, int year, TIME_ZONE_INFORMATION& tzi);
+
 // The quantities the system zone reports for the given year, derived from the
 // C library's zone (TZ) by locating the year's transitions.
 TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year);

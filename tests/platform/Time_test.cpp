@@ -1,6 +1,9 @@
 #include "platform/Time.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,29 @@ TEST(ZoneSource, DerivesTheRulesFromTzdata) {
     EXPECT_FALSE(platform::SetSystemZoneName("No/Such_Zone"));
     EXPECT_FALSE(platform::SetSystemZoneName("../../etc/passwd"));
     platform::UseSystemZone();
+}
+
+// A zone for one thread: what the system zone gives with TZ set to the
+// name, with TZ left as it was.
+TEST(ZoneSource, ZoneOfNameLeavesTheProcessZoneAlone) {
+    const char* env = std::getenv("TZ");
+    const std::string saved = env ? env : "";
+    for (const char* zone : {"Europe/Berlin", "America/New_York", "Australia/Sydney", "Asia/Tokyo"}) {
+        TIME_ZONE_INFORMATION named{};
+        ASSERT_TRUE(platform::ZoneOfName(zone, 2026, named)) << zone;
+        EXPECT_EQ(saved, std::getenv("TZ") ? std::getenv("TZ") : "") << zone;
+        ASSERT_TRUE(platform::SetSystemZoneName(zone));
+        const TIME_ZONE_INFORMATION system = platform::DeriveZoneFromSystem(2026);
+        EXPECT_EQ(0, std::memcmp(&named, &system, sizeof named)) << zone;
+        if (env)
+            setenv("TZ", saved.c_str(), 1);
+        else
+            unsetenv("TZ");
+        platform::UseSystemZone();
+    }
+    TIME_ZONE_INFORMATION none{};
+    EXPECT_FALSE(platform::ZoneOfName("No/Such_Zone", 2026, none));
+    EXPECT_FALSE(platform::ZoneOfName("../../etc/passwd", 2026, none));
 }
 
 TEST(ZoneSource, FixedZoneAndClockFeedTheHostCalls) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,24 @@ TEST_F(ConverterTest, ScopesSetEachConvertersZoneAndClock) {
     EXPECT_EQ(t, write(tokyo));
     write(plain);
     EXPECT_EQ(saved, std::getenv("TZ") ? std::getenv("TZ") : "");
+    // The scopes set the thread's state only, and put back what it had.
+    EXPECT_EQ(nullptr, platform::GetThreadClock());
+    EXPECT_EQ(nullptr, GetThreadModelState());
+
+    // On two threads at once, each converter in its own zone and clock.
+    std::string onThread[2];
+    std::thread a([&] {
+        for (int i = 0; i < 50; ++i) onThread[0] += write(berlin);
+    });
+    std::thread c([&] {
+        for (int i = 0; i < 50; ++i) onThread[1] += write(tokyo);
+    });
+    a.join();
+    c.join();
+    std::string b50, t50;
+    for (int i = 0; i < 50; ++i) b50 += b, t50 += t;
+    EXPECT_EQ(b50, onThread[0]);
+    EXPECT_EQ(t50, onThread[1]);
 
     pimconv::Converter bad;
     pimconv::ConverterOptions o;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "manager/PhoneScope.h"
 #include "pimconv/JsonPath.h"
 #include "platform/Time.h"
 
@@ -12,38 +13,13 @@ namespace {
 
 size_t Slot(ItemKind kind) { return size_t(kind); }
 
-// One scope at a time, the zone the process started with, and the zone and
-// clock the last scope set: setting them again costs the zone's rules
-// derived anew, so a scope sets only what differs.
-struct AppliedClock {
-    std::mutex mutex;
-    bool systemTzSaved = false;
-    std::optional<std::string> systemTz;  // TZ as the process started, to return to
-    bool known = false;
-    std::string tz;
-    std::optional<__time64_t> now;
-};
-
-AppliedClock& Applied() {
-    static AppliedClock applied;
-    return applied;
-}
-
-void SaveSystemZone(AppliedClock& a) {
-    if (a.systemTzSaved) return;
-    if (const char* env = std::getenv("TZ")) a.systemTz = env;
-    a.systemTzSaved = true;
-}
-
-void ApplyZone(AppliedClock& a, const std::string& tz) {
-    SaveSystemZone(a);
-    if (!tz.empty() && platform::SetSystemZoneName(tz.c_str())) return;
-    if (a.systemTz)
-        setenv("TZ", a.systemTz->c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
-    platform::UseSystemZone();
+// The year whose rules a zone takes at an instant: the platform's system
+// zone takes those of the year of "now", UTC.
+int YearOf(__time64_t utc) {
+    std::int64_t y;
+    unsigned m, d;
+    platform::CivilFromDays(utc / 86400 - (utc % 86400 < 0), y, m, d);
+    return int(y);
 }
 
 }  // namespace
@@ -67,36 +43,52 @@ bool ParseFixedNow(const std::string& text, __time64_t& utcSeconds) {
     return true;
 }
 
+bool Converter::ZoneFor(__time64_t utc) {
+    const int year = YearOf(utc);
+    if (m_zone && m_zoneYear == year) return true;
+    TIME_ZONE_INFORMATION tzi;
+    if (!platform::ZoneOfName(m_options.tz.c_str(), year, tzi)) return false;
+    m_zone = tzi;
+    m_zoneYear = year;
+    return true;
+}
+
 bool Converter::Setup(const ConverterOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
     error = PhoneSetupError();
     m_options = options;
     // One phone serves every kind: it has the capabilities whatever the
     // kind, and Ready tells a kind the phone declares nothing for.
     m_options.phone.needsCapabilities = true;
     m_options.phone.contentType.clear();
-    std::lock_guard<std::mutex> lock(Applied().mutex);
-    SaveSystemZone(Applied());
-    Applied().known = false;
-    // The clock is read in the converter's zone.
-    if (!options.tz.empty() && !platform::SetSystemZoneName(options.tz.c_str())) {
+    // A named zone is resolved into the thread's zone form here, so that
+    // phones of other zones convert on other threads meanwhile.
+    if (!options.tz.empty() && !ZoneFor(_time64(nullptr))) {
         error.option = "tz";
         error.message = "unknown time zone \"" + options.tz + "\"";
         return false;
     }
-    ApplyZone(Applied(), options.tz);
     if (!options.now.empty()) {
+        // The clock is read in the converter's zone as the tool reads
+        // --now: by the rules of the year it is; the conversions take those
+        // of the year of "now".
+        platform::ThreadClock clock{m_zone, std::nullopt};
+        const platform::ThreadClock* previous = platform::SetThreadClock(&clock);
         __time64_t now = 0;
-        if (!ParseFixedNow(options.now, now)) {
+        const bool parsed = ParseFixedNow(options.now, now);
+        platform::SetThreadClock(previous);
+        if (!parsed) {
             error.option = "now";
             error.message = "expected a local time as YYYY-MM-DDTHH:MM:SS";
             return false;
         }
         m_now = now;
+        if (!options.tz.empty()) ZoneFor(now);
     }
-    const bool ok = m_phone.Setup(m_options.phone, warnings, error);
-    // Setup made its model current; the next scope sets what it needs.
-    SetCurrentModel(nullptr);
-    return ok;
+    // Setting up makes the phone's model current on this thread: the scope
+    // puts back what the thread had.
+    CPhoneScope scope(PhoneSettings{nullptr, nullptr, m_zone, m_now, {}});
+    return m_phone.Setup(m_options.phone, warnings, error);
 }
 
 bool Converter::Ready(ItemKind kind, PhoneSetupError& error) const {
@@ -105,9 +97,8 @@ bool Converter::Ready(ItemKind kind, PhoneSetupError& error) const {
 }
 
 Converter::~Converter() {
-    std::lock_guard<std::mutex> lock(Applied().mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& full : m_full) full.reset();
-    if (GetCurrentModel() == &m_phone.Config()) SetCurrentModel(nullptr);
 }
 
 Phone* Converter::FullCapability(ItemKind kind) {
@@ -177,23 +168,11 @@ bool Converter::Check(ItemKind kind, const nlohmann::json& record, const std::st
     return true;
 }
 
-ConverterScope::ConverterScope(Converter& converter) : m_lock(Applied().mutex) {
-    AppliedClock& a = Applied();
-    const std::string& tz = converter.m_options.tz;
-    // TZ tells whether something else changed the zone since.
-    const char* env = std::getenv("TZ");
-    const std::optional<std::string> wanted = tz.empty() ? a.systemTz : std::optional<std::string>(tz);
-    const bool zoneSet = a.known && a.tz == tz && (env ? wanted && *wanted == env : !wanted);
-    if (!zoneSet || a.now != converter.m_now) {
-        ApplyZone(a, tz);
-        if (converter.m_now)
-            platform::SetFixedNow(*converter.m_now);
-        else
-            platform::UseSystemClock();
-    }
-    a.known = true;
-    a.tz = tz;
-    a.now = converter.m_now;
+ConverterScope::ConverterScope(Converter& converter) : m_lock(converter.m_mutex) {
+    // A named zone with the system clock takes the rules of the year it
+    // is now; a year not resolved before is resolved once.
+    if (!converter.m_options.tz.empty() && !converter.m_now) converter.ZoneFor(_time64(nullptr));
+    m_scope.emplace(PhoneSettings{nullptr, nullptr, converter.m_zone, converter.m_now, {}});
     converter.m_phone.Activate();
 }
 

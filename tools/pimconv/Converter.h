@@ -4,9 +4,12 @@
 // text and the check report, all through the core the commands use. Plain
 // C++: no type of any binding appears here.
 //
-// A converter's state (model, configuration, zone, clock) is process-wide
-// in the library, so conversions go inside a ConverterScope, which makes
-// one converter's state current and lets one scope run at a time.
+// Threads: conversions go inside a ConverterScope, which makes one
+// converter's state (model, configuration, zone, clock) current for the
+// calling thread only, so converters on different threads convert at once.
+// One converter is used by one thread at a time: its scope holds the
+// converter's own lock, so a second thread that uses it waits rather than
+// corrupts it.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "manager/PhoneScope.h"
 #include "pimconv/InputFile.h"
 #include "pimconv/LossReport.h"
 #include "pimconv/Phone.h"
@@ -44,7 +48,7 @@ bool ParseFixedNow(const std::string& text, __time64_t& utcSeconds);
 class Converter {
 public:
     Converter() = default;
-    // Takes the scope's lock: the phone may be the current one.
+    // Waits for a scope of the converter on another thread to end.
     ~Converter();
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -83,18 +87,27 @@ public:
 
 private:
     friend class ConverterScope;
+    // The zone of tz by the rules of the year of the UTC instant, resolved
+    // when not yet; false when tzdata has no such zone.
+    bool ZoneFor(__time64_t utc);
+
+    std::mutex m_mutex;  // held by the converter's scope
     ConverterOptions m_options;
+    std::optional<TIME_ZONE_INFORMATION> m_zone;  // of tz; empty: the process's
+    int m_zoneYear = 0;
     std::optional<__time64_t> m_now;
     Phone m_phone;
     std::unique_ptr<Phone> m_full[4];
     bool m_fullTried[4] = {};
 };
 
-// Makes a converter's state current for the conversions in its lifetime;
-// one scope at a time in the process. The zone and clock stay as the last
-// scope set them, and are set again when another converter wants others
-// or TZ changed: a program that fixes the platform's zone or clock itself
-// does so before its converters are set up.
+// Makes a converter's model, configuration, zone and clock current for the
+// conversions of the calling thread in its lifetime, and puts back what the
+// thread had at its end; other threads and the process-wide settings are
+// left alone. A converter without tz reads the process's zone (TZ or the
+// platform's fixed zone) as it is at each call. It holds the converter's
+// lock: one scope of a converter at a time, and none opened again on a
+// thread that already holds one of the same converter.
 class ConverterScope {
 public:
     explicit ConverterScope(Converter& converter);
@@ -103,6 +116,7 @@ public:
 
 private:
     std::unique_lock<std::mutex> m_lock;
+    std::optional<CPhoneScope> m_scope;
 };
 
 // A record read from a phone text, of its kind's class.
