@@ -144,6 +144,18 @@ struct PlacementOut {
     explicit PlacementOut(Placement* pPlaced) : placed(pPlaced ? *pPlaced : scratch) { placed = Placement{}; }
 };
 
+// A free target takes the value; a taken one sends it to kind's spill list.
+bool StoreOrSpill(CContactItem& item, Field target, const SpillKind* kind, const CString& value, Placement* pPlaced) {
+    PlacementOut out(pPlaced);
+    CString& member = item.*target;
+    if (member.IsEmpty()) {
+        member = value;
+        out.placed.member = target;
+        return true;
+    }
+    return SpillInto(item, target, kind, value, out.placed);
+}
+
 }  // namespace
 
 const char* MemberName(Field field) {
@@ -172,14 +184,7 @@ void NoteStored(CTakeRecord* pTake, const CParsedProperty& prop, int component, 
 }
 
 bool StoreFirst(CContactItem& item, Field target, const CString& value, Placement* pPlaced) {
-    PlacementOut out(pPlaced);
-    CString& member = item.*target;
-    if (member.IsEmpty()) {
-        member = value;
-        out.placed.member = target;
-        return true;
-    }
-    return SpillInto(item, target, KindOf(target), value, out.placed);
+    return StoreOrSpill(item, target, KindOf(target), value, pPlaced);
 }
 
 bool Spill(CContactItem& item, Field target, const CString& value, Placement* pPlaced) {
@@ -194,14 +199,7 @@ NumberKind NumberKindOf(const ParamTexts& params) {
 }
 
 bool StoreNumber(CContactItem& item, Field target, NumberKind kind, const CString& value, Placement* pPlaced) {
-    PlacementOut out(pPlaced);
-    CString& member = item.*target;
-    if (member.IsEmpty()) {
-        member = value;
-        out.placed.member = target;
-        return true;
-    }
-    return SpillInto(item, target, &NumberSpillKind(kind), value, out.placed);
+    return StoreOrSpill(item, target, &NumberSpillKind(kind), value, pPlaced);
 }
 
 bool TryStoreNumber(const ParamTexts& params, const TryRule& t, const CString& raw, CContactItem& item,
