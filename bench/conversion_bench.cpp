@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "CorpusGenerator.h"
+#include "FullCapability.h"
 #include "manager/SMLParseManager.h"
 #include "manager/SMLParseManager12.h"
-#include "pimconv/DevInfLoader.h"
 #include "pimconv/ProfileLoader.h"
 #include "records/ItemRecords.h"
 
@@ -50,13 +50,7 @@ size_t TotalBytes(const std::vector<std::string>& items) {
 struct Phone {
     explicit Phone(PHONE_MODEL_ family) : config(family, CString("Bench-Model")) {
         manager.SetModelInfo(&config);
-        pimconv::DevInfCapabilities caps;
-        std::string error;
-        if (!pimconv::LoadDevInfFile(std::string(PIMCONV_SOURCE_DIR_DEFAULT) + "/config/capability-full.xml", caps,
-                                     error))
-            throw std::runtime_error(error);
-        manager.SetContentsCapablity(caps.vcard.release());
-        manager.SetContentsCapablity(caps.vcalendar.release());
+        HandFullCapability(manager);
     }
     CConfigA config;
     CSMLParseManager manager;

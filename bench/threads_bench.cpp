@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <stdexcept>
 
 #include "CorpusGenerator.h"
+#include "FullCapability.h"
 #include "manager/PhoneScope.h"
 #include "manager/SMLParseManager.h"
-#include "pimconv/DevInfLoader.h"
 #include "records/ItemRecords.h"
 
 namespace {
@@ -39,13 +38,7 @@ struct ThreadPhone {
     ThreadPhone(PHONE_MODEL_ family, int thread)
         : config(family, CString(("Bench-" + std::to_string(thread)).c_str())), scope(Settings(config, thread)) {
         manager.SetModelInfo(&config);
-        pimconv::DevInfCapabilities caps;
-        std::string error;
-        if (!pimconv::LoadDevInfFile(std::string(PIMCONV_SOURCE_DIR_DEFAULT) + "/config/capability-full.xml", caps,
-                                     error))
-            throw std::runtime_error(error);
-        manager.SetContentsCapablity(caps.vcard.release());
-        manager.SetContentsCapablity(caps.vcalendar.release());
+        HandFullCapability(manager);
     }
     CConfigA config;
     CPhoneScope scope;
