@@ -164,10 +164,14 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     DevInfCapabilities caps;
     if (!LoadDevInfFile(devinf, caps, error.message)) return false;
     m_devinfPath = devinf;
-    m_vcardCap = caps.vcard.get();
-    m_vcalendarCap = caps.vcalendar.get();
-    if (caps.vcard) HandCapabilityTo(*m_manager, caps.vcard);
-    if (caps.vcalendar) HandCapabilityTo(*m_manager, caps.vcalendar);
+    // The phone keeps a view of each capability the manager took; one it
+    // refused is freed with caps and counts as not declared.
+    const auto hand = [&](ContentsCapPtr& cap) -> const CContentsCap* {
+        const CContentsCap* view = cap.get();
+        return cap && HandCapabilityTo(*m_manager, cap) == 1 ? view : nullptr;
+    };
+    m_vcardCap = hand(caps.vcard);
+    m_vcalendarCap = hand(caps.vcalendar);
     // A phone that declares nothing for the items would fail each one alike.
     return Declares(options.contentType, error.message);
 }
