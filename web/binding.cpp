@@ -210,9 +210,8 @@ public:
             Kept kept;
             std::string element;
             std::vector<ReadLoss> losses;
-            // The rows of import's report for this item: the text before it
-            // that is in no item, then what its reading left.
-            if (m_withLosses) AddOutsideLines(m_text, losses);
+            std::vector<ReadLoss> outside, taken;
+            if (m_withLosses) AddOutsideLines(m_text, outside);
             if (item.tooLarge) {
                 kept.error = ItemPlace(m_name, index, item) + ": " + TooLarge(item, kMaxItemBytes);
             } else {
@@ -226,14 +225,12 @@ public:
                     AppendRecordJson(*record, true, element);
                     return true;
                 });
-                if (ok && m_withLosses && m_kind != ItemKind::Memo) {
-                    std::vector<ReadLoss> taken = ItemReadLosses(take, item, index);
-                    losses.insert(losses.end(), taken.begin(), taken.end());
-                }
+                if (ok && m_withLosses && m_kind != ItemKind::Memo) taken = ItemReadLosses(take, item, index);
                 if (!ok)
                     kept.error = ItemPlace(m_name, index, item) + ": not converted" + NotConvertedHint(phone, m_kind);
             }
-            if (m_withLosses && !kept.error.empty()) losses.push_back(ItemNotRead(item, index));
+            // The rows of import's report for this item.
+            if (m_withLosses) AddItemRows(losses, outside, kept.error.empty(), taken, item, index);
             item.text.clear();
             ordered_json row{{"index", index},
                              {"line", item.line},
