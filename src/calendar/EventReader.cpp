@@ -284,13 +284,17 @@ void ReadSummary(Walk& w, const CParsedProperty& p) {
 
 // These phones show such an item's title as its DESCRIPTION. An item that
 // also has a SUMMARY keeps that as the subject and its DESCRIPTION as the
-// body, so that neither is lost.
+// body, so that neither is lost. The swap models of families 0 and 1 write
+// a MISCELLANEOUS item's title as its DESCRIPTION, as they do an
+// anniversary's; read into the body, the title would be gone on the next
+// trip, which writes such an item's body only for MiscDescriptionModels.
 bool DescriptionIsSubject(const Walk& w) {
     const int category = w.item.m_nCategory;
     return w.options.withModelGroups && !w.hasSummary &&
            ((category == CATEGORY_ANNIVERSARY && IsAnniversaryAsDescription()) ||
             (category == CATEGORY_MISCELLANEOUS && IsFamily01(w.model) &&
-             IsInModelGroup(ModelGroup::MiscDescriptionModels, w.model.m_strModelName)));
+             (IsAnniversaryAsDescription() ||
+              IsInModelGroup(ModelGroup::MiscDescriptionModels, w.model.m_strModelName))));
 }
 
 void ReadDescription(Walk& w, const CParsedProperty& p) {

@@ -46,7 +46,7 @@ enum class ModelGroup : int {
     // MISCELLANEOUS SUMMARY limit 100 (else GetFieldSize(100)).
     MiscSummaryModels,
     // Summary of anniversaries and MISCELLANEOUS items (limit 100) and of tasks (GetFieldSize(100)) written as
-    // DESCRIPTION; an anniversary's DESCRIPTION is read back into the subject.
+    // DESCRIPTION; an anniversary's and a MISCELLANEOUS item's DESCRIPTION is read back into the subject.
     DescriptionSwapModels,
     // Missing task start / due date replaced by today 00:00:00.
     TaskTodayModels,

@@ -198,6 +198,15 @@ const TripCase kCases[] = {
      {},
      Report,
      {{"task.subject", ""}, {"task.body", "Report"}}},
+    // A MISCELLANEOUS item's summary travels as DESCRIPTION like an
+    // anniversary's and comes back as the subject; its description is not
+    // written.
+    {"Family1MiscellaneousOnSwapModel",
+     Phone(PHONE_FAMILY_1, {G::DescriptionSwapModels, G::MiscEndModels}),
+     MeetingWith([](CCalendarItem& c) { c.m_strCategories = "MISCELLANEOUS"; }),
+     {{"cal.body", ""}},
+     Report,
+     {{"task.subject", ""}, {"task.body", "Report"}}},
     {"Family1MiscellaneousOnMiscDescriptionModels",
      Phone(PHONE_FAMILY_1, {G::MiscDescriptionModels, G::MiscEndModels}, {P::ISTaskHaveDesc}),
      MeetingWith([](CCalendarItem& c) { c.m_strCategories = "MISCELLANEOUS"; }),
