@@ -117,4 +117,22 @@ TEST(ZoneFile, CutOrForeignFilesAreRefused) {
     EXPECT_FALSE(file.Parse("<?xml version=\"1.0\"?>"));
     for (size_t cut : {size_t(44), size_t(60), berlin.size() / 2}) EXPECT_FALSE(file.Parse(berlin.substr(0, cut))) << cut;
     EXPECT_EQ(0, file.OffsetAt(0, nullptr));
+
+    // The 32-bit block emptied: its counts 0, its data gone.
+    std::string slim = berlin.substr(0, 20) + std::string(24, '\0');
+    std::uint64_t block = 0;
+    const auto count = [&](int i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(berlin.data()) + 20 + 4 * i;
+        return std::uint64_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+    };
+    block = count(3) * 5 + count(4) * 6 + count(5) + count(2) * 8 + count(1) + count(0);
+    slim += berlin.substr(44 + block);
+    platform::ZoneFile full;
+    ASSERT_TRUE(full.Read((kZones / "Europe/Berlin").c_str()));
+    ASSERT_TRUE(file.Parse(slim));
+    for (std::int64_t t = -2000000000; t < 4000000000; t += 86400 * 7 + 3601) {
+        int a = 0, b = 0;
+        ASSERT_EQ(full.OffsetAt(t, &a), file.OffsetAt(t, &b)) << t;
+        ASSERT_EQ(a, b) << t;
+    }
 }
