@@ -71,7 +71,8 @@ public:
             if (i > 0 && !Take(':')) break;
             if (!std::isdigit(static_cast<unsigned char>(Peek()))) return false;
             long v = 0;
-            for (int n = 0; n < 3 && std::isdigit(static_cast<unsigned char>(Peek())); ++n) v = v * 10 + (m_text[m_at++] - '0');
+            for (int n = 0; n < 3 && std::isdigit(static_cast<unsigned char>(Peek())); ++n)
+                v = v * 10 + (m_text[m_at++] - '0');
             parts[i] = v;
         }
         seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
@@ -82,7 +83,8 @@ public:
     bool Number(int& value) {
         if (!std::isdigit(static_cast<unsigned char>(Peek()))) return false;
         value = 0;
-        while (std::isdigit(static_cast<unsigned char>(Peek())) && value < 1000) value = value * 10 + (m_text[m_at++] - '0');
+        while (std::isdigit(static_cast<unsigned char>(Peek())) && value < 1000)
+            value = value * 10 + (m_text[m_at++] - '0');
         return true;
     }
 
@@ -210,8 +212,8 @@ long ZoneFile::RuleOffsetAt(std::int64_t utc, int* isDst) const {
                 days += c.day;
             } else {
                 const std::int64_t first = DaysFromCivil(year, unsigned(c.month), 1);
-                const std::int64_t next = c.month == 12 ? DaysFromCivil(year + 1, 1, 1)
-                                                        : DaysFromCivil(year, unsigned(c.month) + 1, 1);
+                const std::int64_t next =
+                    c.month == 12 ? DaysFromCivil(year + 1, 1, 1) : DaysFromCivil(year, unsigned(c.month) + 1, 1);
                 const int weekday = int(((first + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
                 int d = (c.day - weekday + 7) % 7;
                 for (int w = 1; w < c.week && d + 7 < next - first; ++w) d += 7;

@@ -51,8 +51,8 @@ private:
     bool ParseRule(const std::string& text);
     long RuleOffsetAt(std::int64_t utc, int* isDst) const;
 
-    std::vector<std::int64_t> m_times;     // transitions, ascending
-    std::vector<std::uint8_t> m_typeOf;    // the type each transition goes to
+    std::vector<std::int64_t> m_times;   // transitions, ascending
+    std::vector<std::uint8_t> m_typeOf;  // the type each transition goes to
     std::vector<Type> m_types;
     std::string m_names[2];
     Rule m_rule;

@@ -115,7 +115,8 @@ TEST(ZoneFile, CutOrForeignFilesAreRefused) {
     EXPECT_FALSE(file.Parse(""));
     EXPECT_FALSE(file.Parse("TZif2 not a zone"));
     EXPECT_FALSE(file.Parse("<?xml version=\"1.0\"?>"));
-    for (size_t cut : {size_t(44), size_t(60), berlin.size() / 2}) EXPECT_FALSE(file.Parse(berlin.substr(0, cut))) << cut;
+    for (size_t cut : {size_t(44), size_t(60), berlin.size() / 2})
+        EXPECT_FALSE(file.Parse(berlin.substr(0, cut))) << cut;
     EXPECT_EQ(0, file.OffsetAt(0, nullptr));
 
     // The 32-bit block emptied: its counts 0, its data gone.
