@@ -1,15 +1,18 @@
 // The record JSON of the tool both ways, straight from and into the
 // members: AppendRecordJson (what import writes) and FillRecordFromText
-// (what export reads), over the records the generated corpus gives on
+// (what export reads), and JsonRecordReader::CountRemaining (the scan of
+// the records' ends that export's progress total takes), over the records the generated corpus gives on
 // PHONE_FAMILY_4. Bytes per second count the JSON.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <sstream>
 
 #include "CorpusGenerator.h"
 #include "FullCapability.h"
 #include "manager/SMLParseManager.h"
 #include "pimconv/RecordJson.h"
+#include "pimconv/RecordStream.h"
 #include "records/ItemRecords.h"
 
 namespace {
@@ -74,10 +77,31 @@ void BM_ReadJson(benchmark::State& state, SYNC_ITEM_TYPE type) {
     state.counters["failed"] = double(failed) / double(state.iterations());
 }
 
+// The records as the array import writes, their ends found without
+// parsing them.
+template <class R>
+void BM_CountJson(benchmark::State& state, SYNC_ITEM_TYPE type) {
+    std::string array = "[\n";
+    const auto& records = Records<R>(type);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i > 0) array += ",\n";
+        pimconv::AppendRecordJson(*records[i], true, array);
+    }
+    array += "\n]\n";
+    size_t counted = 0;
+    for (auto _ : state) {
+        std::istringstream in(array);
+        counted += pimconv::JsonRecordReader(in, false, std::uint64_t(1) << 26).CountRemaining();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(array.size()));
+    state.SetItemsProcessed(int64_t(counted));
+}
+
 void BM_WriteContactJson(benchmark::State& s) { BM_WriteJson<CContactItem>(s, SYNC_ITEM_CONTACT); }
 void BM_WriteEventJson(benchmark::State& s) { BM_WriteJson<CCalendarItem>(s, SYNC_ITEM_CALENDAR); }
 void BM_ReadContactJson(benchmark::State& s) { BM_ReadJson<CContactItem>(s, SYNC_ITEM_CONTACT); }
 void BM_ReadEventJson(benchmark::State& s) { BM_ReadJson<CCalendarItem>(s, SYNC_ITEM_CALENDAR); }
+void BM_CountContactJson(benchmark::State& s) { BM_CountJson<CContactItem>(s, SYNC_ITEM_CONTACT); }
 
 }  // namespace
 
@@ -85,3 +109,4 @@ BENCHMARK(BM_WriteContactJson);
 BENCHMARK(BM_WriteEventJson);
 BENCHMARK(BM_ReadContactJson);
 BENCHMARK(BM_ReadEventJson);
+BENCHMARK(BM_CountContactJson);
