@@ -287,6 +287,47 @@ bool ZoneOfName(const char* name, int year, TIME_ZONE_INFORMATION& tzi) {
     return true;
 }
 
+namespace {
+
+// The first second from which the offset (or the daylight flag) is no
+// longer the one in force at lo, bisected between lo and hi.
+std::time_t FirstSecondAfter(std::time_t lo, std::time_t hi, long offset, int dst) {
+    while (hi - lo > 1) {
+        std::time_t mid = lo + (hi - lo) / 2;
+        int md;
+        long mo = OffsetAt(mid, &md);
+        if (mo == offset && md == dst)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return hi;
+}
+
+// The zone's names from the C library, standard and daylight, with a
+// negative saving turned the host's way round.
+void NameZone(TIME_ZONE_INFORMATION& tzi) {
+    const char* names[2] = {tzname[0], tzname[1]};
+    // tzdata marks some zones' winter time as daylight time with a negative
+    // saving (Europe/Dublin: IST in summer is "standard", GMT in winter
+    // "daylight"). The host reports such a zone the other way round, with
+    // the lower offset as standard time and a daylight bias of -60. Each
+    // rule is stated in the local time in force before it, so swapping the
+    // rules keeps their days and times.
+    if (tzi.DaylightBias > 0) {
+        tzi.Bias += tzi.DaylightBias;
+        tzi.DaylightBias = -tzi.DaylightBias;
+        std::swap(tzi.DaylightDate, tzi.StandardDate);
+        std::swap(names[0], names[1]);
+    }
+    for (int k = 0; k < 2; ++k) {
+        WCHAR* dst = k == 0 ? tzi.StandardName : tzi.DaylightName;
+        for (int i = 0; names[k] && names[k][i] && i < 31; ++i) dst[i] = WCHAR(static_cast<unsigned char>(names[k][i]));
+    }
+}
+
+}  // namespace
+
 TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {
     tzset();
     const std::time_t start = std::time_t(DaysFromCivil(year, 1, 1) * 86400) - 86400;
@@ -305,16 +346,7 @@ TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {
         int dst;
         long off = OffsetAt(t, &dst);
         if (off != prevOff || dst != prevDst) {
-            std::time_t lo = prev, hi = t;
-            while (hi - lo > 1) {
-                std::time_t mid = lo + (hi - lo) / 2;
-                int md;
-                long mo = OffsetAt(mid, &md);
-                if (mo == prevOff && md == prevDst)
-                    lo = mid;
-                else
-                    hi = mid;
-            }
+            const std::time_t hi = FirstSecondAfter(prev, t, prevOff, prevDst);
             if (dst && !prevDst) {
                 toDst = hi;
                 dstOff = off;
@@ -339,23 +371,7 @@ TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {
         tzi.DaylightDate = RuleFromLocal(std::int64_t(*toDst) + stdOff);
         tzi.StandardDate = RuleFromLocal(std::int64_t(*toStd) + dstOff);
     }
-    const char* names[2] = {tzname[0], tzname[1]};
-    // tzdata marks some zones' winter time as daylight time with a negative
-    // saving (Europe/Dublin: IST in summer is "standard", GMT in winter
-    // "daylight"). The host reports such a zone the other way round, with
-    // the lower offset as standard time and a daylight bias of -60. Each
-    // rule is stated in the local time in force before it, so swapping the
-    // rules keeps their days and times.
-    if (tzi.DaylightBias > 0) {
-        tzi.Bias += tzi.DaylightBias;
-        tzi.DaylightBias = -tzi.DaylightBias;
-        std::swap(tzi.DaylightDate, tzi.StandardDate);
-        std::swap(names[0], names[1]);
-    }
-    for (int k = 0; k < 2; ++k) {
-        WCHAR* dst = k == 0 ? tzi.StandardName : tzi.DaylightName;
-        for (int i = 0; names[k] && names[k][i] && i < 31; ++i) dst[i] = WCHAR(static_cast<unsigned char>(names[k][i]));
-    }
+    NameZone(tzi);
     return tzi;
 }
 
