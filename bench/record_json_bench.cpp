@@ -26,7 +26,8 @@ const std::vector<std::unique_ptr<R>>& Records(SYNC_ITEM_TYPE type) {
         CSMLParseManager manager;
         manager.SetModelInfo(&config);
         HandFullCapability(manager);
-        const auto texts = type == SYNC_ITEM_CONTACT ? benchcorpus::Contacts(1, kItems) : benchcorpus::Events(1, kItems);
+        const auto texts =
+            type == SYNC_ITEM_CONTACT ? benchcorpus::Contacts(1, kItems) : benchcorpus::Events(1, kItems);
         std::vector<std::unique_ptr<R>> out;
         for (const auto& s : texts) {
             void* record = nullptr;

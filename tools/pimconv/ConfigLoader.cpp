@@ -106,8 +106,7 @@ bool ReadOrderedEmail(const json& value, const std::string& path, std::int32_t& 
 }
 
 // A model's "devinfNames": the "Man Mod" texts of the DevInfs that name it.
-bool ReadDevInfNames(const json& value, const std::string& path, std::vector<std::string>& names,
-                     std::string& error) {
+bool ReadDevInfNames(const json& value, const std::string& path, std::vector<std::string>& names, std::string& error) {
     if (!value.is_array()) {
         error = path + ": expected an array of DevInf names (\"Man Mod\")";
         return false;

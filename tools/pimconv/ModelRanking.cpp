@@ -213,9 +213,7 @@ nlohmann::json SampleTask() {
             {"sensitivity", 1}};
 }
 
-nlohmann::json SampleMemo() {
-    return {{"text", "Pick up the parcel at the post office before 18:00."}};
-}
+nlohmann::json SampleMemo() { return {{"text", "Pick up the parcel at the post office before 18:00."}}; }
 
 }  // namespace
 
@@ -293,9 +291,7 @@ bool RunTrial(const PhoneOptions& target, ItemKind kind, const std::vector<nlohm
     options.family = FamilyName(trial.family);
     options.orderedEmail = trial.orderedEmail;
     options.needsCapabilities = kind != ItemKind::Memo;
-    options.contentType = kind == ItemKind::Contact ? "text/x-vcard"
-                          : kind == ItemKind::Memo  ? ""
-                                                    : "text/x-vcalendar";
+    options.contentType = kind == ItemKind::Contact ? "text/x-vcard" : kind == ItemKind::Memo ? "" : "text/x-vcalendar";
     Phone phone;
     std::vector<std::string> again;  // the configuration's warnings are already in warnings
     PhoneSetupError why;

@@ -168,7 +168,7 @@ CLI::App* AddImportCommand(CLI::App& app, CommonOptions& o) {
     AddPhoneOptions(*cmd, o.phone, "", "the phone", true);
     AddRunOptions(*cmd, o.run, "phone text file, - for standard input");
     cmd->add_flag("--report", o.report,
-                        "on standard error, every line of the text whose value did not arrive in a record, and why");
+                  "on standard error, every line of the text whose value did not arrive in a record, and why");
     cmd->add_option("--report-json", o.reportJson, "the same report as JSON, to FILE");
     AddJsonLinesOption(*cmd, o.run, "write JSON Lines: one record per line instead of an array");
     cmd->footer(
@@ -185,7 +185,7 @@ CLI::App* AddConvertCommand(CLI::App& app, TwoPhoneOptions& o) {
     AddPhoneOptions(*cmd, o.to, "to-", "the target phone", true);
     AddRunOptions(*cmd, o.run, "text file of the source phone, - for standard input");
     cmd->add_flag("--report", o.report,
-                         "list on standard error every line the source phone did not read, and why (as import)");
+                  "list on standard error every line the source phone did not read, and why (as import)");
     cmd->footer(
         "Example:\n  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
         "--to-model Sample-ShortName examples/contact.vcf");
@@ -219,26 +219,22 @@ CLI::App* AddModelsCommand(CLI::App& app, ModelsOptions& o) {
         app.add_subcommand("models", "the configuration's models; with --rank, the best models for a phone first");
     cmd->add_option("--config", o.config, "model configuration JSON (default: config/example.json)");
     cmd->add_flag("--json", o.json, "write JSON instead of a table");
-    cmd->add_option("--family", o.family,
-                          "only the models of this family (PHONE_FAMILY_4, 0x50004, ...)");
+    cmd->add_option("--family", o.family, "only the models of this family (PHONE_FAMILY_4, 0x50004, ...)");
     cmd->add_option("--group", o.group,
-                          "only the models a group or predicate holds for (ShortNameModels, IsUseUTCA, ...)");
-    cmd->add_flag("--rank", o.rank,
-                        "try every model and every family on the records for the phone, best first");
-    auto* rankDevinf = cmd->add_option("--to-devinf", o.to.devinfPath,
-                                             "SyncML DevInf XML of the phone to rank the models for");
-    cmd->add_option("--to-profile", o.to.profilePath, "device profile JSON of the phone instead")
-        ->excludes(rankDevinf);
-    cmd->add_option("--type", o.run.type,
-                          "item type of the records: contact (default), event, task or memo");
+                    "only the models a group or predicate holds for (ShortNameModels, IsUseUTCA, ...)");
+    cmd->add_flag("--rank", o.rank, "try every model and every family on the records for the phone, best first");
+    auto* rankDevinf =
+        cmd->add_option("--to-devinf", o.to.devinfPath, "SyncML DevInf XML of the phone to rank the models for");
+    cmd->add_option("--to-profile", o.to.profilePath, "device profile JSON of the phone instead")->excludes(rankDevinf);
+    cmd->add_option("--type", o.run.type, "item type of the records: contact (default), event, task or memo");
     cmd->add_option("--tz", o.run.tz, "host time zone, a tzdata name such as Europe/Berlin");
     cmd->add_option("--now", o.run.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS");
     AddJsonLinesOption(*cmd, o.run, "read the records as JSON Lines: one record per line");
     AddVerboseOption(*cmd, o.run);
     o.run.input.clear();
     cmd->add_option("input", o.run.input,
-                          "with --rank: record JSON (one record or an array), - for standard input; "
-                          "default: a sample record with every member set");
+                    "with --rank: record JSON (one record or an array), - for standard input; "
+                    "default: a sample record with every member set");
     cmd->footer(
         "Examples:\n  pimconv models --group IsUseUTCA\n"
         "  pimconv models --rank --to-devinf config/devinf-phone-1.1.xml examples/contact.json\n"
