@@ -199,8 +199,9 @@ bool JsonRecordReader::Next(nlohmann::json& record, std::string& path) {
     return NextText(text, path) && ParseText(text, record);
 }
 
-// The start of the input: a byte-order mark and the array's '[' are taken;
-// false for an input that is an empty array or does not start well.
+// The start of the input: a byte-order mark and an array's '[' are taken.
+// false at the end of an empty array, or with the error of a start that is
+// not JSON.
 bool JsonRecordReader::OpenInput() {
     // A UTF-8 byte-order mark is no part of the JSON.
     if (Peek() == 0xEF) {
