@@ -170,57 +170,42 @@ const Marks* MarksOf(EscapeSet set) {
 
 constexpr Marks kNoMarks("");
 
-// The output of AppendKeptEncoded, through a small buffer: each byte with
-// a backslash before it when it is marked, as "=XX" when quoted-printable
-// takes it so. One step writes at most eight bytes, each as a marked "=XX"
-// (6 bytes).
-struct EncodedBuffer {
-    static constexpr size_t kMaxPerStep = 48;
-    EncodedBuffer(const bool* marks, const bool* encoded) : marked(marks), qp(encoded) {}  // bytes left unset
-
-    const bool* marked;
-    const bool* qp;
-    char bytes[256];
-    size_t used = 0;
-
-    void Emit(unsigned char b) {
-        static const char kHex[] = "0123456789ABCDEF";
-        if (qp[b]) {
-            bytes[used] = '=';
-            bytes[used + 1] = kHex[b >> 4];
-            bytes[used + 2] = kHex[b & 0x0F];
-            used += 3;
-        } else {
-            bytes[used++] = char(b);
-        }
-    }
-    void Put(unsigned char b) {
-        if (marked[b]) Emit('\\');
-        Emit(b);
-    }
-    // Room for one more step: the bytes so far go to out when too few are left.
-    void MakeRoom(std::string& out) {
-        if (used > sizeof bytes - kMaxPerStep) {
-            out.append(bytes, used);
-            used = 0;
-        }
-    }
-};
-
 // The kept characters of valid text, marked and quoted-printable, appended
 // in one pass: the clamp, the marks and the encoding each walked the value
 // on their own before. False, with `out` partly written, when a sequence
 // before the cut is not UTF-8 (Utf8ClampLength's -1).
 bool AppendKeptEncoded(std::string& out, const CString& text, int limit, const Marks* marks, const bool* qp) {
+    static const char kHex[] = "0123456789ABCDEF";
     if (limit <= 0) return true;
     const auto* s = reinterpret_cast<const unsigned char*>(text.GetString());
     const size_t n = size_t(text.GetLength());
     const bool* marked = (marks != nullptr ? marks : &kNoMarks)->marked;
-    EncodedBuffer buffer(marked, qp);
+    // The output goes through a small buffer; one step writes at most eight
+    // bytes, each as a marked "=XX" (6 bytes).
+    constexpr size_t kMaxPerStep = 48;
+    char buffer[256];
+    size_t used = 0;
+    const auto emit = [&](unsigned char b) {
+        if (qp[b]) {
+            buffer[used] = '=';
+            buffer[used + 1] = kHex[b >> 4];
+            buffer[used + 2] = kHex[b & 0x0F];
+            used += 3;
+        } else {
+            buffer[used++] = char(b);
+        }
+    };
+    const auto put = [&](unsigned char b) {
+        if (marked[b]) emit('\\');
+        emit(b);
+    };
     long units = 0;
     size_t i = 0;
     while (i < n) {
-        buffer.MakeRoom(out);
+        if (used > sizeof buffer - kMaxPerStep) {
+            out.append(buffer, used);
+            used = 0;
+        }
         // Eight ASCII bytes that fit the limit are one step; when none of
         // them is marked or escaped they are copied as they are.
         if (i + 8 <= n && units + 8 <= limit) {
@@ -230,10 +215,10 @@ bool AppendKeptEncoded(std::string& out, const CString& text, int limit, const M
                 bool special = false;
                 for (size_t k = 0; k < 8; ++k) special |= marked[s[i + k]] | qp[s[i + k]];
                 if (special) {
-                    for (size_t k = 0; k < 8; ++k) buffer.Put(s[i + k]);
+                    for (size_t k = 0; k < 8; ++k) put(s[i + k]);
                 } else {
-                    std::memcpy(buffer.bytes + buffer.used, s + i, 8);
-                    buffer.used += 8;
+                    std::memcpy(buffer + used, s + i, 8);
+                    used += 8;
                 }
                 i += 8;
                 units += 8;
@@ -250,10 +235,10 @@ bool AppendKeptEncoded(std::string& out, const CString& text, int limit, const M
         }
         if (units + charUnits > limit) break;
         units += charUnits;
-        for (size_t k = 0; k < length; ++k) buffer.Put(s[i + k]);
+        for (size_t k = 0; k < length; ++k) put(s[i + k]);
         i += length;
     }
-    out.append(buffer.bytes, buffer.used);
+    out.append(buffer, used);
     return true;
 }
 
