@@ -383,8 +383,9 @@ size_t StringBound(const std::string& s) {
 }
 
 // A text that is not UTF-8, written at p as dump() writes it, each byte
-// that is no UTF-8 a U+FFFD; returns the end.
-char* WriteDumped(const std::string& s, char* p) {
+// that is no UTF-8 a U+FFFD; returns the end. Never inlined: WriteString's
+// loop then keeps its constants in registers (3% of import's JSON).
+[[gnu::noinline]] char* WriteDumped(const std::string& s, char* p) {
     const std::string dumped = json(s).dump(-1, ' ', false, json::error_handler_t::replace);
     std::memcpy(p, dumped.data(), dumped.size());
     return p + dumped.size();
