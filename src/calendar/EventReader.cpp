@@ -239,20 +239,18 @@ void Keep(Walk& w, const CParsedProperty*& kept, const CParsedProperty& p, const
     kept = &p;
 }
 void KeepRule(Walk& w, const CParsedProperty& p) {
+    if (!w.IsTask()) return Keep(w, w.rrule, p, "isRecurring");
     // A task holds no rule, whichever line.
-    if (w.IsTask() && w.rrule != nullptr) w.Took(*w.rrule, "isRecurring", TAKE_RULE);
-    if (w.IsTask()) w.rrule = &p;
-    else Keep(w, w.rrule, p, "isRecurring");
+    if (w.rrule != nullptr) w.Took(*w.rrule, "isRecurring", TAKE_RULE);
+    w.rrule = &p;
 }
 void KeepAlarm(Walk& w, const CParsedProperty& p) { Keep(w, w.alarm, p, "reminderSet"); }
 void KeepDisplayAlarm(Walk& w, const CParsedProperty& p) {
+    if (!w.hasAlarm) return Keep(w, w.displayAlarm, p, "reminderSet");
     // Beside an AALARM no DALARM is the reminder (the last one is noted so
     // after the walk).
-    if (w.hasAlarm && w.displayAlarm != nullptr) w.Took(*w.displayAlarm, "reminderSet", TAKE_MEMBER_TAKEN);
-    if (w.hasAlarm)
-        w.displayAlarm = &p;
-    else
-        Keep(w, w.displayAlarm, p, "reminderSet");
+    if (w.displayAlarm != nullptr) w.Took(*w.displayAlarm, "reminderSet", TAKE_MEMBER_TAKEN);
+    w.displayAlarm = &p;
 }
 void ReadPriority(Walk& w, const CParsedProperty& p) {
     w.item.m_task.m_nPriority = DecimalOf(FirstRef(w, p));

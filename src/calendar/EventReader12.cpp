@@ -74,7 +74,7 @@ private:
     CVCalItem& m_item;
     const CParsedProperty* m_pProperty = nullptr;
     CStringArray m_params;
-    std::vector<const CParsedProperty*> m_rules;  // in text order
+    std::vector<const CParsedProperty*> m_rules;    // in text order
     std::vector<const CParsedProperty*> m_dAlarms;  // in text order
     bool m_bAAlarm = false;
 };

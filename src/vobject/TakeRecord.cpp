@@ -123,7 +123,9 @@ void CTakeRecord::Settle(const CParsedPropertyList& list) {
             if (later.outcome == TAKE_TAKEN) {
                 if (byIndex.empty())
                     for (POSITION pos = list.GetHeadPosition(); pos;) byIndex.push_back(list.GetNext(pos));
-                const auto at = [&](std::int32_t n) { return std::size_t(n) < byIndex.size() ? byIndex[std::size_t(n)] : nullptr; };
+                const auto at = [&](std::int32_t n) {
+                    return std::size_t(n) < byIndex.size() ? byIndex[std::size_t(n)] : nullptr;
+                };
                 const CParsedProperty* a = at(earlier.nProperty);
                 const CParsedProperty* b = at(later.nProperty);
                 if (a && b && SameValue(*a, earlier.nComponent, *b, later.nComponent)) continue;

@@ -203,8 +203,7 @@ struct Counts {
 std::string Squeezed(std::string s) {
     for (const char* escape : {"\\n", "\\N"})
         for (std::size_t at; (at = s.find(escape)) != std::string::npos;) s.replace(at, 2, "\n");
-    s.erase(std::remove_if(s.begin(), s.end(), [](char ch) { return ch == ' ' || ch == '\\' || ch == '\n'; }),
-            s.end());
+    s.erase(std::remove_if(s.begin(), s.end(), [](char ch) { return ch == ' ' || ch == '\\' || ch == '\n'; }), s.end());
     return s;
 }
 
