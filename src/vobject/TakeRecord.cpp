@@ -34,21 +34,18 @@ bool SameMember(const char* a, const char* b) {
     return a == b || (a[0] == b[0] && std::strcmp(a, b) == 0);
 }
 
-// Whether two properties hold one value (the components noted, or the
-// whole values) in one coding: a member written with it again still holds
-// the earlier line's value.
-bool SameValue(const CParsedProperty& a, int aComponent, const CParsedProperty& b, int bComponent) {
-    const VALUE_CODING ca = ScanValueCoding(a), cb = ScanValueCoding(b);
-    if (ca.nEncoding != cb.nEncoding || ca.nCodePage != cb.nCodePage) return false;
-    const CValueComponents& va = a.m_arrValues;
-    const CValueComponents& vb = b.m_arrValues;
-    if (aComponent >= 0 || bComponent >= 0)
-        return aComponent >= 0 && bComponent >= 0 && aComponent < va.GetSize() && bComponent < vb.GetSize() &&
-               va.Ref(aComponent) == vb.Ref(bComponent);
-    if (va.GetSize() != vb.GetSize()) return false;
-    for (int i = 0; i < va.GetSize(); ++i)
-        if (!(va.Ref(i) == vb.Ref(i))) return false;
-    return true;
+// The component (or, for -1, the whole value) decoded.
+CString DecodedValue(const CParsedProperty& prop, int component) {
+    const CValueComponents& values = prop.m_arrValues;
+    CString raw;
+    if (component >= 0 && component < values.GetSize()) raw = values.Ref(component);
+    for (int i = 0; component < 0 && i < values.GetSize(); ++i) {
+        if (i) raw += ';';
+        raw += values.Ref(i);
+    }
+    CString decoded;
+    DecodeCodedValue(ScanValueCoding(prop), raw, decoded);
+    return decoded;
 }
 
 }  // namespace
@@ -128,7 +125,7 @@ void CTakeRecord::Settle(const CParsedPropertyList& list) {
                 };
                 const CParsedProperty* a = at(earlier.nProperty);
                 const CParsedProperty* b = at(later.nProperty);
-                if (a && b && SameValue(*a, earlier.nComponent, *b, later.nComponent)) continue;
+                if (a && b && DecodedValue(*a, earlier.nComponent) == DecodedValue(*b, later.nComponent)) continue;
             }
             earlier.outcome = TAKE_REPLACED;
             earlier.nBy = later.nProperty;
