@@ -163,6 +163,24 @@ PY
   done
 done
 
+# The contact readers keep the first N, TITLE and BDAY: the later line is
+# the one not read, its member taken (notes are joined).
+for phone in "--model Demo-F3" "--family PHONE_MODEL_HSP --model Hsp" "--profile $ROOT/config/profiles/example-p.json"; do
+  # shellcheck disable=SC2086
+  expect 0 "" -- import --type contact --config "$CFG" $phone --report-json "$TMP/report.json" first.vcf
+  python3 - "$TMP/out" "$TMP/report.json" <<'PY' || { echo "  ($phone)"; fail=1; }
+import json, sys
+r = json.load(open(sys.argv[1]))[0]
+report = json.load(open(sys.argv[2]))
+got = (r["lastName"], r["firstName"], r["jobTitle"], r["birthday"], r["note"],
+       [(l["line"], l["property"], l["reason"]) for l in report["losses"]], report["totals"]["replaced"])
+want = ("Roe", "Ann", "Chef", "1980-01-01T00:00:00", "first\r\nsecond",
+        [(7, "N", "member taken"), (8, "TITLE", "member taken"), (9, "BDAY", "member taken")], 0)
+if got != want:
+    print("FAIL: first.vcf", got); sys.exit(1)
+PY
+done
+
 # The cases a report that guessed got wrong. why.vcf: a byte-order mark on a
 # line of its own before the first card; Shift_JIS N and NOTE and an FN
 # with ";" that arrive whole; an N that loses its last three components; a

@@ -368,11 +368,12 @@ TEST(ReadLossExactness, CorpusEvents) {
     EXPECT_GT(counts.taken, 0);
 }
 
-// Our own fixtures: among them lines that a later line replaces.
+// Our own fixtures: among them lines that a later line replaces, and cards
+// whose later lines find their member taken.
 TEST(ReadLossExactness, Fixtures) {
     Counts counts;
     std::vector<std::string> cards, calendars;
-    for (const char* name : {"losses.vcf", "why.vcf", "whole.vcf"})
+    for (const char* name : {"losses.vcf", "why.vcf", "whole.vcf", "first.vcf"})
         cards.push_back(testsupport::ReadFile(testsupport::SourcePath(std::string("tests/fixtures/readloss/") + name)));
     for (const char* name : {"event.vcs", "backup.vcs", "replaced.vcs"})
         calendars.push_back(
