@@ -372,12 +372,15 @@ TEST(ReadLossExactness, CorpusEvents) {
 // whose later lines find their member taken.
 TEST(ReadLossExactness, Fixtures) {
     Counts counts;
-    std::vector<std::string> cards, calendars;
-    for (const char* name : {"losses.vcf", "why.vcf", "whole.vcf", "first.vcf"})
-        cards.push_back(testsupport::ReadFile(testsupport::SourcePath(std::string("tests/fixtures/readloss/") + name)));
-    for (const char* name : {"event.vcs", "backup.vcs", "replaced.vcs"})
-        calendars.push_back(
-            testsupport::ReadFile(testsupport::SourcePath(std::string("tests/fixtures/readloss/") + name)));
+    const auto fixtures = [](std::initializer_list<const char*> names) {
+        std::vector<std::string> texts;
+        for (const char* name : names)
+            texts.push_back(
+                testsupport::ReadFile(testsupport::SourcePath(std::string("tests/fixtures/readloss/") + name)));
+        return texts;
+    };
+    const auto cards = fixtures({"losses.vcf", "why.vcf", "whole.vcf", "first.vcf"});
+    const auto calendars = fixtures({"event.vcs", "backup.vcs", "replaced.vcs"});
     CheckItems<CContactItem>(cards, "VCARD", SYNC_ITEM_CONTACT, counts);
     CheckItems<CCalendarItem>(calendars, "VCALENDAR", SYNC_ITEM_CALENDAR, counts);
     CheckItems<CTaskItem>(calendars, "VCALENDAR", SYNC_ITEM_TASK, counts);
