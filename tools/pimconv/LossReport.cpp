@@ -150,16 +150,145 @@ std::vector<std::string> TextValueComponents(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// Whether a value stands whole as a property value of a written text; the
+// text's values are read at the first question.
+class ValuesOfText {
+public:
+    explicit ValuesOfText(const std::string& text) : m_text(text) {}
+    bool Holds(const std::string& value) {
+        if (!m_read) m_components = TextValueComponents(m_text);
+        m_read = true;
+        std::string crlf;  // the writers end note lines with CR LF
+        for (char c : value) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return std::find(m_components.begin(), m_components.end(), value) != m_components.end() ||
+               std::find(m_components.begin(), m_components.end(), crlf) != m_components.end();
+    }
+
+private:
+    const std::string& m_text;
+    bool m_read = false;
+    std::vector<std::string> m_components;
+};
+
+// The row of a member whose value came back neither as sent nor as it
+// was (def: the member's constructor value).
+FieldLoss MemberLoss(const std::string& key, const ordered_json& value, const ordered_json& back,
+                     const ordered_json* def, ValuesOfText& text) {
+    FieldLoss loss;
+    loss.field = key;
+    loss.sent = value;
+    loss.received = back;
+    const bool backIsDefault = def && *def == back;
+    if (value.is_string() && back.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        const std::string& r = back.get_ref<const std::string&>();
+        loss.sentLength = Utf8Length(s);
+        loss.receivedLength = Utf8Length(r);
+        loss.inText = text.Holds(s);
+        if (r.empty() || backIsDefault)
+            loss.fate = loss.inText ? FieldFate::NotReadBack : FieldFate::NotReceived;
+        else if (r.size() < s.size() && s.compare(0, r.size(), r) == 0)
+            loss.fate = FieldFate::Cut;
+        else
+            loss.fate = FieldFate::Changed;
+    } else {
+        loss.fate = backIsDefault ? FieldFate::NotReceived : FieldFate::Changed;
+    }
+    return loss;
+}
+
+// A member as the record JSON holds it.
+template <class R>
+ordered_json MemberJson(const R& item, const RecordMember<R>& m) {
+    return std::visit(
+        [&](auto member) -> ordered_json {
+            using T = std::remove_cv_t<std::remove_reference_t<decltype(item.*member)>>;
+            if constexpr (std::is_same_v<T, CString>)
+                return (item.*member).str();
+            else if constexpr (std::is_same_v<T, DateTimeValue>)
+                return DateToJson(item.*member);
+            else
+                return item.*member;
+        },
+        m.member);
+}
+
+// Whether two records give a member the same record JSON: texts and
+// numbers by value, dates by their text (to the second).
+template <class R>
+bool SameMember(const R& a, const R& b, const RecordMember<R>& m) {
+    return std::visit(
+        [&](auto member) {
+            using T = std::remove_cv_t<std::remove_reference_t<decltype(a.*member)>>;
+            if constexpr (std::is_same_v<T, DateTimeValue>) {
+                const DateTimeValue &x = a.*member, &y = b.*member;
+                return (x.m_status == y.m_status && x.m_dt == y.m_dt) || DateToJson(x) == DateToJson(y);
+            } else {
+                return a.*member == b.*member;
+            }
+        },
+        m.member);
+}
+
+template <class R>
+constexpr ItemKind KindOfRecord() {
+    if constexpr (std::is_same_v<R, CContactItem>)
+        return ItemKind::Contact;
+    else if constexpr (std::is_same_v<R, CCalendarItem>)
+        return ItemKind::Event;
+    else if constexpr (std::is_same_v<R, CTaskItem>)
+        return ItemKind::Task;
+    else
+        return ItemKind::Memo;
+}
+
+// A record as constructed: its members hold nothing to lose.
+template <class R>
+const R& DefaultRecord() {
+    static const R record;
+    return record;
+}
+
+// Every member of from into to, but except's.
+template <class R>
+void CopyMembers(const R& from, R& to, const RecordMember<R>* except = nullptr) {
+    for (const RecordMember<R>& m : RecordMembers<R>())
+        if (&m != except) std::visit([&](auto field) { to.*field = from.*field; }, m.member);
+}
+
+// The record written by the phone from a copy: the library's writer may
+// change the record it is handed (an event's categories to upper case),
+// and the record checked stays as it was sent.
+template <class R>
+bool ExportCopy(Phone& phone, const R& record, std::string& text, std::string& error,
+                const RecordMember<R>* except = nullptr) {
+    R copy;
+    CopyMembers(record, copy, except);
+    return phone.Export(copy, text, error);
+}
+
+// CompareRecords over the records themselves: a member costs its JSON
+// only when it is a row.
+template <class R>
+std::vector<FieldLoss> CompareRecordsOf(const R& sent, const R& received, ValuesOfText& text) {
+    const R& defaults = DefaultRecord<R>();
+    std::vector<FieldLoss> losses;
+    for (const RecordMember<R>& m : RecordMembers<R>()) {
+        if (IsStoreMember(m.name) || SameMember(sent, defaults, m) || SameMember(sent, received, m)) continue;
+        const ordered_json def = MemberJson(defaults, m);
+        losses.push_back(MemberLoss(m.name, MemberJson(sent, m), MemberJson(received, m), &def, text));
+    }
+    return losses;
+}
+
+}  // namespace
+
 std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, const ordered_json& received,
                                       const std::string& text) {
     const ordered_json& defaults = DefaultRecordJson(kind);
-    const std::vector<std::string> components = TextValueComponents(text);
-    const auto inText = [&](const std::string& value) {
-        std::string crlf;  // the writers end note lines with CR LF
-        for (char c : value) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        return std::find(components.begin(), components.end(), value) != components.end() ||
-               std::find(components.begin(), components.end(), crlf) != components.end();
-    };
+    ValuesOfText values(text);
     std::vector<FieldLoss> losses;
     for (auto it = sent.begin(); it != sent.end(); ++it) {
         const std::string& key = it.key();
@@ -170,26 +299,7 @@ std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, c
         const auto got = received.find(key);
         const ordered_json back = got != received.end() ? *got : ordered_json();
         if (back == value) continue;
-        FieldLoss loss;
-        loss.field = key;
-        loss.sent = value;
-        loss.received = back;
-        const bool backIsDefault = def != defaults.end() && *def == back;
-        if (value.is_string() && back.is_string()) {
-            const std::string s = value.get<std::string>(), r = back.get<std::string>();
-            loss.sentLength = Utf8Length(s);
-            loss.receivedLength = Utf8Length(r);
-            loss.inText = inText(s);
-            if (r.empty() || backIsDefault)
-                loss.fate = loss.inText ? FieldFate::NotReadBack : FieldFate::NotReceived;
-            else if (r.size() < s.size() && s.compare(0, r.size(), r) == 0)
-                loss.fate = FieldFate::Cut;
-            else
-                loss.fate = FieldFate::Changed;
-        } else {
-            loss.fate = backIsDefault ? FieldFate::NotReceived : FieldFate::Changed;
-        }
-        losses.push_back(std::move(loss));
+        losses.push_back(MemberLoss(key, value, back, def != defaults.end() ? &*def : nullptr, values));
     }
     return losses;
 }
@@ -262,14 +372,12 @@ std::vector<std::string> LinesNotIn(const std::string& text, const std::string& 
 // The lines that carry a member: those that change when the member is back
 // at its constructor value. false when the writer converts neither record.
 // withText: the record's text as the phone writes it, when already known.
-bool CarryingLines(Phone& phone, ItemKind kind, const ordered_json& sent, const std::string& key,
-                   const ordered_json& defaults, std::vector<std::string>& lines,
+template <class R>
+bool CarryingLines(Phone& phone, const R& sent, const RecordMember<R>& member, std::vector<std::string>& lines,
                    const std::string* withText = nullptr) {
-    ordered_json without = sent;
-    without[key] = defaults.at(key);
     std::string with, other, error;
-    if (!withText && !phone.Export(kind, nlohmann::json(sent), "", with, error)) return false;
-    if (!phone.Export(kind, nlohmann::json(without), "", other, error)) return false;
+    if (!withText && !ExportCopy(phone, sent, with, error)) return false;
+    if (!ExportCopy(phone, sent, other, error, &member)) return false;
     lines = LinesNotIn(withText ? *withText : with, other);
     return true;
 }
@@ -292,18 +400,18 @@ bool DeclaredSize(const CContentsCap& cap, const AskedProperty& h, UINT& size) {
 // Why the text does not carry a member the full capability's text carries.
 // fullText: the record as the full phone writes it, written at the first
 // call (empty until then).
-void ExplainMissing(Phone& phone, Phone& full, ItemKind kind, const ordered_json& sent, const ordered_json& defaults,
-                    std::string& fullText, FieldLoss& loss) {
+template <class R>
+void ExplainMissing(Phone& phone, Phone& full, const R& sent, const RecordMember<R>& member, std::string& fullText,
+                    FieldLoss& loss) {
     std::vector<std::string> lines;
     std::string error;
-    if (fullText.empty() && !full.Export(kind, nlohmann::json(sent), "", fullText, error)) return;
-    if (!CarryingLines(full, kind, sent, loss.field, defaults, lines, &fullText))
-        return;  // no answer from the full phone
+    if (fullText.empty() && !ExportCopy(full, sent, fullText, error)) return;
+    if (!CarryingLines(full, sent, member, lines, &fullText)) return;  // no answer from the full phone
     if (lines.empty()) {
         loss.reason = MissingReason::NotInLayout;
         return;
     }
-    const CContentsCap* cap = phone.Capability(kind);
+    const CContentsCap* cap = phone.Capability(KindOfRecord<R>());
     if (!cap) return;
     // The first carrying line the phone cannot take names the reason; a
     // member whose lines are all declared with a size stays unexplained.
@@ -340,39 +448,40 @@ UINT SmallestOverrunSize(const CContentsCap& cap, const std::string& text) {
 
 // Text members the writer put whole (or cut to more than the phone keeps)
 // into a property whose declared size is smaller: the phone cuts them.
-void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, const ordered_json& received,
-                     const ordered_json& defaults, const std::string& text, std::vector<FieldLoss>& losses) {
-    const CContentsCap* cap = phone.Capability(kind);
+template <class R>
+void FindCutsByPhone(Phone& phone, const R& sent, const R& received, const std::string& text,
+                     std::vector<FieldLoss>& losses) {
+    const CContentsCap* cap = phone.Capability(KindOfRecord<R>());
     if (!cap) return;
     // Writing the record again for a member that fits every line it can be
     // in would tell nothing.
     const UINT smallest = SmallestOverrunSize(*cap, text);
-    for (auto it = sent.begin(); it != sent.end(); ++it) {
-        const std::string& key = it.key();
-        if (IsStoreMember(key) || !it->is_string()) continue;
-        const auto def = defaults.find(key);
-        if (def == defaults.end() || *def == *it) continue;
-        const auto got = received.find(key);
-        if (got == received.end() || !got->is_string() || got->get<std::string>().empty()) continue;
-        const std::size_t length = Utf8Length(got->get<std::string>());
+    bool added = false;
+    for (const RecordMember<R>& m : RecordMembers<R>()) {
+        const auto* member = std::get_if<CString R::*>(&m.member);
+        if (!member || IsStoreMember(m.name) || SameMember(sent, DefaultRecord<R>(), m)) continue;
+        const std::string& got = (received.**member).str();
+        if (got.empty()) continue;
+        const std::size_t length = Utf8Length(got);
         if (length <= smallest) continue;
-        auto row = std::find_if(losses.begin(), losses.end(), [&](const FieldLoss& f) { return f.field == key; });
+        auto row = std::find_if(losses.begin(), losses.end(), [&](const FieldLoss& f) { return f.field == m.name; });
         if (row != losses.end() && row->fate != FieldFate::Cut) continue;
         std::vector<std::string> lines;
-        if (!CarryingLines(phone, kind, sent, key, defaults, lines, &text)) continue;
+        if (!CarryingLines(phone, sent, m, lines, &text)) continue;
         for (const std::string& line : lines) {
             const AskedProperty h = AskedPropertyOf(line);
             UINT size = 0;
             if (!DeclaredSize(*cap, h, size) || length <= size) continue;
             if (row == losses.end()) {
                 FieldLoss loss;
-                loss.field = key;
-                loss.sent = *it;
-                loss.received = *got;
-                loss.sentLength = Utf8Length(it->get<std::string>());
+                loss.field = m.name;
+                loss.sent = (sent.**member).str();
+                loss.received = got;
+                loss.sentLength = Utf8Length((sent.**member).str());
                 loss.receivedLength = length;
                 loss.inText = true;
                 row = losses.insert(losses.end(), std::move(loss));
+                added = true;
             }
             row->fate = FieldFate::CutByPhone;
             row->property = h.shown;
@@ -380,12 +489,15 @@ void FindCutsByPhone(Phone& phone, ItemKind kind, const ordered_json& sent, cons
             break;
         }
     }
+    if (!added) return;
     // The rows in the record's member order.
-    std::map<std::string, std::size_t> order;
-    std::size_t n = 0;
-    for (auto it = sent.begin(); it != sent.end(); ++it) order[it.key()] = n++;
+    const auto order = [](const FieldLoss& f) {
+        const auto members = RecordMembers<R>();
+        return std::find_if(members.begin(), members.end(), [&](const RecordMember<R>& m) { return f.field == m.name; }) -
+               members.begin();
+    };
     std::stable_sort(losses.begin(), losses.end(),
-                     [&](const FieldLoss& a, const FieldLoss& b) { return order[a.field] < order[b.field]; });
+                     [&](const FieldLoss& a, const FieldLoss& b) { return order(a) < order(b); });
 }
 
 }  // namespace
@@ -400,36 +512,52 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
     return full.Setup(options, warnings, error);
 }
 
-ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full,
-                     const nlohmann::ordered_json* complete) {
+template <class R>
+ItemLoss CheckRecord(Phone& phone, const R& record, Phone* full) {
     ItemLoss item;
-    item.where = JsonPathText(path);
-    ordered_json completed;
-    if (!complete && !CompleteRecordJson(kind, record, path, completed, item.error)) return item;
-    const ordered_json& sent = complete ? *complete : completed;
-    std::string error;
-    if (!phone.Export(kind, record, path, item.text, error)) {
-        item.error = error;
-        return item;
-    }
-    ordered_json received;
-    if (!phone.Import(kind, item.text, received)) {
+    if (!ExportCopy(phone, record, item.text, item.error)) return item;
+    const std::unique_ptr<R> received = phone.Import<R>(item.text);
+    if (!received) {
         item.error = "written, but the phone's own reader does not read the text back";
         return item;
     }
     item.converted = true;
-    item.fields = CompareRecords(kind, sent, received, item.text);
-    if (kind == ItemKind::Memo) return item;
-    const ordered_json& defaults = DefaultRecordJson(kind);
-    std::string fullText;
-    for (FieldLoss& f : item.fields) {
-        if (f.fate != FieldFate::NotReceived) continue;
-        if (phone.UsesProfile())
-            f.reason = MissingReason::NotInProfile;
-        else if (full)
-            ExplainMissing(phone, *full, kind, sent, defaults, fullText, f);
+    ValuesOfText values(item.text);
+    item.fields = CompareRecordsOf(record, *received, values);
+    if constexpr (std::is_same_v<R, CMemoItem>) {
+        return item;
+    } else {
+        std::string fullText;
+        for (FieldLoss& f : item.fields) {
+            if (f.fate != FieldFate::NotReceived) continue;
+            if (phone.UsesProfile()) {
+                f.reason = MissingReason::NotInProfile;
+            } else if (full) {
+                const auto members = RecordMembers<R>();
+                const auto m = std::find_if(members.begin(), members.end(),
+                                            [&](const RecordMember<R>& one) { return f.field == one.name; });
+                ExplainMissing(phone, *full, record, *m, fullText, f);
+            }
+        }
+        FindCutsByPhone(phone, record, *received, item.text, item.fields);
+        return item;
     }
-    FindCutsByPhone(phone, kind, sent, received, defaults, item.text, item.fields);
+}
+
+template ItemLoss CheckRecord(Phone&, const CContactItem&, Phone*);
+template ItemLoss CheckRecord(Phone&, const CCalendarItem&, Phone*);
+template ItemLoss CheckRecord(Phone&, const CTaskItem&, Phone*);
+template ItemLoss CheckRecord(Phone&, const CMemoItem&, Phone*);
+
+ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path,
+                     Phone* full) {
+    ItemLoss item = VisitRecordKind(kind, [&](auto r) {
+        typename decltype(r)::type filled;
+        ItemLoss loss;
+        if (RecordFromJson(record, path, filled, loss.error)) loss = CheckRecord(phone, filled, full);
+        return loss;
+    });
+    item.where = JsonPathText(path);
     return item;
 }
 

@@ -279,7 +279,7 @@ bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlo
         ModelQueryLog* const before = SetModelQueryLog(&trial.asked);
         for (size_t i = 0; i < records.size(); ++i)
             Add(trial.totals,
-                CheckRecord(phone, kind, records[i], JsonChild("", i), nullptr, valid[i] ? &complete[i] : nullptr),
+                CheckRecord(phone, kind, records[i], JsonChild("", i)),
                 sent[i]);
         SetModelQueryLog(before);
         row.totals = trial.totals;
