@@ -73,19 +73,31 @@ void CTakeRecord::NoteRange(const CParsedProperty& prop, int from, int to, TAKE_
 }
 
 // A member that a later line wrote again holds that line's value: the
-// earlier line's take did not last.
+// earlier line's take did not last. One pass from the last note back.
 void CTakeRecord::Settle(const CParsedPropertyList&) {
-    for (std::size_t i = 0; i < m_notes.size(); ++i) {
-        const NOTE& later = m_notes[i];
-        if (!later.pszMember || (later.outcome != TAKE_TAKEN && later.outcome != TAKE_UNDECODABLE)) continue;
-        for (std::size_t j = 0; j < i; ++j) {
-            NOTE& earlier = m_notes[j];
-            if (!earlier.pszMember || earlier.nProperty == later.nProperty || !IsTaken(earlier.outcome)) continue;
-            // Names of one table are one pointer; others are compared.
-            if (earlier.pszMember == later.pszMember ||
-                (earlier.pszMember[0] == later.pszMember[0] && std::strcmp(earlier.pszMember, later.pszMember) == 0))
-                earlier.outcome = TAKE_MEMBER_TAKEN;
-        }
+    std::vector<WRITTEN>& written = m_written;
+    written.clear();
+    // Names of one table are one pointer; others are compared.
+    const auto find = [&](const char* member) -> WRITTEN* {
+        for (WRITTEN& w : written)
+            if (w.pszMember == member) return &w;
+        for (WRITTEN& w : written)
+            if (w.pszMember[0] == member[0] && std::strcmp(w.pszMember, member) == 0) return &w;
+        return nullptr;
+    };
+    for (std::size_t i = m_notes.size(); i-- > 0;) {
+        NOTE& note = m_notes[i];
+        if (!note.pszMember) continue;
+        const bool writes = note.outcome == TAKE_TAKEN || note.outcome == TAKE_UNDECODABLE;
+        if (!writes && !IsTaken(note.outcome)) continue;
+        WRITTEN* later = find(note.pszMember);
+        if (IsTaken(note.outcome) && later && (later->bOthers || later->nProperty != note.nProperty))
+            note.outcome = TAKE_MEMBER_TAKEN;
+        if (!writes) continue;
+        if (!later)
+            written.push_back({note.pszMember, note.nProperty, false});
+        else if (later->nProperty != note.nProperty)
+            later->bOthers = true;
     }
 }
 

@@ -120,6 +120,14 @@ private:
     std::vector<TAKE_LINE> m_dropped;
     std::vector<NOTE> m_notes;
     std::vector<TAKE_PART> m_parts;
+    // Settle: for each member, the last property that wrote it and
+    // whether another one did too (kept for reuse).
+    struct WRITTEN {
+        const char* pszMember;
+        std::int32_t nProperty;
+        bool bOthers;
+    };
+    std::vector<WRITTEN> m_written;
 };
 
 // Null-safe notes for the readers: without a take record they cost one test.

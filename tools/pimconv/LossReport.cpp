@@ -310,62 +310,89 @@ namespace {
 // "TEL;HOME;VOICE:0401" is TEL with HOME and VOICE. The charset and encoding
 // parameters are the line builder's, not part of the question.
 struct AskedProperty {
-    std::string name, param1, param2;
-    std::string shown;  // name and the asked parameters, as the line has them
+    std::string_view head;  // the line up to its ":"
+    std::string_view name, param1, param2;
+    // Name and the asked parameters, as the line has them.
+    std::string Shown() const;
 };
 
-AskedProperty AskedPropertyOf(const std::string& line) {
-    AskedProperty h;
-    const std::string head = line.substr(0, line.find(':'));
-    std::vector<std::string> params;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= head.size(); ++i) {
-        if (i < head.size() && head[i] != ';') continue;
-        const std::string part = head.substr(start, i - start);
-        start = i + 1;
-        if (h.shown.empty()) {
-            h.name = part;
-            h.shown = part;
-            continue;
-        }
-        std::string upper = part;
-        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-        if (upper.rfind("CHARSET=", 0) == 0 || upper.rfind("ENCODING=", 0) == 0) continue;
-        params.push_back(part);
-        h.shown += ";" + part;
+bool IsLineBuilderParameter(std::string_view part) {
+    const auto startsWith = [&](std::string_view word) {
+        if (part.size() < word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(part[i])) != word[i]) return false;
+        return true;
+    };
+    return startsWith("CHARSET=") || startsWith("ENCODING=");
+}
+
+// Calls each(part) for the name (its first part that is not empty) and
+// then for each asked parameter after it.
+template <class Each>
+void ForEachAskedPart(std::string_view head, Each&& each) {
+    bool named = false;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(head.find(';', start), head.size());
+        const std::string_view part = head.substr(start, end - start);
+        if (named ? !IsLineBuilderParameter(part) : !part.empty()) each(part);
+        named = named || !part.empty();
+        if (end == head.size()) break;
+        start = end + 1;
     }
-    if (!params.empty()) h.param1 = params[0];
-    if (params.size() > 1) h.param2 = params[1];
+}
+
+std::string AskedProperty::Shown() const {
+    std::string shown(name);
+    bool first = true;
+    ForEachAskedPart(head, [&](std::string_view part) {
+        if (!first) (shown += ';') += part;
+        first = false;
+    });
+    return shown;
+}
+
+// The asked property of a line; its texts are the line's.
+AskedProperty AskedPropertyOf(std::string_view line) {
+    AskedProperty h;
+    h.head = line.substr(0, line.find(':'));
+    int n = 0;
+    ForEachAskedPart(h.head, [&](std::string_view part) {
+        if (n == 0) h.name = part;
+        if (n == 1) h.param1 = part;
+        if (n == 2) h.param2 = part;
+        ++n;
+    });
     return h;
 }
 
+CString Text(std::string_view text) { return CString(text.data(), int(text.size())); }
+
 // The lines of a text the writers wrote: they fold no line, so a line is
-// what lies between two line ends.
-std::vector<std::string> WrittenLines(const std::string& text) {
-    std::vector<std::string> lines;
+// what lies between two line ends. The lines are the text's.
+template <class Each>
+void ForEachWrittenLine(std::string_view text, Each&& each) {
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        each(line);
         pos = end + 1;
     }
-    return lines;
 }
 
 // The lines of text that other does not have (each as often as it is missing).
 std::vector<std::string> LinesNotIn(const std::string& text, const std::string& other) {
-    const std::vector<std::string> theirs = WrittenLines(other);
-    std::multiset<std::string> rest(theirs.begin(), theirs.end());
+    std::multiset<std::string_view> rest;
+    ForEachWrittenLine(other, [&](std::string_view line) { rest.insert(line); });
     std::vector<std::string> out;
-    for (const std::string& line : WrittenLines(text)) {
+    ForEachWrittenLine(text, [&](std::string_view line) {
         const auto it = rest.find(line);
         if (it != rest.end())
             rest.erase(it);
         else
-            out.push_back(line);
-    }
+            out.emplace_back(line);
+    });
     return out;
 }
 
@@ -386,15 +413,19 @@ bool IsDeclared(const CContentsCap& cap, const AskedProperty& h, UINT& size) {
     CString dataType;
     CONTENTS_ENCODING_TYPE encoding;
     CONTENTS_CHARSET_TYPE charset;
-    return cap.FindProperty(CString(h.name.c_str()), CString(), CString(h.param1.c_str()), CString(h.param2.c_str()),
-                            dataType, size, encoding, charset) == 1;
+    return cap.FindProperty(Text(h.name), CString(), Text(h.param1), Text(h.param2), dataType, size, encoding,
+                            charset) == 1;
 }
 
-// The size a declaration sets for the property, when one does.
+// The size a declaration sets for the property, when one does: the same
+// answer whatever the default asked with. The capability is asked a second
+// time only when the first answer is the default.
 bool DeclaredSize(const CContentsCap& cap, const AskedProperty& h, UINT& size) {
-    const CString name(h.name.c_str()), p1(h.param1.c_str()), p2(h.param2.c_str());
+    const CString name = Text(h.name), p1 = Text(h.param1), p2 = Text(h.param2);
+    size = cap.GetFieldSize(name, p1, p2, UINT_MAX);
+    if (size != UINT_MAX) return true;
     size = cap.GetFieldSize(name, p1, p2, 0);
-    return size == cap.GetFieldSize(name, p1, p2, UINT_MAX);
+    return size == UINT_MAX;
 }
 
 // Why the text does not carry a member the full capability's text carries.
@@ -420,12 +451,12 @@ void ExplainMissing(Phone& phone, Phone& full, const R& sent, const RecordMember
         UINT found = 0, declared = 0;
         if (!IsDeclared(*cap, h, found)) {
             loss.reason = MissingReason::NotDeclared;
-            loss.property = h.shown;
+            loss.property = h.Shown();
             return;
         }
         if (found == 0 || (DeclaredSize(*cap, h, declared) && declared == 0)) {
             loss.reason = MissingReason::SizeZero;
-            loss.property = h.shown;
+            loss.property = h.Shown();
             return;
         }
     }
@@ -436,13 +467,13 @@ void ExplainMissing(Phone& phone, Phone& full, const R& sent, const RecordMember
 // received text stands in the value of a line, which is at least as long).
 UINT SmallestOverrunSize(const CContentsCap& cap, const std::string& text) {
     UINT smallest = UINT_MAX;
-    for (const std::string& line : WrittenLines(text)) {
+    ForEachWrittenLine(text, [&](std::string_view line) {
         const std::size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
+        if (colon == std::string_view::npos) return;
         UINT size = 0;
         if (DeclaredSize(cap, AskedPropertyOf(line), size) && line.size() - colon - 1 > size)
             smallest = std::min(smallest, size);
-    }
+    });
     return smallest;
 }
 
@@ -484,7 +515,7 @@ void FindCutsByPhone(Phone& phone, const R& sent, const R& received, const std::
                 added = true;
             }
             row->fate = FieldFate::CutByPhone;
-            row->property = h.shown;
+            row->property = h.Shown();
             row->declaredSize = size;
             break;
         }

@@ -64,9 +64,9 @@ bool AsRecordJsonCarries(R& record) {
 // kept as read losses), then checked against the target.
 template <class R>
 ItemLoss CheckTextItem(const WorkerPhones& p, ItemKind kind, std::size_t limit, std::size_t index,
-                       PhoneTextItems::Item& text) {
+                       PhoneTextItems::Item& text, CTakeRecord& take) {
     ItemLoss item;
-    CTakeRecord take;
+    take.Begin({});
     std::unique_ptr<R> record;
     if (text.tooLarge) {
         item.error = TooLarge(text, limit);
@@ -198,9 +198,11 @@ int CheckRun::Texts(InputFile& file) {
     OrderedWork<Task, ItemLoss> work(
         m_jobs,
         [&]() -> std::function<ItemLoss(Task&)> {
-            return [p = PhonesOfWorker(), kind = m_kind, limit = m_o.run.maxItemBytes](Task& task) {
+            // One take record for all the worker's items, reused.
+            return [p = PhonesOfWorker(), kind = m_kind, limit = m_o.run.maxItemBytes,
+                    take = std::make_shared<CTakeRecord>()](Task& task) {
                 return VisitRecordKind(kind, [&](auto r) {
-                    return CheckTextItem<typename decltype(r)::type>(p, kind, limit, task.index, task.text);
+                    return CheckTextItem<typename decltype(r)::type>(p, kind, limit, task.index, task.text, *take);
                 });
             };
         },
