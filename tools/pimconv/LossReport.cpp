@@ -23,48 +23,45 @@ using nlohmann::ordered_json;
 constexpr std::size_t kFieldWidth = 36;
 constexpr std::size_t kLossWidth = 44;
 
+// The first `chars` characters of a UTF-8 text and "...".
+std::string CutWithDots(const std::string& text, std::size_t chars) {
+    std::size_t end = 0, n = 0;
+    for (; end < text.size(); ++end)
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && ++n > chars) break;
+    std::string out;
+    out.reserve(end + 3);
+    return out.append(text, 0, end).append("...");
+}
+
 // A value for the table: JSON text, clipped to a readable width.
 std::string Shown(const ordered_json& value) {
     constexpr std::size_t kWidth = 32;
     std::string text;
     if (value.is_string()) {
         // Line breaks as \n, so that a row stays one line.
-        const std::string raw = value.get<std::string>();
-        text = "\"";
+        const std::string& raw = value.get_ref<const std::string&>();
+        text.reserve(raw.size() + 2);
+        text += '"';
         for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-            text +=
-                raw[i] == '\r' || raw[i] == '\n' ? std::string("\\n") : std::string(1, raw[i] == '\t' ? ' ' : raw[i]);
+            const char c = raw[i];
+            if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+            if (c == '\r' || c == '\n')
+                text += "\\n";
+            else
+                text += c == '\t' ? ' ' : c;
         }
-        text += "\"";
+        text += '"';
     } else {
         text = value.dump();
     }
     if (Utf8Length(text) <= kWidth) return text;
-    std::string out;
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > kWidth - 3) break;
-        out += text[i];
-    }
-    return out + "...";
+    return CutWithDots(text, kWidth - 3);
 }
 
 // The text in at most width characters, "..." marking a cut.
 std::string Clipped(const std::string& text, std::size_t width) {
     if (Utf8Length(text) <= width) return text;
-    std::string out;
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > (width > 3 ? width - 3 : 0)) break;
-        out += text[i];
-    }
-    return out + "...";
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-    const std::size_t length = Utf8Length(text);
-    return length >= width ? text : text + std::string(width - length, ' ');
+    return CutWithDots(text, width > 3 ? width - 3 : 0);
 }
 
 }  // namespace
@@ -141,11 +138,13 @@ std::vector<std::string> TextValueComponents(const std::string& text) {
     if (VObjParse(t, text.c_str(), int(text.size()), 1) == 0) read.values.clear();
     VObjTokenizerFree(t);
     std::vector<std::string> out;
-    for (const std::string& value : read.values) {
-        CStringArray parts;
+    out.reserve(read.values.size() * 2);
+    CStringArray parts;
+    for (std::string& value : read.values) {
+        parts.RemoveAll();
         SplitValue(CString(value.data(), int(value.size())), parts);
-        for (int i = 0; i < parts.GetSize(); ++i) out.push_back(parts.ElementAt(i).str());
-        out.push_back(value);  // a value that holds ";" unescaped stands whole too
+        for (int i = 0; i < parts.GetSize(); ++i) out.push_back(std::move(parts.ElementAt(i).str()));
+        out.push_back(std::move(value));  // a value that holds ";" unescaped stands whole too
     }
     return out;
 }
@@ -161,7 +160,8 @@ public:
         if (!m_read) m_components = TextValueComponents(m_text);
         m_read = true;
         std::string crlf;  // the writers end note lines with CR LF
-        for (char c : value) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        crlf.reserve(value.size());
+        for (char c : value) c == '\n' ? crlf.append("\r\n") : crlf.append(1, c);
         return std::find(m_components.begin(), m_components.end(), value) != m_components.end() ||
                std::find(m_components.begin(), m_components.end(), crlf) != m_components.end();
     }
@@ -417,17 +417,6 @@ bool IsDeclared(const CContentsCap& cap, const AskedProperty& h, UINT& size) {
                             charset) == 1;
 }
 
-// The size a declaration sets for the property, when one does: the same
-// answer whatever the default asked with. The capability is asked a second
-// time only when the first answer is the default.
-bool DeclaredSize(const CContentsCap& cap, const AskedProperty& h, UINT& size) {
-    const CString name = Text(h.name), p1 = Text(h.param1), p2 = Text(h.param2);
-    size = cap.GetFieldSize(name, p1, p2, UINT_MAX);
-    if (size != UINT_MAX) return true;
-    size = cap.GetFieldSize(name, p1, p2, 0);
-    return size == UINT_MAX;
-}
-
 // Why the text does not carry a member the full capability's text carries.
 // fullText: the record as the full phone writes it, written at the first
 // call (empty until then).
@@ -448,13 +437,13 @@ void ExplainMissing(Phone& phone, Phone& full, const R& sent, const RecordMember
     // member whose lines are all declared with a size stays unexplained.
     for (const std::string& line : lines) {
         const AskedProperty h = AskedPropertyOf(line);
-        UINT found = 0, declared = 0;
+        UINT found = 0;
         if (!IsDeclared(*cap, h, found)) {
             loss.reason = MissingReason::NotDeclared;
             loss.property = h.Shown();
             return;
         }
-        if (found == 0 || (DeclaredSize(*cap, h, declared) && declared == 0)) {
+        if (found == 0 || phone.DeclaredSize(KindOfRecord<R>(), h.name, h.param1, h.param2) == 0u) {
             loss.reason = MissingReason::SizeZero;
             loss.property = h.Shown();
             return;
@@ -465,14 +454,14 @@ void ExplainMissing(Phone& phone, Phone& full, const R& sent, const RecordMember
 // The smallest size declared for a line of the text whose value is longer
 // than it. A member no longer than that fits every line it can be in (its
 // received text stands in the value of a line, which is at least as long).
-UINT SmallestOverrunSize(const CContentsCap& cap, const std::string& text) {
+UINT SmallestOverrunSize(Phone& phone, ItemKind kind, const std::string& text) {
     UINT smallest = UINT_MAX;
     ForEachWrittenLine(text, [&](std::string_view line) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) return;
-        UINT size = 0;
-        if (DeclaredSize(cap, AskedPropertyOf(line), size) && line.size() - colon - 1 > size)
-            smallest = std::min(smallest, size);
+        const AskedProperty h = AskedPropertyOf(line);
+        const std::optional<UINT> size = phone.DeclaredSize(kind, h.name, h.param1, h.param2);
+        if (size && line.size() - colon - 1 > *size) smallest = std::min(smallest, *size);
     });
     return smallest;
 }
@@ -486,7 +475,7 @@ void FindCutsByPhone(Phone& phone, const R& sent, const R& received, const std::
     if (!cap) return;
     // Writing the record again for a member that fits every line it can be
     // in would tell nothing.
-    const UINT smallest = SmallestOverrunSize(*cap, text);
+    const UINT smallest = SmallestOverrunSize(phone, KindOfRecord<R>(), text);
     bool added = false;
     for (const RecordMember<R>& m : RecordMembers<R>()) {
         const auto* member = std::get_if<CString R::*>(&m.member);
@@ -501,8 +490,9 @@ void FindCutsByPhone(Phone& phone, const R& sent, const R& received, const std::
         if (!CarryingLines(phone, sent, m, lines, &text)) continue;
         for (const std::string& line : lines) {
             const AskedProperty h = AskedPropertyOf(line);
-            UINT size = 0;
-            if (!DeclaredSize(*cap, h, size) || length <= size) continue;
+            const std::optional<UINT> declared = phone.DeclaredSize(KindOfRecord<R>(), h.name, h.param1, h.param2);
+            if (!declared || length <= *declared) continue;
+            const UINT size = *declared;
             if (row == losses.end()) {
                 FieldLoss loss;
                 loss.field = m.name;
@@ -599,11 +589,15 @@ namespace {
 std::string TableRow(const std::vector<std::string>& row, const std::vector<std::size_t>& widths, bool clip) {
     std::string line;
     for (std::size_t c = 0; c < row.size(); ++c) {
-        const std::string cell = clip ? Clipped(row[c], widths[c]) : row[c];
-        line += c + 1 < row.size() ? Padded(cell, std::max(widths[c], Utf8Length(cell)) + 2) : cell;
+        std::string clipped;
+        const std::string& cell = clip ? (clipped = Clipped(row[c], widths[c])) : row[c];
+        line += cell;
+        // Padded to its column and two blanks.
+        const std::size_t length = Utf8Length(cell);
+        if (c + 1 < row.size()) line.append(std::max(widths[c], length) + 2 - length, ' ');
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line + "\n";
+    return line += '\n';
 }
 
 // A JSON text from dump(2) set in at a depth: its line ends are its own
