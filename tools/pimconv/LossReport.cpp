@@ -533,6 +533,11 @@ bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& 
     return full.Setup(options, warnings, error);
 }
 
+bool IsFullCapabilityPhone(const PhoneOptions& target, ItemKind kind) {
+    return kind != ItemKind::Memo && target.profilePath.empty() && target.devinfPath.empty() &&
+           target.needsCapabilities;
+}
+
 template <class R>
 ItemLoss CheckRecord(Phone& phone, const R& record, Phone* full) {
     ItemLoss item;
@@ -548,7 +553,7 @@ ItemLoss CheckRecord(Phone& phone, const R& record, Phone* full) {
     if constexpr (std::is_same_v<R, CMemoItem>) {
         return item;
     } else {
-        std::string fullText;
+        std::string fullText = full == &phone ? item.text : std::string();
         for (FieldLoss& f : item.fields) {
             if (f.fate != FieldFate::NotReceived) continue;
             if (phone.UsesProfile()) {

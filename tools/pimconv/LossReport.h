@@ -100,6 +100,10 @@ std::vector<std::string> TextValueComponents(const std::string& text);
 // property carries a member and whether the layout writes it at all. false
 // (and no reasons to give) for a profile-driven target or memos.
 bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& full);
+// Whether the target is that phone already (no DevInf: it has the full
+// capability), so that it can stand for it: the text it writes of a record
+// is then the full one, written once.
+bool IsFullCapabilityPhone(const PhoneOptions& target, ItemKind kind);
 
 // Writes the record for the phone and reads it back. A record that is not
 // valid JSON for its kind is reported as not converted with the JSON path.

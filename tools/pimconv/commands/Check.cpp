@@ -127,7 +127,9 @@ private:
         if (m_jobs <= 1) return p;
         if (!m_records) p.f = (p.from = WorkerPhone(m_o.from, m_kind)).get();
         p.t = (p.to = WorkerPhone(m_o.to, m_kind)).get();
-        if (m_fullPhone) {
+        if (m_fullPhone == &m_to) {
+            p.fullPhone = p.t;
+        } else if (m_fullPhone) {
             p.full = std::make_shared<Phone>();
             if (!SetupFullCapabilityPhone(m_o.to, m_kind, *p.full))
                 throw std::runtime_error("the full phone is not set up");
@@ -249,7 +251,9 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         return kExitUsage;
     }
     Phone full;  // tells why a field does not arrive
-    Phone* const fullPhone = SetupFullCapabilityPhone(o.to, kind, full) ? &full : nullptr;
+    Phone* const fullPhone = IsFullCapabilityPhone(o.to, kind)                ? &to
+                             : SetupFullCapabilityPhone(o.to, kind, full) ? &full
+                                                                            : nullptr;
     // Each item is written as soon as it is checked, in input order; the
     // writer keeps the counts only.
     LossReportWriter report(out, o.json, o.json ? 0 : TerminalWidth());
