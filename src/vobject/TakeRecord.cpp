@@ -48,6 +48,17 @@ CString DecodedValue(const CParsedProperty& prop, int component) {
     return decoded;
 }
 
+// The "\n" of a text (the stretch between two properties: a line or a few).
+std::size_t CountLineEnds(std::string_view text) {
+    std::size_t n = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); p < end; ++p, ++n) {
+        p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!p) break;
+    }
+    return n;
+}
+
 }  // namespace
 
 void CTakeRecord::Begin(std::string_view text) {
@@ -243,8 +254,7 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
                 at = 0;
                 count = 1;
             }
-            count +=
-                std::size_t(std::count(m_text.begin() + std::ptrdiff_t(at), m_text.begin() + std::ptrdiff_t(to), '\n'));
+            count += CountLineEnds(m_text.substr(at, to - at));
             at = to;
             line.nLine = count;
         }

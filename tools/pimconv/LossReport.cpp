@@ -126,9 +126,8 @@ struct TextValues {
     }
 };
 
-}  // namespace
-
-std::vector<std::string> TextValueComponents(const std::string& text) {
+// The values of a text, each whole, as the tokenizer reads them.
+std::vector<std::string> TokenizedValues(const std::string& text) {
     TextValues read;
     VOBJ_TOKENIZER* t = VObjTokenizerNew('P');
     if (!t) return {};
@@ -137,10 +136,17 @@ std::vector<std::string> TextValueComponents(const std::string& text) {
     VObjSetValueHandler(t, TextValues::OnValue);
     if (VObjParse(t, text.c_str(), int(text.size()), 1) == 0) read.values.clear();
     VObjTokenizerFree(t);
+    return std::move(read.values);
+}
+
+}  // namespace
+
+std::vector<std::string> TextValueComponents(const std::string& text) {
+    std::vector<std::string> values = TokenizedValues(text);
     std::vector<std::string> out;
-    out.reserve(read.values.size() * 2);
+    out.reserve(values.size() * 2);
     CStringArray parts;
-    for (std::string& value : read.values) {
+    for (std::string& value : values) {
         parts.RemoveAll();
         SplitValue(CString(value.data(), int(value.size())), parts);
         for (int i = 0; i < parts.GetSize(); ++i) out.push_back(std::move(parts.ElementAt(i).str()));
@@ -151,14 +157,15 @@ std::vector<std::string> TextValueComponents(const std::string& text) {
 
 namespace {
 
-// Whether a value stands whole as a property value of a written text; the
-// text's values are read at the first question.
+// Whether a value stands whole as a property value of a written text, one
+// of TextValueComponents; the text's values are read at the first
+// question, and only those with a backslash split by SplitValue: the
+// components of the others are what lies between their ";".
 class ValuesOfText {
 public:
     explicit ValuesOfText(const std::string& text) : m_text(text) {}
     bool Holds(const std::string& value) {
-        if (!m_read) m_components = TextValueComponents(m_text);
-        m_read = true;
+        if (!m_read) Read();
         std::string crlf;  // the writers end note lines with CR LF
         crlf.reserve(value.size());
         for (char c : value) c == '\n' ? crlf.append("\r\n") : crlf.append(1, c);
@@ -167,23 +174,47 @@ public:
     }
 
 private:
+    void Read() {
+        m_read = true;
+        m_values = TokenizedValues(m_text);
+        CStringArray parts;
+        for (const std::string& value : m_values) {
+            if (value.find('\\') == std::string::npos) continue;
+            parts.RemoveAll();
+            SplitValue(CString(value.data(), int(value.size())), parts);
+            for (int i = 0; i < parts.GetSize(); ++i) m_split.push_back(std::move(parts.ElementAt(i).str()));
+        }
+        for (const std::string& split : m_split) m_components.push_back(split);
+        for (const std::string_view value : m_values) {
+            m_components.push_back(value);
+            if (value.find('\\') != std::string_view::npos || value.find(';') == std::string_view::npos) continue;
+            for (std::size_t at = 0;;) {
+                const std::size_t end = std::min(value.find(';', at), value.size());
+                m_components.push_back(value.substr(at, end - at));
+                if (end == value.size()) break;
+                at = end + 1;
+            }
+        }
+    }
+
     const std::string& m_text;
     bool m_read = false;
-    std::vector<std::string> m_components;
+    std::vector<std::string> m_values, m_split;
+    std::vector<std::string_view> m_components;  // of the two
 };
 
 // The row of a member whose value came back neither as sent nor as it
 // was (def: the member's constructor value).
-FieldLoss MemberLoss(const std::string& key, const ordered_json& value, const ordered_json& back,
-                     const ordered_json* def, ValuesOfText& text) {
+FieldLoss MemberLoss(const std::string& key, ordered_json value, ordered_json back, const ordered_json* def,
+                     ValuesOfText& text) {
     FieldLoss loss;
     loss.field = key;
-    loss.sent = value;
-    loss.received = back;
-    const bool backIsDefault = def && *def == back;
-    if (value.is_string() && back.is_string()) {
-        const std::string& s = value.get_ref<const std::string&>();
-        const std::string& r = back.get_ref<const std::string&>();
+    loss.sent = std::move(value);
+    loss.received = std::move(back);
+    const bool backIsDefault = def && *def == loss.received;
+    if (loss.sent.is_string() && loss.received.is_string()) {
+        const std::string& s = loss.sent.get_ref<const std::string&>();
+        const std::string& r = loss.received.get_ref<const std::string&>();
         loss.sentLength = Utf8Length(s);
         loss.receivedLength = Utf8Length(r);
         loss.inText = text.Holds(s);
@@ -297,9 +328,9 @@ std::vector<FieldLoss> CompareRecords(ItemKind kind, const ordered_json& sent, c
         const auto def = defaults.find(key);
         if (def != defaults.end() && *def == value) continue;  // nothing to lose
         const auto got = received.find(key);
-        const ordered_json back = got != received.end() ? *got : ordered_json();
+        ordered_json back = got != received.end() ? *got : ordered_json();
         if (back == value) continue;
-        losses.push_back(MemberLoss(key, value, back, def != defaults.end() ? &*def : nullptr, values));
+        losses.push_back(MemberLoss(key, value, std::move(back), def != defaults.end() ? &*def : nullptr, values));
     }
     return losses;
 }

@@ -55,7 +55,7 @@ bool AsRecordJsonCarries(R& record) {
     for (const RecordMember<R>& m : RecordMembers<R>()) {
         const auto* date = std::get_if<DateTimeValue R::*>(&m.member);
         std::string reason;
-        if (date && !DateFromJson(DateToJson(record.**date), record.**date, reason)) return false;
+        if (date && !DateThroughJson(record.**date, reason)) return false;
     }
     return true;
 }
