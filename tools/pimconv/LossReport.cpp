@@ -545,7 +545,8 @@ void FindCutsByPhone(Phone& phone, const R& sent, const R& received, const std::
     // The rows in the record's member order.
     const auto order = [](const FieldLoss& f) {
         const auto members = RecordMembers<R>();
-        return std::find_if(members.begin(), members.end(), [&](const RecordMember<R>& m) { return f.field == m.name; }) -
+        return std::find_if(members.begin(), members.end(),
+                            [&](const RecordMember<R>& m) { return f.field == m.name; }) -
                members.begin();
     };
     std::stable_sort(losses.begin(), losses.end(),
@@ -606,8 +607,7 @@ template ItemLoss CheckRecord(Phone&, const CCalendarItem&, Phone*);
 template ItemLoss CheckRecord(Phone&, const CTaskItem&, Phone*);
 template ItemLoss CheckRecord(Phone&, const CMemoItem&, Phone*);
 
-ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path,
-                     Phone* full) {
+ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path, Phone* full) {
     ItemLoss item = VisitRecordKind(kind, [&](auto r) {
         typename decltype(r)::type filled;
         ItemLoss loss;

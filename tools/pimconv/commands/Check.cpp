@@ -251,9 +251,9 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         return kExitUsage;
     }
     Phone full;  // tells why a field does not arrive
-    Phone* const fullPhone = IsFullCapabilityPhone(o.to, kind)                ? &to
+    Phone* const fullPhone = IsFullCapabilityPhone(o.to, kind)            ? &to
                              : SetupFullCapabilityPhone(o.to, kind, full) ? &full
-                                                                            : nullptr;
+                                                                          : nullptr;
     // Each item is written as soon as it is checked, in input order; the
     // writer keeps the counts only.
     LossReportWriter report(out, o.json, o.json ? 0 : TerminalWidth());

@@ -62,7 +62,8 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
             ImportedItem done;
             PhoneTextItems::Item& item = task.item;
             take->Begin({});
-            std::unique_ptr<R> record = item.tooLarge ? nullptr : p->Import<R>(item.text, report ? take.get() : nullptr);
+            std::unique_ptr<R> record =
+                item.tooLarge ? nullptr : p->Import<R>(item.text, report ? take.get() : nullptr);
             if (!record) return done;
             done.ok = true;
             if (report && kind != ItemKind::Memo) done.losses = ItemReadLosses(*take, item, task.index);
