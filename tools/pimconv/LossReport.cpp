@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "capability/ContentsCap.h"
 #include "pimconv/JsonPath.h"
@@ -282,6 +285,15 @@ const R& DefaultRecord() {
     return record;
 }
 
+// The member of a record JSON key; the key is one of a row's.
+template <class R>
+std::size_t MemberIndex(const std::string& key) {
+    const auto members = RecordMembers<R>();
+    return std::size_t(
+        std::find_if(members.begin(), members.end(), [&](const RecordMember<R>& m) { return key == m.name; }) -
+        members.begin());
+}
+
 // Every member of from into to, but except's.
 template <class R>
 void CopyMembers(const R& from, R& to, const RecordMember<R>* except = nullptr) {
@@ -543,14 +555,9 @@ void FindCutsByPhone(Phone& phone, const R& sent, const R& received, const std::
     }
     if (!added) return;
     // The rows in the record's member order.
-    const auto order = [](const FieldLoss& f) {
-        const auto members = RecordMembers<R>();
-        return std::find_if(members.begin(), members.end(),
-                            [&](const RecordMember<R>& m) { return f.field == m.name; }) -
-               members.begin();
-    };
-    std::stable_sort(losses.begin(), losses.end(),
-                     [&](const FieldLoss& a, const FieldLoss& b) { return order(a) < order(b); });
+    std::stable_sort(losses.begin(), losses.end(), [](const FieldLoss& a, const FieldLoss& b) {
+        return MemberIndex<R>(a.field) < MemberIndex<R>(b.field);
+    });
 }
 
 }  // namespace
@@ -591,10 +598,7 @@ ItemLoss CheckRecord(Phone& phone, const R& record, Phone* full) {
             if (phone.UsesProfile()) {
                 f.reason = MissingReason::NotInProfile;
             } else if (full) {
-                const auto members = RecordMembers<R>();
-                const auto m = std::find_if(members.begin(), members.end(),
-                                            [&](const RecordMember<R>& one) { return f.field == one.name; });
-                ExplainMissing(phone, *full, record, *m, fullText, f);
+                ExplainMissing(phone, *full, record, RecordMembers<R>()[MemberIndex<R>(f.field)], fullText, f);
             }
         }
         FindCutsByPhone(phone, record, *received, item.text, item.fields);
