@@ -11,6 +11,7 @@
 #include <emscripten/val.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "pimconv/Converter.h"
 #include "pimconv/InputFile.h"
 #include "pimconv/JsonPath.h"
 #include "pimconv/LossReport.h"
@@ -49,6 +51,10 @@ std::string BareName(const std::string& name, const std::string& fallback) {
     return bare;
 }
 
+// The fixed clock the page set (setNow), local time: a phone of a zone of
+// its own reads it in that zone, as the tool reads --now in --tz's.
+std::string g_now;
+
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -59,6 +65,24 @@ emscripten::val Bytes(const std::string& text) {
     emscripten::val bytes = emscripten::val::global("Uint8Array").new_(text.size());
     bytes.call<void>("set", emscripten::val(emscripten::typed_memory_view(text.size(), text.data())));
     return bytes;
+}
+
+// The tzdata zones the module carries (web/zoneinfo.py): the files under
+// their names, and the names that are links to them made links here.
+constexpr const char* kZoneFolder = "/usr/share/zoneinfo";
+
+void MakeZoneLinks() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    std::ifstream links(DataDirectory() + "/zone-links");
+    std::string name, target;
+    std::error_code ignored;
+    while (links >> name >> target) {
+        const std::filesystem::path link = std::filesystem::path(kZoneFolder) / name;
+        std::filesystem::create_directories(link.parent_path(), ignored);
+        std::filesystem::create_symlink(std::filesystem::path(kZoneFolder) / target, link, ignored);
+    }
 }
 
 // Each phone has a folder of its own for its files; the loaders read them
@@ -86,11 +110,13 @@ public:
     WebPhone() : m_folder("/phones/" + std::to_string(++s_count)) {}
 
     // options: {"kind", "family", "model", "orderedEmail", "configName",
-    // "devinfName", "profileName"}; a file is given when its name is.
-    // Gives {"ok", "error", "warnings"}.
+    // "devinfName", "profileName", "tz"}; a file is given when its name is;
+    // "tz" is a tzdata name (zoneNames) as the tool's --tz, and without it
+    // the phone converts in the browser's zone. Gives {"ok", "error",
+    // "option" (of the error, "tz" for a zone not known), "warnings"}.
     std::string Setup(const std::string& optionsJson, const std::string& config, const std::string& devinf,
                       const std::string& profile) {
-        ordered_json result{{"ok", false}, {"error", ""}, {"warnings", ordered_json::array()}};
+        ordered_json result{{"ok", false}, {"error", ""}, {"option", ""}, {"warnings", ordered_json::array()}};
         const nlohmann::json options = nlohmann::json::parse(optionsJson, nullptr, false);
         ItemKind kind;
         if (!options.is_object() || !options.contains("kind") || !options["kind"].is_string() ||
@@ -127,12 +153,21 @@ public:
         m_ready = false;
         std::vector<std::string> warnings;
         PhoneSetupError why;
+        MakeZoneLinks();
+        if (!m_clock.Setup(textOf("tz"), g_now, why)) {
+            result["error"] = why.option + ": " + why.message;
+            result["option"] = why.option;
+            return Dump(result);
+        }
         o.needsCapabilities = kind != ItemKind::Memo;
         if (kind == ItemKind::Contact)
             o.contentType = "text/x-vcard";
         else if (kind != ItemKind::Memo)
             o.contentType = "text/x-vcalendar";
-        m_ready = m_phone.Setup(o, warnings, why);
+        {
+            CPhoneScope scope(Settings());
+            m_ready = m_phone.Setup(o, warnings, why);
+        }
         m_kind = kind;
         m_options = o;
         for (const std::string& w : warnings) result["warnings"].push_back(w);
@@ -142,6 +177,9 @@ public:
     }
 
     Phone& Get() { return m_phone; }
+    // The zone and clock of the phone's conversions: a CPhoneScope of them
+    // goes around each.
+    PhoneSettings Settings() { return PhoneSettings{nullptr, nullptr, m_clock.Zone(), m_clock.Now(), {}}; }
     bool Ready() const { return m_ready; }
     ItemKind Kind() const { return m_kind; }
 
@@ -150,6 +188,7 @@ public:
     Phone* Full() {
         if (!m_full) {
             Folder here(m_folder);
+            CPhoneScope scope(Settings());
             m_full = std::make_unique<Phone>();
             m_fullReady = SetupFullCapabilityPhone(m_options, m_kind, *m_full);
         }
@@ -165,6 +204,7 @@ private:
     PhoneOptions m_options;
     std::unique_ptr<Phone> m_full;
     bool m_fullReady = false;
+    ZoneClock m_clock;
 };
 
 // One phone text read with the old phone, a batch of items at a time so
@@ -205,6 +245,7 @@ public:
     std::string Next(int most) {
         std::string out = "[";
         PhoneTextItems::Item item;
+        CPhoneScope scope(m_from->Settings());
         for (int n = 0; n < most && m_text.Next(item); ++n) {
             const size_t index = m_items.size();
             Kept kept;
@@ -274,6 +315,7 @@ public:
     emscripten::val Convert(WebPhone& to, size_t begin, size_t most) {
         std::string text;
         ordered_json errors = ordered_json::array();
+        CPhoneScope scope(to.Settings());
         for (size_t i = begin; i < m_items.size() && i < begin + most; ++i) {
             const Kept& kept = m_items[i];
             const std::string where = ItemPlace(m_name, i, kept.item);
@@ -303,6 +345,7 @@ public:
     // items of check --json for a phone text.
     std::string Check(WebPhone& to, size_t begin, size_t most) {
         std::vector<ItemLoss> report;
+        CPhoneScope scope(to.Settings());
         Phone* full = to.Full();
         for (size_t i = begin; i < m_items.size() && i < begin + most; ++i) {
             const Kept& kept = m_items[i];
@@ -351,12 +394,27 @@ std::string ExampleConfiguration() {
 bool SetNow(const std::string& now) {
     if (now.empty()) {
         platform::UseSystemClock();
+        g_now.clear();
         return true;
     }
     RunOptions o;
     o.now = now;
     std::string error;
-    return ApplyClock(o, error);
+    if (!ApplyClock(o, error)) return false;
+    g_now = now;
+    return true;
+}
+
+// The names of the zones a phone's "tz" takes, sorted: a JSON array.
+std::string ZoneNames() {
+    MakeZoneLinks();
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(kZoneFolder, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+        if (!it->is_directory()) names.push_back(it->path().lexically_relative(kZoneFolder).string());
+    std::sort(names.begin(), names.end());
+    return Dump(ordered_json(names));
 }
 
 struct DataDirectorySetting {
@@ -382,4 +440,5 @@ EMSCRIPTEN_BINDINGS(pimconv) {
         .function("check", &TextRead::Check);
     function("exampleConfiguration", &pimconv::ExampleConfiguration);
     function("setNow", &pimconv::SetNow);
+    function("zoneNames", &pimconv::ZoneNames);
 }

@@ -176,6 +176,7 @@ struct Walk {
     CVCalItem& item;
     WalkOptions options;
     bool hasSummary = false;
+    bool hasAlarm = false;  // an AALARM the walk will keep
     bool useTimeZone = false;
     DATE_READING dates;
     int tzOffset = 0;
@@ -232,9 +233,25 @@ void ReadDue(Walk& w, const CParsedProperty& p) {
     w.item.m_task.m_dtDue = ParseDateTimeForModel(FirstRef(w, p), w.dates);
     if (w.IsTask()) w.TookDate(p, "due", w.item.m_task.m_dtDue);
 }
-void KeepRule(Walk& w, const CParsedProperty& p) { w.rrule = &p; }
-void KeepAlarm(Walk& w, const CParsedProperty& p) { w.alarm = &p; }
-void KeepDisplayAlarm(Walk& w, const CParsedProperty& p) { w.displayAlarm = &p; }
+// The last of each is the one read; an earlier one is never read.
+void Keep(Walk& w, const CParsedProperty*& kept, const CParsedProperty& p, const char* member) {
+    if (kept != nullptr && w.options.pTake) w.options.pTake->Replaced(*kept, p, member);
+    kept = &p;
+}
+void KeepRule(Walk& w, const CParsedProperty& p) {
+    if (!w.IsTask()) return Keep(w, w.rrule, p, "isRecurring");
+    // A task holds no rule, whichever line.
+    if (w.rrule != nullptr) w.Took(*w.rrule, "isRecurring", TAKE_RULE);
+    w.rrule = &p;
+}
+void KeepAlarm(Walk& w, const CParsedProperty& p) { Keep(w, w.alarm, p, "reminderSet"); }
+void KeepDisplayAlarm(Walk& w, const CParsedProperty& p) {
+    if (!w.hasAlarm) return Keep(w, w.displayAlarm, p, "reminderSet");
+    // Beside an AALARM no DALARM is the reminder (the last one is noted so
+    // after the walk).
+    if (w.displayAlarm != nullptr) w.Took(*w.displayAlarm, "reminderSet", TAKE_MEMBER_TAKEN);
+    w.displayAlarm = &p;
+}
 void ReadPriority(Walk& w, const CParsedProperty& p) {
     w.item.m_task.m_nPriority = DecimalOf(FirstRef(w, p));
     if (w.IsTask()) w.Took(p, "priority");
@@ -365,8 +382,9 @@ void WalkList(const CParsedPropertyList& list, const CConfigA& model, CVCalItem&
     w.dates = DateReadingForModel();
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));
-        if (SameText(NameOf(*property), PropertyName(VCAL_SUMMARY).str()) && !property->m_arrValues.IsEmpty())
-            w.hasSummary = true;
+        if (property->m_arrValues.IsEmpty()) continue;
+        if (SameText(NameOf(*property), PropertyName(VCAL_SUMMARY).str())) w.hasSummary = true;
+        if (SameText(NameOf(*property), PropertyName(VCAL_AALARM).str())) w.hasAlarm = true;
     }
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* property = static_cast<const CParsedProperty*>(list.GetNext(pos));

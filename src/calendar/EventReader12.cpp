@@ -23,7 +23,7 @@ public:
     ProfileEventReader(const CDeviceProfile& profile, CVCalItem& item) : m_profile(profile), m_item(item) {}
 
     void Read(const CParsedProperty& property);
-    // After the walk: the rules, which read the start, and a DALARM that
+    // After the walk: the rules, which read the start, and the DALARM that
     // stands for an AALARM the item does not have.
     void Finish();
 
@@ -74,8 +74,8 @@ private:
     CVCalItem& m_item;
     const CParsedProperty* m_pProperty = nullptr;
     CStringArray m_params;
-    std::vector<const CParsedProperty*> m_rules;  // in text order
-    const CParsedProperty* m_pDAlarm = nullptr;
+    std::vector<const CParsedProperty*> m_rules;    // in text order
+    std::vector<const CParsedProperty*> m_dAlarms;  // in text order
     bool m_bAAlarm = false;
 };
 
@@ -95,7 +95,7 @@ void ProfileEventReader::Read(const CParsedProperty& property) {
     }
     if (name == "AALARM") m_bAAlarm = true;
     if (name == "DALARM") {
-        m_pDAlarm = &property;
+        m_dAlarms.push_back(&property);
         return;
     }
 
@@ -123,14 +123,22 @@ void ProfileEventReader::Finish() {
         if (m_item.m_nCategory == kCalendarCode) ReadEvent("RRULE");
     }
     // Many phones give a reminder as DALARM alone; with an AALARM beside it
-    // the AALARM is the reminder.
-    if (m_pDAlarm != nullptr && !m_bAAlarm) {
-        Take(*m_pDAlarm);
-        if (m_item.m_nCategory == kCalendarCode)
-            ReadEvent("AALARM");
-        else
-            ReadTask("AALARM");
+    // the AALARM is the reminder. Of several DALARMs the last is read.
+    if (m_dAlarms.empty()) return;
+    const CParsedProperty& last = *m_dAlarms.back();
+    for (const CParsedProperty* alarm : m_dAlarms) {
+        Take(*alarm);
+        if (m_bAAlarm)
+            Took(nullptr, TAKE_MEMBER_TAKEN);
+        else if (alarm != &last && m_pTake)
+            m_pTake->Replaced(*alarm, last, m_item.m_nCategory == kCalendarCode ? "reminderSet" : "reminder");
     }
+    if (m_bAAlarm) return;
+    Take(last);
+    if (m_item.m_nCategory == kCalendarCode)
+        ReadEvent("AALARM");
+    else
+        ReadTask("AALARM");
 }
 
 void ProfileEventReader::ReadEvent(const CString& name) {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ZoneFile.h"
+
 namespace platform {
 
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -223,12 +225,14 @@ const ThreadClock* GetThreadClock() { return t_clock; }
 
 namespace {
 
+constexpr const char* kZoneFolder = "/usr/share/zoneinfo/";
+
 // Whether tzdata has a zone of that name.
 bool IsZoneName(const char* name) {
     if (!name || !*name) return false;
     // tzdata names only; a relative path into the zone folder is all TZ takes.
     if (name[0] == '/' || std::strstr(name, "..")) return false;
-    std::string path = std::string("/usr/share/zoneinfo/") + name;
+    std::string path = std::string(kZoneFolder) + name;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
         char magic[4] = {};
         size_t got = std::fread(magic, 1, 4, f);
@@ -272,6 +276,11 @@ void UseSystemClock() {
 
 bool ZoneOfName(const char* name, int year, TIME_ZONE_INFORMATION& tzi) {
     if (!IsZoneName(name)) return false;
+#ifdef __EMSCRIPTEN__
+    // WebAssembly's C library takes local time from the browser whatever TZ
+    // says: the zone file is read on its own.
+    return ZoneOfFile((std::string(kZoneFolder) + name).c_str(), year, tzi);
+#else
     // The C library reads a zone through TZ only: set it for the derivation
     // and put it back, under the lock the system zone's derivations take.
     std::lock_guard<std::mutex> lock(TheSource().mutex);
@@ -285,31 +294,37 @@ bool ZoneOfName(const char* name, int year, TIME_ZONE_INFORMATION& tzi) {
         unsetenv("TZ");
     tzset();
     return true;
+#endif
 }
 
-TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {
-    tzset();
-    const std::time_t start = std::time_t(DaysFromCivil(year, 1, 1) * 86400) - 86400;
-    const std::time_t end = std::time_t(DaysFromCivil(year + 1, 1, 1) * 86400) + 86400;
+namespace {
+
+// The quantities of a zone for a year from the offsets it has in force
+// (seconds east of UTC, and whether daylight time) and the names of its
+// two times.
+template <class OffsetOf>
+TIME_ZONE_INFORMATION DeriveZone(int year, OffsetOf offsetAt, const char* standardName, const char* daylightName) {
+    const std::int64_t start = DaysFromCivil(year, 1, 1) * 86400 - 86400;
+    const std::int64_t end = DaysFromCivil(year + 1, 1, 1) * 86400 + 86400;
     int dst0;
-    long off0 = OffsetAt(start, &dst0);
+    long off0 = offsetAt(start, &dst0);
     long stdOff = dst0 ? 0 : off0, dstOff = 0;
     bool haveStd = !dst0, haveDst = dst0;
     if (dst0) dstOff = off0;
-    std::optional<std::time_t> toDst, toStd;
+    std::optional<std::int64_t> toDst, toStd;
     // Walk the year in 6-hour steps; bisect each change of offset to the second.
-    std::time_t prev = start;
+    std::int64_t prev = start;
     long prevOff = off0;
     int prevDst = dst0;
-    for (std::time_t t = start + 6 * 3600; t <= end; t += 6 * 3600) {
+    for (std::int64_t t = start + 6 * 3600; t <= end; t += 6 * 3600) {
         int dst;
-        long off = OffsetAt(t, &dst);
+        long off = offsetAt(t, &dst);
         if (off != prevOff || dst != prevDst) {
-            std::time_t lo = prev, hi = t;
+            std::int64_t lo = prev, hi = t;
             while (hi - lo > 1) {
-                std::time_t mid = lo + (hi - lo) / 2;
+                std::int64_t mid = lo + (hi - lo) / 2;
                 int md;
-                long mo = OffsetAt(mid, &md);
+                long mo = offsetAt(mid, &md);
                 if (mo == prevOff && md == prevDst)
                     lo = mid;
                 else
@@ -339,7 +354,7 @@ TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {
         tzi.DaylightDate = RuleFromLocal(std::int64_t(*toDst) + stdOff);
         tzi.StandardDate = RuleFromLocal(std::int64_t(*toStd) + dstOff);
     }
-    const char* names[2] = {tzname[0], tzname[1]};
+    const char* names[2] = {standardName, daylightName};
     // tzdata marks some zones' winter time as daylight time with a negative
     // saving (Europe/Dublin: IST in summer is "standard", GMT in winter
     // "daylight"). The host reports such a zone the other way round, with
@@ -357,6 +372,23 @@ TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {
         for (int i = 0; names[k] && names[k][i] && i < 31; ++i) dst[i] = WCHAR(static_cast<unsigned char>(names[k][i]));
     }
     return tzi;
+}
+
+}  // namespace
+
+TIME_ZONE_INFORMATION DeriveZoneFromSystem(int year) {
+    tzset();
+    return DeriveZone(
+        year, [](std::int64_t t, int* isDst) { return OffsetAt(std::time_t(t), isDst); }, tzname[0], tzname[1]);
+}
+
+bool ZoneOfFile(const char* path, int year, TIME_ZONE_INFORMATION& tzi) {
+    ZoneFile file;
+    if (!file.Read(path)) return false;
+    tzi = DeriveZone(
+        year, [&](std::int64_t t, int* isDst) { return file.OffsetAt(t, isDst); }, file.StandardName().c_str(),
+        file.DaylightName().c_str());
+    return true;
 }
 
 std::int64_t UtcToLocalSeconds(const TIME_ZONE_INFORMATION& tzi, std::int64_t utc, bool* isDaylight) {

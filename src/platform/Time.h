@@ -108,8 +108,13 @@ const ThreadClock* GetThreadClock();
 // zone's would be with TZ set to its name, the process-wide zone left as it
 // is: a zone for one thread (ThreadClock). false when tzdata has no such
 // zone. It sets TZ for a moment: call it while no other code of the process
-// reads the C library's zone.
+// reads the C library's zone. In a WebAssembly module, whose C library
+// knows the browser's zone alone, it reads the zone file (ZoneOfFile).
 bool ZoneOfName(const char* name, int year, TIME_ZONE_INFORMATION& tzi);
+
+// The same quantities from a tzdata zone file read without the C library
+// (ZoneFile); false when it is no zone file.
+bool ZoneOfFile(const char* path, int year, TIME_ZONE_INFORMATION& tzi);
 
 // The quantities the system zone reports for the given year, derived from the
 // C library's zone (TZ) by locating the year's transitions.

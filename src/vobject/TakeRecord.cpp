@@ -15,12 +15,37 @@ bool Blank(const CString& text) {
     return true;
 }
 
+// What a component came to, from its notes.
+struct Outcome {
+    bool noted = false;
+    TAKE_OUTCOME outcome = TAKE_NO_MEMBER;
+    const char* member = nullptr;
+    std::int32_t by = -1;
+};
+
 // Of several notes on one component, a take wins; otherwise the last says why.
-void Merge(bool& noted, TAKE_OUTCOME& outcome, const char*& member, TAKE_OUTCOME next, const char* nextMember) {
-    if (noted && IsTaken(outcome) && !IsTaken(next)) return;
-    noted = true;
-    outcome = next;
-    member = nextMember;
+void Merge(Outcome& o, TAKE_OUTCOME next, const char* nextMember, std::int32_t nextBy) {
+    if (o.noted && IsTaken(o.outcome) && !IsTaken(next)) return;
+    o = {true, next, nextMember, nextBy};
+}
+
+bool SameMember(const char* a, const char* b) {
+    // Names of one table are one pointer; others are compared.
+    return a == b || (a[0] == b[0] && std::strcmp(a, b) == 0);
+}
+
+// The component (or, for -1, the whole value) decoded.
+CString DecodedValue(const CParsedProperty& prop, int component) {
+    const CValueComponents& values = prop.m_arrValues;
+    CString raw;
+    if (component >= 0 && component < values.GetSize()) raw = values.Ref(component);
+    for (int i = 0; component < 0 && i < values.GetSize(); ++i) {
+        if (i) raw += ';';
+        raw += values.Ref(i);
+    }
+    CString decoded;
+    DecodeCodedValue(ScanValueCoding(prop), raw, decoded);
+    return decoded;
 }
 
 }  // namespace
@@ -72,19 +97,38 @@ void CTakeRecord::NoteRange(const CParsedProperty& prop, int from, int to, TAKE_
     for (int i = from; i <= to; ++i) Note(prop, i, outcome);
 }
 
+void CTakeRecord::Replaced(const CParsedProperty& prop, const CParsedProperty& by, const char* pszMember) {
+    m_notes.push_back({prop.Index(), -1, TAKE_REPLACED, pszMember, by.Index()});
+}
+
 // A member that a later line wrote again holds that line's value: the
-// earlier line's take did not last.
-void CTakeRecord::Settle(const CParsedPropertyList&) {
-    for (std::size_t i = 0; i < m_notes.size(); ++i) {
+// earlier line's take did not last. The last write names the line the
+// member holds for every earlier take it undid, so the lines between point
+// there too; a line of the same value lost nothing.
+void CTakeRecord::Settle(const CParsedPropertyList& list) {
+    std::vector<const CParsedProperty*> byIndex;
+    for (std::size_t i = m_notes.size(); i-- > 0;) {
         const NOTE& later = m_notes[i];
-        if (!later.pszMember || (later.outcome != TAKE_TAKEN && later.outcome != TAKE_UNDECODABLE)) continue;
+        if (!later.pszMember ||
+            (later.outcome != TAKE_TAKEN && later.outcome != TAKE_UNDECODABLE && later.outcome != TAKE_RULE))
+            continue;
         for (std::size_t j = 0; j < i; ++j) {
             NOTE& earlier = m_notes[j];
-            if (!earlier.pszMember || earlier.nProperty == later.nProperty || !IsTaken(earlier.outcome)) continue;
-            // Names of one table are one pointer; others are compared.
-            if (earlier.pszMember == later.pszMember ||
-                (earlier.pszMember[0] == later.pszMember[0] && std::strcmp(earlier.pszMember, later.pszMember) == 0))
-                earlier.outcome = TAKE_MEMBER_TAKEN;
+            if (!earlier.pszMember || earlier.nProperty == later.nProperty || !IsTaken(earlier.outcome) ||
+                !SameMember(earlier.pszMember, later.pszMember))
+                continue;
+            if (later.outcome == TAKE_TAKEN) {
+                if (byIndex.empty())
+                    for (POSITION pos = list.GetHeadPosition(); pos;) byIndex.push_back(list.GetNext(pos));
+                const auto at = [&](std::int32_t n) {
+                    return std::size_t(n) < byIndex.size() ? byIndex[std::size_t(n)] : nullptr;
+                };
+                const CParsedProperty* a = at(earlier.nProperty);
+                const CParsedProperty* b = at(later.nProperty);
+                if (a && b && DecodedValue(*a, earlier.nComponent) == DecodedValue(*b, later.nComponent)) continue;
+            }
+            earlier.outcome = TAKE_REPLACED;
+            earlier.nBy = later.nProperty;
         }
     }
 }
@@ -108,57 +152,62 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
         const std::size_t begin = note;
         while (note < m_notes.size() && m_notes[note].nProperty == index) ++note;
         // The whole value's notes, then each component's.
-        bool wholeNoted = false;
-        TAKE_OUTCOME whole = TAKE_NO_MEMBER;
-        const char* wholeMember = nullptr;
+        Outcome whole;
         int highest = -1;
         for (std::size_t n = begin; n < note; ++n) {
-            if (m_notes[n].nComponent < 0)
-                Merge(wholeNoted, whole, wholeMember, m_notes[n].outcome, m_notes[n].pszMember);
+            const NOTE& at = m_notes[n];
+            if (at.nComponent < 0)
+                Merge(whole, at.outcome, at.pszMember, at.nBy);
             else
-                highest = std::max(highest, int(m_notes[n].nComponent));
+                highest = std::max(highest, int(at.nComponent));
         }
-        const auto push = [&](int first, int last, TAKE_OUTCOME outcome, const char* member) {
+        const auto push = [&](int first, int last, const Outcome& o) {
             if (!m_parts.empty() && m_parts.size() > line.nFirstPart) {
                 TAKE_PART& back = m_parts.back();
-                if (back.nLast == first - 1 && back.outcome == outcome && back.pszMember == member && !member) {
+                if (back.nLast == first - 1 && back.outcome == o.outcome && back.pszMember == o.member && !o.member) {
                     back.nLast = last;
                     return;
                 }
             }
-            m_parts.push_back({first, last, outcome, member});
+            // The replacing property's index for now; its line once numbered.
+            m_parts.push_back({first, last, o.outcome, o.member, o.by < 0 ? 0 : std::size_t(o.by) + 1});
         };
-        if (highest < 0 || (wholeNoted && IsTaken(whole))) {
+        if (highest < 0 || (whole.noted && IsTaken(whole.outcome))) {
             // One outcome for the whole value, when it holds anything (a
             // value taken needs no look).
-            bool any = wholeNoted && IsTaken(whole);
+            bool any = whole.noted && IsTaken(whole.outcome);
             if (!any) line.nComponents = values.GetSize();
             for (int i = 0; i < line.nComponents && !any; ++i) any = !Blank(values.Ref(i));
             // A value a zero byte emptied still held bytes.
-            if (any || line.bCut) push(-1, -1, whole, wholeMember);
+            if (any || line.bCut) push(-1, -1, whole);
         } else {
             line.nComponents = values.GetSize();
             for (int i = 0; i < line.nComponents; ++i) {
-                bool noted = false;
-                TAKE_OUTCOME outcome = whole;
-                const char* member = wholeMember;
+                Outcome o = whole;
+                o.noted = false;
                 if (i <= highest)
                     for (std::size_t n = begin; n < note; ++n)
                         if (m_notes[n].nComponent == i)
-                            Merge(noted, outcome, member, m_notes[n].outcome, m_notes[n].pszMember);
+                            Merge(o, m_notes[n].outcome, m_notes[n].pszMember, m_notes[n].nBy);
                 // An empty component has nothing to lose.
-                if (!IsTaken(outcome) && Blank(values.Ref(i))) continue;
-                push(i, i, outcome, member);
+                if (!IsTaken(o.outcome) && Blank(values.Ref(i))) continue;
+                push(i, i, o);
             }
             // Nothing of it arrived, for one reason: the line as a whole.
             const std::size_t count = m_parts.size() - line.nFirstPart;
-            bool same = count > 0;
-            for (std::size_t p = line.nFirstPart; p < m_parts.size() && same; ++p)
-                same = !IsTaken(m_parts[p].outcome) && m_parts[p].outcome == m_parts[line.nFirstPart].outcome;
+            bool same = count > 0, oneMember = true;
+            for (std::size_t p = line.nFirstPart; p < m_parts.size() && same; ++p) {
+                const TAKE_PART& head = m_parts[line.nFirstPart];
+                same = !IsTaken(m_parts[p].outcome) && m_parts[p].outcome == head.outcome &&
+                       m_parts[p].nReplacedBy == head.nReplacedBy;
+                oneMember = oneMember && m_parts[p].pszMember == head.pszMember;
+            }
             if (same && count > 1) {
-                const TAKE_OUTCOME outcome = m_parts[line.nFirstPart].outcome;
+                TAKE_PART all = m_parts[line.nFirstPart];
+                all.nFirst = all.nLast = -1;
+                if (!oneMember) all.pszMember = nullptr;
                 m_parts.resize(line.nFirstPart);
-                m_parts.push_back({-1, -1, outcome, nullptr});
+                m_parts.push_back(all);
             }
         }
         line.nParts = std::uint32_t(m_parts.size() - line.nFirstPart);
@@ -182,6 +231,9 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
         }
     };
     number(std::span<TAKE_LINE>(m_properties.data(), m_nProperties));
+    for (TAKE_PART& part : m_parts)
+        if (part.nReplacedBy > 0)
+            part.nReplacedBy = part.nReplacedBy <= m_nProperties ? m_properties[part.nReplacedBy - 1].nLine : 0;
     std::stable_sort(m_dropped.begin(), m_dropped.end(),
                      [](const TAKE_LINE& a, const TAKE_LINE& b) { return a.nOffset < b.nOffset; });
     number(m_dropped);

@@ -7,9 +7,10 @@
 // The parser records where each property starts; the readers note what
 // they take and what they refuse. A component no reader noted found no
 // try that matched: no member. Finish then settles each property after the
-// reader has run: a member written by a later line takes the place of the
-// earlier line's take, and each property gets its line and, where not all
-// of it arrived, its head and value as written.
+// reader has run: a member a later line wrote again holds that line's value,
+// so the earlier line's take became a replaced one (unless both lines hold
+// the same value), and each property gets its line and, where not all of it
+// arrived, its head and value as written.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,7 @@ enum TAKE_OUTCOME : std::uint8_t {
     TAKE_JOINED,        // added to its member after what earlier lines put there (notes)
     TAKE_NO_MEMBER,     // no try matched: no member for it on this family or model
     TAKE_MEMBER_TAKEN,  // its member and the spare ones were taken by earlier lines
+    TAKE_REPLACED,      // its member was written again by a later line, whose value it holds
     TAKE_UNDECODABLE,   // an encoding, charset or date form that could not be read
     TAKE_RULE,          // a recurrence rule or alarm the record cannot hold
     TAKE_DROPPED,       // the parser dropped the line
@@ -42,6 +44,9 @@ struct TAKE_PART {
     std::int32_t nLast = -1;
     TAKE_OUTCOME outcome = TAKE_NO_MEMBER;
     const char* pszMember = nullptr;  // the record member's JSON name, null when none
+    // TAKE_REPLACED: the first line (from 1) of the property whose value
+    // the member holds instead.
+    std::size_t nReplacedBy = 0;
 };
 
 // One property of the parsed list, or one line the parser dropped.
@@ -91,6 +96,9 @@ public:
     }
     // Components from..to (inclusive) left out of every member.
     void NoteRange(const CParsedProperty& prop, int from, int to, TAKE_OUTCOME outcome);
+    // The reader kept a later property, by, for the member in place of prop
+    // (a rule or an alarm read after the walk) and never read prop itself.
+    void Replaced(const CParsedProperty& prop, const CParsedProperty& by, const char* pszMember);
 
     // After the reader: settles every property of the list (see above).
     // The list must be the one the notes were taken on.
@@ -107,6 +115,7 @@ private:
         std::int32_t nComponent;
         TAKE_OUTCOME outcome;
         const char* pszMember;
+        std::int32_t nBy = -1;  // TAKE_REPLACED: the property that replaced it
     };
 
     void Settle(const CParsedPropertyList& list);

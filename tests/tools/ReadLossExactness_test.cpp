@@ -195,8 +195,43 @@ bool IsDateMember(std::string_view name) {
 }
 
 struct Counts {
-    int items = 0, taken = 0, rows = 0;
+    int items = 0, taken = 0, rows = 0, replaced = 0;
 };
+
+// Squeezed for comparing: folded plain text may keep the space of its fold,
+// and a family may keep or drop the backslash of an escape.
+std::string Squeezed(std::string s) {
+    for (const char* escape : {"\\n", "\\N"})
+        for (std::size_t at; (at = s.find(escape)) != std::string::npos;) s.replace(at, 2, "\n");
+    s.erase(std::remove_if(s.begin(), s.end(), [](char ch) { return ch == ' ' || ch == '\\' || ch == '\n'; }), s.end());
+    return s;
+}
+
+// A replaced line names a later line that wrote the same member, and the
+// member does not hold the replaced value (the replacing line's is there:
+// its own take says so).
+void CheckReplaced(const CTakeRecord& take, const TAKE_LINE& t, const TAKE_PART& part, const std::string& value,
+                   const nlohmann::ordered_json& json) {
+    ASSERT_NE(part.pszMember, nullptr) << "line " << t.nLine << ": replaced, but in place of no member";
+    EXPECT_GT(part.nReplacedBy, t.nLine) << "line " << t.nLine << " " << t.strName;
+    bool wrote = false;
+    for (const TAKE_LINE& later : take.Properties()) {
+        if (later.nLine != part.nReplacedBy) continue;
+        for (std::uint32_t n = 0; n < later.nParts; ++n) {
+            const TAKE_PART& q = take.Parts(later)[n];
+            wrote = wrote || (q.pszMember && std::string(q.pszMember) == part.pszMember &&
+                              (IsTaken(q.outcome) || q.outcome == TAKE_UNDECODABLE || q.outcome == TAKE_RULE));
+        }
+        // A blank line has no parts: it emptied the member.
+        wrote = wrote || later.nParts == 0;
+    }
+    EXPECT_TRUE(wrote) << "line " << t.nLine << " " << t.strName << " replaced by line " << part.nReplacedBy
+                       << ", which wrote no " << part.pszMember;
+    if (json.contains(part.pszMember) && json[part.pszMember].is_string() && !IsDateMember(part.pszMember))
+        EXPECT_NE(Squeezed(Member(json, part.pszMember)), Squeezed(value))
+            << "line " << t.nLine << " " << t.strName << " is replaced, but \"" << value << "\" is in "
+            << part.pszMember;
+}
 
 template <class R, class Manager>
 void CheckItem(Manager& manager, std::string_view item, SYNC_ITEM_TYPE type, Counts& counts) {
@@ -244,21 +279,16 @@ void CheckItem(Manager& manager, std::string_view item, SYNC_ITEM_TYPE type, Cou
                         EXPECT_NE(member, "invalid") << "line " << t.nLine << " " << l.name;
                         continue;
                     }
-                    // Folded plain text may keep the space of its fold, and
-                    // a family may keep or drop the backslash of an escape.
-                    std::string squeezed = value, held = member;
-                    for (std::string* s : {&squeezed, &held})
-                        for (const char* escape : {"\\n", "\\N"})
-                            for (std::size_t at; (at = s->find(escape)) != std::string::npos;) s->replace(at, 2, "\n");
-                    for (std::string* s : {&squeezed, &held})
-                        s->erase(std::remove_if(s->begin(), s->end(),
-                                                [](char ch) { return ch == ' ' || ch == '\\' || ch == '\n'; }),
-                                 s->end());
+                    const std::string squeezed = Squeezed(value), held = Squeezed(member);
                     EXPECT_NE(held.find(squeezed), std::string::npos)
                         << "line " << t.nLine << " " << l.name << " component " << c << " \"" << value
                         << "\" is not in " << p[n].pszMember << " \"" << member << "\"";
                 } else if (!IsTaken(p[n].outcome)) {
                     notTaken.emplace_back(value, &l);
+                }
+                if (p[n].outcome == TAKE_REPLACED) {
+                    ++counts.replaced;
+                    CheckReplaced(take, t, p[n], value, json);
                 }
             }
         }
@@ -336,6 +366,26 @@ TEST(ReadLossExactness, CorpusEvents) {
     CheckItems<CCalendarItem>(texts, "VCALENDAR", SYNC_ITEM_CALENDAR, counts);
     CheckItems<CTaskItem>(texts, "VCALENDAR", SYNC_ITEM_TASK, counts);
     EXPECT_GT(counts.taken, 0);
+}
+
+// Our own fixtures: among them lines that a later line replaces, and cards
+// whose later lines find their member taken.
+TEST(ReadLossExactness, Fixtures) {
+    Counts counts;
+    const auto fixtures = [](std::initializer_list<const char*> names) {
+        std::vector<std::string> texts;
+        for (const char* name : names)
+            texts.push_back(
+                testsupport::ReadFile(testsupport::SourcePath(std::string("tests/fixtures/readloss/") + name)));
+        return texts;
+    };
+    const auto cards = fixtures({"losses.vcf", "why.vcf", "whole.vcf", "first.vcf"});
+    const auto calendars = fixtures({"event.vcs", "backup.vcs", "replaced.vcs"});
+    CheckItems<CContactItem>(cards, "VCARD", SYNC_ITEM_CONTACT, counts);
+    CheckItems<CCalendarItem>(calendars, "VCALENDAR", SYNC_ITEM_CALENDAR, counts);
+    CheckItems<CTaskItem>(calendars, "VCALENDAR", SYNC_ITEM_TASK, counts);
+    EXPECT_GT(counts.rows, 0);
+    EXPECT_GT(counts.replaced, 0);
 }
 
 TEST(ReadLossExactness, GeneratedCorpora) {

@@ -43,14 +43,51 @@ bool ParseFixedNow(const std::string& text, __time64_t& utcSeconds) {
     return true;
 }
 
-bool Converter::ZoneFor(__time64_t utc) {
+bool ZoneClock::ZoneFor(__time64_t utc) {
     const int year = YearOf(utc);
     if (m_zone && m_zoneYear == year) return true;
     TIME_ZONE_INFORMATION tzi;
-    if (!platform::ZoneOfName(m_options.tz.c_str(), year, tzi)) return false;
+    if (!platform::ZoneOfName(m_tz.c_str(), year, tzi)) return false;
     m_zone = tzi;
     m_zoneYear = year;
     return true;
+}
+
+bool ZoneClock::Setup(const std::string& tz, const std::string& now, PhoneSetupError& error) {
+    *this = ZoneClock();
+    m_tz = tz;
+    // A named zone is resolved into the thread's zone form here, so that
+    // phones of other zones convert on other threads meanwhile.
+    if (!tz.empty() && !ZoneFor(_time64(nullptr))) {
+        error.option = "tz";
+        error.message = "unknown time zone \"" + tz + "\"";
+        return false;
+    }
+    if (!now.empty()) {
+        // The clock is read in the zone as the tool reads --now: by the
+        // rules of the year it is; the conversions take those of the year
+        // of "now".
+        platform::ThreadClock clock{m_zone, std::nullopt};
+        const platform::ThreadClock* previous = platform::SetThreadClock(&clock);
+        __time64_t fixed = 0;
+        const bool parsed = ParseFixedNow(now, fixed);
+        platform::SetThreadClock(previous);
+        if (!parsed) {
+            error.option = "now";
+            error.message = "expected a local time as YYYY-MM-DDTHH:MM:SS";
+            return false;
+        }
+        m_now = fixed;
+        if (!tz.empty()) ZoneFor(fixed);
+    }
+    return true;
+}
+
+std::optional<TIME_ZONE_INFORMATION> ZoneClock::Zone() {
+    // A named zone with the system clock takes the rules of the year it
+    // is now; a year not resolved before is resolved once.
+    if (!m_tz.empty() && !m_now) ZoneFor(_time64(nullptr));
+    return m_zone;
 }
 
 bool Converter::Setup(const ConverterOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
@@ -61,33 +98,10 @@ bool Converter::Setup(const ConverterOptions& options, std::vector<std::string>&
     // kind, and Ready tells a kind the phone declares nothing for.
     m_options.phone.needsCapabilities = true;
     m_options.phone.contentType.clear();
-    // A named zone is resolved into the thread's zone form here, so that
-    // phones of other zones convert on other threads meanwhile.
-    if (!options.tz.empty() && !ZoneFor(_time64(nullptr))) {
-        error.option = "tz";
-        error.message = "unknown time zone \"" + options.tz + "\"";
-        return false;
-    }
-    if (!options.now.empty()) {
-        // The clock is read in the converter's zone as the tool reads
-        // --now: by the rules of the year it is; the conversions take those
-        // of the year of "now".
-        platform::ThreadClock clock{m_zone, std::nullopt};
-        const platform::ThreadClock* previous = platform::SetThreadClock(&clock);
-        __time64_t now = 0;
-        const bool parsed = ParseFixedNow(options.now, now);
-        platform::SetThreadClock(previous);
-        if (!parsed) {
-            error.option = "now";
-            error.message = "expected a local time as YYYY-MM-DDTHH:MM:SS";
-            return false;
-        }
-        m_now = now;
-        if (!options.tz.empty()) ZoneFor(now);
-    }
+    if (!m_clock.Setup(options.tz, options.now, error)) return false;
     // Setting up makes the phone's model current on this thread: the scope
     // puts back what the thread had.
-    CPhoneScope scope(PhoneSettings{nullptr, nullptr, m_zone, m_now, {}});
+    CPhoneScope scope(PhoneSettings{nullptr, nullptr, m_clock.Zone(), m_clock.Now(), {}});
     return m_phone.Setup(m_options.phone, warnings, error);
 }
 
@@ -169,10 +183,7 @@ bool Converter::Check(ItemKind kind, const nlohmann::json& record, const std::st
 }
 
 ConverterScope::ConverterScope(Converter& converter) : m_lock(converter.m_mutex) {
-    // A named zone with the system clock takes the rules of the year it
-    // is now; a year not resolved before is resolved once.
-    if (!converter.m_options.tz.empty() && !converter.m_now) converter.ZoneFor(_time64(nullptr));
-    m_scope.emplace(PhoneSettings{nullptr, nullptr, converter.m_zone, converter.m_now, {}});
+    m_scope.emplace(PhoneSettings{nullptr, nullptr, converter.m_clock.Zone(), converter.m_clock.Now(), {}});
     converter.m_phone.Activate();
 }
 

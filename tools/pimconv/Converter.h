@@ -45,6 +45,31 @@ struct ConverterOptions {
 // current zone) to seconds since 1970 UTC; false when it is not one.
 bool ParseFixedNow(const std::string& text, __time64_t& utcSeconds);
 
+// A phone's own zone (a tzdata name) and fixed clock, as --tz and --now
+// give them to the tool: the zone takes the rules of the year it is, of the
+// fixed "now" or of the real one as it goes on; the fixed "now" is read as
+// local time in the zone.
+class ZoneClock {
+public:
+    // Empty texts: the process's zone and clock. false with the error as
+    // the tool words it (option "tz" or "now").
+    bool Setup(const std::string& tz, const std::string& now, PhoneSetupError& error);
+
+    // The zone and clock a phone's conversions take now (see PhoneSettings).
+    std::optional<TIME_ZONE_INFORMATION> Zone();
+    std::optional<__time64_t> Now() const { return m_now; }
+
+private:
+    // The zone of tz by the rules of the year of the UTC instant, resolved
+    // when not yet; false when tzdata has no such zone.
+    bool ZoneFor(__time64_t utc);
+
+    std::string m_tz;
+    std::optional<TIME_ZONE_INFORMATION> m_zone;  // of tz; empty: the process's
+    int m_zoneYear = 0;
+    std::optional<__time64_t> m_now;
+};
+
 class Converter {
 public:
     Converter() = default;
@@ -87,15 +112,10 @@ public:
 
 private:
     friend class ConverterScope;
-    // The zone of tz by the rules of the year of the UTC instant, resolved
-    // when not yet; false when tzdata has no such zone.
-    bool ZoneFor(__time64_t utc);
 
     std::mutex m_mutex;  // held by the converter's scope
     ConverterOptions m_options;
-    std::optional<TIME_ZONE_INFORMATION> m_zone;  // of tz; empty: the process's
-    int m_zoneYear = 0;
-    std::optional<__time64_t> m_now;
+    ZoneClock m_clock;
     Phone m_phone;
     std::unique_ptr<Phone> m_full[4];
     bool m_fullTried[4] = {};

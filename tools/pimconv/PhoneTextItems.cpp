@@ -120,7 +120,14 @@ bool PhoneTextItems::NextMemo(Item& item) {
 }
 
 void InInput(std::vector<ReadLoss>& losses, const PhoneTextItems::Item& item) {
-    for (ReadLoss& loss : losses) loss.line = std::size_t(item.lines.InputLine(loss.line));
+    const auto input = [&](std::size_t& line) {
+        if (line > 0) line = std::size_t(item.lines.InputLine(line));
+    };
+    for (ReadLoss& loss : losses) {
+        input(loss.line);
+        input(loss.replacedBy);
+        for (LostComponents& c : loss.components) input(c.replacedBy);
+    }
 }
 
 std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item) {

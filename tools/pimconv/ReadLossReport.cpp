@@ -18,9 +18,9 @@ constexpr std::array<std::string_view, 14> kBookkeeping = {
     "TZ",    "DAYLIGHT", "DCREATED", "LAST-MODIFIED", "SEQUENCE", "X-WR-CALNAME", "X-WR-TIMEZONE",
 };
 
-constexpr std::array<ReadLossReason, 7> kReasons = {
-    ReadLossReason::NoMember, ReadLossReason::MemberTaken, ReadLossReason::Undecodable, ReadLossReason::Rule,
-    ReadLossReason::Dropped,  ReadLossReason::Outside,     ReadLossReason::ItemNotRead};
+constexpr std::array<ReadLossReason, 8> kReasons = {
+    ReadLossReason::NoMember, ReadLossReason::MemberTaken, ReadLossReason::Replaced, ReadLossReason::Undecodable,
+    ReadLossReason::Rule,     ReadLossReason::Dropped,     ReadLossReason::Outside,  ReadLossReason::ItemNotRead};
 
 constexpr std::size_t kValueWidth = 40;
 
@@ -28,6 +28,8 @@ ReadLossReason ReasonOf(TAKE_OUTCOME outcome) {
     switch (outcome) {
     case TAKE_MEMBER_TAKEN:
         return ReadLossReason::MemberTaken;
+    case TAKE_REPLACED:
+        return ReadLossReason::Replaced;
     case TAKE_UNDECODABLE:
         return ReadLossReason::Undecodable;
     case TAKE_RULE:
@@ -61,6 +63,12 @@ const char* ComponentName(std::string_view property, int i) {
     return nullptr;
 }
 
+// The sentence of a row: a replaced line names the line the member holds.
+std::string WhyText(ReadLossReason reason, std::size_t replacedBy) {
+    if (reason == ReadLossReason::Replaced && replacedBy > 0) return "replaced by line " + std::to_string(replacedBy);
+    return ReadLossReasonText(reason);
+}
+
 std::size_t CountOf(const std::vector<ReadLoss>& losses, ReadLossReason reason) {
     std::size_t n = 0;
     for (const ReadLoss& l : losses)
@@ -76,6 +84,8 @@ const char* ReadLossReasonName(ReadLossReason reason) {
         return "no member";
     case ReadLossReason::MemberTaken:
         return "member taken";
+    case ReadLossReason::Replaced:
+        return "replaced";
     case ReadLossReason::Undecodable:
         return "undecodable";
     case ReadLossReason::Rule:
@@ -96,6 +106,8 @@ const char* ReadLossReasonText(ReadLossReason reason) {
         return "no member for it on this family or model";
     case ReadLossReason::MemberTaken:
         return "its member and the spare ones taken";
+    case ReadLossReason::Replaced:
+        return "replaced by a later line";
     case ReadLossReason::Undecodable:
         return "a value that could not be decoded";
     case ReadLossReason::Rule:
@@ -166,9 +178,14 @@ std::vector<ReadLoss> ReadLossesOf(const CTakeRecord& take, std::size_t item) {
         bool first = true;
         for (std::uint32_t p = 0; p < line.nParts; ++p) {
             if (IsTaken(parts[p].outcome)) continue;
-            if (first) loss = row(line, ReasonOf(parts[p].outcome));
+            if (first) {
+                loss = row(line, ReasonOf(parts[p].outcome));
+                loss.replacedBy = parts[p].nReplacedBy;
+            }
             first = false;
-            if (partly) loss.components.push_back({parts[p].nFirst, parts[p].nLast, ReasonOf(parts[p].outcome)});
+            if (partly)
+                loss.components.push_back(
+                    {parts[p].nFirst, parts[p].nLast, ReasonOf(parts[p].outcome), parts[p].nReplacedBy});
         }
         losses.push_back(std::move(loss));
     }
@@ -196,6 +213,7 @@ std::string ComponentsText(const ReadLoss& loss) {
         }
         if (!names.empty()) out += " (" + names + ")";
         out += std::string(": ") + ReadLossReasonName(c.reason);
+        if (c.reason == ReadLossReason::Replaced && c.replacedBy > 0) out += " by line " + std::to_string(c.replacedBy);
     }
     return out;
 }
@@ -219,7 +237,7 @@ std::string ReadLossText(const std::vector<ReadLoss>& losses, const std::string&
             out += ": " + std::to_string(l.lines) + (l.lines == 1 ? " line" : " lines") +
                    " not read: " + ReadLossReasonText(l.reason) + "\n";
         else
-            out += std::string(": not read: ") + ReadLossReasonText(l.reason) + "\n";
+            out += ": not read: " + WhyText(l.reason, l.replacedBy) + "\n";
     }
     const std::size_t lines = LinesNotRead(losses);
     out += "pimconv: " + input + ": " + std::to_string(lines) + (lines == 1 ? " line not read" : " lines not read");
@@ -242,7 +260,8 @@ ordered_json ReadLossRow(const ReadLoss& l) {
     j["property"] = l.property;
     j["value"] = l.fullValue.empty() ? l.value : l.fullValue;
     j["reason"] = ReadLossReasonName(l.reason);
-    j["why"] = ReadLossReasonText(l.reason);
+    j["why"] = WhyText(l.reason, l.replacedBy);
+    if (l.replacedBy > 0) j["replacedBy"] = l.replacedBy;
     if (!l.components.empty()) {
         ordered_json components = ordered_json::array();
         for (const LostComponents& c : l.components) {
@@ -250,6 +269,7 @@ ordered_json ReadLossRow(const ReadLoss& l) {
             one["first"] = c.first + 1;
             one["last"] = c.last + 1;
             one["reason"] = ReadLossReasonName(c.reason);
+            if (c.replacedBy > 0) one["replacedBy"] = c.replacedBy;
             components.push_back(std::move(one));
         }
         j["components"] = std::move(components);

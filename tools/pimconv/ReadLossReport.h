@@ -21,6 +21,7 @@ namespace pimconv {
 enum class ReadLossReason {
     NoMember,     // the family or model has no member for this property
     MemberTaken,  // its member and the spare ones were taken by earlier lines
+    Replaced,     // a later line wrote its member again (replacedBy names it)
     Undecodable,  // the value could not be decoded (encoding, charset, date form)
     Rule,         // a recurrence rule or alarm the record cannot hold
     Dropped,      // the parser dropped the line (no ":", a bad Base64 value, after the item's end)
@@ -28,7 +29,7 @@ enum class ReadLossReason {
     ItemNotRead,  // an item skipped as too large or not converted: all its lines
 };
 
-// Short key for tables and JSON ("no member", "member taken", ...).
+// Short key for tables and JSON ("no member", "member taken", "replaced", ...).
 const char* ReadLossReasonName(ReadLossReason reason);
 // The sentence for people.
 const char* ReadLossReasonText(ReadLossReason reason);
@@ -44,6 +45,7 @@ struct LostComponents {
     int first = 0;  // from 0
     int last = 0;
     ReadLossReason reason = ReadLossReason::NoMember;
+    std::size_t replacedBy = 0;  // Replaced: the line whose value the member holds
 };
 
 struct ReadLoss {
@@ -55,6 +57,7 @@ struct ReadLoss {
     std::string value;      // shortened for reading; binary data by its size
     std::string fullValue;  // not shortened (JSON)
     ReadLossReason reason = ReadLossReason::NoMember;
+    std::size_t replacedBy = 0;              // Replaced: the line whose value the member holds
     std::vector<LostComponents> components;  // a partly read line: what did not arrive
 };
 

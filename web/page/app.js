@@ -13,6 +13,8 @@
     devinf: null,      // {name, bytes, stamp}: the new phone's capabilities
     profile: null,     // {name, bytes, stamp}: or its device profile
     example: '',       // the shipped configuration's text
+    zones: new Set(),  // the tzdata names the module knows
+    zone: '',          // the phones' zone; '' the browser's as the module's C library sees it
     read: null,        // the last read-done message
     ready: false,      // the module is loaded
     busy: false,
@@ -76,6 +78,7 @@
       state.example = message.configuration;
       state.ready = true;
       fillModels();
+      fillZones(message.zones);
       document.body.dataset.state = 'ready';
       if (state.queued) {
         const next = state.queued;
@@ -140,7 +143,7 @@
   }
 
   function phoneOptions(model, devinf, profile) {
-    const o = {model};
+    const o = {model, tz: state.zone};
     if (state.config) {
       o.configName = state.config.name;
       o.config = state.config.bytes;
@@ -166,6 +169,48 @@
       : 'Pick the model of the new phone, or give the device information it sends (a DevInf file) ' +
         'or its device profile.';
     $('devinf-clear').hidden = !file;
+  }
+
+  // ---- the zone ---------------------------------------------------------
+  // The browser's own zone, when it names one.
+  const browserZone = () => {
+    try {
+      return Intl.DateTimeFormat().resolvedOptions().timeZone || '';
+    } catch (e) {
+      return '';
+    }
+  };
+
+  function fillZones(names) {
+    state.zones = new Set(names);
+    const list = $('zones');
+    list.replaceChildren();
+    // The zones by place (and UTC); the module knows the older names too.
+    const listed = names.filter((n) => /^(Africa|America|Antarctica|Arctic|Asia|Atlantic|Australia|Europe|Indian|Pacific)\//.test(n) ||
+                                       n === 'UTC');
+    for (const name of listed) list.appendChild(new Option(name));
+    const own = browserZone();
+    state.zone = state.zones.has(own) ? own : '';
+    showZone();
+  }
+
+  function showZone() {
+    $('zone').value = state.zone;
+    $('zone').placeholder = "this browser's zone";
+  }
+
+  function pickZone() {
+    const name = $('zone').value.trim();
+    if (name === state.zone) return;
+    if (name && !state.zones.has(name)) {
+      showZone();
+      clearMessages();
+      message(`Time zone "${name}" is not known: pick one of the list, such as Europe/Berlin.`, 'zone');
+      return;
+    }
+    state.zone = name;
+    showZone();
+    read();
   }
 
   // ---- reading and converting ------------------------------------------
@@ -487,6 +532,7 @@
     takeFiles(e.dataTransfer.files);
   });
   $('from-model').addEventListener('change', read);
+  $('zone').addEventListener('change', pickZone);
   $('to-model').addEventListener('change', () => hasItems() && convert());
   $('config').addEventListener('change', async (e) => {
     state.config = await fileOf(e.target);

@@ -31,13 +31,13 @@ const PimconvEngine = (() => {
     // A phone for a kind, set up once for the same options.
     function phone(options, kind) {
       const key = JSON.stringify([options.model, options.family, options.configName, options.devinfName,
-                                  options.profileName, options.stamp, kind]);
+                                  options.profileName, options.stamp, options.tz, kind]);
       let entry = phones.get(key);
       if (!entry) {
         const p = new module.Phone();
         const opts = {kind, model: options.model || '', family: options.family || '',
                       configName: options.configName || '', devinfName: options.devinfName || '',
-                      profileName: options.profileName || ''};
+                      profileName: options.profileName || '', tz: options.tz || ''};
         const result = JSON.parse(p.setup(JSON.stringify(opts), options.config || new Uint8Array(0),
                                           options.devinf || new Uint8Array(0), options.profile || new Uint8Array(0)));
         entry = {phone: p, result};
@@ -154,7 +154,7 @@ const PimconvEngine = (() => {
             // without a start starts now) that must be reproduced.
             if (message.now && !module.setNow(message.now))
               throw new Error(`now: expected a local time as YYYY-MM-DDTHH:MM:SS, not "${message.now}"`);
-            post({op: 'ready', configuration: module.exampleConfiguration()});
+            post({op: 'ready', configuration: module.exampleConfiguration(), zones: JSON.parse(module.zoneNames())});
           } else if (message.op === 'read') {
             read(message);
           } else if (message.op === 'convert') {

@@ -19,7 +19,7 @@ const PIMCONV = process.env.PIMCONV || path.join(ROOT, 'build', 'tools', 'pimcon
 const CONFIG = path.join(ROOT, 'config', 'example.json');
 const FIXTURES = path.join(__dirname, 'fixtures');
 const CORPUS = path.join(ROOT, '..', 'shared', 'corpus');
-// The page runs in the browser's zone; the tool is given the same one.
+// The page starts in the browser's zone; the tool is given the same one.
 const ZONE = 'Europe/Berlin';
 // A task without a start starts now: both run on the same fixed clock.
 const NOW = '2024-05-01T12:00:00';
@@ -28,8 +28,8 @@ const TMP = fs.mkdtempSync(path.join(os.tmpdir(), 'pimconv-web-'));
 const BACKUP = ['phonebook-1.vcf', 'phonebook-2.vcf', 'calendar.vcs'].map((f) => path.join(FIXTURES, f));
 
 // The native tool; its standard output as bytes and its error lines.
-function pimconv(args) {
-  const run = spawnSync(PIMCONV, [...args, '--tz', ZONE, '--now', NOW], {maxBuffer: 1 << 28});
+function pimconv(args, zone = ZONE) {
+  const run = spawnSync(PIMCONV, [...args, '--tz', zone, '--now', NOW], {maxBuffer: 1 << 28});
   assert.ok(run.status === 0 || run.status === 1, `pimconv ${args.join(' ')}: ${run.stderr}`);
   return {out: run.stdout, err: run.stderr.toString().split('\n').filter(Boolean)};
 }
@@ -44,13 +44,13 @@ function kindsOf(file) {
 
 // What the tool reads of the files with the old phone: records and the
 // rows of its read-loss report, per kind, the files in order.
-function nativeImport(files, model) {
+function nativeImport(files, model, zone = ZONE) {
   const result = {contact: [], event: [], task: []};
   for (const file of files) {
     for (const kind of kindsOf(file)) {
       const report = path.join(TMP, 'report.json');
       const {out} = pimconv(['import', '--type', kind, '--config', CONFIG, '--model', model,
-                             '--report-json', report, file]);
+                             '--report-json', report, file], zone);
       const losses = JSON.parse(fs.readFileSync(report, 'utf8')).losses;
       JSON.parse(out.toString()).forEach((record, index) => {
         result[kind].push({file: path.basename(file), index, record,
@@ -62,13 +62,13 @@ function nativeImport(files, model) {
 }
 
 // convert of each file, contacts in one text, events then tasks in another.
-function nativeConvert(files, from, to) {
+function nativeConvert(files, from, to, zone = ZONE) {
   const texts = {contact: [], event: [], task: []};
   for (const kind of ['contact', 'event', 'task'])
     for (const file of files)
       if (kindsOf(file).includes(kind))
         texts[kind].push(pimconv(['convert', '--type', kind, '--config', CONFIG, '--from-model', from,
-                                  ...to, file]).out);
+                                  ...to, file], zone).out);
   return {vcf: Buffer.concat(texts.contact), vcs: Buffer.concat([...texts.event, ...texts.task])};
 }
 
@@ -102,8 +102,9 @@ test.after(async () => {
   fs.rmSync(TMP, {recursive: true, force: true});
 });
 
-async function openPage(url = `${origin}/?now=${NOW}`) {
-  const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1100, height: 900}});
+async function openPage(url = `${origin}/?now=${NOW}`, contextOptions = {}) {
+  const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1100, height: 900},
+                                            ...contextOptions});
   // Every request of the page and its worker passes here: only the page's
   // own files (and the module's data: and blob: URLs) may go.
   await context.route('**/*', (route) => {
@@ -289,6 +290,62 @@ test('bad files get a message naming the file and what is wrong', async () => {
   const configLine = config.stderr.toString().trim().replace(/^pimconv: /, '');
   assert.match(configLine, /^mine\.json: /);
   assert.deepEqual(await messages(page), [`old phone: ${configLine}`]);
+  assert.deepEqual(page.pageErrors, []);
+  await page.context().close();
+});
+
+const pickZone = (page, zone) => page.fill('#zone', zone).then(() => page.dispatchEvent('#zone', 'change'));
+
+test('calendars in the browser\'s zone and in zones picked: the records of import and the bytes of convert', async () => {
+  const files = [path.join(FIXTURES, 'calendar.vcs'), path.join(FIXTURES, 'seasons.vcs')];
+  // A browser in a zone of neither picked: each conversion is in the zone picked.
+  const page = await openPage(undefined, {timezoneId: 'Asia/Tokyo'});
+  assert.equal(await page.inputValue('#zone'), 'Asia/Tokyo');
+  await upload(page, files);
+  await pickModel(page, 'Demo-F4');
+  const texts = new Set();
+  for (const zone of ['Asia/Tokyo', 'Europe/Berlin', 'America/New_York']) {
+    if (zone !== 'Asia/Tokyo') await settled(page, () => pickZone(page, zone));
+    const want = nativeConvert(files, 'Generic', ['--to-model', 'Demo-F4'], zone);
+    texts.add(want.vcs.toString('latin1'));
+    assert.ok((await downloadOf(page, 'converted.vcs')).equals(want.vcs), `calendar in ${zone}`);
+    const read = nativeImport(files, 'Generic', zone);
+    for (const kind of ['event', 'task'])
+      assert.deepEqual(JSON.parse((await downloadOf(page, `${kind}-records.json`)).toString()),
+                       read[kind].map((i) => i.record), `${kind} records in ${zone}`);
+  }
+  // The zones convert differently: each comparison was worth making.
+  assert.equal(texts.size, 3);
+  assert.deepEqual(await messages(page), []);
+  assert.deepEqual(page.pageErrors, []);
+  await page.context().close();
+});
+
+test('a zone the module does not know: a plain message, and the phone is not set up', async () => {
+  const page = await openPage();
+  await upload(page, [path.join(FIXTURES, 'calendar.vcs')]);
+  await pickZone(page, 'Mars/Base');
+  assert.deepEqual(await messages(page), ['Time zone "Mars/Base" is not known: pick one of the list, such as Europe/Berlin.']);
+  assert.equal(await page.inputValue('#zone'), ZONE);
+  // The module's own answer, as the tool and the Python module word it; a
+  // name that is a link of tzdata is a zone too.
+  await page.addScriptTag({url: 'pimconv.js'});
+  const answers = await page.evaluate(async () => {
+    const module = await createPimconv();
+    const none = new Uint8Array(0);
+    return ['Mars/Base', '../../data/config/example.json', 'US/Eastern', ''].map((tz) => {
+      const phone = new module.Phone();
+      const result = JSON.parse(phone.setup(JSON.stringify({kind: 'event', model: 'Generic', tz}), none, none, none));
+      phone.delete();
+      return [tz, result.ok, result.option, result.error];
+    });
+  });
+  assert.deepEqual(answers, [
+    ['Mars/Base', false, 'tz', 'tz: unknown time zone "Mars/Base"'],
+    ['../../data/config/example.json', false, 'tz', 'tz: unknown time zone "../../data/config/example.json"'],
+    ['US/Eastern', true, '', ''],
+    ['', true, '', ''],
+  ]);
   assert.deepEqual(page.pageErrors, []);
   await page.context().close();
 });
