@@ -28,6 +28,25 @@ bool HoldsValue(const CStringArray& values, const CString& value) {
     return false;
 }
 
+// A parameter declared with values: each stands for the text "NAME=VALUE",
+// which may be a wanted parameter; the values of ENCODING set the encoding.
+void MatchEnumerated(const CContentsParam& p, const CString& wanted1, const CString& wanted2, bool& matched1,
+                     bool& matched2, CONTENTS_ENCODING_TYPE& encoding) {
+    static const std::string kEncoding = "ENCODING", kQP = "QUOTED-PRINTABLE", kBase64 = "BASE64";
+    const std::string& paramName = p.m_strName.str();
+    for (int i = 0; i < p.m_arrValEnum.GetSize(); ++i) {
+        const std::string& enumerated = p.m_arrValEnum.ElementAt(i).str();
+        if (IsJoined(wanted1.str(), paramName, enumerated))
+            matched1 = true;
+        else if (IsJoined(wanted2.str(), paramName, enumerated))
+            matched2 = true;
+        else if (paramName == kEncoding && enumerated == kQP)
+            encoding = CONTENTS_ENCODING_QP;
+        else if (paramName == kEncoding && enumerated == kBase64)
+            encoding = CONTENTS_ENCODING_BASE64;
+    }
+}
+
 }  // namespace
 
 int CContentsCap::FindProperty(const CString& name, const CString& value, const CString& param1, const CString& param2,
@@ -69,20 +88,7 @@ int CContentsCap::FindProperty(const CString& name, const CString& value, const 
                 else if (p->m_strName == "CHARSET=UTF-8")
                     charset = CONTENTS_CHARSET_UTF8;
             } else {
-                // Each enumerated value stands for the text "NAME=VALUE".
-                static const std::string kEncoding = "ENCODING", kQP = "QUOTED-PRINTABLE", kBase64 = "BASE64";
-                const std::string& paramName = p->m_strName.str();
-                for (int i = 0; i < p->m_arrValEnum.GetSize(); ++i) {
-                    const std::string& enumerated = p->m_arrValEnum.ElementAt(i).str();
-                    if (IsJoined(wanted1.str(), paramName, enumerated))
-                        matched1 = true;
-                    else if (IsJoined(wanted2.str(), paramName, enumerated))
-                        matched2 = true;
-                    else if (paramName == kEncoding && enumerated == kQP)
-                        encoding = CONTENTS_ENCODING_QP;
-                    else if (paramName == kEncoding && enumerated == kBase64)
-                        encoding = CONTENTS_ENCODING_BASE64;
-                }
+                MatchEnumerated(*p, wanted1, wanted2, matched1, matched2, encoding);
             }
             if (matched1 && matched2) {
                 dataType = prop->m_strDataType;

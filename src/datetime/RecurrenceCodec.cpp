@@ -438,6 +438,52 @@ const CCalendarItem& WeeklyFormOfEveryWeekday(const CCalendarItem& record, CCale
     return scratch;
 }
 
+namespace {
+
+// A weekly rule: Monday to Friday every week is sent as "every weekday"
+// (W0), except to the models that want it spelled as a weekly rule.
+CString WeeklyRule(PHONE_MODEL_ family, int n, const CString& days, const CString& end) {
+    CString value;
+    if (family == PHONE_FAMILY_0)
+        value.Format("W%d %s", n, end.GetString());
+    else
+        value.Format("W%d %s %s", n, days.GetString(), end.GetString());
+    const bool mondayToFriday = days == "MO TU WE TH FR";
+    if (mondayToFriday) SwapIntervalToken(value, "W1", "W0");
+    if (mondayToFriday && (family == PHONE_FAMILY_0 || family == PHONE_FAMILY_1 || family == PHONE_FAMILY_4) &&
+        IsCurrentModelIn(ModelGroup::WeekdayW1Models))
+        SwapIntervalToken(value, "W0", "W1");
+    return value;
+}
+
+// The rule again with its end as the count, for the models that take one;
+// a type without a counted form keeps value.
+void FormatCountedRule(const CCalendarItem& record, int n, const CString& days, const CString& count, CString& value) {
+    switch (record.m_nRecurrenceType) {
+    case RECUR_DAILY:
+        value.Format("D%d %s", n, count.GetString());
+        break;
+    case RECUR_WEEKLY:
+        value.Format("W%d %s %s", n, days.GetString(), count.GetString());
+        break;
+    case RECUR_MONTHLY_DAY:
+        value.Format("MD%d %s", n, count.GetString());
+        break;
+    case RECUR_MONTHLY_POSITION:
+        value.Format("MP%d %s %s %s", n, PositionText(record.m_nInstance).GetString(), days.GetString(),
+                     count.GetString());
+        break;
+    case RECUR_YEARLY_DAY:
+    case RECUR_YEARLY_MONTH:
+        value.Format("YD%d %s", n, count.GetString());
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
 CString BuildRRuleForModel(const CCalendarItem& original) {
     CCalendarItem scratch;
     const CCalendarItem& record = WeeklyFormOfEveryWeekday(original, scratch);
@@ -445,7 +491,6 @@ CString BuildRRuleForModel(const CCalendarItem& original) {
     const bool fullApply = CurrentFullApply();
     const int n = record.m_nInterval;
     const CString days = WeekdayMaskToList(record.m_nDayOfWeekMask);
-    const bool mondayToFriday = days == "MO TU WE TH FR";
     const CString count = RuleCountText(record.m_nOccurrences);
     const CString end =
         record.m_dtPatternEnd.m_dt != kNoDateValue ? FormatDateTimeForModel(record.m_dtPatternEnd) : count;
@@ -455,16 +500,7 @@ CString BuildRRuleForModel(const CCalendarItem& original) {
         value.Format("D%d %s", n, end.GetString());
         break;
     case RECUR_WEEKLY:
-        if (family == PHONE_FAMILY_0)
-            value.Format("W%d %s", n, end.GetString());
-        else
-            value.Format("W%d %s %s", n, days.GetString(), end.GetString());
-        // Monday to Friday every week is sent as "every weekday" (W0), except
-        // to the models that want it spelled as a weekly rule.
-        if (mondayToFriday) SwapIntervalToken(value, "W1", "W0");
-        if (mondayToFriday && (family == PHONE_FAMILY_0 || family == PHONE_FAMILY_1 || family == PHONE_FAMILY_4) &&
-            IsCurrentModelIn(ModelGroup::WeekdayW1Models))
-            SwapIntervalToken(value, "W0", "W1");
+        value = WeeklyRule(family, n, days, end);
         break;
     case RECUR_MONTHLY_DAY:
         if (fullApply)
@@ -487,29 +523,8 @@ CString BuildRRuleForModel(const CCalendarItem& original) {
         break;
     }
     // These models take the end as a count whenever there is one.
-    if (IsCurrentModelIn(ModelGroup::ClassAndCountModels) && record.m_nOccurrences > 0) {
-        switch (record.m_nRecurrenceType) {
-        case RECUR_DAILY:
-            value.Format("D%d %s", n, count.GetString());
-            break;
-        case RECUR_WEEKLY:
-            value.Format("W%d %s %s", n, days.GetString(), count.GetString());
-            break;
-        case RECUR_MONTHLY_DAY:
-            value.Format("MD%d %s", n, count.GetString());
-            break;
-        case RECUR_MONTHLY_POSITION:
-            value.Format("MP%d %s %s %s", n, PositionText(record.m_nInstance).GetString(), days.GetString(),
-                         count.GetString());
-            break;
-        case RECUR_YEARLY_DAY:
-        case RECUR_YEARLY_MONTH:
-            value.Format("YD%d %s", n, count.GetString());
-            break;
-        default:
-            break;
-        }
-    }
+    if (IsCurrentModelIn(ModelGroup::ClassAndCountModels) && record.m_nOccurrences > 0)
+        FormatCountedRule(record, n, days, count, value);
     return value;
 }
 
@@ -587,6 +602,44 @@ int DayShiftOf(const DateTimeValue& start, const DateTimeValue& shiftedStart) {
     return b > a ? 1 : (b < a ? -1 : 0);
 }
 
+namespace {
+
+// How far the start moved when it was read in the phone's zone: by days,
+// and whether into a later or an earlier month.
+struct StartShift {
+    int days;
+    bool laterMonth, earlierMonth;
+};
+
+// A token of a weekly or monthly-by-position rule: the week of the month
+// ("1+", "1-") or a weekday, moved with the start.
+void ReadWeekToken(const CString& token, std::int32_t type, const StartShift& shift, CCalendarItem& record) {
+    if (type == RECUR_MONTHLY_POSITION) {
+        if (int d = PositionDigit(token, '+')) {
+            record.m_nInstance = shift.laterMonth ? kLastWeek : d;
+            return;
+        }
+        if (int d = PositionDigit(token, '-')) {
+            record.m_nInstance = shift.earlierMonth ? d : kLastWeek;
+            return;
+        }
+    }
+    const int day = WeekdayIndexOf(token);
+    if (day < 0) return;
+    int moved = day + shift.days;
+    if (moved < 0) moved += 7;
+    if (moved > 6) moved -= 7;
+    record.m_nDayOfWeekMask |= 1 << moved;
+    // A weekday that crosses the week's edge moves the week of the
+    // month with it; the week stays within 1 (first) and 5 (last).
+    if (type == RECUR_MONTHLY_POSITION) {
+        if (day + shift.days < 0 && record.m_nInstance > 1) record.m_nInstance -= 1;
+        if (day + shift.days > 6 && record.m_nInstance < kLastWeek) record.m_nInstance += 1;
+    }
+}
+
+}  // namespace
+
 void ParseRRuleForModel(const CString& value, CCalendarItem& record, const DateTimeValue& shiftedStart) {
     record.m_dtPatternEnd = DateTimeValue(kNoDateValue);
     record.m_bIsRecurring = 1;
@@ -606,9 +659,9 @@ void ParseRRuleForModel(const CString& value, CCalendarItem& record, const DateT
     }
     record.m_nInterval = interval;
 
-    const int shift = DayShiftOf(record.m_dtStart, shiftedStart);
-    const bool laterMonth = shift != 0 && MonthKey(shiftedStart) > MonthKey(record.m_dtStart);
-    const bool earlierMonth = shift != 0 && MonthKey(shiftedStart) < MonthKey(record.m_dtStart);
+    const int days = DayShiftOf(record.m_dtStart, shiftedStart);
+    const StartShift shift{days, days != 0 && MonthKey(shiftedStart) > MonthKey(record.m_dtStart),
+                           days != 0 && MonthKey(shiftedStart) < MonthKey(record.m_dtStart)};
     for (int i = 0; i < tokens.GetSize(); ++i) {
         const CString& token = tokens.ElementAt(i);
         if (ReadCount(token, record)) continue;
@@ -619,31 +672,9 @@ void ParseRRuleForModel(const CString& value, CCalendarItem& record, const DateT
         if (ReadDateOnlyEnd(token, record.m_dtStart, record.m_dtPatternEnd)) continue;
         switch (type) {
         case RECUR_WEEKLY:
-        case RECUR_MONTHLY_POSITION: {
-            if (type == RECUR_MONTHLY_POSITION) {
-                if (int d = PositionDigit(token, '+')) {
-                    record.m_nInstance = laterMonth ? kLastWeek : d;
-                    continue;
-                }
-                if (int d = PositionDigit(token, '-')) {
-                    record.m_nInstance = earlierMonth ? d : kLastWeek;
-                    continue;
-                }
-            }
-            const int day = WeekdayIndexOf(token);
-            if (day < 0) break;
-            int moved = day + shift;
-            if (moved < 0) moved += 7;
-            if (moved > 6) moved -= 7;
-            record.m_nDayOfWeekMask |= 1 << moved;
-            // A weekday that crosses the week's edge moves the week of the
-            // month with it; the week stays within 1 (first) and 5 (last).
-            if (type == RECUR_MONTHLY_POSITION) {
-                if (day + shift < 0 && record.m_nInstance > 1) record.m_nInstance -= 1;
-                if (day + shift > 6 && record.m_nInstance < kLastWeek) record.m_nInstance += 1;
-            }
+        case RECUR_MONTHLY_POSITION:
+            ReadWeekToken(token, type, shift, record);
             break;
-        }
         case RECUR_MONTHLY_DAY:
             if (int day = NumberInRange(token, 31)) record.m_nDayOfMonth = day;
             break;

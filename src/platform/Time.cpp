@@ -299,6 +299,44 @@ bool ZoneOfName(const char* name, int year, TIME_ZONE_INFORMATION& tzi) {
 
 namespace {
 
+// The first second from which the offset (or the daylight flag) is no
+// longer the one in force at lo, bisected between lo and hi.
+template <class OffsetOf>
+std::int64_t FirstSecondAfter(OffsetOf offsetAt, std::int64_t lo, std::int64_t hi, long offset, int dst) {
+    while (hi - lo > 1) {
+        std::int64_t mid = lo + (hi - lo) / 2;
+        int md;
+        long mo = offsetAt(mid, &md);
+        if (mo == offset && md == dst)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return hi;
+}
+
+// The names of the zone's two times, with a negative saving turned the
+// host's way round.
+void NameZone(TIME_ZONE_INFORMATION& tzi, const char* standardName, const char* daylightName) {
+    const char* names[2] = {standardName, daylightName};
+    // tzdata marks some zones' winter time as daylight time with a negative
+    // saving (Europe/Dublin: IST in summer is "standard", GMT in winter
+    // "daylight"). The host reports such a zone the other way round, with
+    // the lower offset as standard time and a daylight bias of -60. Each
+    // rule is stated in the local time in force before it, so swapping the
+    // rules keeps their days and times.
+    if (tzi.DaylightBias > 0) {
+        tzi.Bias += tzi.DaylightBias;
+        tzi.DaylightBias = -tzi.DaylightBias;
+        std::swap(tzi.DaylightDate, tzi.StandardDate);
+        std::swap(names[0], names[1]);
+    }
+    for (int k = 0; k < 2; ++k) {
+        WCHAR* dst = k == 0 ? tzi.StandardName : tzi.DaylightName;
+        for (int i = 0; names[k] && names[k][i] && i < 31; ++i) dst[i] = WCHAR(static_cast<unsigned char>(names[k][i]));
+    }
+}
+
 // The quantities of a zone for a year from the offsets it has in force
 // (seconds east of UTC, and whether daylight time) and the names of its
 // two times.
@@ -320,16 +358,7 @@ TIME_ZONE_INFORMATION DeriveZone(int year, OffsetOf offsetAt, const char* standa
         int dst;
         long off = offsetAt(t, &dst);
         if (off != prevOff || dst != prevDst) {
-            std::int64_t lo = prev, hi = t;
-            while (hi - lo > 1) {
-                std::int64_t mid = lo + (hi - lo) / 2;
-                int md;
-                long mo = offsetAt(mid, &md);
-                if (mo == prevOff && md == prevDst)
-                    lo = mid;
-                else
-                    hi = mid;
-            }
+            const std::int64_t hi = FirstSecondAfter(offsetAt, prev, t, prevOff, prevDst);
             if (dst && !prevDst) {
                 toDst = hi;
                 dstOff = off;
@@ -354,23 +383,7 @@ TIME_ZONE_INFORMATION DeriveZone(int year, OffsetOf offsetAt, const char* standa
         tzi.DaylightDate = RuleFromLocal(std::int64_t(*toDst) + stdOff);
         tzi.StandardDate = RuleFromLocal(std::int64_t(*toStd) + dstOff);
     }
-    const char* names[2] = {standardName, daylightName};
-    // tzdata marks some zones' winter time as daylight time with a negative
-    // saving (Europe/Dublin: IST in summer is "standard", GMT in winter
-    // "daylight"). The host reports such a zone the other way round, with
-    // the lower offset as standard time and a daylight bias of -60. Each
-    // rule is stated in the local time in force before it, so swapping the
-    // rules keeps their days and times.
-    if (tzi.DaylightBias > 0) {
-        tzi.Bias += tzi.DaylightBias;
-        tzi.DaylightBias = -tzi.DaylightBias;
-        std::swap(tzi.DaylightDate, tzi.StandardDate);
-        std::swap(names[0], names[1]);
-    }
-    for (int k = 0; k < 2; ++k) {
-        WCHAR* dst = k == 0 ? tzi.StandardName : tzi.DaylightName;
-        for (int i = 0; names[k] && names[k][i] && i < 31; ++i) dst[i] = WCHAR(static_cast<unsigned char>(names[k][i]));
-    }
+    NameZone(tzi, standardName, daylightName);
     return tzi;
 }
 

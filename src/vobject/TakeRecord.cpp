@@ -146,75 +146,95 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
         if (std::size_t(index) >= m_nProperties) break;
         TAKE_LINE& line = m_properties[std::size_t(index)];
         line.strName.assign(prop->NameView());
-        const CValueComponents& values = prop->m_arrValues;
         line.nFirstPart = std::uint32_t(m_parts.size());
         while (note < m_notes.size() && m_notes[note].nProperty < index) ++note;
         const std::size_t begin = note;
         while (note < m_notes.size() && m_notes[note].nProperty == index) ++note;
-        // The whole value's notes, then each component's.
-        Outcome whole;
-        int highest = -1;
-        for (std::size_t n = begin; n < note; ++n) {
-            const NOTE& at = m_notes[n];
-            if (at.nComponent < 0)
-                Merge(whole, at.outcome, at.pszMember, at.nBy);
-            else
-                highest = std::max(highest, int(at.nComponent));
-        }
-        const auto push = [&](int first, int last, const Outcome& o) {
-            if (!m_parts.empty() && m_parts.size() > line.nFirstPart) {
-                TAKE_PART& back = m_parts.back();
-                if (back.nLast == first - 1 && back.outcome == o.outcome && back.pszMember == o.member && !o.member) {
-                    back.nLast = last;
-                    return;
-                }
-            }
-            // The replacing property's index for now; its line once numbered.
-            m_parts.push_back({first, last, o.outcome, o.member, o.by < 0 ? 0 : std::size_t(o.by) + 1});
-        };
-        if (highest < 0 || (whole.noted && IsTaken(whole.outcome))) {
-            // One outcome for the whole value, when it holds anything (a
-            // value taken needs no look).
-            bool any = whole.noted && IsTaken(whole.outcome);
-            if (!any) line.nComponents = values.GetSize();
-            for (int i = 0; i < line.nComponents && !any; ++i) any = !Blank(values.Ref(i));
-            // A value a zero byte emptied still held bytes.
-            if (any || line.bCut) push(-1, -1, whole);
-        } else {
-            line.nComponents = values.GetSize();
-            for (int i = 0; i < line.nComponents; ++i) {
-                Outcome o = whole;
-                o.noted = false;
-                if (i <= highest)
-                    for (std::size_t n = begin; n < note; ++n)
-                        if (m_notes[n].nComponent == i)
-                            Merge(o, m_notes[n].outcome, m_notes[n].pszMember, m_notes[n].nBy);
-                // An empty component has nothing to lose.
-                if (!IsTaken(o.outcome) && Blank(values.Ref(i))) continue;
-                push(i, i, o);
-            }
-            // Nothing of it arrived, for one reason: the line as a whole.
-            const std::size_t count = m_parts.size() - line.nFirstPart;
-            bool same = count > 0, oneMember = true;
-            for (std::size_t p = line.nFirstPart; p < m_parts.size() && same; ++p) {
-                const TAKE_PART& head = m_parts[line.nFirstPart];
-                same = !IsTaken(m_parts[p].outcome) && m_parts[p].outcome == head.outcome &&
-                       m_parts[p].nReplacedBy == head.nReplacedBy;
-                oneMember = oneMember && m_parts[p].pszMember == head.pszMember;
-            }
-            if (same && count > 1) {
-                TAKE_PART all = m_parts[line.nFirstPart];
-                all.nFirst = all.nLast = -1;
-                if (!oneMember) all.pszMember = nullptr;
-                m_parts.resize(line.nFirstPart);
-                m_parts.push_back(all);
-            }
-        }
+        AddParts(line, *prop, begin, note);
         line.nParts = std::uint32_t(m_parts.size() - line.nFirstPart);
         line.bLoss = false;
         for (std::uint32_t p = 0; p < line.nParts; ++p) line.bLoss = line.bLoss || !IsTaken(Parts(line)[p].outcome);
         if (line.bLoss) Describe(line, prop);
     }
+    NumberLines();
+    for (TAKE_LINE& line : m_dropped) {
+        Describe(line, nullptr);
+        line.bLoss = true;
+    }
+}
+
+// The parts of one line from its notes (begin to end): one for the whole
+// value, or one for each component that holds anything.
+void CTakeRecord::AddParts(TAKE_LINE& line, const CParsedProperty& prop, std::size_t begin, std::size_t end) {
+    const CValueComponents& values = prop.m_arrValues;
+    // The whole value's notes, then each component's.
+    Outcome whole;
+    int highest = -1;
+    for (std::size_t n = begin; n < end; ++n) {
+        const NOTE& at = m_notes[n];
+        if (at.nComponent < 0)
+            Merge(whole, at.outcome, at.pszMember, at.nBy);
+        else
+            highest = std::max(highest, int(at.nComponent));
+    }
+    const auto push = [&](int first, int last, const Outcome& o) {
+        if (!m_parts.empty() && m_parts.size() > line.nFirstPart) {
+            TAKE_PART& back = m_parts.back();
+            if (back.nLast == first - 1 && back.outcome == o.outcome && back.pszMember == o.member && !o.member) {
+                back.nLast = last;
+                return;
+            }
+        }
+        // The replacing property's index for now; its line once numbered.
+        m_parts.push_back({first, last, o.outcome, o.member, o.by < 0 ? 0 : std::size_t(o.by) + 1});
+    };
+    if (highest < 0 || (whole.noted && IsTaken(whole.outcome))) {
+        // One outcome for the whole value, when it holds anything (a
+        // value taken needs no look).
+        bool any = whole.noted && IsTaken(whole.outcome);
+        if (!any) line.nComponents = values.GetSize();
+        for (int i = 0; i < line.nComponents && !any; ++i) any = !Blank(values.Ref(i));
+        // A value a zero byte emptied still held bytes.
+        if (any || line.bCut) push(-1, -1, whole);
+    } else {
+        line.nComponents = values.GetSize();
+        for (int i = 0; i < line.nComponents; ++i) {
+            Outcome o = whole;
+            o.noted = false;
+            if (i <= highest)
+                for (std::size_t n = begin; n < end; ++n)
+                    if (m_notes[n].nComponent == i) Merge(o, m_notes[n].outcome, m_notes[n].pszMember, m_notes[n].nBy);
+            // An empty component has nothing to lose.
+            if (!IsTaken(o.outcome) && Blank(values.Ref(i))) continue;
+            push(i, i, o);
+        }
+        JoinLostParts(line);
+    }
+}
+
+// Nothing of a line arrived, for one reason: its parts become one for
+// the line as a whole.
+void CTakeRecord::JoinLostParts(TAKE_LINE& line) {
+    const std::size_t count = m_parts.size() - line.nFirstPart;
+    bool same = count > 0, oneMember = true;
+    for (std::size_t p = line.nFirstPart; p < m_parts.size() && same; ++p) {
+        const TAKE_PART& head = m_parts[line.nFirstPart];
+        same = !IsTaken(m_parts[p].outcome) && m_parts[p].outcome == head.outcome &&
+               m_parts[p].nReplacedBy == head.nReplacedBy;
+        oneMember = oneMember && m_parts[p].pszMember == head.pszMember;
+    }
+    if (same && count > 1) {
+        TAKE_PART all = m_parts[line.nFirstPart];
+        all.nFirst = all.nLast = -1;
+        if (!oneMember) all.pszMember = nullptr;
+        m_parts.resize(line.nFirstPart);
+        m_parts.push_back(all);
+    }
+}
+
+// Each line's number from its offset (the dropped lines put in text order
+// first), and for a replaced part the line that replaced it.
+void CTakeRecord::NumberLines() {
     // Lines from offsets, counted in one pass for each list.
     const auto number = [this](std::span<TAKE_LINE> lines) {
         std::size_t at = 0, count = 1;
@@ -237,10 +257,6 @@ void CTakeRecord::Finish(const CParsedPropertyList& list) {
     std::stable_sort(m_dropped.begin(), m_dropped.end(),
                      [](const TAKE_LINE& a, const TAKE_LINE& b) { return a.nOffset < b.nOffset; });
     number(m_dropped);
-    for (TAKE_LINE& line : m_dropped) {
-        Describe(line, nullptr);
-        line.bLoss = true;
-    }
 }
 
 void CTakeRecord::Describe(TAKE_LINE& line, const CParsedProperty* prop) {

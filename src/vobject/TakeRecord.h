@@ -119,6 +119,10 @@ private:
     };
 
     void Settle(const CParsedPropertyList& list);
+    // The steps of Finish for each line, then for them all.
+    void AddParts(TAKE_LINE& line, const CParsedProperty& prop, std::size_t begin, std::size_t end);
+    void JoinLostParts(TAKE_LINE& line);
+    void NumberLines();
     void Describe(TAKE_LINE& line, const CParsedProperty* prop);
 
     std::string_view m_text;

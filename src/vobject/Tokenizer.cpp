@@ -665,97 +665,122 @@ int DropLine(VOBJ_TOKENIZER* t) {
     return 1;
 }
 
+// The property name, up to its first ";" or its ":".
+int NameChar(VOBJ_TOKENIZER* t, char c) {
+    switch (c) {
+    case '\n':
+        // A line without ":" is dropped; a blank one holds nothing.
+        if (t->nLength > 0) return DropLine(t);
+        VObjTokenizerReset(t);
+        return 1;
+    case '\r':
+    case ' ':
+        return 1;
+    case ':':
+        return EndProperty(t);
+    case ';':
+        if (t->nLength == 0) t->nNameAt = t->nCharAt;
+        if (!Append(t, '\0')) return 0;
+        t->nState = VOBJ_STATE_BEFORE_PARAM;
+        return 1;
+    default:
+        if (t->nLength == 0) t->nNameAt = t->nCharAt;
+        return Append(t, UpperChar(c));
+    }
+}
+
+// After a ";": the next parameter begins.
+int BeforeParamChar(VOBJ_TOKENIZER* t, char c) {
+    // An empty parameter ("ADR;HOME;PREF;:", "TEL;;CELL:") is skipped.
+    if (c == ':') return EndProperty(t);
+    if (c == ';' || c == ' ' || c == '\r') return 1;
+    if (c == '\n') return DropLine(t);
+    if (!AddParam(t)) return 0;
+    t->nState = VOBJ_STATE_PARAM_NAME;
+    return Append(t, UpperChar(c));
+}
+
+// A parameter's name, or a parameter that is a value alone ("HOME").
+int ParamNameChar(VOBJ_TOKENIZER* t, char c) {
+    switch (c) {
+    case '\n':
+        return DropLine(t);
+    case ':':
+        return EndProperty(t);
+    case ';':
+        if (!Append(t, '\0')) return 0;
+        t->nState = VOBJ_STATE_BEFORE_PARAM;
+        return 1;
+    case '=':
+        if (!Append(t, '\0')) return 0;
+        t->nState = VOBJ_STATE_BEFORE_PARAM_VALUE;
+        return 1;
+    case ' ':
+        return 1;
+    default:
+        return Append(t, UpperChar(c));
+    }
+}
+
+// After a parameter's "=": its value begins.
+int BeforeParamValueChar(VOBJ_TOKENIZER* t, char c) {
+    if (c == ':' || c == ';') {  // "N;CHARSET=:Doe": the empty parameter is skipped
+        --t->nParamCount;
+        t->nLength = t->pParamOffsets[t->nParamCount * 2];
+        if (c == ':') return EndProperty(t);
+        t->nState = VOBJ_STATE_BEFORE_PARAM;
+        return 1;
+    }
+    if (c == '\n') return DropLine(t);
+    if (c == ' ') return 1;
+    t->pParamOffsets[(t->nParamCount - 1) * 2 + 1] = t->nLength;
+    t->nState = VOBJ_STATE_PARAM_VALUE;
+    return Append(t, UpperChar(c));
+}
+
+// A parameter's value, where "\;" stands for ";" and "\\" for "\".
+int ParamValueChar(VOBJ_TOKENIZER* t, char c) {
+    switch (c) {
+    case '\n':
+        return DropLine(t);
+    case ':':
+        return EndProperty(t);
+    case ';':
+        if (t->nEscape) {
+            t->nEscape = 0;
+            return Append(t, ';');
+        }
+        if (!Append(t, '\0')) return 0;
+        t->nState = VOBJ_STATE_BEFORE_PARAM;
+        return 1;
+    case ' ':
+        return 1;
+    case '\\':
+        if (t->nEscape) {
+            t->nEscape = 0;
+            return Append(t, '\\');
+        }
+        t->nEscape = 1;
+        return 1;
+    default:
+        return Append(t, UpperChar(c));
+    }
+}
+
 }  // namespace
 
 int VObjParseChar(VOBJ_TOKENIZER* t, char c) {
     switch (t->nState) {
     case VOBJ_STATE_NAME:
-        switch (c) {
-        case '\n':
-            // A line without ":" is dropped; a blank one holds nothing.
-            if (t->nLength > 0) return DropLine(t);
-            VObjTokenizerReset(t);
-            return 1;
-        case '\r':
-        case ' ':
-            return 1;
-        case ':':
-            return EndProperty(t);
-        case ';':
-            if (t->nLength == 0) t->nNameAt = t->nCharAt;
-            if (!Append(t, '\0')) return 0;
-            t->nState = VOBJ_STATE_BEFORE_PARAM;
-            return 1;
-        default:
-            if (t->nLength == 0) t->nNameAt = t->nCharAt;
-            return Append(t, UpperChar(c));
-        }
+        return NameChar(t, c);
     case VOBJ_STATE_BEFORE_PARAM:
-        // An empty parameter ("ADR;HOME;PREF;:", "TEL;;CELL:") is skipped.
-        if (c == ':') return EndProperty(t);
-        if (c == ';' || c == ' ' || c == '\r') return 1;
-        if (c == '\n') return DropLine(t);
-        if (!AddParam(t)) return 0;
-        t->nState = VOBJ_STATE_PARAM_NAME;
-        return Append(t, UpperChar(c));
+        return BeforeParamChar(t, c);
     case VOBJ_STATE_PARAM_NAME:
-        switch (c) {
-        case '\n':
-            return DropLine(t);
-        case ':':
-            return EndProperty(t);
-        case ';':
-            if (!Append(t, '\0')) return 0;
-            t->nState = VOBJ_STATE_BEFORE_PARAM;
-            return 1;
-        case '=':
-            if (!Append(t, '\0')) return 0;
-            t->nState = VOBJ_STATE_BEFORE_PARAM_VALUE;
-            return 1;
-        case ' ':
-            return 1;
-        default:
-            return Append(t, UpperChar(c));
-        }
+        return ParamNameChar(t, c);
     case VOBJ_STATE_BEFORE_PARAM_VALUE:
-        if (c == ':' || c == ';') {  // "N;CHARSET=:Doe": the empty parameter is skipped
-            --t->nParamCount;
-            t->nLength = t->pParamOffsets[t->nParamCount * 2];
-            if (c == ':') return EndProperty(t);
-            t->nState = VOBJ_STATE_BEFORE_PARAM;
-            return 1;
-        }
-        if (c == '\n') return DropLine(t);
-        if (c == ' ') return 1;
-        t->pParamOffsets[(t->nParamCount - 1) * 2 + 1] = t->nLength;
-        t->nState = VOBJ_STATE_PARAM_VALUE;
-        return Append(t, UpperChar(c));
+        return BeforeParamValueChar(t, c);
     case VOBJ_STATE_PARAM_VALUE:
-        switch (c) {
-        case '\n':
-            return DropLine(t);
-        case ':':
-            return EndProperty(t);
-        case ';':
-            if (t->nEscape) {
-                t->nEscape = 0;
-                return Append(t, ';');
-            }
-            if (!Append(t, '\0')) return 0;
-            t->nState = VOBJ_STATE_BEFORE_PARAM;
-            return 1;
-        case ' ':
-            return 1;
-        case '\\':
-            if (t->nEscape) {
-                t->nEscape = 0;
-                return Append(t, '\\');
-            }
-            t->nEscape = 1;
-            return 1;
-        default:
-            return Append(t, UpperChar(c));
-        }
+        return ParamValueChar(t, c);
     case VOBJ_STATE_VALUE:
         if (c == '\n') return EndValue(t);
         if (c == '\r') return 1;

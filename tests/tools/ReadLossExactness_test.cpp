@@ -227,10 +227,11 @@ void CheckReplaced(const CTakeRecord& take, const TAKE_LINE& t, const TAKE_PART&
     }
     EXPECT_TRUE(wrote) << "line " << t.nLine << " " << t.strName << " replaced by line " << part.nReplacedBy
                        << ", which wrote no " << part.pszMember;
-    if (json.contains(part.pszMember) && json[part.pszMember].is_string() && !IsDateMember(part.pszMember))
+    if (json.contains(part.pszMember) && json[part.pszMember].is_string() && !IsDateMember(part.pszMember)) {
         EXPECT_NE(Squeezed(Member(json, part.pszMember)), Squeezed(value))
             << "line " << t.nLine << " " << t.strName << " is replaced, but \"" << value << "\" is in "
             << part.pszMember;
+    }
 }
 
 template <class R, class Manager>

@@ -74,6 +74,53 @@ void CheckUnions(const ModelConfiguration& config, const std::string& name, std:
     }
 }
 
+// A model's "family": a name such as "PHONE_FAMILY_4" or a number.
+bool ReadModelFamily(const json& value, const std::string& path, PHONE_MODEL_& family, std::string& error) {
+    std::string text;
+    if (value.is_string())
+        text = value.get<std::string>();
+    else if (value.is_number_integer())
+        text = std::to_string(value.get<long long>());
+    else {
+        error = path + ": expected a family name or number";
+        return false;
+    }
+    if (!ParseFamily(text, family)) {
+        error = path + ": unknown family \"" + text + "\"";
+        return false;
+    }
+    return true;
+}
+
+// A model's "orderedEmail": 0 or 1, or a boolean.
+bool ReadOrderedEmail(const json& value, const std::string& path, std::int32_t& orderedEmail, std::string& error) {
+    if (value.is_boolean())
+        orderedEmail = value.get<bool>() ? 1 : 0;
+    else if (value.is_number_integer() && (value.get<long long>() == 0 || value.get<long long>() == 1))
+        orderedEmail = std::int32_t(value.get<long long>());
+    else {
+        error = path + ": expected 0 or 1";
+        return false;
+    }
+    return true;
+}
+
+// A model's "devinfNames": the "Man Mod" texts of the DevInfs that name it.
+bool ReadDevInfNames(const json& value, const std::string& path, std::vector<std::string>& names, std::string& error) {
+    if (!value.is_array()) {
+        error = path + ": expected an array of DevInf names (\"Man Mod\")";
+        return false;
+    }
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_string()) {
+            error = JsonChild(path, i) + ": expected a string";
+            return false;
+        }
+        names.push_back(value[i].get<std::string>());
+    }
+    return true;
+}
+
 bool ReadModel(const json& value, const std::string& where, ModelConfiguration::Model& model, std::string& error) {
     if (!value.is_object()) {
         error = where + ": expected an object";
@@ -90,41 +137,12 @@ bool ReadModel(const json& value, const std::string& where, ModelConfiguration::
             model.name = it->get<std::string>();
             haveName = true;
         } else if (it.key() == "family") {
-            std::string text;
-            if (it->is_string())
-                text = it->get<std::string>();
-            else if (it->is_number_integer())
-                text = std::to_string(it->get<long long>());
-            else {
-                error = path + ": expected a family name or number";
-                return false;
-            }
-            if (!ParseFamily(text, model.family)) {
-                error = path + ": unknown family \"" + text + "\"";
-                return false;
-            }
+            if (!ReadModelFamily(*it, path, model.family, error)) return false;
             haveFamily = true;
         } else if (it.key() == "orderedEmail") {
-            if (it->is_boolean())
-                model.orderedEmail = it->get<bool>() ? 1 : 0;
-            else if (it->is_number_integer() && (it->get<long long>() == 0 || it->get<long long>() == 1))
-                model.orderedEmail = std::int32_t(it->get<long long>());
-            else {
-                error = path + ": expected 0 or 1";
-                return false;
-            }
+            if (!ReadOrderedEmail(*it, path, model.orderedEmail, error)) return false;
         } else if (it.key() == "devinfNames") {
-            if (!it->is_array()) {
-                error = path + ": expected an array of DevInf names (\"Man Mod\")";
-                return false;
-            }
-            for (size_t i = 0; i < it->size(); ++i) {
-                if (!(*it)[i].is_string()) {
-                    error = JsonChild(path, i) + ": expected a string";
-                    return false;
-                }
-                model.devinfNames.push_back((*it)[i].get<std::string>());
-            }
+            if (!ReadDevInfNames(*it, path, model.devinfNames, error)) return false;
         } else {
             error = path + ": unknown key";
             return false;
@@ -137,6 +155,67 @@ bool ReadModel(const json& value, const std::string& where, ModelConfiguration::
     if (!haveFamily) {
         error = where + ": missing \"family\"";
         return false;
+    }
+    return true;
+}
+
+// "groups" or "predicates": each key a group (or predicate) and the names
+// of the models it holds for.
+bool ReadNameSets(const json& value, const std::string& path, bool predicates, const std::string& name,
+                  ModelConfiguration& config, std::string& error) {
+    if (!value.is_object()) {
+        error = name + ": " + path + ": expected an object";
+        return false;
+    }
+    for (auto entry = value.begin(); entry != value.end(); ++entry) {
+        const std::string where = JsonChild(path, entry.key());
+        std::unordered_set<std::string>* names = nullptr;
+        if (predicates) {
+            ModelPredicate p = ModelPredicateFromKey(entry.key().c_str());
+            if (p == ModelPredicate::Count) {
+                error = name + ": " + where + ": unknown predicate";
+                return false;
+            }
+            names = &config.predicates[size_t(p)];
+        } else {
+            ModelGroup g = ModelGroupFromKey(entry.key().c_str());
+            if (g == ModelGroup::Count) {
+                error = name + ": " + where + ": unknown group";
+                return false;
+            }
+            names = &config.groups[size_t(g)];
+        }
+        std::string why;
+        if (!ReadNameList(*entry, where, *names, why)) {
+            error = name + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+// "models": the array of models, each name listed once.
+bool ReadModels(const json& value, const std::string& name, ModelConfiguration& config, std::string& error) {
+    if (!value.is_array()) {
+        error = name + ": /models: expected an array";
+        return false;
+    }
+    // A set of the names so far keeps a long catalogue linear.
+    std::unordered_set<std::string> seen;
+    config.models.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        ModelConfiguration::Model model;
+        std::string why;
+        if (!ReadModel(value[i], JsonChild("/models", i), model, why)) {
+            error = name + ": " + why;
+            return false;
+        }
+        if (!seen.insert(model.name).second) {
+            error = name + ": " + JsonChild(JsonChild("/models", i), "name") + ": model \"" + model.name +
+                    "\" listed twice";
+            return false;
+        }
+        config.models.push_back(std::move(model));
     }
     return true;
 }
@@ -229,57 +308,9 @@ bool ParseModelConfigurationJson(const std::string& text, const std::string& nam
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string path = JsonChild("", it.key());
         if (it.key() == "predicates" || it.key() == "groups") {
-            const bool predicates = it.key() == "predicates";
-            if (!it->is_object()) {
-                error = name + ": " + path + ": expected an object";
-                return false;
-            }
-            for (auto entry = it->begin(); entry != it->end(); ++entry) {
-                const std::string where = JsonChild(path, entry.key());
-                std::unordered_set<std::string>* names = nullptr;
-                if (predicates) {
-                    ModelPredicate p = ModelPredicateFromKey(entry.key().c_str());
-                    if (p == ModelPredicate::Count) {
-                        error = name + ": " + where + ": unknown predicate";
-                        return false;
-                    }
-                    names = &config.predicates[size_t(p)];
-                } else {
-                    ModelGroup g = ModelGroupFromKey(entry.key().c_str());
-                    if (g == ModelGroup::Count) {
-                        error = name + ": " + where + ": unknown group";
-                        return false;
-                    }
-                    names = &config.groups[size_t(g)];
-                }
-                std::string why;
-                if (!ReadNameList(*entry, where, *names, why)) {
-                    error = name + ": " + why;
-                    return false;
-                }
-            }
+            if (!ReadNameSets(*it, path, it.key() == "predicates", name, config, error)) return false;
         } else if (it.key() == "models") {
-            if (!it->is_array()) {
-                error = name + ": /models: expected an array";
-                return false;
-            }
-            // A set of the names so far keeps a long catalogue linear.
-            std::unordered_set<std::string> seen;
-            config.models.reserve(it->size());
-            for (size_t i = 0; i < it->size(); ++i) {
-                ModelConfiguration::Model model;
-                std::string why;
-                if (!ReadModel((*it)[i], JsonChild("/models", i), model, why)) {
-                    error = name + ": " + why;
-                    return false;
-                }
-                if (!seen.insert(model.name).second) {
-                    error = name + ": " + JsonChild(JsonChild("/models", i), "name") + ": model \"" + model.name +
-                            "\" listed twice";
-                    return false;
-                }
-                config.models.push_back(std::move(model));
-            }
+            if (!ReadModels(*it, name, config, error)) return false;
         } else {
             error = name + ": " + path + ": unknown key";
             return false;

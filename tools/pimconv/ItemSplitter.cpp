@@ -405,9 +405,9 @@ bool FrameLine(std::string_view line, std::string_view word, std::string& name) 
     return true;
 }
 
-}  // namespace
-
-std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t firstLine) {
+// Where the parts of a calendar lie: its BEGIN line, its own lines before
+// the first component, each component and its END line.
+struct CalendarLayout {
     struct Component {
         size_t begin, end;  // byte range
         std::uint64_t line;
@@ -417,7 +417,12 @@ std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t
     size_t frameEnd = 0;       // end of the BEGIN:VCALENDAR line
     size_t headerEnd = 0;      // end of the calendar's own lines before the first component
     std::string_view endLine;  // the calendar's END line, when it has one
-    int depth = 0;             // 1 inside the calendar, 2 and more inside a component
+};
+
+CalendarLayout ScanCalendar(std::string_view calendar, std::uint64_t firstLine) {
+    CalendarLayout layout;
+    auto& components = layout.components;
+    int depth = 0;  // 1 inside the calendar, 2 and more inside a component
     std::string name;
     std::uint64_t lineNumber = firstLine;
     for (size_t pos = 0; pos < calendar.size(); ++lineNumber) {
@@ -427,7 +432,7 @@ std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t
         const std::string_view line = Trimmed(raw);
         if (FrameLine(line, "BEGIN:", name)) {
             if (depth == 0) {
-                frameEnd = headerEnd = next;
+                layout.frameEnd = layout.headerEnd = next;
             } else if (depth == 1) {
                 components.push_back({pos, calendar.size(), lineNumber, name});
             }
@@ -437,30 +442,29 @@ std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t
             if (depth == 1 && !components.empty() && components.back().end == calendar.size())
                 components.back().end = next;
             else if (depth == 0)
-                endLine = raw;
+                layout.endLine = raw;
         } else if (depth == 1 && components.empty()) {
-            headerEnd = next;
+            layout.headerEnd = next;
         }
         pos = next;
     }
-    if (components.size() <= 1) {
-        CalendarPart whole;
-        whole.text.assign(calendar);
-        whole.component = components.empty() ? "" : components.front().name;
-        whole.line = components.empty() ? firstLine : components.front().line;
-        whole.lines.headLine = firstLine;
-        return {std::move(whole)};
-    }
+    return layout;
+}
+
+// Each component of a calendar of several as a calendar of its own: the
+// calendar's header, the component, the calendar's END line.
+std::vector<CalendarPart> ComponentCalendars(std::string_view calendar, const CalendarLayout& layout,
+                                             std::uint64_t firstLine) {
     // An END line lost at the end of the text: close each part in the
     // calendar's own line-end style.
-    const std::string_view beginLine = calendar.substr(0, frameEnd);
+    const std::string_view beginLine = calendar.substr(0, layout.frameEnd);
     const char* lineEnd = beginLine.size() >= 2 && beginLine[beginLine.size() - 2] == '\r' ? "\r\n" : "\n";
-    std::string closing(endLine);
+    std::string closing(layout.endLine);
     if (closing.empty()) closing = std::string("END:VCALENDAR") + lineEnd;
-    const std::string_view header = calendar.substr(0, headerEnd);
+    const std::string_view header = calendar.substr(0, layout.headerEnd);
     std::vector<CalendarPart> parts;
-    parts.reserve(components.size());
-    for (const Component& c : components) {
+    parts.reserve(layout.components.size());
+    for (const CalendarLayout::Component& c : layout.components) {
         CalendarPart part;
         part.text.reserve(header.size() + (c.end - c.begin) + closing.size());
         part.text.append(header);
@@ -473,6 +477,22 @@ std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t
         parts.push_back(std::move(part));
     }
     return parts;
+}
+
+}  // namespace
+
+std::vector<CalendarPart> SplitCalendar(std::string_view calendar, std::uint64_t firstLine) {
+    const CalendarLayout layout = ScanCalendar(calendar, firstLine);
+    const auto& components = layout.components;
+    if (components.size() <= 1) {
+        CalendarPart whole;
+        whole.text.assign(calendar);
+        whole.component = components.empty() ? "" : components.front().name;
+        whole.line = components.empty() ? firstLine : components.front().line;
+        whole.lines.headLine = firstLine;
+        return {std::move(whole)};
+    }
+    return ComponentCalendars(calendar, layout, firstLine);
 }
 
 std::string FirstLine(std::string_view item) {

@@ -130,92 +130,113 @@ bool NamesModel(const ModelConfiguration::Model& model, const std::string& man, 
     return names(model.name) || std::any_of(model.devinfNames.begin(), model.devinfNames.end(), names);
 }
 
+namespace {
+
+// The sample records: every member a phone could receive set.
+nlohmann::json SampleContact() {
+    return {{"firstName", "Anna"},
+            {"lastName", "Berg"},
+            {"fullName", "Anna Berg"},
+            {"mobilePhone", "+46701234501"},
+            {"homePhone", "+46812345602"},
+            {"businessPhone", "+46812345603"},
+            {"pager", "+46701234504"},
+            {"homeFax", "+46812345605"},
+            {"homeMobile", "+46701234506"},
+            {"businessFax", "+46812345607"},
+            {"otherFax", "+46812345608"},
+            {"email1", "anna@example.org"},
+            {"email2", "anna.berg@example.com"},
+            {"email3", "a.berg@example.net"},
+            {"email4", "berg@example.info"},
+            {"company", "Berg Design"},
+            {"jobTitle", "Designer"},
+            {"homeUrl", "http://anna.example.org/"},
+            {"businessUrl", "http://www.example.com/"},
+            {"note", "Met at the fair.\nLikes tea."},
+            {"department", "Interiors"},
+            {"nickname", "Annie"},
+            {"lastNameYomi", "Bery"},
+            {"firstNameYomi", "Ana"},
+            {"businessMobile", "+46701234509"},
+            {"homeCity", "Stockholm"},
+            {"homeCountry", "Sweden"},
+            {"homePostalCode", "11122"},
+            {"homeExtended", "Flat 3"},
+            {"homeRegion", "Uppland"},
+            {"homeStreet", "Storgatan 1"},
+            {"businessCity", "Gothenburg"},
+            {"businessCountry", "Sweden"},
+            {"businessPostalCode", "41101"},
+            {"businessExtended", "Floor 2"},
+            {"businessRegion", "Vastergotland"},
+            {"businessStreet", "Hamngatan 5"},
+            {"primaryPhone", "+46812345610"},
+            {"birthday", "1979-09-21T00:00:00"},
+            {"messenger", "anna.berg@im.example.org"},
+            {"hobby", "Sailing"},
+            {"sensitivity", 1}};
+}
+
+nlohmann::json SampleEvent() {
+    // A weekly meeting on Wednesdays, with an alarm a quarter of an
+    // hour before.
+    return {{"subject", "Team meeting"},
+            {"body", "Agenda:\nPlans"},
+            {"start", "2024-06-12T10:00:00"},
+            {"end", "2024-06-12T11:00:00"},
+            {"reminderSet", 1},
+            {"reminder", "2024-06-12T09:45:00"},
+            {"categories", "MEETING"},
+            {"location", "Room 4"},
+            {"isRecurring", 1},
+            {"recurrenceType", 2},
+            {"interval", 1},
+            {"occurrences", 10},
+            {"patternEnd", "2024-08-14T11:00:00"},
+            {"dayOfWeekMask", 8},
+            {"reminderUnit", 1},
+            {"reminderLead", 15},
+            {"sensitivity", 1}};
+}
+
+nlohmann::json SampleTask() {
+    return {{"subject", "Renew the passport"},
+            {"body", "Photos first."},
+            {"start", "2024-06-01T00:00:00"},
+            {"due", "2024-06-30T00:00:00"},
+            {"priority", 1},
+            {"complete", 0},
+            {"status", "NEEDS ACTION"},
+            {"reminderSet", 1},
+            {"reminder", "2024-06-28T09:00:00"},
+            {"sensitivity", 1}};
+}
+
+nlohmann::json SampleMemo() { return {{"text", "Pick up the parcel at the post office before 18:00."}}; }
+
+}  // namespace
+
 nlohmann::json SampleRecord(ItemKind kind) {
     switch (kind) {
     case ItemKind::Contact:
-        return {{"firstName", "Anna"},
-                {"lastName", "Berg"},
-                {"fullName", "Anna Berg"},
-                {"mobilePhone", "+46701234501"},
-                {"homePhone", "+46812345602"},
-                {"businessPhone", "+46812345603"},
-                {"pager", "+46701234504"},
-                {"homeFax", "+46812345605"},
-                {"homeMobile", "+46701234506"},
-                {"businessFax", "+46812345607"},
-                {"otherFax", "+46812345608"},
-                {"email1", "anna@example.org"},
-                {"email2", "anna.berg@example.com"},
-                {"email3", "a.berg@example.net"},
-                {"email4", "berg@example.info"},
-                {"company", "Berg Design"},
-                {"jobTitle", "Designer"},
-                {"homeUrl", "http://anna.example.org/"},
-                {"businessUrl", "http://www.example.com/"},
-                {"note", "Met at the fair.\nLikes tea."},
-                {"department", "Interiors"},
-                {"nickname", "Annie"},
-                {"lastNameYomi", "Bery"},
-                {"firstNameYomi", "Ana"},
-                {"businessMobile", "+46701234509"},
-                {"homeCity", "Stockholm"},
-                {"homeCountry", "Sweden"},
-                {"homePostalCode", "11122"},
-                {"homeExtended", "Flat 3"},
-                {"homeRegion", "Uppland"},
-                {"homeStreet", "Storgatan 1"},
-                {"businessCity", "Gothenburg"},
-                {"businessCountry", "Sweden"},
-                {"businessPostalCode", "41101"},
-                {"businessExtended", "Floor 2"},
-                {"businessRegion", "Vastergotland"},
-                {"businessStreet", "Hamngatan 5"},
-                {"primaryPhone", "+46812345610"},
-                {"birthday", "1979-09-21T00:00:00"},
-                {"messenger", "anna.berg@im.example.org"},
-                {"hobby", "Sailing"},
-                {"sensitivity", 1}};
+        return SampleContact();
     case ItemKind::Event:
-        // A weekly meeting on Wednesdays, with an alarm a quarter of an
-        // hour before.
-        return {{"subject", "Team meeting"},
-                {"body", "Agenda:\nPlans"},
-                {"start", "2024-06-12T10:00:00"},
-                {"end", "2024-06-12T11:00:00"},
-                {"reminderSet", 1},
-                {"reminder", "2024-06-12T09:45:00"},
-                {"categories", "MEETING"},
-                {"location", "Room 4"},
-                {"isRecurring", 1},
-                {"recurrenceType", 2},
-                {"interval", 1},
-                {"occurrences", 10},
-                {"patternEnd", "2024-08-14T11:00:00"},
-                {"dayOfWeekMask", 8},
-                {"reminderUnit", 1},
-                {"reminderLead", 15},
-                {"sensitivity", 1}};
+        return SampleEvent();
     case ItemKind::Task:
-        return {{"subject", "Renew the passport"},
-                {"body", "Photos first."},
-                {"start", "2024-06-01T00:00:00"},
-                {"due", "2024-06-30T00:00:00"},
-                {"priority", 1},
-                {"complete", 0},
-                {"status", "NEEDS ACTION"},
-                {"reminderSet", 1},
-                {"reminder", "2024-06-28T09:00:00"},
-                {"sensitivity", 1}};
+        return SampleTask();
     case ItemKind::Memo:
         break;
     }
-    return {{"text", "Pick up the parcel at the post office before 18:00."}};
+    return SampleMemo();
 }
 
-bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlohmann::json>& records, Ranking& ranking,
-                std::vector<std::string>& warnings, std::string& error) {
-    ranking = Ranking();
-    ModelConfiguration config;
+namespace {
+
+// A row for every model of the configuration, then one for each family
+// with no model; the DevInf's Man and Mod mark the models they name.
+bool CandidateRows(const PhoneOptions& target, ModelConfiguration& config, Ranking& ranking,
+                   std::vector<std::string>& warnings, std::string& error) {
     if (!target.configPath.empty() && !LoadModelConfigurationFile(target.configPath, config, warnings, error))
         return false;
     if (!target.devinfPath.empty()) {
@@ -236,18 +257,66 @@ bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlo
         row.family = family;
         ranking.rows.push_back(row);
     }
+    return true;
+}
 
-    // The fields each record carries: those a phone that keeps nothing
-    // would lose.
+// Each record as every trial checks it: completed with its defaults when
+// it is valid, and the fields it carries (those a phone that keeps nothing
+// would lose).
+struct PreparedRecords {
+    std::vector<std::size_t> sent;
+    std::vector<nlohmann::ordered_json> complete;
+    std::vector<bool> valid;
+};
+
+PreparedRecords PrepareRecords(ItemKind kind, const std::vector<nlohmann::json>& records) {
     const nlohmann::ordered_json& nothing = DefaultRecordJson(kind);
-    std::vector<std::size_t> sent(records.size(), 0);
-    std::vector<nlohmann::ordered_json> complete(records.size());
-    std::vector<bool> valid(records.size(), false);
+    PreparedRecords prepared{std::vector<std::size_t>(records.size(), 0),
+                             std::vector<nlohmann::ordered_json>(records.size()),
+                             std::vector<bool>(records.size(), false)};
     for (size_t i = 0; i < records.size(); ++i) {
         std::string why;
-        valid[i] = CompleteRecordJson(kind, records[i], JsonChild("", i), complete[i], why);
-        if (valid[i]) sent[i] = CompareRecords(kind, complete[i], nothing).size();
+        prepared.valid[i] = CompleteRecordJson(kind, records[i], JsonChild("", i), prepared.complete[i], why);
+        if (prepared.valid[i]) prepared.sent[i] = CompareRecords(kind, prepared.complete[i], nothing).size();
     }
+    return prepared;
+}
+
+// Every record checked on the phone of one row, the questions its
+// converters asked logged in the trial.
+bool RunTrial(const PhoneOptions& target, ItemKind kind, const std::vector<nlohmann::json>& records,
+              const PreparedRecords& prepared, Trial& trial, std::string& error) {
+    PhoneOptions options = target;
+    options.model = trial.name;
+    options.family = FamilyName(trial.family);
+    options.orderedEmail = trial.orderedEmail;
+    options.needsCapabilities = kind != ItemKind::Memo;
+    options.contentType = kind == ItemKind::Contact ? "text/x-vcard" : kind == ItemKind::Memo ? "" : "text/x-vcalendar";
+    Phone phone;
+    std::vector<std::string> again;  // the configuration's warnings are already in warnings
+    PhoneSetupError why;
+    if (!phone.Setup(options, again, why)) {
+        error = why.message;
+        return false;
+    }
+    ModelQueryLog* const before = SetModelQueryLog(&trial.asked);
+    for (size_t i = 0; i < records.size(); ++i)
+        Add(trial.totals,
+            CheckRecord(phone, kind, records[i], JsonChild("", i), nullptr,
+                        prepared.valid[i] ? &prepared.complete[i] : nullptr),
+            prepared.sent[i]);
+    SetModelQueryLog(before);
+    return true;
+}
+
+}  // namespace
+
+bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlohmann::json>& records, Ranking& ranking,
+                std::vector<std::string>& warnings, std::string& error) {
+    ranking = Ranking();
+    ModelConfiguration config;
+    if (!CandidateRows(target, config, ranking, warnings, error)) return false;
+    const PreparedRecords prepared = PrepareRecords(kind, records);
 
     std::vector<Trial> trials;
     for (RankRow& row : ranking.rows) {
@@ -260,28 +329,8 @@ bool RankModels(const PhoneOptions& target, ItemKind kind, const std::vector<nlo
             row.totals = alike->totals;
             continue;
         }
-        PhoneOptions options = target;
-        options.model = row.model;
-        options.family = FamilyName(row.family);
-        options.orderedEmail = ordered;
-        options.needsCapabilities = kind != ItemKind::Memo;
-        options.contentType = kind == ItemKind::Contact ? "text/x-vcard"
-                              : kind == ItemKind::Memo  ? ""
-                                                        : "text/x-vcalendar";
-        Phone phone;
-        std::vector<std::string> again;  // the configuration's warnings are already in warnings
-        PhoneSetupError why;
-        if (!phone.Setup(options, again, why)) {
-            error = why.message;
-            return false;
-        }
         Trial trial{row.family, ordered, row.model, {}, {}};
-        ModelQueryLog* const before = SetModelQueryLog(&trial.asked);
-        for (size_t i = 0; i < records.size(); ++i)
-            Add(trial.totals,
-                CheckRecord(phone, kind, records[i], JsonChild("", i), nullptr, valid[i] ? &complete[i] : nullptr),
-                sent[i]);
-        SetModelQueryLog(before);
+        if (!RunTrial(target, kind, records, prepared, trial, error)) return false;
         row.totals = trial.totals;
         trials.push_back(std::move(trial));
     }

@@ -100,6 +100,41 @@ bool ChooseFamily(const PhoneOptions& options, const ModelConfiguration& configu
     return true;
 }
 
+// A family with a mistyped model name sets up a phone that no group
+// holds for; worth a word when a listed model is that near.
+void WarnNearModel(const PhoneOptions& options, const ModelConfiguration& configuration,
+                   const ModelConfiguration::Model* listed, std::vector<std::string>& warnings) {
+    if (listed || options.model.empty() || options.configPath.empty()) return;
+    const std::string similar = SimilarModelName(configuration, options.model);
+    if (!similar.empty())
+        warnings.push_back("model \"" + options.model + "\" is not in the configuration's \"models\"; did you mean \"" +
+                           similar + "\"?");
+}
+
+// The code page of text from the phone that declares none and is not UTF-8.
+bool ApplyCharset(const PhoneOptions& options, CConfigA& config, PhoneSetupError& error) {
+    if (options.charset.empty()) return true;
+    const UINT codePage = CodePageFromCharsetName(options.charset);
+    if (codePage == 0) {
+        error.option = "charset";
+        error.message = "unknown charset \"" + options.charset + "\" (a name such as ISO-8859-7, KOI8-R, Shift_JIS)";
+        return false;
+    }
+    config.SetUndeclaredCodePage(codePage);
+    return true;
+}
+
+// Such a model's events and tasks go out without their dates: say so
+// once, before the first item, rather than let every item look whole.
+// The phone's model must be the current one.
+void WarnNoDates(const PhoneOptions& options, PHONE_MODEL_ family, std::vector<std::string>& warnings) {
+    if (options.contentType == "text/x-vcalendar" && !ModelWritesDates())
+        warnings.push_back((options.model.empty() ? std::string("a ") + FamilyName(family) + " phone without a model"
+                                                  : "model \"" + options.model + "\" (" + FamilyName(family) + ")") +
+                           " writes no dates: it is not in IsUseUTCA, and only PHONE_FAMILY_0, PHONE_FAMILY_1 and "
+                           "PHONE_FAMILY_4 have a local date form");
+}
+
 }  // namespace
 
 bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
@@ -111,54 +146,36 @@ bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warning
     m_modelConfiguration = configuration;
 
     const ModelConfiguration::Model* listed = configuration->FindModel(options.model);
-    const bool profileDriven = !options.profilePath.empty();
     PHONE_MODEL_ family = PHONE_FAMILY_0;
     m_hasModel = true;
     if (!ChooseFamily(options, *configuration, listed, family, m_hasModel, error)) return false;
-    // A family with a mistyped model name sets up a phone that no group
-    // holds for; worth a word when a listed model is that near.
-    if (!listed && !options.model.empty() && !options.configPath.empty()) {
-        const std::string similar = SimilarModelName(*configuration, options.model);
-        if (!similar.empty())
-            warnings.push_back("model \"" + options.model +
-                               "\" is not in the configuration's \"models\"; did you mean \"" + similar + "\"?");
-    }
+    WarnNearModel(options, *configuration, listed, warnings);
     std::int32_t ordered = listed ? listed->orderedEmail : 0;
     if (options.orderedEmail >= 0) ordered = options.orderedEmail;
     m_config = CConfigA(family, CString(options.model.c_str()), ordered);
-    if (!options.charset.empty()) {
-        const UINT codePage = CodePageFromCharsetName(options.charset);
-        if (codePage == 0) {
-            error.option = "charset";
-            error.message =
-                "unknown charset \"" + options.charset + "\" (a name such as ISO-8859-7, KOI8-R, Shift_JIS)";
-            return false;
-        }
-        m_config.SetUndeclaredCodePage(codePage);
-    }
+    if (!ApplyCharset(options, m_config, error)) return false;
 
-    if (profileDriven) {
-        auto profile = std::make_unique<CDeviceProfile>();
-        if (!LoadDeviceProfileFile(options.profilePath, *profile, error.message)) return false;
-        m_profile = std::move(profile);
-        m_manager12 = std::make_unique<CSMLParseManager12>();
-        m_manager12->InitDeviceProfile(m_profile.get());
-        m_manager12->SetContentsCapablity(CString("text/x-vcard"));
-        m_manager12->SetContentsCapablity(CString("text/x-vcalendar"));
-        Activate();
-        return true;
-    }
-
+    if (!options.profilePath.empty()) return SetupProfile(options.profilePath, error);
     m_manager = std::make_unique<CSMLParseManager>();
     Activate();
-    // Such a model's events and tasks go out without their dates: say so
-    // once, before the first item, rather than let every item look whole.
-    if (options.contentType == "text/x-vcalendar" && !ModelWritesDates())
-        warnings.push_back((options.model.empty() ? std::string("a ") + FamilyName(family) + " phone without a model"
-                                                  : "model \"" + options.model + "\" (" + FamilyName(family) + ")") +
-                           " writes no dates: it is not in IsUseUTCA, and only PHONE_FAMILY_0, PHONE_FAMILY_1 and "
-                           "PHONE_FAMILY_4 have a local date form");
+    WarnNoDates(options, family, warnings);
     if (!options.needsCapabilities && options.devinfPath.empty()) return true;
+    return TakeDevInf(options, error);
+}
+
+bool Phone::SetupProfile(const std::string& path, PhoneSetupError& error) {
+    auto profile = std::make_unique<CDeviceProfile>();
+    if (!LoadDeviceProfileFile(path, *profile, error.message)) return false;
+    m_profile = std::move(profile);
+    m_manager12 = std::make_unique<CSMLParseManager12>();
+    m_manager12->InitDeviceProfile(m_profile.get());
+    m_manager12->SetContentsCapablity(CString("text/x-vcard"));
+    m_manager12->SetContentsCapablity(CString("text/x-vcalendar"));
+    Activate();
+    return true;
+}
+
+bool Phone::TakeDevInf(const PhoneOptions& options, PhoneSetupError& error) {
     const std::string devinf =
         options.devinfPath.empty() ? DataDirectory() + "/config/capability-full.xml" : options.devinfPath;
     DevInfCapabilities caps;

@@ -102,6 +102,11 @@ public:
     const CContentsCap* Capability(ItemKind kind) const;
 
 private:
+    // The steps of Setup: the profile-driven entry class, or the DevInf's
+    // capabilities handed to the family's manager.
+    bool SetupProfile(const std::string& path, PhoneSetupError& error);
+    bool TakeDevInf(const PhoneOptions& options, PhoneSetupError& error);
+
     std::shared_ptr<const ModelConfiguration> m_modelConfiguration;
     CConfigA m_config;
     ThreadModelState m_threadState;  // installed on the thread that converts

@@ -382,6 +382,49 @@ size_t StringBound(const std::string& s) {
     return s.size() > kLongText ? StringSize(s) : 2 + 6 * s.size();
 }
 
+// A text that is not UTF-8, written at p as dump() writes it, each byte
+// that is no UTF-8 a U+FFFD; returns the end. Never inlined: WriteString's
+// loop then keeps its constants in registers (3% of import's JSON).
+[[gnu::noinline]] char* WriteDumped(const std::string& s, char* p) {
+    const std::string dumped = json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+    std::memcpy(p, dumped.data(), dumped.size());
+    return p + dumped.size();
+}
+
+// The escape of a byte that JSON does not take as it stands, written at p;
+// returns the end.
+char* WriteEscape(unsigned char c, char* p) {
+    *p++ = '\\';
+    switch (c) {
+    case '"':
+    case '\\':
+        *p++ = char(c);
+        break;
+    case '\b':
+        *p++ = 'b';
+        break;
+    case '\t':
+        *p++ = 't';
+        break;
+    case '\n':
+        *p++ = 'n';
+        break;
+    case '\f':
+        *p++ = 'f';
+        break;
+    case '\r':
+        *p++ = 'r';
+        break;
+    default: {
+        static const char kHex[] = "0123456789abcdef";
+        const char escape[] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+        std::memcpy(p, escape, sizeof escape);
+        p += sizeof escape;
+    }
+    }
+    return p;
+}
+
 // A text as a JSON string, escaped as dump() escapes it, written at p with
 // room for StringBound bytes; returns the end. A text that is not UTF-8 (a
 // charset the phone did not declare) goes through dump() with
@@ -420,44 +463,12 @@ char* WriteString(const std::string& s, char* p) {
         }
         if (c >= 0x80) {
             const size_t n = ValidUtf8Length(q, size_t(end - q), 0);
-            if (n == 0) {
-                const std::string dumped = json(s).dump(-1, ' ', false, json::error_handler_t::replace);
-                std::memcpy(start, dumped.data(), dumped.size());
-                return start + dumped.size();
-            }
+            if (n == 0) return WriteDumped(s, start);
             q += n;
             continue;
         }
         std::memcpy(p, run, size_t(q - run));
-        p += q - run;
-        *p++ = '\\';
-        switch (c) {
-        case '"':
-        case '\\':
-            *p++ = char(c);
-            break;
-        case '\b':
-            *p++ = 'b';
-            break;
-        case '\t':
-            *p++ = 't';
-            break;
-        case '\n':
-            *p++ = 'n';
-            break;
-        case '\f':
-            *p++ = 'f';
-            break;
-        case '\r':
-            *p++ = 'r';
-            break;
-        default: {
-            static const char kHex[] = "0123456789abcdef";
-            const char escape[] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-            std::memcpy(p, escape, sizeof escape);
-            p += sizeof escape;
-        }
-        }
+        p = WriteEscape(c, p + (q - run));
         run = ++q;
     }
     std::memcpy(p, run, size_t(q - run));
@@ -695,56 +706,68 @@ private:
             }
             if (c < 0x20) return RecordRead::Refused;
             out.append(run, m_p);
-            if (m_end - m_p < 2) return RecordRead::Incomplete;
-            const char escape = m_p[1];
-            m_p += 2;
-            switch (escape) {
-            case '"':
-                out += '"';
-                break;
-            case '\\':
-                out += '\\';
-                break;
-            case '/':
-                out += '/';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                if (m_end - m_p < 4) return RecordRead::Incomplete;
-                const long unit = Hex4(m_p);
-                if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return RecordRead::Refused;
-                m_p += 4;
-                std::uint32_t cp = std::uint32_t(unit);
-                if (unit >= 0xD800 && unit <= 0xDBFF) {
-                    // A high surrogate must be followed by its low half.
-                    if (m_end - m_p < 6) return RecordRead::Incomplete;
-                    const long low = m_p[0] == '\\' && m_p[1] == 'u' ? Hex4(m_p + 2) : -1;
-                    if (low < 0xDC00 || low > 0xDFFF) return RecordRead::Refused;
-                    m_p += 6;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + std::uint32_t(low - 0xDC00);
-                }
-                AppendUtf8(cp, out);
-                break;
-            }
-            default:
-                return RecordRead::Refused;
-            }
+            const RecordRead escaped = Escape(out);
+            if (escaped != RecordRead::Filled) return escaped;
             run = m_p;
         }
+    }
+
+    // The escape at m_p (its backslash), decoded onto out.
+    RecordRead Escape(std::string& out) {
+        if (m_end - m_p < 2) return RecordRead::Incomplete;
+        const char escape = m_p[1];
+        m_p += 2;
+        switch (escape) {
+        case '"':
+            out += '"';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '/':
+            out += '/';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'u':
+            return UnicodeEscape(out);
+        default:
+            return RecordRead::Refused;
+        }
+        return RecordRead::Filled;
+    }
+
+    // A Unicode escape from its four hex digits on; a high surrogate takes
+    // its low half with it.
+    RecordRead UnicodeEscape(std::string& out) {
+        if (m_end - m_p < 4) return RecordRead::Incomplete;
+        const long unit = Hex4(m_p);
+        if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return RecordRead::Refused;
+        m_p += 4;
+        std::uint32_t cp = std::uint32_t(unit);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            // A high surrogate must be followed by its low half.
+            if (m_end - m_p < 6) return RecordRead::Incomplete;
+            const long low = m_p[0] == '\\' && m_p[1] == 'u' ? Hex4(m_p + 2) : -1;
+            if (low < 0xDC00 || low > 0xDFFF) return RecordRead::Refused;
+            m_p += 6;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + std::uint32_t(low - 0xDC00);
+        }
+        AppendUtf8(cp, out);
+        return RecordRead::Filled;
     }
 
     const char* const m_begin;

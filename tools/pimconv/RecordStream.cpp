@@ -199,59 +199,76 @@ bool JsonRecordReader::Next(nlohmann::json& record, std::string& path) {
     return NextText(text, path) && ParseText(text, record);
 }
 
+// The start of the input: a byte-order mark and an array's '[' are taken.
+// false at the end of an empty array, or with the error of a start that is
+// not JSON.
+bool JsonRecordReader::OpenInput() {
+    // A UTF-8 byte-order mark is no part of the JSON.
+    if (Peek() == 0xEF) {
+        Take();
+        if (Take() != 0xBB || Take() != 0xBF) return FailHere();
+    }
+    SkipBlanks();
+    if (Peek() != '[') return true;  // one record: the whole text
+    Take();
+    SkipBlanks();
+    if (Peek() == ']') {
+        Take();
+        SkipBlanks();
+        if (Peek() != kEnd) return FailHere();
+        m_state = State::Done;
+        return false;
+    }
+    m_state = State::InArray;
+    return true;
+}
+
+// A lone record: the whole text, nothing but blanks after it.
+bool JsonRecordReader::WholeRecord(std::string_view& text, std::string& path) {
+    m_textLine = m_line;
+    m_textColumn = Column();
+    if (!ScanValue(text)) {
+        if (text.size() > m_limit)
+            return Fail("record larger than " + std::to_string(m_limit) + " bytes (see --max-item-bytes)");
+        return FailHere();
+    }
+    const size_t size = text.size();
+    SkipBlanks();
+    if (Peek() != kEnd) return FailHere();
+    text = std::string_view(m_buffer).substr(m_keep, size);  // where the reads after it left it
+    m_state = State::Done;
+    path.clear();
+    return true;
+}
+
+// After an element: the ',' before the next one (true), or the array's ']'
+// and the end of the input (false).
+bool JsonRecordReader::TakeSeparator() {
+    SkipBlanks();
+    const int c = Take();
+    if (c == ']') {
+        SkipBlanks();
+        if (Peek() != kEnd) return FailHere();
+        m_state = State::Done;
+        return false;
+    }
+    if (c != ',') {
+        if (c != kEnd) --m_pos;
+        return FailHere();
+    }
+    SkipBlanks();
+    return true;
+}
+
 bool JsonRecordReader::NextText(std::string_view& text, std::string& path) {
     m_keep = std::string::npos;
     if (m_state == State::Done) return false;
     if (m_lines) return NextLine(text, path);
     if (m_state == State::Start) {
-        // A UTF-8 byte-order mark is no part of the JSON.
-        if (Peek() == 0xEF) {
-            Take();
-            if (Take() != 0xBB || Take() != 0xBF) return FailHere();
-        }
-        SkipBlanks();
-        if (Peek() == '[') {
-            Take();
-            SkipBlanks();
-            if (Peek() == ']') {
-                Take();
-                SkipBlanks();
-                if (Peek() != kEnd) return FailHere();
-                m_state = State::Done;
-                return false;
-            }
-            m_state = State::InArray;
-        } else {
-            // One record: the whole text.
-            m_textLine = m_line;
-            m_textColumn = Column();
-            if (!ScanValue(text)) {
-                if (text.size() > m_limit)
-                    return Fail("record larger than " + std::to_string(m_limit) + " bytes (see --max-item-bytes)");
-                return FailHere();
-            }
-            const size_t size = text.size();
-            SkipBlanks();
-            if (Peek() != kEnd) return FailHere();
-            text = std::string_view(m_buffer).substr(m_keep, size);  // where the reads after it left it
-            m_state = State::Done;
-            path.clear();
-            return true;
-        }
+        if (!OpenInput()) return false;
+        if (m_state == State::Start) return WholeRecord(text, path);
     } else if (m_state == State::AfterElement) {
-        SkipBlanks();
-        const int c = Take();
-        if (c == ']') {
-            SkipBlanks();
-            if (Peek() != kEnd) return FailHere();
-            m_state = State::Done;
-            return false;
-        }
-        if (c != ',') {
-            if (c != kEnd) --m_pos;
-            return FailHere();
-        }
-        SkipBlanks();
+        if (!TakeSeparator()) return false;
     }
     m_textLine = m_line;
     m_textColumn = Column();

@@ -64,6 +64,11 @@ private:
     std::uint64_t Column() const { return m_dropped + m_pos - m_lineStart + 1; }
     static std::string Position(std::uint64_t line, std::uint64_t column);
     bool NextLine(std::string_view& text, std::string& path);
+    // The steps of NextText: the input's start, a lone record, the ',' or
+    // ']' after an element.
+    bool OpenInput();
+    bool WholeRecord(std::string_view& text, std::string& path);
+    bool TakeSeparator();
 
     static constexpr int kEnd = std::char_traits<char>::eof();
     std::streambuf& m_in;

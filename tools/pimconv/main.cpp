@@ -133,9 +133,8 @@ bool ValuesMissing(const CLI::App& app, int argc, char** argv) {
     return false;
 }
 
-int Run(int argc, char** argv, std::ostream& out) {
-    CLI::App app{"pimconv: personal-information records <-> vCard 2.1 / vCalendar 1.0 text for phones"};
-    app.require_subcommand(1);
+// The tool's summary, its examples and its exit statuses, under the list of commands.
+void AddUsageFooter(CLI::App& app) {
     app.footer(
         "Examples (from the source tree):\n"
         "  pimconv import --type contact --config config/example.json --model Demo-F4 examples/contact.vcf\n"
@@ -151,51 +150,60 @@ int Run(int argc, char** argv, std::ostream& out) {
         "Each command's --help lists its options. Exit status: 0 every item converted; 1 some item not\n"
         "converted (the others are written) or no item of the type in the input; 2 usage error, unreadable\n"
         "or invalid file, failed read or write.");
+}
 
-    CommonOptions exportOptions, importOptions;
-    auto* exportCmd = app.add_subcommand("export", "records (JSON) to phone text, one item per record");
-    AddPhoneOptions(*exportCmd, exportOptions.phone, "", "the phone", true);
-    AddRunOptions(*exportCmd, exportOptions.run, "record JSON file (one record or an array), - for standard input");
-    AddJsonLinesOption(*exportCmd, exportOptions.run, "read JSON Lines: one record per line");
-    exportCmd->footer(
+CLI::App* AddExportCommand(CLI::App& app, CommonOptions& o) {
+    CLI::App* cmd = app.add_subcommand("export", "records (JSON) to phone text, one item per record");
+    AddPhoneOptions(*cmd, o.phone, "", "the phone", true);
+    AddRunOptions(*cmd, o.run, "record JSON file (one record or an array), - for standard input");
+    AddJsonLinesOption(*cmd, o.run, "read JSON Lines: one record per line");
+    cmd->footer(
         "Example:\n  pimconv export --type event --config config/example.json --model Demo-F4 "
         "--tz Europe/Berlin examples/event.json");
+    return cmd;
+}
 
-    auto* importCmd = app.add_subcommand("import", "phone text (one or many items) to a JSON array of records");
-    AddPhoneOptions(*importCmd, importOptions.phone, "", "the phone", true);
-    AddRunOptions(*importCmd, importOptions.run, "phone text file, - for standard input");
-    importCmd->add_flag("--report", importOptions.report,
-                        "on standard error, every line of the text whose value did not arrive in a record, and why");
-    importCmd->add_option("--report-json", importOptions.reportJson, "the same report as JSON, to FILE");
-    AddJsonLinesOption(*importCmd, importOptions.run, "write JSON Lines: one record per line instead of an array");
-    importCmd->footer(
+CLI::App* AddImportCommand(CLI::App& app, CommonOptions& o) {
+    CLI::App* cmd = app.add_subcommand("import", "phone text (one or many items) to a JSON array of records");
+    AddPhoneOptions(*cmd, o.phone, "", "the phone", true);
+    AddRunOptions(*cmd, o.run, "phone text file, - for standard input");
+    cmd->add_flag("--report", o.report,
+                  "on standard error, every line of the text whose value did not arrive in a record, and why");
+    cmd->add_option("--report-json", o.reportJson, "the same report as JSON, to FILE");
+    AddJsonLinesOption(*cmd, o.run, "write JSON Lines: one record per line instead of an array");
+    cmd->footer(
         "Example:\n  pimconv import --type contact --config config/example.json --model Demo-F4 "
         "examples/contact.vcf");
+    return cmd;
+}
 
-    TwoPhoneOptions convertOptions, checkOptions;
-    auto* convertCmd = app.add_subcommand("convert", "texts of one phone to texts for another, through the records");
-    convertCmd->add_option("--config", convertOptions.config, "model configuration JSON of both phones");
-    convertCmd->add_option("--charset", convertOptions.charset, "--from-charset and --to-charset at once");
-    AddPhoneOptions(*convertCmd, convertOptions.from, "from-", "the source phone", true);
-    AddPhoneOptions(*convertCmd, convertOptions.to, "to-", "the target phone", true);
-    AddRunOptions(*convertCmd, convertOptions.run, "text file of the source phone, - for standard input");
-    convertCmd->add_flag("--report", convertOptions.report,
-                         "list on standard error every line the source phone did not read, and why (as import)");
-    convertCmd->footer(
+CLI::App* AddConvertCommand(CLI::App& app, TwoPhoneOptions& o) {
+    CLI::App* cmd = app.add_subcommand("convert", "texts of one phone to texts for another, through the records");
+    cmd->add_option("--config", o.config, "model configuration JSON of both phones");
+    cmd->add_option("--charset", o.charset, "--from-charset and --to-charset at once");
+    AddPhoneOptions(*cmd, o.from, "from-", "the source phone", true);
+    AddPhoneOptions(*cmd, o.to, "to-", "the target phone", true);
+    AddRunOptions(*cmd, o.run, "text file of the source phone, - for standard input");
+    cmd->add_flag("--report", o.report,
+                  "list on standard error every line the source phone did not read, and why (as import)");
+    cmd->footer(
         "Example:\n  pimconv convert --type contact --config config/example.json --from-model Demo-F4 "
         "--to-model Sample-ShortName examples/contact.vcf");
+    return cmd;
+}
 
-    auto* checkCmd =
+CLI::App* AddCheckCommand(CLI::App& app, TwoPhoneOptions& o) {
+    CLI::App* cmd =
         app.add_subcommand("check", "per item, the fields a target phone would not receive, or receive cut or changed");
-    checkCmd->add_option("--config", checkOptions.config, "model configuration JSON of both phones");
-    checkCmd->add_option("--charset", checkOptions.charset, "--from-charset and --to-charset at once");
-    AddPhoneOptions(*checkCmd, checkOptions.to, "to-", "the target phone", true);
-    AddPhoneOptions(*checkCmd, checkOptions.from, "from-", "the phone a text input comes from", true);
-    AddRunOptions(*checkCmd, checkOptions.run, "record JSON, or a text of the --from- phone, - for standard input");
-    AddJsonLinesOption(*checkCmd, checkOptions.run, "read records as JSON Lines: one record per line");
-    checkCmd->add_flag("--json", checkOptions.json, "write the report as JSON instead of a table");
-    checkCmd->add_flag("--text", checkOptions.text, "read the input as phone text even if it starts with { or [");
-    checkCmd->footer(
+    cmd->add_option("--config", o.config, "model configuration JSON of both phones");
+    cmd->add_option("--charset", o.charset, "--from-charset and --to-charset at once");
+    AddPhoneOptions(*cmd, o.to, "to-", "the target phone", true);
+    AddPhoneOptions(*cmd, o.from, "from-", "the phone a text input comes from", true);
+    AddRunOptions(*cmd, o.run, "record JSON, or a text of the --from- phone, - for standard input");
+    AddJsonLinesOption(*cmd, o.run, "read records as JSON Lines: one record per line");
+    cmd->add_flag("--json", o.json, "write the report as JSON instead of a table");
+    cmd->add_flag("--text", o.text, "read the input as phone text even if it starts with { or [");
+    cmd->footer(
         "Examples:\n  pimconv check --type contact --config config/example.json --to-model "
         "Sample-ShortName --json examples/contact.json\n"
         "  pimconv check --type contact --config config/example.json --from-model Demo-F4 "
@@ -203,44 +211,63 @@ int Run(int argc, char** argv, std::ostream& out) {
         "Each record is written for the target phone by export's own writer and read back by that\n"
         "phone's reader. Exit status 0 when every item was written and read back, whatever it lost;\n"
         "1 when some item was not.");
+    return cmd;
+}
 
-    ModelsOptions modelsOptions;
-    auto* modelsCmd =
+CLI::App* AddModelsCommand(CLI::App& app, ModelsOptions& o) {
+    CLI::App* cmd =
         app.add_subcommand("models", "the configuration's models; with --rank, the best models for a phone first");
-    modelsCmd->add_option("--config", modelsOptions.config, "model configuration JSON (default: config/example.json)");
-    modelsCmd->add_flag("--json", modelsOptions.json, "write JSON instead of a table");
-    modelsCmd->add_option("--family", modelsOptions.family,
-                          "only the models of this family (PHONE_FAMILY_4, 0x50004, ...)");
-    modelsCmd->add_option("--group", modelsOptions.group,
-                          "only the models a group or predicate holds for (ShortNameModels, IsUseUTCA, ...)");
-    modelsCmd->add_flag("--rank", modelsOptions.rank,
-                        "try every model and every family on the records for the phone, best first");
-    auto* rankDevinf = modelsCmd->add_option("--to-devinf", modelsOptions.to.devinfPath,
-                                             "SyncML DevInf XML of the phone to rank the models for");
-    modelsCmd->add_option("--to-profile", modelsOptions.to.profilePath, "device profile JSON of the phone instead")
-        ->excludes(rankDevinf);
-    modelsCmd->add_option("--type", modelsOptions.run.type,
-                          "item type of the records: contact (default), event, task or memo");
-    modelsCmd->add_option("--tz", modelsOptions.run.tz, "host time zone, a tzdata name such as Europe/Berlin");
-    modelsCmd->add_option("--now", modelsOptions.run.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS");
-    AddJsonLinesOption(*modelsCmd, modelsOptions.run, "read the records as JSON Lines: one record per line");
-    AddVerboseOption(*modelsCmd, modelsOptions.run);
-    modelsOptions.run.input.clear();
-    modelsCmd->add_option("input", modelsOptions.run.input,
-                          "with --rank: record JSON (one record or an array), - for standard input; "
-                          "default: a sample record with every member set");
-    modelsCmd->footer(
+    cmd->add_option("--config", o.config, "model configuration JSON (default: config/example.json)");
+    cmd->add_flag("--json", o.json, "write JSON instead of a table");
+    cmd->add_option("--family", o.family, "only the models of this family (PHONE_FAMILY_4, 0x50004, ...)");
+    cmd->add_option("--group", o.group,
+                    "only the models a group or predicate holds for (ShortNameModels, IsUseUTCA, ...)");
+    cmd->add_flag("--rank", o.rank, "try every model and every family on the records for the phone, best first");
+    auto* rankDevinf =
+        cmd->add_option("--to-devinf", o.to.devinfPath, "SyncML DevInf XML of the phone to rank the models for");
+    cmd->add_option("--to-profile", o.to.profilePath, "device profile JSON of the phone instead")->excludes(rankDevinf);
+    cmd->add_option("--type", o.run.type, "item type of the records: contact (default), event, task or memo");
+    cmd->add_option("--tz", o.run.tz, "host time zone, a tzdata name such as Europe/Berlin");
+    cmd->add_option("--now", o.run.now, "fixed clock, local time YYYY-MM-DDTHH:MM:SS");
+    AddJsonLinesOption(*cmd, o.run, "read the records as JSON Lines: one record per line");
+    AddVerboseOption(*cmd, o.run);
+    o.run.input.clear();
+    cmd->add_option("input", o.run.input,
+                    "with --rank: record JSON (one record or an array), - for standard input; "
+                    "default: a sample record with every member set");
+    cmd->footer(
         "Examples:\n  pimconv models --group IsUseUTCA\n"
         "  pimconv models --rank --to-devinf config/devinf-phone-1.1.xml examples/contact.json\n"
         "Give the first row's model to --to-model (or its family to --to-family) of check and convert.");
+    return cmd;
+}
+
+CLI::App* AddDemoCommand(CLI::App& app, std::string& root) {
+    CLI::App* cmd = app.add_subcommand("demo", "convert the files of examples/ both ways and print them");
+    cmd->add_option("--root", root, "source tree with config/ and examples/ (default: $PIMCONV_DATA_DIR)");
+    cmd->footer("Example:\n  pimconv demo --root .");
+    return cmd;
+}
+
+int Run(int argc, char** argv, std::ostream& out) {
+    CLI::App app{"pimconv: personal-information records <-> vCard 2.1 / vCalendar 1.0 text for phones"};
+    app.require_subcommand(1);
+    AddUsageFooter(app);
+
+    CommonOptions exportOptions, importOptions;
+    CLI::App* exportCmd = AddExportCommand(app, exportOptions);
+    CLI::App* importCmd = AddImportCommand(app, importOptions);
+    TwoPhoneOptions convertOptions, checkOptions;
+    CLI::App* convertCmd = AddConvertCommand(app, convertOptions);
+    CLI::App* checkCmd = AddCheckCommand(app, checkOptions);
+    ModelsOptions modelsOptions;
+    CLI::App* modelsCmd = AddModelsCommand(app, modelsOptions);
 
     std::string root = DataDirectory();
     // An installed tool has no examples beside it; the tree it was built from may.
     if (!std::getenv("PIMCONV_DATA_DIR") && !std::filesystem::is_directory(root + "/examples"))
         root = PIMCONV_SOURCE_DIR_DEFAULT;
-    auto* demoCmd = app.add_subcommand("demo", "convert the files of examples/ both ways and print them");
-    demoCmd->add_option("--root", root, "source tree with config/ and examples/ (default: $PIMCONV_DATA_DIR)");
-    demoCmd->footer("Example:\n  pimconv demo --root .");
+    CLI::App* demoCmd = AddDemoCommand(app, root);
     for (CLI::App* cmd : {exportCmd, importCmd, convertCmd, checkCmd, demoCmd})
         cmd->footer(cmd->get_footer() + kModelsHint);
     if (ValuesMissing(app, argc, argv)) return kExitUsage;

@@ -292,6 +292,11 @@ private:
     void ReadEmail(const CParsedProperty& prop);
     void ReadUrl(const CParsedProperty& prop);
     void ReadAddress(const CParsedProperty& prop);
+    void ReadBirthdayLine(const CParsedProperty& prop);
+    // X-CLASS: PRIVATE sets the sensitivity; PUBLIC is the default.
+    void ReadClass(const CParsedProperty& prop);
+    // A property of kTextProperties into its member; notes are joined.
+    void ReadText(const CParsedProperty& prop, std::string_view name);
 
     CContactItem& m_item;
     const ModelView& m_model;
@@ -332,39 +337,50 @@ void ContactReading::Read(const CParsedProperty& prop) {
         if (m_model.department && prop.m_arrValues.GetSize() > 1)
             ReadFirst(Component(prop, 1), &CContactItem::m_strDepartment, 1);
     } else if (name == "BDAY") {
-        if (!HasBirthday(m_item)) {
-            m_item.m_dtBirthday = ReadBirthday(Component(prop, 0));
-            Note(-1, m_item.m_dtBirthday.IsValid() ? TAKE_TAKEN : TAKE_UNDECODABLE, "birthday");
-        } else {
-            Note(-1, TAKE_MEMBER_TAKEN);
-        }
+        ReadBirthdayLine(prop);
     } else if (name == "X-CLASS") {
-        CString value = Component(prop, 0);
-        value.Trim();
-        value.MakeUpper();
-        if (value == "PRIVATE") m_item.m_nSensitivity = 1;
-        // Public is what a record without the flag is.
-        if (value == "PRIVATE" || value == "PUBLIC") Note(-1, TAKE_JOINED, "sensitivity");
+        ReadClass(prop);
     } else if (name == "ADR") {
         ReadAddress(prop);
     } else {
-        for (const TextProperty& text : kTextProperties) {
-            if (name == text.name) {
-                if (text.field == &CContactItem::m_strNote) {
-                    if (m_item.m_strNote.IsEmpty()) {
-                        TryDecode(*m_params, "", "", WholeValueRef(prop, m_scratch), m_item.m_strNote);
-                    } else {
-                        CString note;
-                        TryDecode(*m_params, "", "", WholeValueRef(prop, m_scratch), note);
-                        AppendNote(m_item.m_strNote, note);
-                    }
-                    Note(-1, TAKE_JOINED, MemberName(text.field));
-                } else {
-                    ReadFirst(WholeValueRef(prop, m_scratch), text.field, -1);
-                }
-                break;
+        ReadText(prop, name);
+    }
+}
+
+void ContactReading::ReadBirthdayLine(const CParsedProperty& prop) {
+    if (!HasBirthday(m_item)) {
+        m_item.m_dtBirthday = ReadBirthday(Component(prop, 0));
+        Note(-1, m_item.m_dtBirthday.IsValid() ? TAKE_TAKEN : TAKE_UNDECODABLE, "birthday");
+    } else {
+        Note(-1, TAKE_MEMBER_TAKEN);
+    }
+}
+
+void ContactReading::ReadClass(const CParsedProperty& prop) {
+    CString value = Component(prop, 0);
+    value.Trim();
+    value.MakeUpper();
+    if (value == "PRIVATE") m_item.m_nSensitivity = 1;
+    // Public is what a record without the flag is.
+    if (value == "PRIVATE" || value == "PUBLIC") Note(-1, TAKE_JOINED, "sensitivity");
+}
+
+void ContactReading::ReadText(const CParsedProperty& prop, std::string_view name) {
+    for (const TextProperty& text : kTextProperties) {
+        if (name != text.name) continue;
+        if (text.field == &CContactItem::m_strNote) {
+            if (m_item.m_strNote.IsEmpty()) {
+                TryDecode(*m_params, "", "", WholeValueRef(prop, m_scratch), m_item.m_strNote);
+            } else {
+                CString note;
+                TryDecode(*m_params, "", "", WholeValueRef(prop, m_scratch), note);
+                AppendNote(m_item.m_strNote, note);
             }
+            Note(-1, TAKE_JOINED, MemberName(text.field));
+        } else {
+            ReadFirst(WholeValueRef(prop, m_scratch), text.field, -1);
         }
+        return;
     }
 }
 

@@ -77,6 +77,8 @@ private:
         return nullptr;
     }
 
+    void ReadName();
+    void ReadNote();
     void ReadTelephone();
     void ReadEmail();
     void ReadUrl();
@@ -84,6 +86,8 @@ private:
     // Components 1 to 6 into the six parts of an address; false when the
     // descriptor's keys are not among the parameters.
     bool ReadAddress(DEV_CONTACT_FIELD f, CString* const (&parts)[DEV_ADR_PART_COUNT]);
+    // A property the profile names as the home or the work address.
+    void ReadAddresses(const CString& name);
 
     const CDeviceProfile& m_profile;
     CContactItem& m_record;
@@ -101,21 +105,7 @@ void ProfileContactReader::Read(const CParsedProperty& property) {
     const CString name = property.GetName();
     const DEV_CONTACT_CAPACITIES& caps = m_profile.m_contactCapacities;
 
-    if (name == "N") {
-        if (!m_record.m_strLastName.IsEmpty() || !m_record.m_strFirstName.IsEmpty()) {
-            Note(-1, TAKE_MEMBER_TAKEN);
-            return;
-        }
-        if (caps.m_nFamilyName > 0) {
-            MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strLastName);
-            contact_reader::NoteInto(m_pTake, property, 0, &CContactItem::m_strLastName);
-        }
-        if (caps.m_nGivenName > 0) {
-            MatchParamsAndDecode12(m_params, "", "", Component(1), m_record.m_strFirstName);
-            contact_reader::NoteInto(m_pTake, property, 1, &CContactItem::m_strFirstName);
-        }
-        return;
-    }
+    if (name == "N") return ReadName();
     if (name == "FN" && caps.m_nFullName > 0) {
         CString value;
         MatchParamsAndDecode12(m_params, "", "", Whole(), value);
@@ -125,15 +115,7 @@ void ProfileContactReader::Read(const CParsedProperty& property) {
     if (name == "TEL") return ReadTelephone();
     if (name == "EMAIL") return ReadEmail();
     if (name == "URL") return ReadUrl();
-    if (name == "NOTE" && Enabled(DEV_FIELD_NOTE)) {
-        CString value;
-        if (MatchParamsAndDecode12(m_params, Field(DEV_FIELD_NOTE).m_strParam1, Field(DEV_FIELD_NOTE).m_strParam2,
-                                   Whole(), value)) {
-            contact_reader::AppendNote(m_record.m_strNote, value);
-            Note(-1, TAKE_JOINED, "note");
-        }
-        return;
-    }
+    if (name == "NOTE" && Enabled(DEV_FIELD_NOTE)) return ReadNote();
     if (name == "TITLE" && Enabled(DEV_FIELD_JOB_TITLE)) {
         TryFirst(DEV_FIELD_JOB_TITLE, Whole(), &CContactItem::m_strJobTitle, -1);
         return;
@@ -148,6 +130,35 @@ void ProfileContactReader::Read(const CParsedProperty& property) {
     }
     if (Enabled(DEV_FIELD_BIRTHDAY) && Field(DEV_FIELD_BIRTHDAY).m_strName.EqualsNoCase(name)) return ReadBirthday();
 
+    ReadAddresses(name);
+}
+
+void ProfileContactReader::ReadName() {
+    const DEV_CONTACT_CAPACITIES& caps = m_profile.m_contactCapacities;
+    if (!m_record.m_strLastName.IsEmpty() || !m_record.m_strFirstName.IsEmpty()) {
+        Note(-1, TAKE_MEMBER_TAKEN);
+        return;
+    }
+    if (caps.m_nFamilyName > 0) {
+        MatchParamsAndDecode12(m_params, "", "", Component(0), m_record.m_strLastName);
+        contact_reader::NoteInto(m_pTake, *m_pProperty, 0, &CContactItem::m_strLastName);
+    }
+    if (caps.m_nGivenName > 0) {
+        MatchParamsAndDecode12(m_params, "", "", Component(1), m_record.m_strFirstName);
+        contact_reader::NoteInto(m_pTake, *m_pProperty, 1, &CContactItem::m_strFirstName);
+    }
+}
+
+void ProfileContactReader::ReadNote() {
+    CString value;
+    if (MatchParamsAndDecode12(m_params, Field(DEV_FIELD_NOTE).m_strParam1, Field(DEV_FIELD_NOTE).m_strParam2, Whole(),
+                               value)) {
+        contact_reader::AppendNote(m_record.m_strNote, value);
+        Note(-1, TAKE_JOINED, "note");
+    }
+}
+
+void ProfileContactReader::ReadAddresses(const CString& name) {
     CContactItem& r = m_record;
     CString* const home[DEV_ADR_PART_COUNT] = {&r.m_strHomeExtended, &r.m_strHomeStreet,     &r.m_strHomeCity,
                                                &r.m_strHomeRegion,   &r.m_strHomePostalCode, &r.m_strHomeCountry};

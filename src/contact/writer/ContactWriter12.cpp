@@ -77,6 +77,58 @@ private:
     const EscapeSet m_escape;  // kContactModeRows
 };
 
+// The name, written whenever it is set, whatever its descriptor says, and
+// the telephone numbers and the full name in the profile's order.
+void WriteNameAndNumbers(ProfileContactWriter& w, const CContactItem& c, const DEV_CONTACT_CAPACITIES& caps) {
+    if (!c.m_strLastName.IsEmpty() || !c.m_strFirstName.IsEmpty())
+        w.Structured(DEV_FIELD_NAME, w.Part(DEV_FIELD_NAME, c.m_strLastName, caps.m_nFamilyName) + ";" +
+                                         w.Part(DEV_FIELD_NAME, c.m_strFirstName, caps.m_nGivenName) + ";;;");
+    w.Simple(DEV_FIELD_HOME_FAX, c.m_strHomeFax, caps.m_nHomeFax);
+    w.Simple(DEV_FIELD_FULL_NAME, c.m_strFullName, caps.m_nFullName);
+    w.Simple(DEV_FIELD_FAX, c.m_strBusinessFax, caps.m_nFax);
+    w.Simple(DEV_FIELD_WORK_PHONE, c.m_strBusinessPhone, caps.m_nWorkPhone);
+    w.Simple(DEV_FIELD_HOME_PHONE, c.m_strHomePhone, caps.m_nHomePhone);
+    w.Simple(DEV_FIELD_MOBILE_PHONE, c.m_strMobilePhone, caps.m_nMobilePhone);
+    w.Simple(DEV_FIELD_WORK_MOBILE, c.m_strBusinessMobile, caps.m_nWorkMobile);
+    w.Simple(DEV_FIELD_OTHER_PHONE, c.m_strPrimaryPhone, caps.m_nOtherPhone);
+}
+
+// The e-mail addresses and web pages, clamped to their descriptor's own
+// capacity.
+void WriteOwnCapacityFields(ProfileContactWriter& w, const CContactItem& c) {
+    const struct {
+        DEV_CONTACT_FIELD field;
+        const CString& value;
+    } kOwnCapacity[] = {
+        {DEV_FIELD_EMAIL1, c.m_strEmail1},         {DEV_FIELD_EMAIL2, c.m_strEmail2},
+        {DEV_FIELD_EMAIL3, c.m_strEmail3},         {DEV_FIELD_WORK_WEB_PAGE, c.m_strBusinessUrl},
+        {DEV_FIELD_HOME_WEB_PAGE, c.m_strHomeUrl},
+    };
+    for (const auto& row : kOwnCapacity) w.Simple(row.field, row.value, w.Field(row.field).m_nCapacity);
+}
+
+void WriteAddresses(ProfileContactWriter& w, const CContactItem& c, const DEV_CONTACT_CAPACITIES& caps) {
+    w.Address(DEV_FIELD_HOME_ADDRESS,
+              {&c.m_strHomeExtended, &c.m_strHomeStreet, &c.m_strHomeCity, &c.m_strHomeRegion, &c.m_strHomePostalCode,
+               &c.m_strHomeCountry},
+              caps.m_nHomeAddress);
+    w.Address(DEV_FIELD_WORK_ADDRESS,
+              {&c.m_strBusinessExtended, &c.m_strBusinessStreet, &c.m_strBusinessCity, &c.m_strBusinessRegion,
+               &c.m_strBusinessPostalCode, &c.m_strBusinessCountry},
+              caps.m_nWorkAddress);
+}
+
+// A birthday whose date is not valid has no parts to write; it is left
+// out rather than written as "-001-1-1".
+void WriteBirthday(ProfileContactWriter& w, const CContactItem& c) {
+    if (w.Field(DEV_FIELD_BIRTHDAY).IsEnabled() && c.m_dtBirthday.GetValue() != kNoDateValue &&
+        c.m_dtBirthday.IsValid()) {
+        CString value;
+        value.Format("%04d%02d%02d", c.m_dtBirthday.GetYear(), c.m_dtBirthday.GetMonth(), c.m_dtBirthday.GetDay());
+        w.Line(DEV_FIELD_BIRTHDAY, value, w.Field(DEV_FIELD_BIRTHDAY).m_nEncoding);
+    }
+}
+
 }  // namespace
 
 int CVCardParser::ContactToVCard12(CContactItem* pItem, CString& strOut) {
@@ -90,29 +142,8 @@ int CVCardParser::ContactToVCard12(CContactItem* pItem, CString& strOut) {
     strOut.Empty();
     w.m_text = "BEGIN:VCARD\r\nVERSION:2.1\r\n";
 
-    // The name is written whenever it is set, whatever its descriptor says.
-    if (!c.m_strLastName.IsEmpty() || !c.m_strFirstName.IsEmpty())
-        w.Structured(DEV_FIELD_NAME, w.Part(DEV_FIELD_NAME, c.m_strLastName, caps.m_nFamilyName) + ";" +
-                                         w.Part(DEV_FIELD_NAME, c.m_strFirstName, caps.m_nGivenName) + ";;;");
-    w.Simple(DEV_FIELD_HOME_FAX, c.m_strHomeFax, caps.m_nHomeFax);
-    w.Simple(DEV_FIELD_FULL_NAME, c.m_strFullName, caps.m_nFullName);
-    w.Simple(DEV_FIELD_FAX, c.m_strBusinessFax, caps.m_nFax);
-    w.Simple(DEV_FIELD_WORK_PHONE, c.m_strBusinessPhone, caps.m_nWorkPhone);
-    w.Simple(DEV_FIELD_HOME_PHONE, c.m_strHomePhone, caps.m_nHomePhone);
-    w.Simple(DEV_FIELD_MOBILE_PHONE, c.m_strMobilePhone, caps.m_nMobilePhone);
-    w.Simple(DEV_FIELD_WORK_MOBILE, c.m_strBusinessMobile, caps.m_nWorkMobile);
-    w.Simple(DEV_FIELD_OTHER_PHONE, c.m_strPrimaryPhone, caps.m_nOtherPhone);
-
-    // These fields are clamped to their descriptor's own capacity.
-    const struct {
-        DEV_CONTACT_FIELD field;
-        const CString& value;
-    } kOwnCapacity[] = {
-        {DEV_FIELD_EMAIL1, c.m_strEmail1},         {DEV_FIELD_EMAIL2, c.m_strEmail2},
-        {DEV_FIELD_EMAIL3, c.m_strEmail3},         {DEV_FIELD_WORK_WEB_PAGE, c.m_strBusinessUrl},
-        {DEV_FIELD_HOME_WEB_PAGE, c.m_strHomeUrl},
-    };
-    for (const auto& row : kOwnCapacity) w.Simple(row.field, row.value, w.Field(row.field).m_nCapacity);
+    WriteNameAndNumbers(w, c, caps);
+    WriteOwnCapacityFields(w, c);
 
     if (w.Field(DEV_FIELD_COMPANY).IsEnabled() && (!c.m_strCompany.IsEmpty() || !c.m_strDepartment.IsEmpty()))
         w.Structured(DEV_FIELD_COMPANY, w.Part(DEV_FIELD_COMPANY, c.m_strCompany, caps.m_nCompany) + ";" +
@@ -120,23 +151,8 @@ int CVCardParser::ContactToVCard12(CContactItem* pItem, CString& strOut) {
     w.Simple(DEV_FIELD_JOB_TITLE, c.m_strJobTitle, w.Field(DEV_FIELD_JOB_TITLE).m_nCapacity);
     w.Simple(DEV_FIELD_NICKNAME, c.m_strNickname, w.Field(DEV_FIELD_NICKNAME).m_nCapacity);
 
-    w.Address(DEV_FIELD_HOME_ADDRESS,
-              {&c.m_strHomeExtended, &c.m_strHomeStreet, &c.m_strHomeCity, &c.m_strHomeRegion, &c.m_strHomePostalCode,
-               &c.m_strHomeCountry},
-              caps.m_nHomeAddress);
-    w.Address(DEV_FIELD_WORK_ADDRESS,
-              {&c.m_strBusinessExtended, &c.m_strBusinessStreet, &c.m_strBusinessCity, &c.m_strBusinessRegion,
-               &c.m_strBusinessPostalCode, &c.m_strBusinessCountry},
-              caps.m_nWorkAddress);
-
-    // A birthday whose date is not valid has no parts to write; it is left
-    // out rather than written as "-001-1-1".
-    if (w.Field(DEV_FIELD_BIRTHDAY).IsEnabled() && c.m_dtBirthday.GetValue() != kNoDateValue &&
-        c.m_dtBirthday.IsValid()) {
-        CString value;
-        value.Format("%04d%02d%02d", c.m_dtBirthday.GetYear(), c.m_dtBirthday.GetMonth(), c.m_dtBirthday.GetDay());
-        w.Line(DEV_FIELD_BIRTHDAY, value, w.Field(DEV_FIELD_BIRTHDAY).m_nEncoding);
-    }
+    WriteAddresses(w, c, caps);
+    WriteBirthday(w, c);
     w.Simple(DEV_FIELD_NOTE, c.m_strNote, w.Field(DEV_FIELD_NOTE).m_nCapacity);
 
     w.m_text += "END:VCARD\r\n";

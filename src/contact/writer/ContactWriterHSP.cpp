@@ -9,7 +9,9 @@
 
 using W = CContactLineWriter;
 
-void WriteHSP(W& w, const CContactItem& item) {
+namespace {
+
+void WriteName(W& w, const CContactItem& item) {
     const CString& last = item.m_strLastName;
     const CString& first = item.m_strFirstName;
     if ((!last.IsEmpty() || !first.IsEmpty()) && w.Check("N")) {
@@ -18,7 +20,9 @@ void WriteHSP(W& w, const CContactItem& item) {
         w.Line(w.Joined({{&last, limit}, {&first, limit}}, ";;;", true), "N", "", "", kind,
                CONTENTS_ENCODING_QP_APPLIED, CONTENTS_CHARSET_UTF8);
     }
+}
 
+void WritePhones(W& w, const CContactItem& item) {
     // TEL rows: the field, the parameter the capability is asked for, and
     // the parameters of the line written.
     struct TelRow {
@@ -42,7 +46,10 @@ void WriteHSP(W& w, const CContactItem& item) {
     // The primary phone is written unasked, marked as the last check left it.
     if (!item.m_strPrimaryPhone.IsEmpty())
         w.TelLine(w.ClampAndEscape(item.m_strPrimaryPhone, w.Size("TEL", "", "ETC", 40)), "PREF", "", true);
+}
 
+// The home and work e-mail addresses and the two web addresses.
+void WriteEmailAndUrls(W& w, const CContactItem& item) {
     const UINT emailLimit = w.Size("EMAIL", "", "", 50);
     if (!item.m_strEmail1.IsEmpty() && w.Check("EMAIL", "HOME"))
         w.ClampedTextLine(item.m_strEmail1, emailLimit, "EMAIL", "HOME", "INTERNET", w.m_strKind);
@@ -61,7 +68,10 @@ void WriteHSP(W& w, const CContactItem& item) {
         const CString kind = w.m_strKind;
         w.ClampedTextLine(address, w.Size("URL", u.param, "", 100), "URL", u.param, "", kind);
     }
+}
 
+// The company, and the job title beside it.
+void WriteOrganisation(W& w, const CContactItem& item) {
     if (!item.m_strCompany.IsEmpty()) {
         if (w.Check("ORG")) {
             const CString kind = w.m_strKind;
@@ -72,6 +82,15 @@ void WriteHSP(W& w, const CContactItem& item) {
             w.ClampedTextLine(item.m_strJobTitle, w.Size("TITLE", "", "", 50), "TITLE", "", "", kind);
         }
     }
+}
+
+}  // namespace
+
+void WriteHSP(W& w, const CContactItem& item) {
+    WriteName(w, item);
+    WritePhones(w, item);
+    WriteEmailAndUrls(w, item);
+    WriteOrganisation(w, item);
 
     w.WriteAddresses(item);
 

@@ -38,6 +38,30 @@ Converted ConvertItem(Phone& from, Phone& to, ItemKind kind, bool report, const 
     return done;
 }
 
+// The conversion of one thread: on several, each with phones of its own
+// set up as the source and the target phone are.
+std::function<Converted(Task&)> ItemConverter(const TwoPhoneOptions& o, ItemKind kind, unsigned jobs, Phone& from,
+                                              Phone& to) {
+    std::shared_ptr<Phone> ownFrom, ownTo;
+    if (jobs > 1) {
+        ownFrom = WorkerPhone(o.from, kind);
+        ownTo = WorkerPhone(o.to, kind);
+    }
+    Phone* f = ownFrom ? ownFrom.get() : &from;
+    Phone* t = ownTo ? ownTo.get() : &to;
+    const bool report = o.report;
+    return [ownFrom, ownTo, f, t, kind, report](Task& task) { return ConvertItem(*f, *t, kind, report, task); };
+}
+
+// Why an item gave no text: too large to read, not read by the source
+// phone, or not written for the target phone.
+std::string NotConvertedReason(const Task& task, const Converted& done, const Phone& from, const Phone& to,
+                               ItemKind kind, std::uint64_t maxItemBytes) {
+    if (done.stage != Stage::NotRead) return done.text + " for the target phone" + NotConvertedHint(to, kind);
+    return task.item.tooLarge ? TooLarge(task.item, maxItemBytes)
+                              : "not read by the source phone" + NotConvertedHint(from, kind);
+}
+
 }  // namespace
 
 int RunConvert(TwoPhoneOptions o, std::ostream& out) {
@@ -58,16 +82,7 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out) {
     // its thread; the texts and messages come out in input order.
     const unsigned jobs = Jobs(o.run);
     const bool report = o.report;
-    auto makeConvert = [&]() -> std::function<Converted(Task&)> {
-        std::shared_ptr<Phone> ownFrom, ownTo;
-        if (jobs > 1) {
-            ownFrom = WorkerPhone(o.from, kind);
-            ownTo = WorkerPhone(o.to, kind);
-        }
-        Phone* f = ownFrom ? ownFrom.get() : &from;
-        Phone* t = ownTo ? ownTo.get() : &to;
-        return [ownFrom, ownTo, f, t, kind, report](Task& task) { return ConvertItem(*f, *t, kind, report, task); };
-    };
+    auto makeConvert = [&] { return ItemConverter(o, kind, jobs, from, to); };
     auto emit = [&](Task& task, Converted& done) {
         if (!out) return;  // as on one thread: nothing after a failed write
         if (report)
@@ -79,13 +94,7 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out) {
             return;
         }
         ++failures;
-        if (done.stage == Stage::NotRead)
-            ItemError(progress,
-                      where + ": " +
-                          (task.item.tooLarge ? TooLarge(task.item, o.run.maxItemBytes)
-                                              : "not read by the source phone" + NotConvertedHint(from, kind)));
-        else
-            ItemError(progress, where + ": " + done.text + " for the target phone" + NotConvertedHint(to, kind));
+        ItemError(progress, where + ": " + NotConvertedReason(task, done, from, to, kind, o.run.maxItemBytes));
     };
     OrderedWork<Task, Converted> work(jobs, makeConvert, emit);
     size_t i = 0;

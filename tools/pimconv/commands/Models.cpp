@@ -109,82 +109,65 @@ std::string PhoneArguments(const RankRow& row) {
     return row.model.empty() ? std::string("--to-family ") + FamilyName(row.family) : "--to-model " + row.model;
 }
 
-int RankCommand(ModelsOptions& o, const std::string& configPath, std::ostream& out) {
-    ItemKind kind;
+// The records to rank the models on, from the input file; false with the
+// message written when the file cannot be read.
+bool ReadRankRecords(const RunOptions& run, ItemKind kind, std::vector<nlohmann::json>& records,
+                     std::string& recordsName) {
     std::string error;
-    if (o.run.type.empty()) o.run.type = "contact";
-    if (!ParseKind(o.run, kind, error) || !ApplyClock(o.run, error)) {
+    InputFile file;
+    if (!file.Open(run.input, error)) {
         std::cerr << "pimconv: " << error << "\n";
-        return kExitUsage;
+        return false;
     }
-    if (o.to.devinfPath.empty() && o.to.profilePath.empty()) {
-        std::cerr << "pimconv: --rank: needs the phone: --to-devinf FILE or --to-profile FILE\n";
-        return kExitUsage;
-    }
-    std::vector<nlohmann::json> records;
-    const bool sample = o.run.input.empty();
-    std::string recordsName = "sample";  // the records' file as messages name it
-    if (sample) {
-        records.push_back(SampleRecord(kind));
-    } else {
-        InputFile file;
-        if (!file.Open(o.run.input, error)) {
-            std::cerr << "pimconv: " << error << "\n";
-            return kExitUsage;
-        }
-        recordsName = file.Name();
-        RecordInput input(file, o.run.jsonl, o.run.maxItemBytes);
-        nlohmann::json record;
-        std::string path;
-        while (input.Next(kind, record, path, error)) records.push_back(std::move(record));
-        if (!error.empty()) {
-            std::cerr << "pimconv: " << error << "\n";
-            return kExitUsage;
-        }
-    }
-    o.to.configPath = configPath;
-    Ranking ranking;
-    std::vector<std::string> warnings;
-    const bool ok = RankModels(o.to, kind, records, ranking, warnings, error);
-    for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
-    if (!ok) {
+    recordsName = file.Name();
+    RecordInput input(file, run.jsonl, run.maxItemBytes);
+    nlohmann::json record;
+    std::string path;
+    while (input.Next(kind, record, path, error)) records.push_back(std::move(record));
+    if (!error.empty()) {
         std::cerr << "pimconv: " << error << "\n";
-        return kExitUsage;
+        return false;
     }
-    if (o.json) {
-        ordered_json list = ordered_json::array();
-        std::size_t rank = 0;
-        for (const RankRow& row : ranking.rows) {
-            const RankTotals& t = row.totals;
-            ordered_json j;
-            j["rank"] = ++rank;
-            j["model"] = row.model.empty() ? ordered_json() : ordered_json(row.model);
-            j["family"] = FamilyName(row.family);
-            j["devinfMatch"] = row.devinfMatch;
-            j["phone"] = PhoneArguments(row);
-            j["items"] = t.items;
-            j["notConverted"] = t.notConverted;
-            j["fieldsSent"] = t.sent;
-            j["fieldsReceived"] = t.received;
-            j["fieldsNotReceived"] = t.notReceived;
-            j["fieldsNotReadBack"] = t.notReadBack;
-            j["fieldsCut"] = t.cut;
-            j["fieldsCutByPhone"] = t.cutByPhone;
-            j["fieldsChanged"] = t.changed;
-            list.push_back(std::move(j));
-        }
-        ordered_json doc;
-        doc["configuration"] = configPath;
-        doc["records"] = recordsName;
-        if (!o.to.devinfPath.empty()) doc["devinf"] = {{"man", ranking.man}, {"mod", ranking.mod}};
-        doc["ranking"] = std::move(list);
-        out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        return kExitOk;
+    return true;
+}
+
+void WriteRankingJson(const ModelsOptions& o, const std::string& configPath, const std::string& recordsName,
+                      const Ranking& ranking, std::ostream& out) {
+    ordered_json list = ordered_json::array();
+    std::size_t rank = 0;
+    for (const RankRow& row : ranking.rows) {
+        const RankTotals& t = row.totals;
+        ordered_json j;
+        j["rank"] = ++rank;
+        j["model"] = row.model.empty() ? ordered_json() : ordered_json(row.model);
+        j["family"] = FamilyName(row.family);
+        j["devinfMatch"] = row.devinfMatch;
+        j["phone"] = PhoneArguments(row);
+        j["items"] = t.items;
+        j["notConverted"] = t.notConverted;
+        j["fieldsSent"] = t.sent;
+        j["fieldsReceived"] = t.received;
+        j["fieldsNotReceived"] = t.notReceived;
+        j["fieldsNotReadBack"] = t.notReadBack;
+        j["fieldsCut"] = t.cut;
+        j["fieldsCutByPhone"] = t.cutByPhone;
+        j["fieldsChanged"] = t.changed;
+        list.push_back(std::move(j));
     }
+    ordered_json doc;
+    doc["configuration"] = configPath;
+    doc["records"] = recordsName;
+    if (!o.to.devinfPath.empty()) doc["devinf"] = {{"man", ranking.man}, {"mod", ranking.mod}};
+    doc["ranking"] = std::move(list);
+    out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
+void WriteRankingTable(const ModelsOptions& o, ItemKind kind, bool sample, std::size_t recordCount,
+                       const std::string& recordsName, const Ranking& ranking, std::ostream& out) {
     if (!o.to.devinfPath.empty())
         out << o.to.devinfPath << ": Man \"" << ranking.man << "\", Mod \"" << ranking.mod << "\"\n";
     out << (sample ? "records: a sample " + std::string(ItemKindName(kind)) + " with every member set"
-                   : "records: " + std::to_string(records.size()) + " of " + recordsName)
+                   : "records: " + std::to_string(recordCount) + " of " + recordsName)
         << "\n";
     std::vector<std::vector<std::string>> rows{
         {"RANK", "MODEL", "FAMILY", "RECEIVED", "NOT RECEIVED", "CUT", "CHANGED", "NOT CONVERTED", ""}};
@@ -204,6 +187,40 @@ int RankCommand(ModelsOptions& o, const std::string& configPath, std::ostream& o
         << " with no group or predicate\n";
     if (!ranking.rows.empty()) out << "best: " << PhoneArguments(ranking.rows.front()) << "\n";
     if (named && named != &ranking.rows.front()) out << "named by the DevInf: " << PhoneArguments(*named) << "\n";
+}
+
+int RankCommand(ModelsOptions& o, const std::string& configPath, std::ostream& out) {
+    ItemKind kind;
+    std::string error;
+    if (o.run.type.empty()) o.run.type = "contact";
+    if (!ParseKind(o.run, kind, error) || !ApplyClock(o.run, error)) {
+        std::cerr << "pimconv: " << error << "\n";
+        return kExitUsage;
+    }
+    if (o.to.devinfPath.empty() && o.to.profilePath.empty()) {
+        std::cerr << "pimconv: --rank: needs the phone: --to-devinf FILE or --to-profile FILE\n";
+        return kExitUsage;
+    }
+    std::vector<nlohmann::json> records;
+    const bool sample = o.run.input.empty();
+    std::string recordsName = "sample";  // the records' file as messages name it
+    if (sample)
+        records.push_back(SampleRecord(kind));
+    else if (!ReadRankRecords(o.run, kind, records, recordsName))
+        return kExitUsage;
+    o.to.configPath = configPath;
+    Ranking ranking;
+    std::vector<std::string> warnings;
+    const bool ok = RankModels(o.to, kind, records, ranking, warnings, error);
+    for (const std::string& w : warnings) std::cerr << "pimconv: warning: " << w << "\n";
+    if (!ok) {
+        std::cerr << "pimconv: " << error << "\n";
+        return kExitUsage;
+    }
+    if (o.json)
+        WriteRankingJson(o, configPath, recordsName, ranking, out);
+    else
+        WriteRankingTable(o, kind, sample, records.size(), recordsName, ranking, out);
     return kExitOk;
 }
 
