@@ -48,6 +48,17 @@ CString DecodedValue(const CParsedProperty& prop, int component) {
     return decoded;
 }
 
+// The "\n" of a text (the stretch between two properties: a line or a few).
+std::size_t CountLineEnds(std::string_view text) {
+    std::size_t n = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); p < end; ++p, ++n) {
+        p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!p) break;
+    }
+    return n;
+}
+
 }  // namespace
 
 void CTakeRecord::Begin(std::string_view text) {
@@ -105,31 +116,50 @@ void CTakeRecord::Replaced(const CParsedProperty& prop, const CParsedProperty& b
 // earlier line's take did not last. The last write names the line the
 // member holds for every earlier take it undid, so the lines between point
 // there too; a line of the same value lost nothing.
+//
+// One pass from the last note back: when a note is reached, every later
+// one is settled, so its take is undone by the latest write of its member
+// from another property that does not hold its very value; a write that
+// was itself undone undoes nothing.
 void CTakeRecord::Settle(const CParsedPropertyList& list) {
-    std::vector<const CParsedProperty*> byIndex;
-    for (std::size_t i = m_notes.size(); i-- > 0;) {
-        const NOTE& later = m_notes[i];
-        if (!later.pszMember ||
-            (later.outcome != TAKE_TAKEN && later.outcome != TAKE_UNDECODABLE && later.outcome != TAKE_RULE))
-            continue;
-        for (std::size_t j = 0; j < i; ++j) {
-            NOTE& earlier = m_notes[j];
-            if (!earlier.pszMember || earlier.nProperty == later.nProperty || !IsTaken(earlier.outcome) ||
-                !SameMember(earlier.pszMember, later.pszMember))
-                continue;
-            if (later.outcome == TAKE_TAKEN) {
-                if (byIndex.empty())
-                    for (POSITION pos = list.GetHeadPosition(); pos;) byIndex.push_back(list.GetNext(pos));
-                const auto at = [&](std::int32_t n) {
-                    return std::size_t(n) < byIndex.size() ? byIndex[std::size_t(n)] : nullptr;
-                };
-                const CParsedProperty* a = at(earlier.nProperty);
-                const CParsedProperty* b = at(later.nProperty);
-                if (a && b && DecodedValue(*a, earlier.nComponent) == DecodedValue(*b, later.nComponent)) continue;
+    m_written.clear();
+    m_nextWrite.assign(m_notes.size(), -1);
+    m_byIndex.clear();
+    const auto at = [&](std::int32_t n) -> const CParsedProperty* {
+        if (m_byIndex.empty())
+            for (POSITION pos = list.GetHeadPosition(); pos;) m_byIndex.push_back(list.GetNext(pos));
+        return std::size_t(n) < m_byIndex.size() ? m_byIndex[std::size_t(n)] : nullptr;
+    };
+    for (std::size_t k = m_notes.size(); k-- > 0;) {
+        NOTE& note = m_notes[k];
+        if (!note.pszMember) continue;
+        WRITTEN* written = nullptr;
+        for (WRITTEN& w : m_written)
+            if (SameMember(w.pszMember, note.pszMember)) {
+                written = &w;
+                break;
             }
-            earlier.outcome = TAKE_REPLACED;
-            earlier.nBy = later.nProperty;
+        if (written && IsTaken(note.outcome)) {
+            for (std::int32_t i = written->nLatest; i >= 0; i = m_nextWrite[std::size_t(i)]) {
+                const NOTE& later = m_notes[std::size_t(i)];
+                if (later.nProperty == note.nProperty) continue;
+                if (later.outcome == TAKE_TAKEN) {
+                    const CParsedProperty* a = at(note.nProperty);
+                    const CParsedProperty* b = at(later.nProperty);
+                    if (a && b && DecodedValue(*a, note.nComponent) == DecodedValue(*b, later.nComponent)) continue;
+                }
+                note.outcome = TAKE_REPLACED;
+                note.nBy = later.nProperty;
+                break;
+            }
         }
+        if (note.outcome != TAKE_TAKEN && note.outcome != TAKE_UNDECODABLE && note.outcome != TAKE_RULE) continue;
+        if (!written) {
+            m_written.push_back({note.pszMember, -1});
+            written = &m_written.back();
+        }
+        m_nextWrite[k] = written->nLatest;
+        written->nLatest = std::int32_t(k);
     }
 }
 
@@ -244,8 +274,7 @@ void CTakeRecord::NumberLines() {
                 at = 0;
                 count = 1;
             }
-            count +=
-                std::size_t(std::count(m_text.begin() + std::ptrdiff_t(at), m_text.begin() + std::ptrdiff_t(to), '\n'));
+            count += CountLineEnds(m_text.substr(at, to - at));
             at = to;
             line.nLine = count;
         }

@@ -133,6 +133,15 @@ private:
     std::vector<TAKE_LINE> m_dropped;
     std::vector<NOTE> m_notes;
     std::vector<TAKE_PART> m_parts;
+    // Settle's lists, kept for reuse: for each member the notes that wrote
+    // it, the latest first (m_nextWrite chains them by note index).
+    struct WRITTEN {
+        const char* pszMember;
+        std::int32_t nLatest;
+    };
+    std::vector<WRITTEN> m_written;
+    std::vector<std::int32_t> m_nextWrite;
+    std::vector<const CParsedProperty*> m_byIndex;
 };
 
 // Null-safe notes for the readers: without a take record they cost one test.

@@ -35,6 +35,32 @@ TEST(RecordJson, DatesAsLocalTextNullAndStatusWords) {
         EXPECT_FALSE(pimconv::DateFromJson(bad, v, reason)) << bad;
 }
 
+TEST(RecordJson, DateThroughJsonIsTheDateReadBackFromItsJson) {
+    const DateTimeValue dates[] = {
+        DateTimeValue(kNoDateValue),
+        DateTimeValue(kNoDateValue, DateTimeValue::invalid),
+        DateTimeValue(5.5, DateTimeValue::invalid),
+        DateTimeValue(7.0, DateTimeValue::null),
+        DateTimeValue(45413.3958333333333 + 0.4 / 86400.0),  // a fraction of a second
+        DateTimeValue(-1.25 - 0.7 / 86400.0),
+        DateTimeValue(2958465.0 + 86399.9 / 86400.0),
+        DateTimeValue(-675000.0),  // year 52: written, not read back
+        DateTimeValue(1e12),       // no calendar date
+        DateTimeValue(0.0),
+    };
+    for (const DateTimeValue& date : dates) {
+        DateTimeValue direct = date, read = date;
+        std::string directReason, readReason;
+        const bool directOk = pimconv::DateThroughJson(direct, directReason);
+        const bool readOk = pimconv::DateFromJson(json(pimconv::DateToJson(date)), read, readReason);
+        const std::string shown = json(pimconv::DateToJson(date)).dump();
+        EXPECT_EQ(readOk, directOk) << shown;
+        EXPECT_EQ(readReason, directReason) << shown;
+        EXPECT_EQ(read.m_status, direct.m_status) << shown;
+        EXPECT_EQ(read.m_dt, direct.m_dt) << shown;
+    }
+}
+
 TEST(RecordJson, ContactKeysInMemberOrderAndRoundTrip) {
     CContactItem item;
     item.m_strFirstName = "Anna";

@@ -100,15 +100,22 @@ std::vector<std::string> TextValueComponents(const std::string& text);
 // property carries a member and whether the layout writes it at all. false
 // (and no reasons to give) for a profile-driven target or memos.
 bool SetupFullCapabilityPhone(const PhoneOptions& target, ItemKind kind, Phone& full);
+// Whether the target is that phone already (no DevInf: it has the full
+// capability), so that it can stand for it: the text it writes of a record
+// is then the full one, written once.
+bool IsFullCapabilityPhone(const PhoneOptions& target, ItemKind kind);
 
 // Writes the record for the phone and reads it back. A record that is not
 // valid JSON for its kind is reported as not converted with the JSON path.
 // With full (see SetupFullCapabilityPhone) a field not received says why;
 // a text value written longer than the size its property declares on the
-// phone is reported as cut by the phone. complete, when given, is the
-// record's CompleteRecordJson, made once for a record checked on many phones.
+// phone is reported as cut by the phone.
 ItemLoss CheckRecord(Phone& phone, ItemKind kind, const nlohmann::json& record, const std::string& path,
-                     Phone* full = nullptr, const nlohmann::ordered_json* complete = nullptr);
+                     Phone* full = nullptr);
+// The same for a record of its class (CContactItem ...), with no JSON
+// between but the rows' values; where is left empty.
+template <class R>
+ItemLoss CheckRecord(Phone& phone, const R& record, Phone* full = nullptr);
 
 // The report written as it goes, for a table (people) or JSON (programs):
 // each item's rows leave as soon as the item is added, and only the counts

@@ -301,10 +301,7 @@ bool RunTrial(const PhoneOptions& target, ItemKind kind, const std::vector<nlohm
     }
     ModelQueryLog* const before = SetModelQueryLog(&trial.asked);
     for (size_t i = 0; i < records.size(); ++i)
-        Add(trial.totals,
-            CheckRecord(phone, kind, records[i], JsonChild("", i), nullptr,
-                        prepared.valid[i] ? &prepared.complete[i] : nullptr),
-            prepared.sent[i]);
+        Add(trial.totals, CheckRecord(phone, kind, records[i], JsonChild("", i)), prepared.sent[i]);
     SetModelQueryLog(before);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "pimconv/Phone.h"
 
+#include <climits>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -139,6 +140,7 @@ void WarnNoDates(const PhoneOptions& options, PHONE_MODEL_ family, std::vector<s
 
 bool Phone::Setup(const PhoneOptions& options, std::vector<std::string>& warnings, PhoneSetupError& error) {
     error = PhoneSetupError();
+    m_declaredSizes.clear();  // the capabilities change
     auto configuration = std::make_shared<ModelConfiguration>();
     if (!options.configPath.empty() &&
         !LoadModelConfigurationFile(options.configPath, *configuration, warnings, error.message))
@@ -212,6 +214,24 @@ const CContentsCap* Phone::Capability(ItemKind kind) const {
     if (!m_manager) return nullptr;
     if (kind == ItemKind::Contact) return m_vcardCap;
     return kind == ItemKind::Memo ? nullptr : m_vcalendarCap;
+}
+
+std::optional<UINT> Phone::DeclaredSize(ItemKind kind, std::string_view name, std::string_view param1,
+                                        std::string_view param2) {
+    const CContentsCap* cap = Capability(kind);
+    if (!cap) return std::nullopt;
+    m_sizeKey.assign(1, char('0' + int(kind)));
+    ((((m_sizeKey += name) += '\0') += param1) += '\0') += param2;
+    const auto known = m_declaredSizes.find(m_sizeKey);
+    if (known != m_declaredSizes.end()) return known->second;
+    const CString n(name.data(), int(name.size())), p1(param1.data(), int(param1.size())),
+        p2(param2.data(), int(param2.size()));
+    // Whatever the default, a declaration gives the same answer; the
+    // capability is asked again only when the first answer is the default.
+    std::optional<UINT> size = cap->GetFieldSize(n, p1, p2, UINT_MAX);
+    if (*size == UINT_MAX && cap->GetFieldSize(n, p1, p2, 0) != UINT_MAX) size.reset();
+    m_declaredSizes.emplace(m_sizeKey, size);
+    return size;
 }
 
 void Phone::Activate() {

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -100,6 +103,12 @@ public:
     // What the phone declared for the items of a kind (owned by the
     // manager); null for memos, a profile-driven phone, or nothing declared.
     const CContentsCap* Capability(ItemKind kind) const;
+    // The size that capability declares for a property with its
+    // parameters, as CContentsCap::GetFieldSize finds it; none when no
+    // declaration sets one. Asked once per property and kept: a check asks
+    // for the same lines record after record.
+    std::optional<UINT> DeclaredSize(ItemKind kind, std::string_view name, std::string_view param1,
+                                     std::string_view param2);
 
 private:
     // The steps of Setup: the profile-driven entry class, or the DevInf's
@@ -118,6 +127,8 @@ private:
     // The profile-driven path: the profile must outlive its entry class.
     std::unique_ptr<CDeviceProfile> m_profile;
     std::unique_ptr<CSMLParseManager12> m_manager12;
+    std::unordered_map<std::string, std::optional<UINT>> m_declaredSizes;  // by kind, name and parameters
+    std::string m_sizeKey;
 };
 
 // After "not converted": what to give when the phone lacks what the

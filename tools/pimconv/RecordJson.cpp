@@ -246,6 +246,28 @@ bool DateFromFields(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi
                     std::string& reason);
 }  // namespace
 
+bool DateThroughJson(DateTimeValue& value, std::string& reason) {
+    // DateFromJson of what DateToJson writes, without the text between.
+    SYSTEMTIME st{};
+    switch (DateFormOf(value, st)) {
+    case DateForm::NoDate:
+        value = DateTimeValue(kNoDateValue);
+        return true;
+    case DateForm::Invalid:
+        value = DateTimeValue(0.0, DateTimeValue::invalid);
+        return true;
+    case DateForm::Empty:
+        value = DateTimeValue(0.0, DateTimeValue::null);
+        return true;
+    case DateForm::Time:
+        break;
+    }
+    // A field wider than the text's reads back otherwise (or not at all).
+    if (st.wYear > 9999 || st.wMonth > 99 || st.wDay > 99 || st.wHour > 99 || st.wMinute > 99 || st.wSecond > 99)
+        return DateFromJson(DateToJson(value), value, reason);
+    return DateFromFields(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, value, reason);
+}
+
 bool DateFromText(const std::string& text, DateTimeValue& out, std::string& reason) {
     if (text == "invalid" || text == "empty") {
         out = DateTimeValue(0.0, text == "invalid" ? DateTimeValue::invalid : DateTimeValue::null);

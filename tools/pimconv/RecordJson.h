@@ -109,5 +109,9 @@ nlohmann::ordered_json DateToJson(const DateTimeValue& value);
 bool DateFromJson(const nlohmann::json& value, DateTimeValue& out, std::string& reason);
 // A date text (not null) to a record date, with DateFromJson's reasons.
 bool DateFromText(const std::string& text, DateTimeValue& out, std::string& reason);
+// A record date as its record JSON gives it back (DateFromJson of
+// DateToJson): to the second. false, the date unchanged, with DateFromJson's
+// reason when that does not read it.
+bool DateThroughJson(DateTimeValue& value, std::string& reason);
 
 }  // namespace pimconv

@@ -159,20 +159,19 @@ bool StoreOrSpill(CContactItem& item, Field target, const SpillKind* kind, const
 }  // namespace
 
 const char* MemberName(Field field) {
-    // The text members once, without the variant of the table.
-    struct Named {
-        Field field;
-        const char* name;
+    // The text members' names by their place in the record, found once:
+    // a reader names a member for every value it takes.
+    static const CContactItem probe;
+    const auto offset = [](Field f) {
+        return std::size_t(reinterpret_cast<const char*>(&(probe.*f)) - reinterpret_cast<const char*>(&probe));
     };
-    static const std::vector<Named> kTexts = [] {
-        std::vector<Named> texts;
+    static const std::vector<const char*> kNames = [&] {
+        std::vector<const char*> names(sizeof(CContactItem), nullptr);
         for (const RecordMember<CContactItem>& m : kContactMembers)
-            if (const auto* text = std::get_if<CString CContactItem::*>(&m.member)) texts.push_back({*text, m.name});
-        return texts;
+            if (const auto* text = std::get_if<CString CContactItem::*>(&m.member)) names[offset(*text)] = m.name;
+        return names;
     }();
-    for (const Named& n : kTexts)
-        if (n.field == field) return n.name;
-    return nullptr;
+    return field ? kNames[offset(field)] : nullptr;
 }
 
 void NoteStored(CTakeRecord* pTake, const CParsedProperty& prop, int component, bool matched, const Placement& placed) {

@@ -18,6 +18,7 @@
 #include "pimconv/ReadLossReport.h"
 #include "pimconv/RecordStream.h"
 #include "pimconv/commands/CommandSupport.h"
+#include "records/RecordMembers.h"
 
 namespace pimconv {
 
@@ -46,19 +47,36 @@ struct WorkerPhones {
     Phone *f, *t, *fullPhone;
 };
 
+// The record as the record JSON between the two phones carries it: a
+// date to the second. false when a date has no such form (the JSON path
+// then says why).
+template <class R>
+bool AsRecordJsonCarries(R& record) {
+    for (const RecordMember<R>& m : RecordMembers<R>()) {
+        const auto* date = std::get_if<DateTimeValue R::*>(&m.member);
+        std::string reason;
+        if (date && !DateThroughJson(record.**date, reason)) return false;
+    }
+    return true;
+}
+
 // One item of a phone text: read by the source phone (what it did not take
 // kept as read losses), then checked against the target.
+template <class R>
 ItemLoss CheckTextItem(const WorkerPhones& p, ItemKind kind, std::size_t limit, std::size_t index,
-                       const PhoneTextItems::Item& text) {
-    nlohmann::ordered_json record;
+                       PhoneTextItems::Item& text, CTakeRecord& take) {
     ItemLoss item;
-    CTakeRecord take;
+    take.Begin({});
+    std::unique_ptr<R> record;
     if (text.tooLarge) {
         item.error = TooLarge(text, limit);
-    } else if (p.f->Import(kind, text.text, record, &take)) {
+    } else if ((record = p.f->Import<R>(text.text, &take))) {
         std::vector<ReadLoss> notRead;
         if (kind != ItemKind::Memo) notRead = ItemReadLosses(take, text, index);
-        item = CheckRecord(*p.t, kind, nlohmann::json(record), JsonChild("", index), p.fullPhone);
+        if (AsRecordJsonCarries(*record))
+            item = CheckRecord(*p.t, *record, p.fullPhone);
+        else
+            item = CheckRecord(*p.t, kind, nlohmann::json(RecordToJson(*record)), JsonChild("", index), p.fullPhone);
         item.readLosses = std::move(notRead);
     } else {
         item.error = "not read by the source phone";
@@ -109,7 +127,9 @@ private:
         if (m_jobs <= 1) return p;
         if (!m_records) p.f = (p.from = WorkerPhone(m_o.from, m_kind)).get();
         p.t = (p.to = WorkerPhone(m_o.to, m_kind)).get();
-        if (m_fullPhone) {
+        if (m_fullPhone == &m_to) {
+            p.fullPhone = p.t;
+        } else if (m_fullPhone) {
             p.full = std::make_shared<Phone>();
             if (!SetupFullCapabilityPhone(m_o.to, m_kind, *p.full))
                 throw std::runtime_error("the full phone is not set up");
@@ -180,8 +200,12 @@ int CheckRun::Texts(InputFile& file) {
     OrderedWork<Task, ItemLoss> work(
         m_jobs,
         [&]() -> std::function<ItemLoss(Task&)> {
-            return [p = PhonesOfWorker(), kind = m_kind, limit = m_o.run.maxItemBytes](Task& task) {
-                return CheckTextItem(p, kind, limit, task.index, task.text);
+            // One take record for all the worker's items, reused.
+            return [p = PhonesOfWorker(), kind = m_kind, limit = m_o.run.maxItemBytes,
+                    take = std::make_shared<CTakeRecord>()](Task& task) {
+                return VisitRecordKind(kind, [&](auto r) {
+                    return CheckTextItem<typename decltype(r)::type>(p, kind, limit, task.index, task.text, *take);
+                });
             };
         },
         [&](Task&, ItemLoss& item) {
@@ -227,7 +251,9 @@ int RunCheck(TwoPhoneOptions o, std::ostream& out) {
         return kExitUsage;
     }
     Phone full;  // tells why a field does not arrive
-    Phone* const fullPhone = SetupFullCapabilityPhone(o.to, kind, full) ? &full : nullptr;
+    Phone* const fullPhone = IsFullCapabilityPhone(o.to, kind)            ? &to
+                             : SetupFullCapabilityPhone(o.to, kind, full) ? &full
+                                                                          : nullptr;
     // Each item is written as soon as it is checked, in input order; the
     // writer keeps the counts only.
     LossReportWriter report(out, o.json, o.json ? 0 : TerminalWidth());

@@ -55,14 +55,18 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
     auto makeConvert = [&]() -> std::function<ImportedItem(Task&)> {
         std::shared_ptr<Phone> own = jobs > 1 ? WorkerPhone(o.phone, kind) : nullptr;
         Phone* p = own ? own.get() : &phone;
-        return [own, p, kind, report, jsonl = o.run.jsonl](Task& task) {
+        // One take record for all the worker's items: its lines and their
+        // texts are reused, not made again for every item.
+        auto take = std::make_shared<CTakeRecord>();
+        return [own, p, kind, report, jsonl = o.run.jsonl, take](Task& task) {
             ImportedItem done;
             PhoneTextItems::Item& item = task.item;
-            CTakeRecord take;
-            std::unique_ptr<R> record = item.tooLarge ? nullptr : p->Import<R>(item.text, report ? &take : nullptr);
+            take->Begin({});
+            std::unique_ptr<R> record =
+                item.tooLarge ? nullptr : p->Import<R>(item.text, report ? take.get() : nullptr);
             if (!record) return done;
             done.ok = true;
-            if (report && kind != ItemKind::Memo) done.losses = ItemReadLosses(take, item, task.index);
+            if (report && kind != ItemKind::Memo) done.losses = ItemReadLosses(*take, item, task.index);
             RecordOutput::AppendText(*record, jsonl, done.json);
             return done;
         };
