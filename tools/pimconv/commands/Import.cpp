@@ -33,6 +33,36 @@ bool WriteReportJson(const std::string& path, const std::vector<ReadLoss>& readL
     return false;
 }
 
+// One item of the input on its way through a worker.
+struct Task {
+    size_t index;
+    PhoneTextItems::Item item;
+    std::vector<ReadLoss> outside;  // text before the item that is in none
+};
+
+// A worker's reading of items into record JSON texts: on a phone of its own
+// when the run has several threads, else on the run's phone.
+template <class R>
+std::function<ImportedItem(Task&)> ItemImporter(const CommonOptions& o, ItemKind kind, unsigned jobs, Phone& phone,
+                                                bool report) {
+    std::shared_ptr<Phone> own = jobs > 1 ? WorkerPhone(o.phone, kind) : nullptr;
+    Phone* p = own ? own.get() : &phone;
+    // One take record for all the worker's items: its lines and their
+    // texts are reused, not made again for every item.
+    auto take = std::make_shared<CTakeRecord>();
+    return [own, p, kind, report, jsonl = o.run.jsonl, take](Task& task) {
+        ImportedItem done;
+        PhoneTextItems::Item& item = task.item;
+        take->Begin({});
+        std::unique_ptr<R> record = item.tooLarge ? nullptr : p->Import<R>(item.text, report ? take.get() : nullptr);
+        if (!record) return done;
+        done.ok = true;
+        if (report && kind != ItemKind::Memo) done.losses = ItemReadLosses(*take, item, task.index);
+        RecordOutput::AppendText(*record, jsonl, done.json);
+        return done;
+    };
+}
+
 // Each record straight from the library's record into the JSON text, with
 // no tree between (the read-loss report alone looks at the record as JSON).
 // Items are converted on the run's threads, each with its own phone, and
@@ -46,31 +76,8 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
     int failures = 0;
     const bool report = o.report || !o.reportJson.empty();
     std::vector<ReadLoss> readLosses;
-    struct Task {
-        size_t index;
-        PhoneTextItems::Item item;
-        std::vector<ReadLoss> outside;  // text before the item that is in none
-    };
     const unsigned jobs = Jobs(o.run);
-    auto makeConvert = [&]() -> std::function<ImportedItem(Task&)> {
-        std::shared_ptr<Phone> own = jobs > 1 ? WorkerPhone(o.phone, kind) : nullptr;
-        Phone* p = own ? own.get() : &phone;
-        // One take record for all the worker's items: its lines and their
-        // texts are reused, not made again for every item.
-        auto take = std::make_shared<CTakeRecord>();
-        return [own, p, kind, report, jsonl = o.run.jsonl, take](Task& task) {
-            ImportedItem done;
-            PhoneTextItems::Item& item = task.item;
-            take->Begin({});
-            std::unique_ptr<R> record =
-                item.tooLarge ? nullptr : p->Import<R>(item.text, report ? take.get() : nullptr);
-            if (!record) return done;
-            done.ok = true;
-            if (report && kind != ItemKind::Memo) done.losses = ItemReadLosses(*take, item, task.index);
-            RecordOutput::AppendText(*record, jsonl, done.json);
-            return done;
-        };
-    };
+    auto makeConvert = [&] { return ItemImporter<R>(o, kind, jobs, phone, report); };
     // After a failed write the items still in flight are dropped, as the
     // reading stops: the run ends where it does on one thread.
     auto emit = [&](Task& task, ImportedItem& done) {
