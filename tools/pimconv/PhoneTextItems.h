@@ -10,6 +10,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,28 @@ void AddItemRows(std::vector<ReadLoss>& losses, const std::vector<ReadLoss>& out
                  const std::vector<ReadLoss>& rows, const PhoneTextItems::Item& item, size_t index);
 // The rows of the text outside items that the reading has passed.
 void AddOutsideLines(PhoneTextItems& items, std::vector<ReadLoss>& losses);
+
+// One item on its way through a worker of import or convert, with the text
+// before it that is in no item.
+struct ItemTask {
+    size_t index;
+    PhoneTextItems::Item item;
+    std::vector<ReadLoss> outside;
+};
+
+// Hands the items to the work in input order, each with the text before it
+// when a report is asked for, until the output fails; the items handed.
+template <class Work>
+size_t AddItemTasks(PhoneTextItems& items, const std::ostream& out, bool report, Work& work) {
+    size_t i = 0;
+    for (PhoneTextItems::Item item; out && items.Next(item); ++i) {
+        const std::size_t bytes = std::size_t(item.size);
+        ItemTask task{i, std::move(item), {}};
+        if (report) AddOutsideLines(items, task.outside);
+        work.Add(std::move(task), bytes);
+    }
+    return i;
+}
 
 // The place of a read item in messages: "FILE: item 3 (line 41, BEGIN:VCARD)".
 std::string ItemPlace(const std::string& name, size_t index, const PhoneTextItems::Item& item);

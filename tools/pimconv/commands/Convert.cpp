@@ -11,11 +11,6 @@
 namespace pimconv {
 namespace {
 
-struct Task {
-    size_t index;
-    PhoneTextItems::Item item;
-    std::vector<ReadLoss> outside;  // text before the item that is in none
-};
 enum class Stage { Converted, NotRead, NotWritten };
 struct Converted {
     Stage stage = Stage::NotRead;
@@ -25,7 +20,7 @@ struct Converted {
 
 // One item read by the source phone and written by the target phone; with
 // report, what the reader did not take.
-Converted ConvertItem(Phone& from, Phone& to, ItemKind kind, bool report, const Task& task) {
+Converted ConvertItem(Phone& from, Phone& to, ItemKind kind, bool report, const ItemTask& task) {
     Converted done;
     nlohmann::ordered_json record;
     CTakeRecord take;
@@ -40,8 +35,8 @@ Converted ConvertItem(Phone& from, Phone& to, ItemKind kind, bool report, const 
 
 // The conversion of one thread: on several, each with phones of its own
 // set up as the source and the target phone are.
-std::function<Converted(Task&)> ItemConverter(const TwoPhoneOptions& o, ItemKind kind, unsigned jobs, Phone& from,
-                                              Phone& to) {
+std::function<Converted(ItemTask&)> ItemConverter(const TwoPhoneOptions& o, ItemKind kind, unsigned jobs, Phone& from,
+                                                  Phone& to) {
     std::shared_ptr<Phone> ownFrom, ownTo;
     if (jobs > 1) {
         ownFrom = WorkerPhone(o.from, kind);
@@ -50,12 +45,12 @@ std::function<Converted(Task&)> ItemConverter(const TwoPhoneOptions& o, ItemKind
     Phone* f = ownFrom ? ownFrom.get() : &from;
     Phone* t = ownTo ? ownTo.get() : &to;
     const bool report = o.report;
-    return [ownFrom, ownTo, f, t, kind, report](Task& task) { return ConvertItem(*f, *t, kind, report, task); };
+    return [ownFrom, ownTo, f, t, kind, report](ItemTask& task) { return ConvertItem(*f, *t, kind, report, task); };
 }
 
 // Why an item gave no text: too large to read, not read by the source
 // phone, or not written for the target phone.
-std::string NotConvertedReason(const Task& task, const Converted& done, const Phone& from, const Phone& to,
+std::string NotConvertedReason(const ItemTask& task, const Converted& done, const Phone& from, const Phone& to,
                                ItemKind kind, std::uint64_t maxItemBytes) {
     if (done.stage != Stage::NotRead) return done.text + " for the target phone" + NotConvertedHint(to, kind);
     return task.item.tooLarge ? TooLarge(task.item, maxItemBytes)
@@ -83,7 +78,7 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out) {
     const unsigned jobs = Jobs(o.run);
     const bool report = o.report;
     auto makeConvert = [&] { return ItemConverter(o, kind, jobs, from, to); };
-    auto emit = [&](Task& task, Converted& done) {
+    auto emit = [&](ItemTask& task, Converted& done) {
         if (!out) return;  // as on one thread: nothing after a failed write
         if (report)
             AddItemRows(readLosses, task.outside, done.stage != Stage::NotRead, done.losses, task.item, task.index);
@@ -96,21 +91,15 @@ int RunConvert(TwoPhoneOptions o, std::ostream& out) {
         ++failures;
         ItemError(progress, where + ": " + NotConvertedReason(task, done, from, to, kind, o.run.maxItemBytes));
     };
-    OrderedWork<Task, Converted> work(jobs, makeConvert, emit);
-    size_t i = 0;
-    for (PhoneTextItems::Item item; out && items.Next(item); ++i) {
-        const std::size_t bytes = std::size_t(item.size);
-        Task task{i, std::move(item), {}};
-        if (report) AddOutsideLines(items, task.outside);
-        work.Add(std::move(task), bytes);
-    }
+    OrderedWork<ItemTask, Converted> work(jobs, makeConvert, emit);
+    const size_t itemCount = AddItemTasks(items, out, report, work);
     work.Finish();
     progress.Finish();
     if (o.report) {
         AddOutsideLines(items, readLosses);
         std::cerr << ReadLossText(readLosses, items.Name());
     }
-    return FinishText(items, kind, i, failures ? kExitItemFailed : kExitOk);
+    return FinishText(items, kind, itemCount, failures ? kExitItemFailed : kExitOk);
 }
 
 }  // namespace pimconv

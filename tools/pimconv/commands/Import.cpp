@@ -33,24 +33,17 @@ bool WriteReportJson(const std::string& path, const std::vector<ReadLoss>& readL
     return false;
 }
 
-// One item of the input on its way through a worker.
-struct Task {
-    size_t index;
-    PhoneTextItems::Item item;
-    std::vector<ReadLoss> outside;  // text before the item that is in none
-};
-
 // A worker's reading of items into record JSON texts: on a phone of its own
 // when the run has several threads, else on the run's phone.
 template <class R>
-std::function<ImportedItem(Task&)> ItemImporter(const CommonOptions& o, ItemKind kind, unsigned jobs, Phone& phone,
-                                                bool report) {
+std::function<ImportedItem(ItemTask&)> ItemImporter(const CommonOptions& o, ItemKind kind, unsigned jobs, Phone& phone,
+                                                    bool report) {
     std::shared_ptr<Phone> own = jobs > 1 ? WorkerPhone(o.phone, kind) : nullptr;
     Phone* p = own ? own.get() : &phone;
     // One take record for all the worker's items: its lines and their
     // texts are reused, not made again for every item.
     auto take = std::make_shared<CTakeRecord>();
-    return [own, p, kind, report, jsonl = o.run.jsonl, take](Task& task) {
+    return [own, p, kind, report, jsonl = o.run.jsonl, take](ItemTask& task) {
         ImportedItem done;
         PhoneTextItems::Item& item = task.item;
         take->Begin({});
@@ -80,7 +73,7 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
     auto makeConvert = [&] { return ItemImporter<R>(o, kind, jobs, phone, report); };
     // After a failed write the items still in flight are dropped, as the
     // reading stops: the run ends where it does on one thread.
-    auto emit = [&](Task& task, ImportedItem& done) {
+    auto emit = [&](ItemTask& task, ImportedItem& done) {
         if (!out) return;
         progress.Step(done.ok);
         const PhoneTextItems::Item& item = task.item;
@@ -94,21 +87,15 @@ int ImportItems(const CommonOptions& o, ItemKind kind, Phone& phone, InputFile& 
                                 (item.tooLarge ? TooLarge(item, o.run.maxItemBytes)
                                                : "not converted" + NotConvertedHint(phone, kind)));
     };
-    OrderedWork<Task, ImportedItem> work(jobs, makeConvert, emit);
-    size_t i = 0;
-    for (PhoneTextItems::Item item; out && items.Next(item); ++i) {
-        const std::size_t bytes = std::size_t(item.size);
-        Task task{i, std::move(item), {}};
-        if (report) AddOutsideLines(items, task.outside);
-        work.Add(std::move(task), bytes);
-    }
+    OrderedWork<ItemTask, ImportedItem> work(jobs, makeConvert, emit);
+    const size_t itemCount = AddItemTasks(items, out, report, work);
     work.Finish();
     progress.Finish();
     result.Finish();
     if (report) AddOutsideLines(items, readLosses);
     if (o.report) std::cerr << ReadLossText(readLosses, items.Name());
     if (!o.reportJson.empty() && !WriteReportJson(o.reportJson, readLosses)) return kExitUsage;
-    return FinishText(items, kind, i, failures ? kExitItemFailed : kExitOk);
+    return FinishText(items, kind, itemCount, failures ? kExitItemFailed : kExitOk);
 }
 
 }  // namespace
