@@ -10,6 +10,7 @@
 
 #include "CorpusGenerator.h"
 #include "FullCapability.h"
+#include "manager/HostWrappers.h"
 #include "manager/SMLParseManager.h"
 #include "manager/SMLParseManager12.h"
 #include "pimconv/ProfileLoader.h"
@@ -85,11 +86,9 @@ template <class R>
 void BM_Write(benchmark::State& state, SYNC_ITEM_TYPE type, const std::vector<std::string>& texts) {
     Phone phone(PHONE_MODEL_(state.range(0)));
     std::vector<std::unique_ptr<R>> records;
-    for (const auto& s : texts) {
-        void* record = nullptr;
-        if (phone.manager.ParseDataToOutlook(type, CString(s.data(), int(s.size())), &record))
-            records.emplace_back(static_cast<R*>(record));
-    }
+    for (const auto& s : texts)
+        if (auto record = ParseRecord<R>(phone.manager, type, CString(s.data(), int(s.size()))))
+            records.push_back(std::move(record));
     size_t bytes = 0;
     for (auto _ : state) {
         for (auto& record : records) {

@@ -10,6 +10,7 @@
 
 #include "CorpusGenerator.h"
 #include "FullCapability.h"
+#include "manager/HostWrappers.h"
 #include "manager/SMLParseManager.h"
 #include "pimconv/RecordJson.h"
 #include "pimconv/RecordStream.h"
@@ -29,11 +30,9 @@ const std::vector<std::unique_ptr<R>>& Records(SYNC_ITEM_TYPE type) {
         const auto texts =
             type == SYNC_ITEM_CONTACT ? benchcorpus::Contacts(1, kItems) : benchcorpus::Events(1, kItems);
         std::vector<std::unique_ptr<R>> out;
-        for (const auto& s : texts) {
-            void* record = nullptr;
-            if (manager.ParseDataToOutlook(type, CString(s.data(), int(s.size())), &record))
-                out.emplace_back(static_cast<R*>(record));
-        }
+        for (const auto& s : texts)
+            if (auto record = ParseRecord<R>(manager, type, CString(s.data(), int(s.size()))))
+                out.push_back(std::move(record));
         return out;
     }();
     return records;

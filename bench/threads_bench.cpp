@@ -8,6 +8,7 @@
 
 #include "CorpusGenerator.h"
 #include "FullCapability.h"
+#include "manager/HostWrappers.h"
 #include "manager/PhoneScope.h"
 #include "manager/SMLParseManager.h"
 #include "records/ItemRecords.h"
@@ -63,11 +64,9 @@ template <class R>
 void BM_ThreadsWrite(benchmark::State& state, SYNC_ITEM_TYPE type) {
     ThreadPhone phone(PHONE_MODEL_(state.range(0)), state.thread_index());
     std::vector<std::unique_ptr<R>> records;
-    for (const auto& s : Texts(type)) {
-        void* record = nullptr;
-        if (phone.manager.ParseDataToOutlook(type, CString(s.data(), int(s.size())), &record))
-            records.emplace_back(static_cast<R*>(record));
-    }
+    for (const auto& s : Texts(type))
+        if (auto record = ParseRecord<R>(phone.manager, type, CString(s.data(), int(s.size()))))
+            records.push_back(std::move(record));
     for (auto _ : state) {
         for (auto& record : records) {
             CPtrArray array;
